@@ -1,0 +1,15 @@
+# Native build: the portable core and its unit tests, with the sanitizers on.
+set(SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+target_compile_options(core PRIVATE ${SANITIZE})
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*.cpp)
+if(NATIVE_TESTS)
+  add_executable(core_tests ${NATIVE_TESTS})
+  target_compile_options(core_tests PRIVATE ${SANITIZE})
+  target_link_options(core_tests PRIVATE ${SANITIZE})
+  target_link_libraries(core_tests PRIVATE core GTest::gtest_main)
+  gtest_discover_tests(core_tests)
+endif()

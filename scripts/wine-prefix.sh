@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Makes a throwaway 32-bit Wine prefix at $1, ready for Kestrune and its tests:
+# Wine's fonts copied in, window management off (so Xvfb without a window manager behaves),
+# and the x11 driver with the null driver as fallback when there is no display.
+# A template is built once per machine and copied, which takes a second instead of ten.
+set -euo pipefail
+dest=${1:?usage: wine-prefix.sh DIR}
+cache=${KESTRUNE_CACHE:-/var/cache/kestrune}
+template=$cache/wine-prefix-template
+export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+if [ ! -f "$template/.kestrune-ready" ]; then
+  mkdir -p "$cache"
+  rm -rf "$template.tmp"
+  WINEPREFIX="$template.tmp" wineboot -i >/dev/null 2>&1
+  WINEPREFIX="$template.tmp" wineserver -w
+  mkdir -p "$template.tmp/drive_c/windows/Fonts"
+  cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$template.tmp/drive_c/windows/Fonts/" 2>/dev/null || true
+  cat > "$template.tmp/kestrune.reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\Drivers]
+"Graphics"="x11,null"
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
+REG
+  WINEPREFIX="$template.tmp" wine regedit "$(WINEPREFIX="$template.tmp" winepath -w "$template.tmp/kestrune.reg")" >/dev/null 2>&1
+  WINEPREFIX="$template.tmp" wineserver -w
+  touch "$template.tmp/.kestrune-ready"
+  rm -rf "$template"
+  mv "$template.tmp" "$template"
+fi
+
+rm -rf "$dest"
+mkdir -p "$(dirname "$dest")"
+cp -a "$template" "$dest"
