@@ -1,0 +1,26 @@
+# Windows tests: GoogleTest built from Debian's sources with the cross compiler, test
+# programs run by CTest through Wine (the emulator of the toolchain file).
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(GoogleTest)
+
+add_executable(standin tests/standin/standin.cpp)
+
+file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
+add_executable(win_tests ${WIN_TEST_SOURCES} res/kestrune.rc)
+target_link_libraries(win_tests PRIVATE kestrune_win gtest)
+add_dependencies(win_tests kestrune standin)
+
+# Paths the tests need, as Unix paths (the harness maps them onto Wine's drive Z:).
+set(KESTRUNE_OCAML "" CACHE FILEPATH "The Windows ocaml.exe the tests run")
+set(WIN_TEST_ENV
+  KESTRUNE_EXE=$<TARGET_FILE:kestrune>
+  KESTRUNE_STANDIN=$<TARGET_FILE:standin>
+  KESTRUNE_OCAML=${KESTRUNE_OCAML})
+# One prefix and one registry for all: the tests run one after the other.
+gtest_discover_tests(win_tests
+  DISCOVERY_MODE PRE_TEST
+  DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "${WIN_TEST_ENV}" RUN_SERIAL TRUE TIMEOUT 120)

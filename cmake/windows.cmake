@@ -1,0 +1,17 @@
+# Windows build (MinGW-w64, i686): the program, the stand-in interpreter and the Windows
+# tests, which CTest runs through Wine. Everything is linked statically: no extra DLLs.
+set(WIN_LIBS comctl32 comdlg32 gdi32 user32 kernel32 advapi32)
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+list(FILTER WIN_SOURCES EXCLUDE REGEX "shell/main_win\\.cpp$")
+add_library(kestrune_win STATIC ${WIN_SOURCES})
+target_link_libraries(kestrune_win PUBLIC core ${WIN_LIBS})
+
+add_executable(kestrune WIN32 shell/main_win.cpp res/kestrune.rc)
+target_link_libraries(kestrune PRIVATE kestrune_win)
+
+# Test programs, only when the tests are wanted (they need GoogleTest's sources).
+option(KESTRUNE_WINDOWS_TESTS "Build the Windows tests" ON)
+if(KESTRUNE_WINDOWS_TESTS)
+  include(cmake/windows-tests.cmake)
+endif()

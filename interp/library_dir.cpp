@@ -1,0 +1,39 @@
+// Library-directory derivation for the interpreter's OCAMLLIB.
+#include "interp/library_dir.h"
+
+#include <cstring>
+#include <strings.h>
+
+bool DeriveLibraryDir(const char* exe, char* out, size_t capacity) {
+    if (capacity == 0)
+        return false;
+    out[0] = '\0';
+    const char* lastSlash = std::strrchr(exe, '\\');
+    if (!lastSlash)
+        return true;
+    size_t dirLength = static_cast<size_t>(lastSlash - exe);
+    // The folder "...\bin" becomes "...\lib": find the folder's own last backslash.
+    const char* parentSlash = nullptr;
+    for (const char* p = exe; p < lastSlash; ++p)
+        if (*p == '\\')
+            parentSlash = p;
+    bool isBin = parentSlash && lastSlash - parentSlash == 4 &&
+                 strncasecmp(parentSlash, "\\bin", 4) == 0;
+    size_t keep = isBin ? static_cast<size_t>(parentSlash - exe) : dirLength;
+    size_t total = keep + (isBin ? 4 : 0);
+    if (total + 1 > capacity)
+        return false;
+    std::memcpy(out, exe, keep);
+    if (isBin)
+        std::memcpy(out + keep, "\\lib", 4);
+    out[total] = '\0';
+    return true;
+}
+
+bool FitsInterpreterPath(const char* candidate, size_t capacity) {
+    const void* end = std::memchr(candidate, '\0', capacity);
+    if (!end)
+        return false;
+    return static_cast<size_t>(static_cast<const char*>(end) - candidate) <
+           InterpreterPathCapacity;
+}

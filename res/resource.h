@@ -1,0 +1,36 @@
+/* Resource and control ids, shared by the resource script and the code. */
+#pragma once
+
+#define IDI_APP 1000
+#define IDR_MAINMENU 600
+#define IDD_ABOUT 100
+#define IDD_HISTORY 300
+#define IDC_HISTORY_LIST 301
+
+#define IDC_STATUSBAR 3000
+#define IDC_MDICLIENT 3244
+#define IDM_FIRSTCHILD 3010
+
+#define IDM_OPEN 210
+#define IDM_SAVE 220
+#define IDM_SAVEAS 230
+#define IDM_CLOSE 240
+#define IDM_PRINT 250
+#define IDM_PRINTSETUP 260
+#define IDM_EXIT 270
+#define IDM_HISTORY 281
+#define IDM_GC 282
+#define IDM_INTERRUPT 283
+#define IDM_UNDO 310
+#define IDM_CUT 320
+#define IDM_COPY 330
+#define IDM_PASTE 340
+#define IDM_DELETE 350
+#define IDM_TILE 410
+#define IDM_CASCADE 420
+#define IDM_ARRANGE 430
+#define IDM_CLOSEALL 440
+#define IDM_ABOUT 500
+#define IDM_FONT 40002
+#define IDM_TEXTCOLOR 40004
+#define IDM_BACKCOLOR 40005

@@ -1,0 +1,55 @@
+// The directive of the Open command. The extension is the text from the last "." of the whole
+// path, so a dot in a folder name never makes a file without extension look like a source.
+#include "shell/open_directive.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoringCase(const char* text, const char* lowerCase) {
+    for (; *text && *lowerCase; ++text, ++lowerCase) {
+        if (LowerAscii(*text) != *lowerCase)
+            return false;
+    }
+    return *text == '\0' && *lowerCase == '\0';
+}
+
+} // namespace
+
+void ForwardSlashes(char* path) {
+    if (!path)
+        return;
+    for (; *path; ++path) {
+        if (*path == '\\')
+            *path = '/';
+    }
+}
+
+int FormatOpenDirective(const char* path, char* directive, int32_t capacity) {
+    if (capacity >= 1)
+        directive[0] = '\0';
+    if (!path || capacity < 1)
+        return 0;
+    const char* dot = std::strrchr(path, '.');
+    if (!dot)
+        return 0;
+    const char* format;
+    if (EqualsIgnoringCase(dot, ".ml"))
+        format = "#use \"%s\";;";
+    else if (EqualsIgnoringCase(dot, ".cmo"))
+        format = "#load \"%s\";;";
+    else
+        return 0;
+    int written = std::snprintf(directive, static_cast<size_t>(capacity), format, path);
+    if (written < 0 || written >= capacity) {
+        // A cut directive would name another file; send nothing instead.
+        directive[0] = '\0';
+        return 0;
+    }
+    return 1;
+}

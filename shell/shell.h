@@ -1,0 +1,41 @@
+// The application shell: the windows set once at start-up, the operations every part of
+// the program shares (error box, yes/no question), and the start-up and shutdown sequence.
+#pragma once
+
+#include <windows.h>
+
+extern HINSTANCE AppInstance;
+extern HWND FrameWindow;
+extern HWND StatusBar;
+extern HWND MdiClient;
+extern HWND TranscriptWindow;
+extern UINT_PTR PollTimer;
+extern HACCEL AcceleratorTable;
+
+// Error box captioned "Error" (text cut to 254 characters), owned by FrameWindow, which is
+// restored first when minimized. Returns the pressed button's id. Safe from any thread.
+int ShowError(const char* text);
+
+// Yes/No box captioned "Ocaml"; true exactly when the answer is Yes.
+bool AskYesNo(const char* text);
+
+// Registers the two window classes; false when either fails.
+bool RegisterWindowClasses();
+
+// Window classes, default font and colours, accelerator table.
+bool InitResources(HACCEL* accelerators);
+
+HWND CreateFrameWindow();
+bool CreateStatusBar(const char* text, HWND parent, int parts);
+void SetStatusParts(HWND window, int parts);
+void SetStatusText(const char* text, int part, int type);
+HWND CreateMdiClient(HWND frame);
+HWND CreateTranscriptWindow(const char* title, bool show);
+LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam);
+void CALLBACK PollTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
+
+// Menu commands reaching the frame.
+void DispatchCommand(HWND frame, WPARAM wParam, LPARAM lParam);
+
+// The whole life of the program: start-up, message loop, shutdown. Returns the exit code.
+int RunKestrune(HINSTANCE instance);

@@ -1,0 +1,140 @@
+// A scripted stand-in for the interpreter, for tests only. It plays the script named by
+// KESTRUNE_STANDIN_SCRIPT so tests can produce output the real toplevel never prints
+// (split prompts, huge chunks, NUL bytes, old-style locations, exits and crashes on cue).
+// With KESTRUNE_STANDIN_LOG set, every byte it reads from its input is appended there.
+//
+// Script lines (text arguments take the escapes \r \n \t \0 \\ \xHH):
+//   out TEXT        write TEXT to standard output at once
+//   flood N         write N bytes of numbered lines "000001 ...\r\n" (the last may be cut)
+//   sleep MS        wait
+//   expect TEXT     read input until TEXT has been seen
+//   exit CODE       end with CODE
+//   crash           end by an access violation
+// After the script it reads input until "#quit;;" or the end of input, then exits with 0.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+HANDLE Input;
+HANDLE Output;
+std::string Received;
+FILE* Log;
+
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        char c = text[++i];
+        switch (c) {
+        case 'r': out += '\r'; break;
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case '0': out += '\0'; break;
+        case 'x':
+            if (i + 2 < text.size()) {
+                out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+                i += 2;
+            }
+            break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+void Write(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD written = 0;
+        if (!WriteFile(Output, bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
+                       &written, nullptr))
+            std::exit(3);
+        done += written;
+    }
+}
+
+// Reads some input; false at its end.
+bool ReadMore() {
+    char chunk[4096];
+    DWORD read = 0;
+    if (!ReadFile(Input, chunk, sizeof chunk, &read, nullptr) || read == 0)
+        return false;
+    Received.append(chunk, read);
+    if (Log) {
+        std::fwrite(chunk, 1, read, Log);
+        std::fflush(Log);
+    }
+    return true;
+}
+
+bool Expect(const std::string& text) {
+    while (Received.find(text) == std::string::npos)
+        if (!ReadMore())
+            return false;
+    Received.erase(0, Received.find(text) + text.size());
+    return true;
+}
+
+void Flood(long count) {
+    std::string block;
+    long line = 0;
+    while (static_cast<long>(block.size()) < count) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%06ld abcdefghijklmnopqrstuvwxyz\r\n", ++line);
+        block += text;
+    }
+    block.resize(static_cast<size_t>(count));
+    Write(block);
+}
+
+void Play(FILE* script) {
+    char line[70000];
+    while (std::fgets(line, sizeof line, script)) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        size_t space = text.find(' ');
+        std::string verb = text.substr(0, space);
+        std::string argument = space == std::string::npos ? "" : text.substr(space + 1);
+        if (verb == "out")
+            Write(Unescape(argument));
+        else if (verb == "flood")
+            Flood(std::atol(argument.c_str()));
+        else if (verb == "sleep")
+            Sleep(static_cast<DWORD>(std::atol(argument.c_str())));
+        else if (verb == "expect") {
+            if (!Expect(Unescape(argument)))
+                std::exit(0);
+        } else if (verb == "exit")
+            std::exit(std::atoi(argument.c_str()));
+        else if (verb == "crash")
+            *static_cast<volatile int*>(nullptr) = 1;
+    }
+}
+
+} // namespace
+
+int main() {
+    Input = GetStdHandle(STD_INPUT_HANDLE);
+    Output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (const char* log = std::getenv("KESTRUNE_STANDIN_LOG"))
+        Log = std::fopen(log, "ab");
+    if (const char* path = std::getenv("KESTRUNE_STANDIN_SCRIPT")) {
+        if (FILE* script = std::fopen(path, "rb")) {
+            Play(script);
+            std::fclose(script);
+        }
+    }
+    while (Received.find("#quit;;") == std::string::npos)
+        if (!ReadMore())
+            break;
+    return 0;
+}

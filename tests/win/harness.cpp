@@ -1,0 +1,279 @@
+// Helpers of the Windows tests; see harness.h.
+#include "tests/win/harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+std::string WindowsPathFromEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        return "";
+    std::string path(value);
+    if (path[0] == '/')
+        path = "Z:" + path;
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+std::string KestruneExe() {
+    return WindowsPathFromEnv("KESTRUNE_EXE");
+}
+
+std::string OcamlExe() {
+    return WindowsPathFromEnv("KESTRUNE_OCAML");
+}
+
+std::string StandinExe() {
+    return WindowsPathFromEnv("KESTRUNE_STANDIN");
+}
+
+std::string TempDir() {
+    char base[MAX_PATH];
+    GetTempPathA(sizeof base, base);
+    char name[MAX_PATH];
+    std::snprintf(name, sizeof name, "%skestrune-test-%lu-%lu", base, GetCurrentProcessId(),
+                  GetTickCount());
+    CreateDirectoryA(name, nullptr);
+    return name;
+}
+
+bool WriteTextFile(const std::string& path, const std::string& bytes) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+std::string ReadTextFile(const std::string& path) {
+    std::string bytes;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return bytes;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, n);
+    std::fclose(file);
+    return bytes;
+}
+
+void ClearInterpreterPaths() {
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        HKEY key;
+        if (RegOpenKeyExA(root, "Software\\Objective Caml", 0, KEY_SET_VALUE, &key) ==
+            ERROR_SUCCESS) {
+            RegDeleteValueA(key, "InterpreterPath");
+            RegCloseKey(key);
+        }
+    }
+}
+
+void SetInterpreterPath(HKEY root, const std::string& path) {
+    HKEY key;
+    if (RegCreateKeyExA(root, "Software\\Objective Caml", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
+        return;
+    RegSetValueExA(key, "InterpreterPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>(path.size() + 1));
+    RegCloseKey(key);
+}
+
+bool GetInterpreterPath(HKEY root, std::string* path) {
+    HKEY key;
+    if (RegOpenKeyExA(root, "Software\\Objective Caml", 0, KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS)
+        return false;
+    char buffer[2048] = {};
+    DWORD size = sizeof buffer - 1;
+    LONG status = RegQueryValueExA(key, "InterpreterPath", nullptr, nullptr,
+                                   reinterpret_cast<BYTE*>(buffer), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS)
+        return false;
+    *path = buffer;
+    return true;
+}
+
+Child::~Child() {
+    if (info.hProcess) {
+        if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(info.hProcess, 99);
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+    }
+}
+
+bool StartChild(Child* child, const std::string& exe, const std::string& arguments,
+                const std::vector<std::string>& environment) {
+    std::string commandLine = "\"" + exe + "\"";
+    if (!arguments.empty())
+        commandLine += " " + arguments;
+    // The child's environment is ours plus the additions.
+    std::string block;
+    char* own = GetEnvironmentStringsA();
+    for (const char* entry = own; *entry; entry += std::strlen(entry) + 1)
+        block.append(entry, std::strlen(entry) + 1);
+    FreeEnvironmentStringsA(own);
+    for (const std::string& entry : environment)
+        block.append(entry.c_str(), entry.size() + 1);
+    block.push_back('\0');
+
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    return CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, &block[0], nullptr,
+                          &startup, &child->info) != 0;
+}
+
+DWORD WaitForExit(Child* child, DWORD milliseconds) {
+    if (WaitForSingleObject(child->info.hProcess, milliseconds) != WAIT_OBJECT_0)
+        return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(child->info.hProcess, &code);
+    return code;
+}
+
+bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (condition())
+            return true;
+        if (GetTickCount() - start > milliseconds)
+            return false;
+        // Keep this thread's own windows alive while it waits.
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        Sleep(20);
+    }
+}
+
+namespace {
+
+struct WindowQuery {
+    DWORD pid;
+    const char* className;
+    const char* caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
+    auto* query = reinterpret_cast<WindowQuery*>(parameter);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (query->pid && pid != query->pid)
+        return TRUE;
+    if (!IsWindowVisible(window))
+        return TRUE;
+    char className[256];
+    GetClassNameA(window, className, sizeof className);
+    if (query->className && std::strcmp(className, query->className) != 0)
+        return TRUE;
+    if (query->caption && WindowText(window) != query->caption)
+        return TRUE;
+    query->found = window;
+    return FALSE;
+}
+
+struct ChildQuery {
+    const char* className;
+    std::string text;
+};
+
+BOOL CALLBACK CollectStaticText(HWND window, LPARAM parameter) {
+    auto* query = reinterpret_cast<ChildQuery*>(parameter);
+    char className[256];
+    GetClassNameA(window, className, sizeof className);
+    if (_stricmp(className, query->className) == 0) {
+        std::string text = WindowText(window);
+        if (text.size() > query->text.size())
+            query->text = text;
+    }
+    return TRUE;
+}
+
+struct EditQuery {
+    HWND edit;
+};
+
+BOOL CALLBACK FindEdit(HWND window, LPARAM parameter) {
+    char className[256];
+    GetClassNameA(window, className, sizeof className);
+    if (_stricmp(className, "Edit") == 0 && GetDlgCtrlID(window) == 15432) {
+        reinterpret_cast<EditQuery*>(parameter)->edit = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+HWND WaitForWindow(DWORD pid, const char* className, const char* caption, DWORD milliseconds) {
+    WindowQuery query = {pid, className, caption, nullptr};
+    WaitFor(
+        [&] {
+            EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
+            return query.found != nullptr;
+        },
+        milliseconds);
+    return query.found;
+}
+
+HWND WaitForThreadWindow(DWORD threadId, const char* className, DWORD milliseconds) {
+    WindowQuery query = {0, className, nullptr, nullptr};
+    DWORD start = GetTickCount();
+    while (!query.found && GetTickCount() - start <= milliseconds) {
+        EnumThreadWindows(threadId, MatchWindow, reinterpret_cast<LPARAM>(&query));
+        if (!query.found)
+            Sleep(20);
+    }
+    return query.found;
+}
+
+std::string WindowText(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+        return "";
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0]),
+                        SMTO_ABORTIFHUNG, 5000, &copied);
+    text.resize(copied);
+    return text;
+}
+
+std::string MessageBoxText(HWND box) {
+    ChildQuery query = {"Static", ""};
+    EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&query));
+    return query.text;
+}
+
+void PressButton(HWND dialog, int id) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+HWND FindConsoleEdit(DWORD pid) {
+    HWND frame = WaitForWindow(pid, "vastiWndClass", nullptr, 0);
+    if (!frame)
+        return nullptr;
+    EditQuery query = {nullptr};
+    EnumChildWindows(frame, FindEdit, reinterpret_cast<LPARAM>(&query));
+    return query.edit;
+}
+
+std::string ConsoleText(HWND edit) {
+    return WindowText(edit);
+}
+
+bool WaitForConsoleText(HWND edit, const std::string& needle, DWORD milliseconds, size_t from) {
+    return WaitFor([&] { return ConsoleText(edit).find(needle, from) != std::string::npos; },
+                   milliseconds);
+}

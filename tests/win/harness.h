@@ -1,0 +1,60 @@
+// Shared helpers of the Windows tests: paths handed in by the build, the registry value
+// that names the interpreter, child processes, and finding, reading and answering windows
+// (message boxes, common dialogs, Kestrune's console) the way a user would see them.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// An environment variable holding a Unix path, as a Windows path on Wine's drive Z:.
+std::string WindowsPathFromEnv(const char* name);
+std::string KestruneExe();  // the program under test
+std::string OcamlExe();     // the real Windows toplevel, in DIR\bin\ocaml.exe
+std::string StandinExe();   // the scripted stand-in interpreter
+std::string TempDir();      // a fresh folder for this test's files
+bool WriteTextFile(const std::string& path, const std::string& bytes);
+std::string ReadTextFile(const std::string& path);
+
+// The value "InterpreterPath" under root\Software\Objective Caml.
+void ClearInterpreterPaths(); // both HKCU and HKLM
+void SetInterpreterPath(HKEY root, const std::string& path);
+bool GetInterpreterPath(HKEY root, std::string* path);
+
+// A child process; ended at destruction if it still runs.
+struct Child {
+    PROCESS_INFORMATION info = {};
+    ~Child();
+    DWORD Id() const {
+        return info.dwProcessId;
+    }
+};
+// Starts `exe` with no arguments beyond `arguments`; environment additions as NAME=VALUE.
+bool StartChild(Child* child, const std::string& exe, const std::string& arguments = "",
+                const std::vector<std::string>& environment = {});
+// The exit code, or STILL_ACTIVE when it did not end in time.
+DWORD WaitForExit(Child* child, DWORD milliseconds);
+
+// Polls `condition` every 20 ms; true as soon as it holds, false after `milliseconds`.
+bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds);
+
+// A visible top-level window of process `pid` (or of any process for 0) with the class and,
+// when given, the caption; null when none appears in time.
+HWND WaitForWindow(DWORD pid, const char* className, const char* caption, DWORD milliseconds);
+// The same for the windows of one thread of this process.
+HWND WaitForThreadWindow(DWORD threadId, const char* className, DWORD milliseconds);
+
+std::string WindowText(HWND window);
+// The text of a message box: its static control with text.
+std::string MessageBoxText(HWND box);
+// Presses a button of a dialog or message box (IDOK, IDYES, ...).
+void PressButton(HWND dialog, int id);
+
+// Kestrune's console in process `pid`: its edit control, or null.
+HWND FindConsoleEdit(DWORD pid);
+std::string ConsoleText(HWND edit);
+// Waits until the console's text holds `needle` (searching from `from`).
+bool WaitForConsoleText(HWND edit, const std::string& needle, DWORD milliseconds,
+                        size_t from = 0);

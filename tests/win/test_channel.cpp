@@ -1,0 +1,94 @@
+// The pipe channel in this process, against the real toplevel and the stand-in: what goes
+// in, what comes out, and the bounds of one read.
+#include "tests/win/harness.h"
+
+#include "interp/interp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr DWORD Patience = 30000;
+
+// Collects output until it holds `needle`; every read is checked against the buffer bounds.
+std::string ReadUntil(const std::string& needle, std::string* all) {
+    WaitFor(
+        [&] {
+            int n;
+            while ((n = ReadInterpreterOutput()) > 0) {
+                EXPECT_LE(n, ReadBufferSize - 1);
+                EXPECT_EQ('\0', ReadBuffer[n]);
+                all->append(ReadBuffer, static_cast<size_t>(n));
+            }
+            return all->find(needle) != std::string::npos;
+        },
+        Patience);
+    return *all;
+}
+
+void UseInterpreter(const std::string& exe) {
+    lstrcpynA(InterpreterExe, exe.c_str(), sizeof InterpreterExe);
+    DeriveLibraryDir(InterpreterExe, LibraryDir, sizeof LibraryDir);
+    StartInterpreter();
+}
+
+TEST(Channel, NothingToSendOrReadBeforeThePipesExist) {
+    EXPECT_EQ(0, SendToInterpreter("1+2;;\n"));
+    std::memset(ReadBuffer, 'x', sizeof ReadBuffer);
+    EXPECT_EQ(0, ReadInterpreterOutput());
+    for (int i = 0; i < ReadBufferSize; ++i)
+        ASSERT_EQ('\0', ReadBuffer[i]) << "at " << i;
+}
+
+TEST(Channel, RealToplevelAnswersAndSeesItsLibraryDirectory) {
+    ASSERT_FALSE(OcamlExe().empty());
+    SetEnvironmentVariableA("OCAMLLIB", "C:\\set\\by\\the\\user");
+    UseInterpreter(OcamlExe());
+    std::string output;
+    ReadUntil("# ", &output);
+    EXPECT_EQ(0u, output.find("        OCaml version 4.13.1\r\n\r\n# ")) << output;
+
+    EXPECT_EQ(6, SendToInterpreter("1+2;;\n"));
+    output.clear();
+    EXPECT_EQ("- : int = 3\r\n# ", ReadUntil("# ", &output));
+
+    // OCaml shows the string with its backslashes doubled.
+    std::string shown;
+    for (const char* p = LibraryDir; *p; ++p)
+        shown += *p == '\\' ? std::string("\\\\") : std::string(1, *p);
+    ASSERT_NE(std::string::npos, std::string(LibraryDir).find("\\lib"));
+    SendToInterpreter("Sys.getenv \"OCAMLLIB\";;\n");
+    output.clear();
+    EXPECT_EQ("- : string = \"" + shown + "\"\r\n# ", ReadUntil("# ", &output));
+
+    char own[InterpreterPathCapacity] = {};
+    GetEnvironmentVariableA("OCAMLLIB", own, sizeof own);
+    EXPECT_STREQ(LibraryDir, own) << "the program's own OCAMLLIB is replaced too";
+    SendToInterpreter("#quit;;\r\n\x1a");
+    AwaitInterpreterEnd(Patience);
+}
+
+TEST(Channel, LargeOutputComesInBoundedChunksInOrder) {
+    std::string dir = TempDir();
+    std::string script = dir + "\\flood.txt";
+    ASSERT_TRUE(WriteTextFile(script, "flood 100000\nout \\r\\n# \n"));
+    SetEnvironmentVariableA("KESTRUNE_STANDIN_SCRIPT", script.c_str());
+    UseInterpreter(StandinExe());
+    std::string output;
+    ReadUntil("\r\n# ", &output);
+    std::string expected;
+    for (int line = 1; expected.size() < 100000; ++line) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%06d abcdefghijklmnopqrstuvwxyz\r\n", line);
+        expected += text;
+    }
+    expected.resize(100000);
+    EXPECT_TRUE(output == expected + "\r\n# ") << "output differs; size " << output.size();
+    SendToInterpreter("#quit;;\r\n\x1a");
+    AwaitInterpreterEnd(Patience);
+}
+
+} // namespace

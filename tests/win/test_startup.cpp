@@ -1,0 +1,187 @@
+// Start-up as the user meets it: kestrune.exe finds the real interpreter through the
+// registry or the Open dialog, reports bad paths, starts ocaml.exe, and ends cleanly.
+#include "tests/win/children.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr DWORD Patience = 30000;
+
+class StartUp : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(OcamlExe().empty()) << "KESTRUNE_OCAML names no interpreter";
+        ClearInterpreterPaths();
+    }
+    void TearDown() override {
+        ClearInterpreterPaths();
+    }
+
+    // Starts kestrune.exe and waits for the banner's prompt in its console.
+    HWND StartAndWaitForPrompt() {
+        EXPECT_TRUE(StartChild(&program, KestruneExe()));
+        HWND edit = nullptr;
+        WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; }, Patience);
+        EXPECT_NE(nullptr, edit) << "no console window";
+        if (edit) {
+            EXPECT_TRUE(WaitForConsoleText(edit, "OCaml version 4.13.1", Patience))
+                << ConsoleText(edit);
+        }
+        return edit;
+    }
+
+    // Answers the close question with Yes and expects a clean end.
+    void CloseWithYes() {
+        HWND frame = WaitForWindow(program.Id(), "vastiWndClass", "Kestrune 1.8b", Patience);
+        ASSERT_NE(nullptr, frame);
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ("Quit Kestrune?", MessageBoxText(box));
+        PressButton(box, IDYES);
+        EXPECT_EQ(0u, WaitForExit(&program, Patience));
+    }
+
+    // Expects an error box with `text`, answers it.
+    void ExpectError(const std::string& text) {
+        HWND box = WaitForWindow(program.Id(), "#32770", "Error", Patience);
+        ASSERT_NE(nullptr, box) << "no error box for: " << text;
+        EXPECT_EQ(text, MessageBoxText(box));
+        PressButton(box, IDOK);
+        WaitFor([&] { return !IsWindow(box); }, Patience);
+    }
+
+    HWND WaitForOpenDialog() {
+        return WaitForWindow(program.Id(), "#32770", "Open Ocaml interpreter|ocaml.exe", Patience);
+    }
+
+    Child program;
+};
+
+TEST_F(StartUp, FindsInterpreterThroughCurrentUser) {
+    SetInterpreterPath(HKEY_CURRENT_USER, OcamlExe());
+    HWND edit = StartAndWaitForPrompt();
+    ASSERT_NE(nullptr, edit);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            std::string text = ConsoleText(edit);
+            return text.size() > 2 && text.compare(text.size() - 2, 2, "# ") == 0;
+        },
+        Patience))
+        << ConsoleText(edit);
+    CloseWithYes();
+}
+
+TEST_F(StartUp, AnswerNoToQuitKeepsRunning) {
+    SetInterpreterPath(HKEY_CURRENT_USER, OcamlExe());
+    ASSERT_NE(nullptr, StartAndWaitForPrompt());
+    HWND frame = WaitForWindow(program.Id(), "vastiWndClass", "Kestrune 1.8b", Patience);
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
+    ASSERT_NE(nullptr, box);
+    PressButton(box, IDNO);
+    EXPECT_EQ(STILL_ACTIVE, WaitForExit(&program, 1000));
+    EXPECT_TRUE(IsWindow(frame));
+    CloseWithYes();
+}
+
+TEST_F(StartUp, FallsBackToLocalMachineWithoutWriting) {
+    SetInterpreterPath(HKEY_LOCAL_MACHINE, OcamlExe());
+    ASSERT_NE(nullptr, StartAndWaitForPrompt());
+    std::string stored;
+    EXPECT_FALSE(GetInterpreterPath(HKEY_CURRENT_USER, &stored)) << stored;
+    CloseWithYes();
+}
+
+TEST_F(StartUp, AsksWhenNoPathIsStoredAndStoresTheAnswer) {
+    ASSERT_TRUE(StartChild(&program, KestruneExe()));
+    HWND dialog = WaitForOpenDialog();
+    ASSERT_NE(nullptr, dialog) << "no Open dialog";
+    HWND name = GetDlgItem(dialog, 0x47c);
+    if (!name)
+        name = GetDlgItem(dialog, 0x480);
+    ASSERT_NE(nullptr, name);
+    std::string path = OcamlExe();
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PressButton(dialog, IDOK);
+    HWND edit = nullptr;
+    WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; }, Patience);
+    ASSERT_NE(nullptr, edit);
+    EXPECT_TRUE(WaitForConsoleText(edit, "OCaml version", Patience));
+    std::string stored;
+    EXPECT_TRUE(GetInterpreterPath(HKEY_CURRENT_USER, &stored));
+    EXPECT_EQ(path, stored);
+    CloseWithYes();
+}
+
+TEST_F(StartUp, EmptyCurrentUserValueIsIncorrectAndLocalMachineIsIgnored) {
+    SetInterpreterPath(HKEY_CURRENT_USER, "");
+    SetInterpreterPath(HKEY_LOCAL_MACHINE, OcamlExe());
+    ASSERT_TRUE(StartChild(&program, KestruneExe()));
+    ExpectError("Incorrect path for ocaml.exe:\n");
+    HWND dialog = WaitForOpenDialog();
+    ASSERT_NE(nullptr, dialog) << "the local machine's value was used instead of asking";
+    PressButton(dialog, IDCANCEL);
+    ExpectError("Impossible to find ocaml.exe. I quit");
+    EXPECT_EQ(0u, WaitForExit(&program, Patience));
+}
+
+TEST_F(StartUp, MissingFileIsReportedAndTheStoredValueEmptied) {
+    std::string missing = TempDir() + "\\nothing\\ocaml.exe";
+    SetInterpreterPath(HKEY_CURRENT_USER, missing);
+    ASSERT_TRUE(StartChild(&program, KestruneExe()));
+    ExpectError("Incorrect path for ocaml.exe:\n" + missing);
+    HWND dialog = WaitForOpenDialog();
+    ASSERT_NE(nullptr, dialog);
+    std::string stored = "unchanged";
+    EXPECT_TRUE(GetInterpreterPath(HKEY_CURRENT_USER, &stored));
+    EXPECT_EQ("", stored);
+    PressButton(dialog, IDCANCEL);
+    ExpectError("Impossible to find ocaml.exe. I quit");
+    EXPECT_EQ(0u, WaitForExit(&program, Patience));
+}
+
+TEST_F(StartUp, OverlongStoredPathIsRefused) {
+    std::string longPath = "C:\\" + std::string(600, 'x') + "\\ocaml.exe";
+    SetInterpreterPath(HKEY_CURRENT_USER, longPath);
+    ASSERT_TRUE(StartChild(&program, KestruneExe()));
+    HWND box = WaitForWindow(program.Id(), "#32770", "Error", Patience);
+    ASSERT_NE(nullptr, box);
+    // The box shows the start of the message; the program goes on to ask.
+    EXPECT_EQ(0u, MessageBoxText(box).rfind("Incorrect path for ocaml.exe:\nC:\\xxx", 0));
+    PressButton(box, IDOK);
+    HWND dialog = WaitForOpenDialog();
+    ASSERT_NE(nullptr, dialog);
+    PressButton(dialog, IDCANCEL);
+    ExpectError("Impossible to find ocaml.exe. I quit");
+    EXPECT_EQ(0u, WaitForExit(&program, Patience));
+}
+
+TEST_F(StartUp, UnstartablePathIsReportedAndTheFrameStays) {
+    std::string folder = TempDir();
+    SetInterpreterPath(HKEY_CURRENT_USER, folder);
+    ASSERT_TRUE(StartChild(&program, KestruneExe()));
+    ExpectError("Impossible to start ocaml.exe in:\n" + folder);
+    EXPECT_NE(nullptr, WaitForWindow(program.Id(), "vastiWndClass", "Kestrune 1.8b", Patience));
+    EXPECT_EQ(STILL_ACTIVE, WaitForExit(&program, 500));
+    CloseWithYes();
+}
+
+TEST_F(StartUp, QuitDirectiveFromTheInterpreterClosesWithoutQuestion) {
+    SetInterpreterPath(HKEY_CURRENT_USER, OcamlExe());
+    ASSERT_TRUE(StartTestChild(&program, "kestrune-quit"));
+    EXPECT_EQ(0u, WaitForExit(&program, Patience));
+}
+
+TEST(SharedOperations, CheckedAllocOfMinusOneShowsTheSizeAndEndsWithMinusOne) {
+    Child child;
+    ASSERT_TRUE(StartTestChild(&child, "checked-alloc"));
+    HWND box = WaitForWindow(child.Id(), "#32770", "Ocaml", Patience);
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ("Can't allocate -1 bytes", MessageBoxText(box));
+    PressButton(box, IDOK);
+    EXPECT_EQ(static_cast<DWORD>(-1), WaitForExit(&child, Patience));
+}
+
+} // namespace
