@@ -10,6 +10,10 @@ target_link_libraries(kestrune_win PUBLIC core ${WIN_LIBS})
 add_executable(kestrune WIN32 shell/main_win.cpp res/kestrune.rc)
 target_link_libraries(kestrune PRIVATE kestrune_win)
 
+# Reads the console of a running Kestrune from outside (run command, keyboard tests).
+add_executable(probe tests/probe/probe.cpp tests/win/harness.cpp)
+target_link_libraries(probe PRIVATE ${WIN_LIBS})
+
 # Test programs, only when the tests are wanted (they need GoogleTest's sources).
 option(KESTRUNE_WINDOWS_TESTS "Build the Windows tests" ON)
 if(KESTRUNE_WINDOWS_TESTS)

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 need=(wine wine32:i386 g++-mingw-w64-i686 gcc-mingw-w64-i686 binutils-mingw-w64-i686
-      xvfb xdotool x11-apps imagemagick fonts-wine cmake make g++ googletest libgtest-dev
+      xvfb xdotool x11-apps x11-utils imagemagick fonts-wine cmake make g++ googletest libgtest-dev
       dpkg-dev clang-format)
 missing=()
 for p in "${need[@]}"; do

@@ -105,6 +105,8 @@ Child::~Child() {
         CloseHandle(info.hProcess);
         CloseHandle(info.hThread);
     }
+    if (job)
+        CloseHandle(job); // ends what the child left running, such as its interpreter
 }
 
 bool StartChild(Child* child, const std::string& exe, const std::string& arguments,
@@ -126,8 +128,17 @@ bool StartChild(Child* child, const std::string& exe, const std::string& argumen
     startup.cb = sizeof startup;
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
-    return CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, &block[0], nullptr,
-                          &startup, &child->info) != 0;
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                        &block[0], nullptr, &startup, &child->info))
+        return false;
+    child->job = CreateJobObjectA(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(child->job, JobObjectExtendedLimitInformation, &limits,
+                            sizeof limits);
+    AssignProcessToJobObject(child->job, child->info.hProcess);
+    ResumeThread(child->info.hThread);
+    return true;
 }
 
 DWORD WaitForExit(Child* child, DWORD milliseconds) {

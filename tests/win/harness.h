@@ -23,9 +23,10 @@ void ClearInterpreterPaths(); // both HKCU and HKLM
 void SetInterpreterPath(HKEY root, const std::string& path);
 bool GetInterpreterPath(HKEY root, std::string* path);
 
-// A child process; ended at destruction if it still runs.
+// A child process; ended at destruction, with every process it started, if it still runs.
 struct Child {
     PROCESS_INFORMATION info = {};
+    HANDLE job = nullptr;
     ~Child();
     DWORD Id() const {
         return info.dwProcessId;

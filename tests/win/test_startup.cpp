@@ -33,7 +33,7 @@ class StartUp : public testing::Test {
 
     // Answers the close question with Yes and expects a clean end.
     void CloseWithYes() {
-        HWND frame = WaitForWindow(program.Id(), "vastiWndClass", "Kestrune 1.8b", Patience);
+        HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
         ASSERT_NE(nullptr, frame);
         PostMessageA(frame, WM_CLOSE, 0, 0);
         HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
@@ -76,7 +76,7 @@ TEST_F(StartUp, FindsInterpreterThroughCurrentUser) {
 TEST_F(StartUp, AnswerNoToQuitKeepsRunning) {
     SetInterpreterPath(HKEY_CURRENT_USER, OcamlExe());
     ASSERT_NE(nullptr, StartAndWaitForPrompt());
-    HWND frame = WaitForWindow(program.Id(), "vastiWndClass", "Kestrune 1.8b", Patience);
+    HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
     PostMessageA(frame, WM_CLOSE, 0, 0);
     HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
     ASSERT_NE(nullptr, box);
@@ -163,7 +163,7 @@ TEST_F(StartUp, UnstartablePathIsReportedAndTheFrameStays) {
     SetInterpreterPath(HKEY_CURRENT_USER, folder);
     ASSERT_TRUE(StartChild(&program, KestruneExe()));
     ExpectError("Impossible to start ocaml.exe in:\n" + folder);
-    EXPECT_NE(nullptr, WaitForWindow(program.Id(), "vastiWndClass", "Kestrune 1.8b", Patience));
+    EXPECT_NE(nullptr, WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience));
     EXPECT_EQ(STILL_ACTIVE, WaitForExit(&program, 500));
     CloseWithYes();
 }

@@ -1,0 +1,41 @@
+// Reading an interpreter error report: which kind of error it names and which characters of the
+// failed phrase it points at. Older toplevels write "Characters N-M:" with offsets into the
+// phrase; since OCaml 4.08 the toplevel writes "Line L, characters C1-C2:" (or "Lines L1-L2,
+// ...") with per-line columns, which are turned here into the same phrase offsets.
+#pragma once
+
+#include <cstdint>
+
+// The marking messages sent to the console; the same values as MSG_MARK_SYNTAX_ERROR,
+// MSG_MARK_UNBOUND_VALUE and MSG_MARK_ILLEGAL_CHARACTER.
+constexpr int SyntaxErrorMark = 7027;
+constexpr int UnboundValueMark = 7028;
+constexpr int IllegalCharacterMark = 7029;
+
+// The mark for the first of "Syntax error", "Illegal character", "Unbound value" (in that order
+// of preference, case-sensitive) that `chunk` holds anywhere; 0 for none or a null chunk.
+int ErrorKeywordMark(const char* chunk);
+
+// Decimal value of text[0..end) read as C's atoi does (leading white space, optional sign,
+// digits up to the first non-digit; 0 without digits), but clamped to the int32 range instead
+// of overflowing.
+int32_t ParseClampedInt(const char* text, const char* end);
+
+// The old report: the first "Characters ", the first "-" after it, the first ":" after that,
+// wherever they stand; N and M are the texts between, converted by ParseClampedInt. 1 when all
+// three are found, else 0 and *n, *m untouched.
+int ParseCharactersReport(const char* chunk, int32_t* n, int32_t* m);
+
+// The whole decision for one chunk of output. `phraseCrLf` is the phrase that the recall will
+// show (its lines joined with CR LF), needed only for the line-based report; null is taken as
+// an empty phrase. Returns the mark (7027/7028/7029) and sets *n and *m to the span's phrase
+// offsets (M exclusive) when something must be marked; returns 0 and sets both to 0 otherwise.
+//
+// With a keyword and "Characters " in the chunk the old report decides. With a keyword and no
+// "Characters ", the last header standing at the start of a line (after any continuation-prompt
+// blanks and "# " prompts) before the keyword's first occurrence decides: "Line L, characters
+// C1-C2:" or "Lines L1-L2, characters C1-C2:". Line L starts just after the (L-1)-th LF of the
+// phrase, and C counts bytes from there, as the interpreter counts. A header naming a line the
+// phrase does not have marks nothing; so does a "File ..., line ..." header (a file read with #use)
+// or a lone "characters ".
+int FindErrorLocation(const char* chunk, const char* phraseCrLf, int32_t* n, int32_t* m);

@@ -1,0 +1,229 @@
+// Line list operations. Records and texts come from CheckedAlloc; the two joins grow their result
+// with realloc, and a failed growth is handed to CheckedAlloc so it ends the program with the
+// usual report naming the size that could not be had.
+#include "input/line_list.h"
+
+#include "shell/alloc.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// CheckedAlloc takes a signed 32-bit size; anything larger is reported as a failed request.
+int32_t AllocSize(size_t size) {
+    return size > INT32_MAX ? -1 : static_cast<int32_t>(size);
+}
+
+char* CopyText(const char* text) {
+    if (!text)
+        return nullptr;
+    size_t length = std::strlen(text);
+    char* copy = static_cast<char*>(CheckedAlloc(AllocSize(length + 1)));
+    std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+// Grows `text` (holding `used` meaningful bytes) to `size` bytes. When realloc refuses,
+// CheckedAlloc either finds the block after all or reports and ends the program.
+char* GrowText(char* text, size_t used, size_t size) {
+    char* grown = static_cast<char*>(std::realloc(text, size));
+    if (grown)
+        return grown;
+    grown = static_cast<char*>(CheckedAlloc(AllocSize(size)));
+    std::memcpy(grown, text, used);
+    std::free(text);
+    return grown;
+}
+
+bool IsEmpty(const LineList* list) {
+    return list->count == 0 || !list->first;
+}
+
+void ResetEmpty(LineList* list) {
+    list->count = 0;
+    list->first = nullptr;
+}
+
+// The node at `index`, or null when the index names no line.
+LineNode* NodeAt(LineList* list, int32_t index) {
+    if (IsEmpty(list) || index < 0 || index >= list->count)
+        return nullptr;
+    LineNode* node = list->first;
+    for (int32_t i = 0; node && i < index; ++i)
+        node = node->next;
+    return node;
+}
+
+LineNode* NewNode(LineNode* previous, const char* text) {
+    LineNode* node = static_cast<LineNode*>(CheckedAlloc(sizeof(LineNode)));
+    node->next = nullptr;
+    node->previous = previous;
+    node->text = CopyText(text);
+    return node;
+}
+
+} // namespace
+
+LineList* NewLineList() {
+    LineList* list = static_cast<LineList*>(CheckedAlloc(sizeof(LineList)));
+    ResetEmpty(list);
+    return list;
+}
+
+int AppendLine(LineList* list, const char* text) {
+    if (!list)
+        return 0;
+    if (list->count < 0 || !list->first)
+        list->count = 0;
+    LineNode* last = list->first;
+    while (last && last->next)
+        last = last->next;
+    LineNode* node = NewNode(last, text);
+    if (last)
+        last->next = node;
+    else
+        list->first = node;
+    list->count++;
+    return 1;
+}
+
+int ReplaceLine(LineList* list, int32_t index, const char* text) {
+    if (!list)
+        return 0;
+    LineNode* node = NodeAt(list, index);
+    if (!node)
+        return 0;
+    // Copy before freeing: the new text may be the node's own.
+    char* copy = CopyText(text);
+    std::free(node->text);
+    node->text = copy;
+    return 1;
+}
+
+int SetOrAppendLine(LineList* list, int32_t index, const char* text) {
+    if (!list || index < 0 || index > list->count)
+        return 0;
+    if (index < list->count && list->first)
+        return ReplaceLine(list, index, text);
+    return AppendLine(list, text);
+}
+
+int RemoveLine(LineList* list, int32_t index) {
+    if (!list)
+        return 0;
+    LineNode* node = NodeAt(list, index);
+    if (!node)
+        return 0;
+    if (node->previous)
+        node->previous->next = node->next;
+    else
+        list->first = node->next;
+    if (node->next)
+        node->next->previous = node->previous;
+    list->count--;
+    std::free(node->text);
+    std::free(node);
+    return 1;
+}
+
+char* JoinLinesWithBlanks(LineList* list) {
+    if (!list)
+        return nullptr;
+    if (IsEmpty(list)) {
+        ResetEmpty(list);
+        return nullptr;
+    }
+    char* result = static_cast<char*>(CheckedAlloc(1));
+    size_t length = 0;
+    result[0] = '\0';
+    for (LineNode* node = list->first; node; node = node->next) {
+        if (!node->text)
+            continue;
+        size_t lineLength = std::strlen(node->text);
+        size_t size = length + lineLength + 1 + (length > 0 ? 1 : 0);
+        result = GrowText(result, length + 1, size);
+        if (length > 0)
+            result[length++] = ' ';
+        std::memcpy(result + length, node->text, lineLength + 1);
+        length += lineLength;
+    }
+    for (char* c = result; *c; ++c) {
+        if (*c == '\t' || *c == '\n' || *c == '\r')
+            *c = ' ';
+    }
+    return result;
+}
+
+char* JoinLinesWithCrLf(LineList* list) {
+    if (!list)
+        return nullptr;
+    if (IsEmpty(list)) {
+        ResetEmpty(list);
+        return nullptr;
+    }
+    char* result = static_cast<char*>(CheckedAlloc(1));
+    size_t length = 0;
+    result[0] = '\0';
+    for (LineNode* node = list->first; node; node = node->next) {
+        if (!node->text)
+            continue;
+        size_t lineLength = std::strlen(node->text);
+        size_t size = length > 0 ? length + lineLength + 3 : lineLength + 1;
+        result = GrowText(result, length + 1, size);
+        if (length > 0) {
+            result[length++] = '\r';
+            result[length++] = '\n';
+        }
+        std::memcpy(result + length, node->text, lineLength);
+        length += lineLength;
+        result[size - 1] = '\0';
+    }
+    return result;
+}
+
+const char* LastLineText(LineList* list) {
+    if (!list)
+        return nullptr;
+    if (IsEmpty(list)) {
+        ResetEmpty(list);
+        return nullptr;
+    }
+    LineNode* last = list->first;
+    while (last->next)
+        last = last->next;
+    return last->text;
+}
+
+LineList* CopyLineList(const LineList* list) {
+    if (!list)
+        return nullptr;
+    LineList* copy = NewLineList();
+    if (!list->first || list->count <= 0)
+        return copy;
+    LineNode* last = nullptr;
+    for (const LineNode* source = list->first; source; source = source->next) {
+        LineNode* node = NewNode(last, source->text ? source->text : "");
+        if (last)
+            last->next = node;
+        else
+            copy->first = node;
+        last = node;
+        copy->count++;
+    }
+    return copy;
+}
+
+void FreeLineList(LineList* list) {
+    if (!list)
+        return;
+    LineNode* node = list->first;
+    while (node) {
+        LineNode* next = node->next;
+        std::free(node->text);
+        std::free(node);
+        node = next;
+    }
+    std::free(list);
+}

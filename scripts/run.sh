@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds and runs Kestrune under Wine with the real Windows OCaml toplevel as its
+# interpreter, in Kestrune's own Wine prefix (never ~/.wine). With a working display the
+# program runs there until it is closed. Without one it runs on Xvfb, waits for the
+# banner's prompt in the console, saves a screenshot, says where, and stops.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KESTRUNE_BUILD:-$root/build}
+home=${KESTRUNE_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/kestrune}
+jobs=$(nproc)
+
+bash "$root/scripts/install-deps.sh"
+ocaml_dir=$(bash "$root/scripts/build-ocaml-windows.sh" | tail -n 1)
+
+cmake -S "$root" -B "$build/run" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+  -DKESTRUNE_WINDOWS_TESTS=OFF >/dev/null
+cmake --build "$build/run" -j"$jobs" --target kestrune probe >/dev/null
+
+export WINEPREFIX="$home/wine-prefix"
+export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+[ -f "$WINEPREFIX/system.reg" ] || bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
+
+ocaml_win="Z:$(printf '%s' "$ocaml_dir/bin/ocaml.exe" | tr / '\\')"
+wine reg add 'HKCU\Software\Objective Caml' /v InterpreterPath /t REG_SZ /d "$ocaml_win" /f \
+  >/dev/null 2>&1
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  exec wine "$build/run/kestrune.exe"
+fi
+
+# No display: show it on a virtual one and take a picture.
+display=:$((90 + RANDOM % 400))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+wineserver -k 2>/dev/null || true
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+wine "$build/run/kestrune.exe" >/dev/null 2>&1 &
+if ! wine "$build/run/probe.exe" wait-prompt 60000 >/dev/null 2>&1; then
+  echo "Kestrune did not show the interpreter's prompt within a minute" >&2
+  exit 1
+fi
+sleep 1 # let the last paint land
+shot=${KESTRUNE_SCREENSHOT:-$home/kestrune-screenshot.png}
+mkdir -p "$(dirname "$shot")"
+import -display "$display" -window root "$shot"
+echo "Kestrune ran under Xvfb; screenshot saved to $shot"

@@ -1,0 +1,155 @@
+// Text rules of the input editor: the word for F1, the prompt mark of captured lines, the
+// phrase-end test and the two forms of a sent phrase.
+#include "input/input_text.h"
+
+#include "tests/native/line_list_fixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The word at `column`, read from a heap block of exactly the line's length (no terminator),
+// so that any read past the line is caught.
+std::string Word(const std::string& line, int32_t column, int32_t capacity = 256) {
+    std::vector<char> exact(line.begin(), line.end());
+    std::vector<char> dest(static_cast<size_t>(capacity > 0 ? capacity : 1), '@');
+    EXPECT_EQ(WordAtColumn(exact.data(), static_cast<int32_t>(exact.size()), column, dest.data(),
+                           capacity),
+              1);
+    if (capacity < 1)
+        return dest[0] == '@' ? "<untouched>" : "<written>";
+    return std::string(dest.data());
+}
+
+TEST(WordAtColumn, WordBounds) {
+    const struct {
+        const char* name;
+        const char* line;
+        int32_t column;
+        const char* word;
+    } cases[] = {
+        {"start of foo", "let foo = 1", 4, "foo"},
+        {"inside foo", "let foo = 1", 5, "foo"},
+        {"last letter of foo", "let foo = 1", 6, "foo"},
+        {"blank after foo", "let foo = 1", 7, ""},
+        {"first word at column 0", "let foo = 1", 0, "let"},
+        {"last character", "let foo = 1", 10, "1"},
+        {"end of line", "let foo = 1", 11, ""},
+        {"inside bar after parenthesis", "f (bar x)", 4, "(bar"},
+        {"on the parenthesis", "f (bar x)", 2, ""},
+        {"closing parenthesis is part of a word", "f (bar x)", 7, "x)"},
+        {"word ends at an opening parenthesis", "foo(x)", 1, "foo"},
+        {"tab before word", "\tfoo", 2, "foo"},
+        {"on a tab", "a\tb", 1, ""},
+        {"empty line", "", 0, ""},
+        {"negative column", "abc", -1, ""},
+        {"column past the end", "abc", 9, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Word(c.line, c.column), c.word);
+    }
+}
+
+TEST(WordAtColumn, CapacityCutsTheWord) {
+    EXPECT_EQ(Word("abcdef", 2, 4), "abc");
+    EXPECT_EQ(Word("abcdef", 2, 1), "");
+    EXPECT_EQ(Word("abcdef", 2, 0), "<untouched>");
+    std::string longWord(300, 'w');
+    EXPECT_EQ(Word(longWord, 150), std::string(255, 'w'));
+}
+
+TEST(CapturedLine, PromptMarkIsStrippedFromTwoCharactersOn) {
+    const struct {
+        const char* name;
+        const char* buffer;
+        int32_t length;
+        const char* text;
+    } cases[] = {
+        {"prompt and phrase", "# let x", 7, "let x"},
+        {"prompt alone", "# ", 2, ""},
+        {"hash alone", "#", 1, "#"},
+        {"hash without blank", "#x", 2, "#x"},
+        {"mark not at start", "x# ", 3, "x# "},
+        {"length counts, not the terminator", "# abZZ", 4, "ab"},
+        {"nothing read", "zz", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<char> buffer(c.buffer, c.buffer + std::strlen(c.buffer) + 1);
+        int32_t length = StripPromptMark(buffer.data(), c.length);
+        EXPECT_EQ(length, static_cast<int32_t>(std::strlen(c.text)));
+        EXPECT_STREQ(buffer.data(), c.text);
+    }
+}
+
+TEST(CapturedLine, PastedLineLosesLineBreaks) {
+    char buffer[] = "# a\nb\rc";
+    EXPECT_EQ(CleanPastedLine(buffer, 7), 5);
+    EXPECT_STREQ(buffer, "a b c");
+}
+
+TEST(PhraseEnd, DoubleSemicolonAnywhere) {
+    const struct {
+        const char* text;
+        int complete;
+    } cases[] = {
+        {"1;;", 1}, {"let s = \";;\"", 1}, {";; (* done *)", 1}, {"x;", 0}, {"; ;", 0}, {"", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TextEndsPhrase(c.text), c.complete);
+    }
+    EXPECT_EQ(TextEndsPhrase(nullptr), 0);
+}
+
+TEST(PhraseEnd, OnlyTheLastLineCounts) {
+    const struct {
+        const char* name;
+        std::vector<const char*> lines;
+        int complete;
+    } cases[] = {
+        {"last line", {"let x =", "  1;;"}, 1},
+        {"earlier line only", {"1;;", "  x"}, 0},
+        {"empty input", {}, 0},
+        {"empty prompt line", {""}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineList* input = MakeLineList(c.lines);
+        EXPECT_EQ(LastLineEndsPhrase(input), c.complete);
+        FreeLineList(input);
+    }
+}
+
+TEST(PhraseForms, WireAndDisplayForms) {
+    const struct {
+        const char* name;
+        std::vector<const char*> lines;
+        const char* wire;
+        const char* display;
+    } cases[] = {
+        {"one line", {"1 + 1;;"}, "1 + 1;;\n", "1 + 1;;"},
+        {"continued", {"let x =", "  1;;"}, "let x =\r\n  1;;\n", "let x =   1;;"},
+        {"empty prompt line first", {"", "  2;;"}, "  2;;\n", "  2;;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineList* input = MakeLineList(c.lines);
+        char* wire = PhraseWireText(input);
+        char* display = PhraseDisplayText(input);
+        EXPECT_STREQ(wire, c.wire);
+        EXPECT_STREQ(display, c.display);
+        std::free(wire);
+        std::free(display);
+        FreeLineList(input);
+    }
+    LineList* empty = NewLineList();
+    EXPECT_EQ(PhraseWireText(empty), nullptr);
+    EXPECT_EQ(PhraseWireText(nullptr), nullptr);
+    FreeLineList(empty);
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+// Reads Kestrune's console from another process, as a user's eyes would: for scripts that
+// drive kestrune.exe from outside (the run command's screenshot, the keyboard tests).
+//   probe text                 print the console's text
+//   probe wait TEXT [MS]       wait until the console holds TEXT; print the text
+//   probe wait-prompt [MS]     wait until the console ends with the prompt "# "
+// Exit code 0 when found, 1 on time-out or when no Kestrune window exists.
+#include "tests/win/harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+HWND WaitForConsole(DWORD milliseconds) {
+    HWND edit = nullptr;
+    WaitFor([&] { return (edit = FindConsoleEdit(0)) != nullptr; }, milliseconds);
+    return edit;
+}
+
+bool EndsWithPrompt(const std::string& text) {
+    return text.size() >= 2 && text.compare(text.size() - 2, 2, "# ") == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return 2;
+    std::string verb = argv[1];
+    DWORD patience = 60000;
+    HWND edit = nullptr;
+    bool found = false;
+    if (verb == "text") {
+        edit = WaitForConsole(0);
+        found = edit != nullptr;
+    } else if (verb == "wait" && argc >= 3) {
+        if (argc >= 4)
+            patience = static_cast<DWORD>(std::atol(argv[3]));
+        edit = WaitForConsole(patience);
+        found = edit && WaitForConsoleText(edit, argv[2], patience);
+    } else if (verb == "wait-prompt") {
+        if (argc >= 3)
+            patience = static_cast<DWORD>(std::atol(argv[2]));
+        edit = WaitForConsole(patience);
+        found = edit && WaitFor([&] { return EndsWithPrompt(ConsoleText(edit)); }, patience);
+    } else {
+        return 2;
+    }
+    if (edit) {
+        std::string text = ConsoleText(edit);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
+    return found ? 0 : 1;
+}
