@@ -8,19 +8,22 @@ include(GoogleTest)
 
 add_executable(standin tests/standin/standin.cpp)
 
+# Paths the tests need, as Unix paths (the harness maps them onto Wine's drive Z:), handed
+# in through the emulator so that test discovery and every test see them.
+set(KESTRUNE_OCAML "" CACHE FILEPATH "The Windows ocaml.exe the tests run")
+set(CMAKE_CROSSCOMPILING_EMULATOR env
+  KESTRUNE_EXE=${CMAKE_BINARY_DIR}/kestrune.exe
+  KESTRUNE_STANDIN=${CMAKE_BINARY_DIR}/standin.exe
+  KESTRUNE_OCAML=${KESTRUNE_OCAML}
+  ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh)
+
 file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
 add_executable(win_tests ${WIN_TEST_SOURCES} res/kestrune.rc)
 target_link_libraries(win_tests PRIVATE kestrune_win gtest)
 add_dependencies(win_tests kestrune standin)
 
-# Paths the tests need, as Unix paths (the harness maps them onto Wine's drive Z:).
-set(KESTRUNE_OCAML "" CACHE FILEPATH "The Windows ocaml.exe the tests run")
-set(WIN_TEST_ENV
-  KESTRUNE_EXE=$<TARGET_FILE:kestrune>
-  KESTRUNE_STANDIN=$<TARGET_FILE:standin>
-  KESTRUNE_OCAML=${KESTRUNE_OCAML})
 # One prefix and one registry for all: the tests run one after the other.
 gtest_discover_tests(win_tests
   DISCOVERY_MODE PRE_TEST
   DISCOVERY_TIMEOUT 60
-  PROPERTIES ENVIRONMENT "${WIN_TEST_ENV}" RUN_SERIAL TRUE TIMEOUT 120)
+  PROPERTIES RUN_SERIAL TRUE TIMEOUT 120)

@@ -36,8 +36,10 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 wineserver -k 2>/dev/null || true
 wineserver -p
-# One idle Wine process keeps Wine's own system processes up between tests.
-wine cmd /c "ping -n 100000 127.0.0.1 >nul" >/dev/null 2>&1 &
+# Wine's own system processes start with the first Wine program and inherit its output;
+# start them here, away from CTest's pipes, and keep them up with one idle Wine process.
+wine cmd /c exit >/dev/null 2>&1 </dev/null
+wine cmd /c "ping -n 100000 127.0.0.1 >nul" >/dev/null 2>&1 </dev/null &
 idle_pid=$!
 cleanup() {
   kill "$idle_pid" 2>/dev/null || true
