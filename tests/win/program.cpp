@@ -1,0 +1,75 @@
+// The in-process program of the Windows tests; see program.h.
+#include "tests/win/program.h"
+
+#include "tests/win/harness.h"
+
+#include "appearance/appearance.h"
+#include "console/transcript.h"
+#include "input/input_editor.h"
+#include "input/phrase.h"
+#include "interp/interp.h"
+#include "shell/shell.h"
+
+bool StartProgram(const std::string& interpreter, bool visible) {
+    CurrentInput = NewLineList();
+    HistoryCursor = nullptr;
+    AppInstance = GetModuleHandleA(nullptr);
+    if (!InitResources(&AcceleratorTable))
+        return false;
+    FrameWindow = CreateFrameWindow();
+    if (!FrameWindow)
+        return false;
+    CreateStatusBar("Ready", FrameWindow, 2);
+    if (!visible)
+        ShowWindow(FrameWindow, SW_HIDE);
+    TranscriptWindow = CreateTranscriptWindow("Session transcript", false);
+    lstrcpynA(InterpreterExe, interpreter.c_str(), sizeof InterpreterExe);
+    DeriveLibraryDir(InterpreterExe, LibraryDir, sizeof LibraryDir);
+    StartInterpreter();
+    ShowWindow(TranscriptWindow, SW_SHOW);
+    SendMessageA(MdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(TranscriptWindow), 0);
+    return GetTranscriptEdit() != nullptr;
+}
+
+void UseStandinScript(const std::string& script) {
+    std::string path = TempDir() + "\\script.txt";
+    WriteTextFile(path, script);
+    SetEnvironmentVariableA("KESTRUNE_STANDIN_SCRIPT", path.c_str());
+}
+
+void Pump(DWORD milliseconds) {
+    WaitFor([] { return false; }, milliseconds);
+}
+
+HWND Console() {
+    return GetTranscriptEdit();
+}
+
+std::string ConsoleTextNow() {
+    return WindowText(Console());
+}
+
+bool WaitForConsole(const std::string& needle, DWORD milliseconds, size_t from) {
+    return WaitFor([&] { return ConsoleTextNow().find(needle, from) != std::string::npos; },
+                   milliseconds);
+}
+
+bool WaitForPrompt(size_t from, DWORD milliseconds) {
+    return WaitFor(
+        [&] {
+            std::string text = ConsoleTextNow();
+            return text.size() >= from + 2 && text.compare(text.size() - 2, 2, "# ") == 0;
+        },
+        milliseconds);
+}
+
+void PlaceCaret(int index) {
+    SendMessageA(Console(), EM_SETSEL, static_cast<WPARAM>(index), index);
+}
+
+void StopProgram() {
+    SendToInterpreter("#quit;;\r\n\x1a");
+    AwaitInterpreterEnd(10000);
+    if (FrameWindow && IsWindow(FrameWindow))
+        DestroyWindow(FrameWindow);
+}

@@ -1,0 +1,31 @@
+// The program's own windows and interpreter, run inside the test process: the start-up
+// sequence without the registry and dialog steps, so a test can drive the real frame,
+// transcript and edit control with SendMessageA and watch them from the same thread.
+// Each test runs in a process of its own (CTest starts one per test), so the program's
+// process-wide state starts fresh every time.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// Start-up with `interpreter` as InterpreterExe (and its derived LibraryDir); true when the
+// console exists. Windows are shown on `visible` only (hidden windows take typing faster).
+bool StartProgram(const std::string& interpreter, bool visible = false);
+// The interpreter's script for the stand-in (KESTRUNE_STANDIN_SCRIPT), written to a file.
+void UseStandinScript(const std::string& script);
+
+// Dispatches this thread's messages (the poll timer included) for `milliseconds`.
+void Pump(DWORD milliseconds);
+// Dispatches messages until `needle` stands in the console (from `from` on).
+bool WaitForConsole(const std::string& needle, DWORD milliseconds = 30000, size_t from = 0);
+// Dispatches messages until the console ends with the prompt "# ", found after `from`.
+bool WaitForPrompt(size_t from = 0, DWORD milliseconds = 30000);
+
+HWND Console();
+std::string ConsoleTextNow();
+// Sets the caret (an empty selection) at character `index`.
+void PlaceCaret(int index);
+
+// Sends the quit directive and waits for the interpreter to end.
+void StopProgram();
