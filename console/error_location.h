@@ -4,13 +4,14 @@
 // ...") with per-line columns, which are turned here into the same phrase offsets.
 #pragma once
 
+#include "shell/messages.h"
+
 #include <cstdint>
 
-// The marking messages sent to the console; the same values as MSG_MARK_SYNTAX_ERROR,
-// MSG_MARK_UNBOUND_VALUE and MSG_MARK_ILLEGAL_CHARACTER.
-constexpr int SyntaxErrorMark = 7027;
-constexpr int UnboundValueMark = 7028;
-constexpr int IllegalCharacterMark = 7029;
+// The marking messages sent to the console.
+constexpr int SyntaxErrorMark = MSG_MARK_SYNTAX_ERROR;
+constexpr int UnboundValueMark = MSG_MARK_UNBOUND_VALUE;
+constexpr int IllegalCharacterMark = MSG_MARK_ILLEGAL_CHARACTER;
 
 // The mark for the first of "Syntax error", "Illegal character", "Unbound value" (in that order
 // of preference, case-sensitive) that `chunk` holds anywhere; 0 for none or a null chunk.

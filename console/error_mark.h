@@ -5,6 +5,10 @@
 
 #include <windows.h>
 
-// Examines ReadBuffer after the chunk went into the console; may send one of the
-// MSG_MARK_* messages to `edit`.
+// Examines ReadBuffer after the chunk went into the console and the prompt test; may send
+// one of the MSG_MARK_* messages to `edit`.
 void MarkErrorLocation(HWND edit);
+
+// The console's answer to a MSG_MARK_* message: recalls the phrase and selects characters
+// n to m (m excluded) of it after the prompt. Returns 0.
+LRESULT SelectErrorSpan(HWND edit, int n, int m);

@@ -1,9 +1,132 @@
-// Phrase submission and history recall on the console.
+// Phrase submission and the history on the console: each Enter stores its finished line,
+// a last line holding ";;" sends the phrase, and Ctrl+P / Ctrl+N and the History dialog
+// bring sent phrases back.
 #include "input/phrase.h"
+
+#include "appearance/appearance.h"
+#include "console/transcript.h"
+#include "input/input_editor.h"
+#include "input/input_text.h"
+#include "interp/interp.h"
+#include "shell/alloc.h"
+#include "shell/shell.h"
+
+#include "res/resource.h"
+
+#include <cstdlib>
+#include <cstring>
 
 HistoryNode* History;
 HistoryNode* HistoryCursor;
 
+namespace {
+
+// The recalled entry replaces the input, on a copy so the entry itself never changes.
+void RecallEntry(HistoryNode* entry) {
+    HistoryCursor = entry;
+    FreeLineList(CurrentInput);
+    CurrentInput = CopyLineList(entry->lines);
+    ShowCurrentInput();
+    MoveCaretToInputStart();
+}
+
+void FillHistoryList(HWND list) {
+    SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
+    int entries = 0;
+    for (HistoryNode* entry = History; entry; entry = entry->next, ++entries) {
+        char* text = PhraseDisplayText(entry->lines);
+        // Each entry goes on top, so the oldest ends first and the newest last.
+        SendMessageA(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text ? text : ""));
+        SendMessageA(list, LB_SETITEMDATA, 0, entries);
+        std::free(text);
+    }
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(entries - 1), 0);
+}
+
+} // namespace
+
+void CaptureFinishedLine(HWND edit) {
+    int line = CaretLine(edit) - 1;
+    char* text = static_cast<char*>(CheckedAlloc(CapturedLineBufferSize));
+    WORD limit = CapturedLineLimit;
+    std::memcpy(text, &limit, sizeof limit);
+    int length = static_cast<int>(
+        SendMessageA(edit, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text)));
+    if (length < 0 || length > CapturedLineLimit)
+        length = 0;
+    StripPromptMark(text, length);
+    SetOrAppendLine(CurrentInput, line - InputAnchorLine, text);
+    std::free(text);
+}
+
+int PhraseIsComplete() {
+    return LastLineEndsPhrase(CurrentInput);
+}
+
+int SendPhrase() {
+    char* wire = PhraseWireText(CurrentInput);
+    if (!PushHistory(&History, CurrentInput))
+        FreeLineList(CurrentInput);
+    CurrentInput = NewLineList();
+    int sent = wire ? SendToInterpreter(wire) : 0;
+    std::free(wire);
+    return sent;
+}
+
 LRESULT OnLineEntered(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND edit = GetTranscriptEdit();
+    CaptureFinishedLine(edit);
+    if (PhraseIsComplete()) {
+        SendPhrase();
+        HistoryCursor = nullptr;
+    } else {
+        AppendToTranscript("  ");
+    }
     return DefMDIChildProcA(window, message, wParam, lParam);
+}
+
+void RecallOlderPhrase() {
+    if (HistoryNode* entry = OlderHistoryEntry(History, HistoryCursor))
+        RecallEntry(entry);
+}
+
+void RecallNewerPhrase() {
+    if (HistoryNode* entry = NewerHistoryEntry(History, HistoryCursor))
+        RecallEntry(entry);
+}
+
+int ShowHistoryDialog() {
+    INT_PTR result = DialogBoxParamA(AppInstance, MAKEINTRESOURCEA(IDD_HISTORY), GetActiveWindow(),
+                                     HistoryDialogProc, 0);
+    return result == -1 ? 0 : static_cast<int>(result);
+}
+
+INT_PTR CALLBACK HistoryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        FillHistoryList(GetDlgItem(dialog, IDC_HISTORY_LIST));
+        return 1;
+    case WM_SIZE: {
+        RECT client;
+        GetClientRect(dialog, &client);
+        MoveWindow(GetDlgItem(dialog, IDC_HISTORY_LIST), 0, 0, client.right - client.left,
+                   client.bottom - client.top, TRUE);
+        return 0;
+    }
+    case WM_CLOSE:
+        EndDialog(dialog, 0);
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDC_HISTORY_LIST && HIWORD(wParam) == LBN_DBLCLK) {
+            HWND list = GetDlgItem(dialog, IDC_HISTORY_LIST);
+            LRESULT selected = SendMessageA(list, LB_GETCURSEL, 0, 0);
+            if (selected == LB_ERR)
+                return 0;
+            EndDialog(dialog, SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(selected), 0) + 1);
+            return 1;
+        }
+        return 0;
+    default:
+        return 0;
+    }
 }
