@@ -1,0 +1,151 @@
+// A rejected phrase comes back after the new prompt with the reported characters selected:
+// with the real toplevel's "Line L, characters C1-C2:" reports, and with the stand-in for the
+// older "Characters N-M:" form and the odd arrivals the real one never produces.
+#include "tests/win/harness.h"
+#include "tests/win/program.h"
+#include "tests/win/typing.h"
+
+#include "console/transcript.h"
+#include "input/phrase.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const char Banner[] = "out         OCaml version 4.13.1\\r\\n\\r\\n# \n";
+
+struct Selection {
+    std::string text;  // the selected characters
+    std::string input; // everything after the new prompt
+};
+
+Selection CurrentSelection() {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageA(Console(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    std::string text = ConsoleTextNow();
+    int prompt = static_cast<int>(SendMessageA(Console(), EM_LINEINDEX, InputAnchorLine, 0));
+    Selection selection;
+    selection.text = text.substr(start, end - start);
+    selection.input = text.substr(static_cast<size_t>(prompt));
+    return selection;
+}
+
+// Types the phrase's lines, each finished with Enter, and waits for the answer's prompt.
+void Enter(const std::vector<std::string>& lines) {
+    size_t before = ConsoleTextNow().size();
+    for (const std::string& line : lines) {
+        TypeText(line);
+        PressEnter();
+    }
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            std::string text = ConsoleTextNow();
+            return text.size() > before + 3 && text.find("\r\n# ", before) != std::string::npos;
+        },
+        30000))
+        << ConsoleTextNow();
+    Pump(200);
+}
+
+struct RealCase {
+    const char* name;
+    std::vector<std::string> phrase;
+    std::string selected;
+    std::string recalled; // the input after the new prompt
+};
+
+class RealReport : public testing::TestWithParam<RealCase> {};
+
+TEST_P(RealReport, SelectsTheOffendingCharactersOfTheRecalledPhrase) {
+    const RealCase& c = GetParam();
+    ASSERT_TRUE(StartProgram(OcamlExe()));
+    ASSERT_TRUE(WaitForPrompt());
+    Enter(c.phrase);
+    Selection selection = CurrentSelection();
+    EXPECT_EQ(c.selected, selection.text);
+    EXPECT_EQ(c.recalled, selection.input);
+    StopProgram();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ErrorMarking, RealReport,
+    testing::Values(RealCase{"SyntaxError", {"let x = ;;"}, ";;", "# let x = ;;"},
+                    RealCase{"UnboundValue", {"foo;;"}, "foo", "# foo;;"},
+                    RealCase{"UnboundOnSecondLine", {"let x =", "y;;"}, "y", "# let x =\r\n  y;;"},
+                    RealCase{"IllegalCharacter", {"let y = 1 \\ 2;;"}, "\\", "# let y = 1 \\ 2;;"}),
+    [](const testing::TestParamInfo<RealCase>& info) { return std::string(info.param.name); });
+
+TEST(ErrorMarking, SuccessfulPhraseSelectsAndRecallsNothing) {
+    ASSERT_TRUE(StartProgram(OcamlExe()));
+    ASSERT_TRUE(WaitForPrompt());
+    Enter({"1+2;;"});
+    Selection selection = CurrentSelection();
+    EXPECT_EQ("", selection.text);
+    EXPECT_EQ("# ", selection.input);
+    StopProgram();
+}
+
+// The stand-in answers the first phrase with `report`, then prompts again.
+void StartWithReport(const std::string& report) {
+    UseStandinScript(std::string(Banner) + "expect ;;\n\n" + report);
+    ASSERT_TRUE(StartProgram(StandinExe()));
+    ASSERT_TRUE(WaitForPrompt());
+}
+
+TEST(ErrorMarking, OldCharactersFormMarksTheSpan) {
+    StartWithReport("out Characters 8-10:\\r\\nSyntax error\\r\\n# \n");
+    Enter({"let x = ;;"});
+    Selection selection = CurrentSelection();
+    EXPECT_EQ(";;", selection.text);
+    EXPECT_EQ("# let x = ;;", selection.input);
+    StopProgram();
+}
+
+TEST(ErrorMarking, ReportSplitOverTwoPollsMarksNothing) {
+    StartWithReport("out Characters 8-10:\\r\\n\nsleep 400\nout Syntax error\\r\\n# \n");
+    Enter({"let x = ;;"});
+    Pump(600);
+    Selection selection = CurrentSelection();
+    EXPECT_EQ("", selection.text);
+    EXPECT_EQ("# ", selection.input);
+    StopProgram();
+}
+
+TEST(ErrorMarking, ReportWithoutPromptRecallsOverTheReport) {
+    StartWithReport("out Characters 0-3:\\r\\nUnbound value foo\\r\\n\n");
+    TypeText("foo;;");
+    PressEnter();
+    ASSERT_TRUE(WaitFor([] { return CurrentSelection().text == "foo"; }, 30000));
+    // The anchor still names the failed phrase's own prompt: the recall replaces everything
+    // from there, the report included.
+    Selection selection = CurrentSelection();
+    EXPECT_EQ("foo", selection.text);
+    EXPECT_EQ("# foo;;", selection.input);
+    EXPECT_EQ(std::string::npos, ConsoleTextNow().find("Unbound value"));
+    StopProgram();
+}
+
+TEST(ErrorMarking, EmptyHistoryRecallsNothingButStillSelects) {
+    UseStandinScript(std::string(Banner) + "sleep 300\nout Characters 2-4:\\r\\nSyntax error\\r\\n# \n");
+    ASSERT_TRUE(StartProgram(StandinExe()));
+    ASSERT_TRUE(WaitForConsole("Syntax error"));
+    ASSERT_TRUE(WaitForPrompt());
+    // Nothing was ever sent: the selection is made in what follows the prompt line's start.
+    std::string text = ConsoleTextNow();
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageA(Console(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    int prompt = static_cast<int>(SendMessageA(Console(), EM_LINEINDEX, InputAnchorLine, 0));
+    EXPECT_EQ(nullptr, History);
+    EXPECT_EQ(static_cast<DWORD>(text.size()), start) << "clamped to the end of the text";
+    EXPECT_EQ(start, end);
+    EXPECT_EQ(static_cast<int>(text.size()) - 2, prompt);
+    StopProgram();
+}
+
+} // namespace
