@@ -7,3 +7,7 @@ add_executable(console_bench bench/console_bench.cpp tests/win/program.cpp
   tests/win/harness.cpp res/kestrune.rc)
 target_link_libraries(console_bench PRIVATE kestrune_win)
 add_dependencies(console_bench standin)
+
+add_executable(phrase_bench bench/phrase_bench.cpp tests/win/program.cpp
+  tests/win/harness.cpp res/kestrune.rc)
+target_link_libraries(phrase_bench PRIVATE kestrune_win)
