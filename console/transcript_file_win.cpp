@@ -50,8 +50,11 @@ void SaveTranscript(const char* fileName) {
     HWND edit = GetTranscriptEdit();
     int count = static_cast<int>(SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
     char* line = static_cast<char*>(CheckedAlloc(LineBufferSize));
-    FILE* file = std::fopen(fileName, "wb");
-    if (!file) {
+    // Created or truncated, bytes written as they are. The file API rather than the C
+    // runtime's streams: it reports a failed write (a full disk) instead of hiding it.
+    HANDLE file = CreateFileA(fileName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
         std::snprintf(line, LineBufferSize, "Impossible to open %s for writing", fileName);
         ShowError(line);
         std::free(line);
@@ -62,11 +65,12 @@ void SaveTranscript(const char* fileName) {
         *reinterpret_cast<WORD*>(line) = TranscriptRecordLimit;
         int32_t length = static_cast<int32_t>(
             SendMessageA(edit, EM_GETLINE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line)));
-        int32_t bytes = FormatTranscriptRecord(line, length, line, LineBufferSize);
-        written = std::fwrite(line, 1, static_cast<size_t>(bytes), file) == size_t(bytes);
+        DWORD bytes =
+            static_cast<DWORD>(FormatTranscriptRecord(line, length, line, LineBufferSize));
+        DWORD done = 0;
+        written = WriteFile(file, line, bytes, &done, nullptr) && done == bytes;
     }
-    // A full disk often shows only when the buffered rest is flushed by the close.
-    if (std::fclose(file) != 0)
+    if (!CloseHandle(file))
         written = false;
     if (!written) {
         std::snprintf(line, LineBufferSize, "Impossible to write %s: the file is incomplete",
