@@ -661,3 +661,107 @@ TEST(InterruptCommand, ReportsTheMissingBreakAndStillSendsTheBlank) {
 }
 
 } // namespace
+
+namespace {
+
+std::string MenuText(HMENU menu, int position) {
+    char text[128] = {};
+    GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+TEST(Resources, MenuHasEveryItemWithItsIdAndText) {
+    HMENU bar = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINMENU));
+    ASSERT_NE(nullptr, bar);
+    const struct {
+        const char* popup;
+        std::vector<std::pair<int, std::string>> items; // id 0: separator
+    } expected[] = {
+        {"&File",
+         {{210, "&Open..."},
+          {220, "&Save"},
+          {230, "Save &As..."},
+          {240, "&Close"},
+          {0, ""},
+          {250, "&Print"},
+          {260, "P&rint Setup..."},
+          {0, ""},
+          {270, "E&xit"}}},
+        {"&Edit",
+         {{310, "&Undo Alt+BkSp"},
+          {0, ""},
+          {320, "Cu&t  Shift+Del"},
+          {330, "&Copy Ctrl+Ins"},
+          {340, "&Paste        Shift+Ins"},
+          {350, "&Delete       Del"}}},
+        {"Workspace",
+         {{40002, "Font"},
+          {40004, "Text Color"},
+          {40005, "Background color"},
+          {0, ""},
+          {281, "&History"},
+          {282, "&Garbage collect"},
+          {283, "&Interrupt"}}},
+        {"&Window",
+         {{410, "&Tile"}, {420, "&Cascade"}, {430, "Arrange &Icons"}, {440, "Close &All"}}},
+        {"&Help", {{500, "&About..."}}},
+    };
+    ASSERT_EQ(5, GetMenuItemCount(bar));
+    for (int p = 0; p < 5; ++p) {
+        SCOPED_TRACE(expected[p].popup);
+        EXPECT_EQ(expected[p].popup, MenuText(bar, p));
+        HMENU popup = GetSubMenu(bar, p);
+        ASSERT_NE(nullptr, popup);
+        ASSERT_EQ(static_cast<int>(expected[p].items.size()), GetMenuItemCount(popup));
+        for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+            const auto& item = expected[p].items[static_cast<size_t>(i)];
+            SCOPED_TRACE(item.second);
+            UINT state = GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
+            EXPECT_EQ(item.first == 0, (state & MF_SEPARATOR) != 0);
+            if (item.first != 0) {
+                EXPECT_EQ(0u, state & (MF_GRAYED | MF_DISABLED | MF_CHECKED));
+                EXPECT_EQ(static_cast<UINT>(item.first), GetMenuItemID(popup, i));
+                EXPECT_EQ(item.second, MenuText(popup, i));
+            }
+        }
+    }
+    DestroyMenu(bar);
+}
+
+TEST(Resources, AcceleratorIsCtrlQForExit) {
+    HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), "BARMDI");
+    ASSERT_NE(nullptr, table);
+    ACCEL entries[4] = {};
+    ASSERT_EQ(1, CopyAcceleratorTableA(table, entries, 4));
+    EXPECT_EQ(0x51, entries[0].key);
+    EXPECT_EQ(FVIRTKEY | FCONTROL, entries[0].fVirt & ~FNOINVERT);
+    EXPECT_EQ(IDM_EXIT, entries[0].cmd);
+}
+
+// The head of an extended dialog template, as the resource holds it.
+#pragma pack(push, 1)
+struct ExtendedDialogHead {
+    WORD version, signature;
+    DWORD helpId, exStyle, style;
+    WORD items;
+    short x, y, cx, cy;
+};
+#pragma pack(pop)
+
+TEST(Resources, AboutTemplateIsExtendedWithItsStylesAndFiveTexts) {
+    HMODULE self = GetModuleHandleA(nullptr);
+    HRSRC found =
+        FindResourceA(self, MAKEINTRESOURCEA(IDD_ABOUT), MAKEINTRESOURCEA(5)); // RT_DIALOG
+    ASSERT_NE(nullptr, found);
+    const auto* head =
+        static_cast<const ExtendedDialogHead*>(LockResource(LoadResource(self, found)));
+    ASSERT_NE(nullptr, head);
+    EXPECT_EQ(0xFFFF, head->signature);
+    EXPECT_EQ(0x90C80840u, head->style);
+    EXPECT_EQ(0x00000280u, head->exStyle);
+    EXPECT_EQ(5, head->items);
+    EXPECT_EQ((std::vector<int>{7, 29, 236, 81}),
+              (std::vector<int>{head->x, head->y, head->cx, head->cy}));
+}
+
+} // namespace
