@@ -1,0 +1,9 @@
+# Bench programs: Windows programs that drive the real console and print figures. Run them
+# with scripts/bench.sh (see bench/README.md); they are not tests and assert nothing.
+if(NOT TARGET standin)
+  add_executable(standin tests/standin/standin.cpp)
+endif()
+add_executable(console_bench bench/console_bench.cpp tests/win/program.cpp
+  tests/win/harness.cpp res/kestrune.rc)
+target_link_libraries(console_bench PRIVATE kestrune_win)
+add_dependencies(console_bench standin)

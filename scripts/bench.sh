@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the Windows program and the bench programs, then runs the console bench under Wine
+# in a throwaway prefix and prints its figures. Options are handed to the bench
+# (--visible, --flood-only, --insert-only). With --xvfb the bench runs on a private Xvfb
+# display with its windows shown (KESTRUNE_BENCH_DISPLAY picks its number); otherwise it
+# runs on $DISPLAY, or Wine's null driver when there is none.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KESTRUNE_BUILD:-$root/build}
+xvfb=0
+args=()
+for arg in "$@"; do
+  if [ "$arg" = --xvfb ]; then xvfb=1; args+=(--visible); else args+=("$arg"); fi
+done
+
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+cmake --build "$build/windows" -j"$(nproc)" --target console_bench standin
+
+export WINEPREFIX="$build/wine-bench-prefix"
+export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export KESTRUNE_STANDIN="$build/windows/standin.exe"
+bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
+xvfb_pid=
+if [ "$xvfb" = 1 ]; then
+  display=${KESTRUNE_BENCH_DISPLAY:-:$((90 + RANDOM % 400))}
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=$display
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+fi
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+# A wineserver stays bound to the display its first process saw.
+wineserver -k 2>/dev/null || true
+wine "$build/windows/console_bench.exe" "${args[@]}"
