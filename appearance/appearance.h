@@ -16,3 +16,18 @@ HFONT CreateDefaultFont();
 
 // Start-up values: the default font and its LOGFONTA, black text, the white brush.
 void InitAppearance();
+
+// The Font dialog, opened on the current font. On a choice the old font is deleted, the new
+// one given to TranscriptEdit and the console redrawn: 1. Cancelled or failed: nothing
+// changes and 0 is returned.
+int ChooseConsoleFont(HWND owner);
+
+// The colour dialog, opened on `current` with the sixteen fixed custom colours. The chosen
+// colour, or `current` when the dialog was cancelled or failed.
+COLORREF ChooseColour(COLORREF current);
+
+// The Workspace commands. The colour commands redraw the console (and the background one
+// makes a new brush) even when the dialog was cancelled.
+void ChangeConsoleFont();
+void ChangeTextColour();
+void ChangeBackColour();

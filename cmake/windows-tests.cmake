@@ -27,3 +27,4 @@ gtest_discover_tests(win_tests
   DISCOVERY_MODE PRE_TEST
   DISCOVERY_TIMEOUT 60
   PROPERTIES RUN_SERIAL TRUE TIMEOUT 120)
+include(cmake/user-tests.cmake)

@@ -1,15 +1,126 @@
 // The menu commands: every WM_COMMAND reaching the frame ends here and never goes on to
-// DefFrameProcA.
+// DefFrameProcA, so the MDI client's own Window-menu entries and the buttons of a maximized
+// child do nothing. Most commands hand over to the subsystem that owns their matter.
+#include "shell/commands.h"
+
+#include "appearance/appearance.h"
 #include "console/transcript.h"
+#include "console/transcript_commands.h"
+#include "input/history.h"
+#include "input/input_editor.h"
+#include "input/phrase.h"
+#include "interp/interp.h"
 #include "shell/shell.h"
 
 #include "res/resource.h"
 
+#include <cstdlib>
+
+namespace {
+
+void SendToEdit(UINT message) {
+    if (HWND edit = GetTranscriptEdit())
+        SendMessageA(edit, message, 0, 0);
+}
+
+// Cut and Delete may only take text the user typed: a selection that starts at or after
+// the first input column of the prompt line. Elsewhere they would eat the prompt or the
+// interpreter's output and leave CurrentInput out of step.
+void EditInput(UINT message) {
+    HWND edit = GetTranscriptEdit();
+    if (!edit)
+        return;
+    LRESULT promptStart = SendMessageA(edit, EM_LINEINDEX, static_cast<WPARAM>(InputAnchorLine), 0);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    if (promptStart < 0 || start < static_cast<DWORD>(promptStart) + 2 || end == start)
+        return;
+    SendMessageA(edit, message, 0, 0);
+    ReReadInput();
+}
+
+void RecallFromHistory() {
+    int chosen = ShowHistoryDialog();
+    if (chosen == 0)
+        return;
+    char* text = HistoryText(History, chosen - 1);
+    SubmitText(text);
+    std::free(text);
+}
+
+void ShowAbout() {
+    ShowModalDialog(AboutDlgProc, IDD_ABOUT);
+}
+
+} // namespace
+
 void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
     int id = LOWORD(wParam);
     switch (id) {
+    case IDM_OPEN:
+        OpenSourceFile();
+        return;
+    case IDM_SAVE:
+    case IDM_SAVEAS:
+        SaveTranscriptToChosenFile();
+        return;
+    case IDM_PRINT:
+        PrintTranscript();
+        return;
+    case IDM_PRINTSETUP:
+        ShowPageSetup();
+        return;
+    // The transcript is the program's only window: closing it is closing the program.
+    case IDM_CLOSE:
+    case IDM_CLOSEALL:
     case IDM_EXIT:
         PostMessageA(FrameWindow, WM_CLOSE, 0, 0);
+        return;
+    case IDM_UNDO:
+        SendToEdit(EM_UNDO);
+        return;
+    case IDM_CUT:
+        EditInput(WM_CUT);
+        return;
+    case IDM_COPY:
+        SendToEdit(WM_COPY);
+        return;
+    case IDM_PASTE:
+        PasteClipboard();
+        return;
+    case IDM_DELETE:
+        EditInput(WM_CLEAR);
+        return;
+    case IDM_FONT:
+        ChangeConsoleFont();
+        return;
+    case IDM_TEXTCOLOR:
+        ChangeTextColour();
+        return;
+    case IDM_BACKCOLOR:
+        ChangeBackColour();
+        return;
+    case IDM_HISTORY:
+        RecallFromHistory();
+        return;
+    case IDM_GC:
+        SubmitText("Gc.full_major();;");
+        return;
+    case IDM_INTERRUPT:
+        InterruptInterpreter();
+        return;
+    case IDM_TILE:
+        SendMessageA(MdiClient, WM_MDITILE, MDITILE_VERTICAL, 0);
+        return;
+    case IDM_CASCADE:
+        SendMessageA(MdiClient, WM_MDICASCADE, 0, 0);
+        return;
+    case IDM_ARRANGE:
+        SendMessageA(MdiClient, WM_MDIICONARRANGE, 0, 0);
+        return;
+    case IDM_ABOUT:
+        ShowAbout();
         return;
     default:
         if (id >= FirstTranscriptEditId && id <= LastTranscriptEditId &&

@@ -1,0 +1,21 @@
+// The two commands that act on the transcript as a whole: Save, which writes every line of
+// the console to a text file with CR LF line ends, and Paste, which feeds the clipboard's
+// text to the console as typed characters.
+#pragma once
+
+// The Save dialog, opened without a proposed name. 1 when a name was chosen (it then stands
+// in `fileName`, which holds `size` bytes), 0 when cancelled or failed.
+int ChooseSaveFile(char* fileName, int size);
+
+// Writes the transcript to `fileName` (binary; created or replaced): one record per line of
+// the console, cut at 8100 characters, each ended by CR LF. A file that cannot be opened, or
+// a write or close that fails, is reported in an error box naming the file.
+void SaveTranscript(const char* fileName);
+
+// The Save command: ChooseSaveFile, then SaveTranscript.
+void SaveTranscriptToChosenFile();
+
+// Types the clipboard's text at the caret, carriage returns dropped, so that line breaks
+// arrive as line feeds and never send a phrase; then CurrentInput is read back from the
+// console. Without text on the clipboard it does nothing. 1 when text was typed.
+int PasteClipboard();

@@ -1,0 +1,29 @@
+// The menu commands the shell owns itself: Open, Print Setup, Print and the About box. The
+// others are dispatched to the subsystem that owns their matter (DispatchCommand).
+#pragma once
+
+#include <windows.h>
+
+// The Open dialog for a source or bytecode file. Non-zero when a file was chosen; its full
+// path then stands in `buffer` with forward slashes. 0 when cancelled or failed (and the
+// buffer is emptied when capacity >= 1).
+int ChooseSourceFile(char* buffer, int capacity);
+
+// The Open command: #use of a chosen .ml file, #load of a .cmo, submitted as if typed. Any
+// other choice does nothing.
+void OpenSourceFile();
+
+// Print Setup: the page-setup dialog on the default printer's settings, which are not kept.
+// Shows nothing when there is no default printer.
+void ShowPageSetup();
+
+// Print: the transcript, in the console font, on the printer chosen in the Print dialog, as
+// many pages as it takes. With no printer installed an error box says so. 1 when printed.
+int PrintTranscript();
+
+// A modal dialog from template `templateId`, owned by the active window; its result.
+INT_PTR ShowModalDialog(DLGPROC procedure, int templateId);
+
+// The About box: closing its window ends it with 1; it handles nothing else, so Esc and
+// Enter do nothing.
+INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

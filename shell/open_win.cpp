@@ -1,0 +1,66 @@
+// The Open command. The dialog accepts names of files that do not exist, so a mistyped name
+// still reaches the interpreter, whose error then appears in the transcript.
+#include "shell/commands.h"
+
+#include "input/input_editor.h"
+#include "interp/interp.h"
+#include "shell/alloc.h"
+#include "shell/open_directive.h"
+#include "shell/shell.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Filter pairs joined by "|", turned into the NUL-separated list the dialog wants.
+void MakeFilter(char* filter, int capacity, const char* spec) {
+    std::memset(filter, 0, static_cast<size_t>(capacity));
+    // Two bytes left zero: the list ends with a double NUL.
+    lstrcpynA(filter, spec, capacity - 1);
+    for (char* c = filter; *c; ++c) {
+        if (*c == '|')
+            *c = '\0';
+    }
+}
+
+} // namespace
+
+int ChooseSourceFile(char* buffer, int capacity) {
+    if (capacity < 1)
+        return 0;
+    buffer[0] = '\0';
+    char filter[512];
+    MakeFilter(filter, sizeof filter,
+               "ocaml sources|*.ml|bytecode object files|*.cmo|All files|*.*");
+    OPENFILENAMEA dialog = {};
+    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A; // 76, the older, shorter form
+    dialog.hwndOwner = FrameWindow;
+    dialog.hInstance = AppInstance;
+    dialog.lpstrFilter = filter;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = buffer;
+    dialog.nMaxFile = static_cast<DWORD>(capacity);
+    dialog.lpstrInitialDir = LibraryDir;
+    dialog.lpstrTitle = "Open file";
+    dialog.Flags =
+        OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_LONGNAMES;
+    if (!GetOpenFileNameA(&dialog)) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    ForwardSlashes(buffer);
+    return 1;
+}
+
+void OpenSourceFile() {
+    char* path = static_cast<char*>(CheckedAlloc(OpenPathCapacity));
+    char* directive = nullptr;
+    if (ChooseSourceFile(path, OpenPathCapacity)) {
+        directive = static_cast<char*>(CheckedAlloc(OpenDirectiveCapacity));
+        if (FormatOpenDirective(path, directive, OpenDirectiveCapacity))
+            SubmitText(directive);
+    }
+    std::free(directive);
+    std::free(path);
+}

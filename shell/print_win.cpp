@@ -1,0 +1,128 @@
+// Print Setup and Print. Print Setup only shows the page-setup dialog on the default
+// printer's settings and keeps nothing; Print puts the transcript on paper in the console
+// font, one line of the control per printed line, cut at the right margin.
+#include "shell/commands.h"
+
+#include "appearance/appearance.h"
+#include "console/transcript.h"
+#include "console/transcript_file.h"
+#include "shell/alloc.h"
+#include "shell/shell.h"
+
+#include <commdlg.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int PrintLineBufferSize = 8192;
+
+bool AnyPrinterInstalled() {
+    DWORD needed = 0;
+    DWORD count = 0;
+    EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &needed,
+                  &count);
+    return needed > 0;
+}
+
+// The console font at the printer's resolution: the control's font is sized in screen pixels.
+HFONT CreatePrinterFont(HDC printer) {
+    HDC screen = GetDC(nullptr);
+    int screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    int printerDpi = GetDeviceCaps(printer, LOGPIXELSY);
+    LOGFONTA font = ConsoleLogFont;
+    if (screenDpi > 0) {
+        font.lfHeight = MulDiv(font.lfHeight, printerDpi, screenDpi);
+        font.lfWidth = MulDiv(font.lfWidth, printerDpi, screenDpi);
+    }
+    return CreateFontIndirectA(&font);
+}
+
+// Prints every line of TranscriptEdit into the open document. False when the printer
+// refused a page.
+bool PrintPages(HDC printer, HWND edit, char* line) {
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(printer, &metrics);
+    int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
+    if (lineHeight < 1)
+        lineHeight = 1;
+    int marginX = GetDeviceCaps(printer, LOGPIXELSX) / 2;
+    int marginY = GetDeviceCaps(printer, LOGPIXELSY) / 2;
+    int linesPerPage = (GetDeviceCaps(printer, VERTRES) - 2 * marginY) / lineHeight;
+    if (linesPerPage < 1)
+        linesPerPage = 1;
+    int count = static_cast<int>(SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        int row = i % linesPerPage;
+        if (row == 0 && StartPage(printer) <= 0)
+            return false;
+        *reinterpret_cast<WORD*>(line) = TranscriptRecordLimit;
+        int length = static_cast<int>(
+            SendMessageA(edit, EM_GETLINE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line)));
+        TabbedTextOutA(printer, marginX, marginY + row * lineHeight, line, length, 0, nullptr,
+                       marginX);
+        if ((row == linesPerPage - 1 || i == count - 1) && EndPage(printer) <= 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ShowPageSetup() {
+    PAGESETUPDLGA setup = {};
+    setup.lStructSize = sizeof setup;
+    setup.Flags = PSD_RETURNDEFAULT;
+    if (!PageSetupDlgA(&setup))
+        return;
+    setup.Flags = 0;
+    PageSetupDlgA(&setup);
+    // Nothing is printed with these settings: Print asks for its own printer.
+    GlobalFree(setup.hDevMode);
+    GlobalFree(setup.hDevNames);
+}
+
+int PrintTranscript() {
+    HWND edit = GetTranscriptEdit();
+    if (!edit)
+        return 0;
+    // Checked first: the Print dialog of some platforms shows nothing useful without one.
+    if (!AnyPrinterInstalled()) {
+        ShowError("No printer is installed: the transcript cannot be printed.");
+        return 0;
+    }
+    PRINTDLGA choice = {};
+    choice.lStructSize = sizeof choice;
+    choice.hwndOwner = FrameWindow;
+    choice.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_HIDEPRINTTOFILE;
+    if (!PrintDlgA(&choice)) {
+        if (CommDlgExtendedError() != 0)
+            ShowError("The printer could not be opened: the transcript was not printed.");
+        return 0;
+    }
+    HDC printer = choice.hDC;
+    HFONT font = CreatePrinterFont(printer);
+    HGDIOBJ oldFont = SelectObject(printer, font);
+    char* line = static_cast<char*>(CheckedAlloc(PrintLineBufferSize));
+    DOCINFOA document = {};
+    document.cbSize = sizeof document;
+    document.lpszDocName = "Kestrune transcript";
+    bool printed = false;
+    if (StartDocA(printer, &document) > 0) {
+        printed = PrintPages(printer, edit, line);
+        if (printed)
+            printed = EndDoc(printer) > 0;
+        else
+            AbortDoc(printer);
+    }
+    if (!printed)
+        ShowError("Printing failed: the transcript was not printed.");
+    std::free(line);
+    SelectObject(printer, oldFont);
+    DeleteObject(font);
+    DeleteDC(printer);
+    GlobalFree(choice.hDevMode);
+    GlobalFree(choice.hDevNames);
+    return printed ? 1 : 0;
+}

@@ -1,0 +1,767 @@
+// The menu commands as a user meets them: each command goes to the frame as WM_COMMAND, the
+// dialogs it opens are answered from a watcher thread, and the real toplevel answers what
+// the commands submit.
+#include "tests/win/harness.h"
+#include "tests/win/program.h"
+#include "tests/win/typing.h"
+
+#include "appearance/appearance.h"
+#include "console/transcript.h"
+#include "console/transcript_commands.h"
+#include "input/input_editor.h"
+#include "input/phrase.h"
+#include "interp/interp.h"
+#include "res/resource.h"
+#include "shell/commands.h"
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr DWORD Patience = 20000;
+constexpr int FileNameBox = 0x47c; // the Explorer dialogs' file name combo box
+constexpr int FileNameEdit = 0x480;
+constexpr int FilterBox = 0x470;
+
+std::vector<std::string> Mirror() {
+    std::vector<std::string> lines;
+    for (LineNode* node = CurrentInput ? CurrentInput->first : nullptr; node; node = node->next)
+        lines.push_back(node->text ? node->text : "");
+    return lines;
+}
+
+void Command(int id) {
+    SendMessageA(FrameWindow, WM_COMMAND, static_cast<WPARAM>(id), 0);
+}
+
+// Runs `act` on this thread while a watcher answers the modal window it opens (null when
+// none appeared in time).
+void WhileModal(const std::function<void()>& act, const std::function<void(HWND)>& answer) {
+    DWORD ui = GetCurrentThreadId();
+    std::thread watcher([&] { answer(WaitForThreadWindow(ui, "#32770", Patience)); });
+    act();
+    watcher.join();
+}
+
+// Types `name` into a file dialog and presses its OK button.
+void ChooseFileName(HWND dialog, const std::string& name) {
+    HWND box = GetDlgItem(dialog, FileNameBox);
+    if (!box)
+        box = GetDlgItem(dialog, FileNameEdit);
+    SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+void Cancel(HWND dialog) {
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+std::string FolderOf(HWND dialog) {
+    char folder[MAX_PATH] = {};
+    SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
+    return folder;
+}
+
+std::vector<std::string> FilterNames(HWND dialog) {
+    std::vector<std::string> names;
+    HWND box = GetDlgItem(dialog, FilterBox);
+    int count = static_cast<int>(SendMessageA(box, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char name[128] = {};
+        SendMessageA(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::string Unslashed(std::string path) {
+    for (char& c : path) {
+        if (c == '\\')
+            c = '/';
+    }
+    return path;
+}
+
+void PutTextOnClipboard(const char* text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    size_t size = std::strlen(text) + 1;
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(data), text, size);
+    GlobalUnlock(data);
+    SetClipboardData(CF_TEXT, data);
+    CloseClipboard();
+}
+
+void PutPictureOnClipboard() {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HDC screen = GetDC(nullptr);
+    SetClipboardData(CF_BITMAP, CreateCompatibleBitmap(screen, 4, 4));
+    ReleaseDC(nullptr, screen);
+    CloseClipboard();
+}
+
+std::string ClipboardText() {
+    std::string text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* bytes = static_cast<const char*>(GlobalLock(data)))
+            text = bytes;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+class Commands : public testing::Test {
+  protected:
+    // Hidden windows collect no update region; the paint tests need shown ones.
+    virtual bool Visible() {
+        return false;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(StartProgram(OcamlExe(), Visible()));
+        ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    }
+    void TearDown() override {
+        StopProgram();
+    }
+
+    // Enters a one-line phrase and waits for the next prompt; the console text it added.
+    std::string Answer(const std::string& phrase) {
+        size_t before = ConsoleTextNow().size();
+        TypeText(phrase);
+        PressEnter();
+        EXPECT_TRUE(WaitForPrompt(before + phrase.size() + 3)) << ConsoleTextNow();
+        return ConsoleTextNow().substr(before);
+    }
+
+    int PromptIndex() {
+        return static_cast<int>(SendMessageA(Console(), EM_LINEINDEX, InputAnchorLine, 0));
+    }
+};
+
+TEST_F(Commands, OpenOfASourceFileLoadsItIntoTheInterpreter) {
+    std::string dir = TempDir();
+    std::string source = dir + "\\Defs.ML";
+    ASSERT_TRUE(WriteTextFile(source, "let kestrune_answer = 6 * 7;;\n"));
+    size_t before = ConsoleTextNow().size();
+    std::string title, folder;
+    std::vector<std::string> filters;
+    WhileModal([] { Command(IDM_OPEN); },
+               [&](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   title = WindowText(dialog);
+                   folder = FolderOf(dialog);
+                   filters = FilterNames(dialog);
+                   ChooseFileName(dialog, source);
+               });
+    EXPECT_EQ("Open file", title);
+    EXPECT_STRCASEEQ(LibraryDir, folder.c_str()) << "opens in the library folder";
+    EXPECT_EQ((std::vector<std::string>{"ocaml sources", "bytecode object files", "All files"}),
+              filters);
+    std::string directive = "#use \"" + Unslashed(source) + "\";;";
+    ASSERT_TRUE(WaitForConsole("val kestrune_answer : int = 42", Patience, before))
+        << ConsoleTextNow();
+    EXPECT_EQ("# " + directive, ConsoleTextNow().substr(before - 2, directive.size() + 2));
+    EXPECT_NE(std::string::npos, Answer("kestrune_answer;;").find("- : int = 42"));
+}
+
+TEST_F(Commands, OpenOfAMissingFileStillSubmitsTheDirective) {
+    std::string missing = TempDir() + "\\missing.ml";
+    size_t before = ConsoleTextNow().size();
+    WhileModal([] { Command(IDM_OPEN); },
+               [&](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   ChooseFileName(dialog, missing);
+               });
+    EXPECT_TRUE(WaitForConsole("#use \"" + Unslashed(missing) + "\";;", Patience, before));
+    EXPECT_TRUE(WaitForConsole("Cannot find file", Patience, before)) << ConsoleTextNow();
+}
+
+TEST_F(Commands, OpenSubmitsNothingWhenCancelledOrForAnInterface) {
+    std::string dir = TempDir();
+    ASSERT_TRUE(WriteTextFile(dir + "\\list.mli", "val x : int\n"));
+    const struct {
+        const char* name;
+        std::string file; // empty: cancel
+    } cases[] = {{"cancelled", ""}, {"interface file", dir + "\\list.mli"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string before = ConsoleTextNow();
+        WhileModal([] { Command(IDM_OPEN); },
+                   [&](HWND dialog) {
+                       ASSERT_NE(nullptr, dialog);
+                       if (c.file.empty())
+                           Cancel(dialog);
+                       else
+                           ChooseFileName(dialog, c.file);
+                   });
+        Pump(500);
+        EXPECT_EQ(before, ConsoleTextNow());
+        EXPECT_EQ(nullptr, History);
+    }
+}
+
+TEST_F(Commands, SaveWritesTheConsoleAsItsExactBytes) {
+    Answer("1+2;;");
+    // An existing file is replaced without a question, and no extension is added.
+    std::string target = TempDir() + "\\log";
+    ASSERT_TRUE(WriteTextFile(target, std::string(5000, 'z')));
+    std::string title, folder;
+    std::vector<std::string> filters;
+    WhileModal([] { Command(IDM_SAVE); },
+               [&](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   title = WindowText(dialog);
+                   folder = FolderOf(dialog);
+                   filters = FilterNames(dialog);
+                   ChooseFileName(dialog, target);
+               });
+    EXPECT_EQ("Save as", title);
+    EXPECT_STRCASEEQ(LibraryDir, folder.c_str());
+    EXPECT_EQ((std::vector<std::string>{"Text files"}), filters);
+    EXPECT_EQ(ConsoleTextNow() + "\r\n", ReadTextFile(target));
+    EXPECT_EQ("", ReadTextFile(target + ".txt"));
+}
+
+TEST_F(Commands, SaveAsSavesLikeSaveAndALongLineIsCut) {
+    AppendToTranscript(std::string(9000, 'w').c_str());
+    std::string target = TempDir() + "\\long.txt";
+    WhileModal([] { Command(IDM_SAVEAS); },
+               [&](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   ChooseFileName(dialog, target);
+               });
+    // The line is "# " and the letters: its first 8100 characters are kept.
+    std::string text = ConsoleTextNow();
+    std::string expected = text.substr(0, text.size() - 9000) + std::string(8098, 'w') + "\r\n";
+    std::string saved = ReadTextFile(target);
+    EXPECT_TRUE(expected == saved)
+        << "saved " << saved.size() << " bytes, expected " << expected.size();
+}
+
+TEST_F(Commands, SaveReportsATargetItCannotWrite) {
+    std::string dir = TempDir();
+    std::string inUse = dir + "\\kept.txt";
+    ASSERT_TRUE(WriteTextFile(inUse, "kept"));
+    // Held open without sharing, as another program may hold it.
+    HANDLE held = CreateFileA(inUse.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const struct {
+        const char* name;
+        std::string target;
+        std::string message;
+    } cases[] = {
+        {"file in use", inUse, "Impossible to open " + inUse + " for writing"},
+        {"a folder", dir, "Impossible to open " + dir + " for writing"},
+        // The device takes the open but fails every write, as a full disk does.
+        {"full disk", "Z:\\dev\\full", "Impossible to write Z:\\dev\\full: the file is incomplete"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string caption, message;
+        WhileModal([&] { SaveTranscript(c.target.c_str()); },
+                   [&](HWND box) {
+                       ASSERT_NE(nullptr, box);
+                       caption = WindowText(box);
+                       message = MessageBoxText(box);
+                       PressButton(box, IDOK);
+                   });
+        EXPECT_EQ("Error", caption);
+        EXPECT_EQ(c.message, message);
+    }
+    CloseHandle(held);
+    EXPECT_EQ("kept", ReadTextFile(inUse)) << "nothing is written";
+}
+
+TEST_F(Commands, PasteTypesTheTextWithoutSendingIt) {
+    PutTextOnClipboard("1 + 1;;\r\n");
+    size_t before = ConsoleTextNow().size();
+    Command(IDM_PASTE);
+    EXPECT_EQ("# 1 + 1;;\r\n", ConsoleTextNow().substr(before - 2));
+    EXPECT_EQ((std::vector<std::string>{"1 + 1;;", ""}), Mirror());
+    Pump(1000);
+    EXPECT_EQ(nullptr, History);
+    EXPECT_EQ(std::string::npos, ConsoleTextNow().find("- : int = 2")) << "nothing was sent";
+}
+
+TEST_F(Commands, PasteWithoutTextLeavesTheConsoleAlone) {
+    TypeText("x"); // typed, not yet mirrored
+    std::string before = ConsoleTextNow();
+    const struct {
+        const char* name;
+        std::function<void()> fill;
+        std::vector<std::string> mirror;
+    } cases[] = {
+        {"picture only: nothing at all", PutPictureOnClipboard, {}},
+        {"empty text: the mirror is read back", [] { PutTextOnClipboard(""); }, {"x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fill();
+        Command(IDM_PASTE);
+        EXPECT_EQ(before, ConsoleTextNow());
+        EXPECT_EQ(c.mirror, Mirror());
+    }
+}
+
+TEST_F(Commands, FontCancelledKeepsTheFontAndConfirmedReplacesIt) {
+    HFONT original = ConsoleFont;
+    WhileModal([] { Command(IDM_FONT); },
+               [](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   Cancel(dialog);
+               });
+    EXPECT_EQ(original, ConsoleFont);
+    EXPECT_EQ(OBJ_FONT, GetObjectType(original));
+    EXPECT_EQ(reinterpret_cast<LRESULT>(original), SendMessageA(Console(), WM_GETFONT, 0, 0));
+
+    std::string face;
+    WhileModal([] { Command(IDM_FONT); },
+               [&](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   char name[LF_FACESIZE] = {};
+                   GetDlgItemTextA(dialog, 0x470, name, sizeof name); // the face box
+                   face = name;
+                   // Underline comes back in the LOGFONTA and takes effect.
+                   SendDlgItemMessageA(dialog, 0x411, BM_CLICK, 0, 0);
+                   PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+               });
+    EXPECT_EQ("Courier", face) << "the dialog opens on the current font";
+    EXPECT_NE(original, ConsoleFont);
+    EXPECT_EQ(0u, GetObjectType(original)) << "the old font is deleted";
+    EXPECT_EQ(reinterpret_cast<LRESULT>(ConsoleFont), SendMessageA(Console(), WM_GETFONT, 0, 0));
+    LOGFONTA made = {};
+    GetObjectA(ConsoleFont, sizeof made, &made);
+    EXPECT_EQ(1, made.lfUnderline);
+    EXPECT_EQ(1, ConsoleLogFont.lfUnderline);
+    EXPECT_STREQ("Courier", ConsoleLogFont.lfFaceName);
+}
+
+class ShownCommands : public Commands {
+  protected:
+    bool Visible() override {
+        return true;
+    }
+    void SetUp() override {
+        Commands::SetUp();
+        ShowWindow(FrameWindow, SW_SHOW);
+        ASSERT_TRUE(IsWindowVisible(Console()));
+    }
+};
+
+// The colour dialog's red, green and blue boxes.
+void ChooseRgb(HWND dialog, COLORREF colour) {
+    const int boxes[] = {706, 707, 708};
+    const int values[] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+    for (int i = 0; i < 3; ++i)
+        SetDlgItemInt(dialog, boxes[i], static_cast<UINT>(values[i]), FALSE);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(ShownCommands, ColourCommandsRepaintWithTheNewColourEvenWhenCancelled) {
+    const struct {
+        const char* name;
+        int command;
+        COLORREF* colour;
+        COLORREF chosen; // CLR_INVALID: cancel
+        COLORREF expected;
+    } cases[] = {
+        {"background cancelled", IDM_BACKCOLOR, &BackColour, CLR_INVALID, 0xFFFFFF},
+        {"background chosen", IDM_BACKCOLOR, &BackColour, 0x336699, 0x336699},
+        {"text cancelled", IDM_TEXTCOLOR, &TextColour, CLR_INVALID, 0},
+        {"text chosen", IDM_TEXTCOLOR, &TextColour, 0x00C000, 0x00C000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HBRUSH oldBrush = BackBrush;
+        COLORREF opened = CLR_INVALID;
+        ValidateRect(Console(), nullptr);
+        WhileModal([&] { Command(c.command); },
+                   [&](HWND dialog) {
+                       ASSERT_NE(nullptr, dialog);
+                       opened = GetDlgItemInt(dialog, 706, nullptr, FALSE) |
+                                GetDlgItemInt(dialog, 707, nullptr, FALSE) << 8 |
+                                GetDlgItemInt(dialog, 708, nullptr, FALSE) << 16;
+                       if (c.chosen == CLR_INVALID)
+                           Cancel(dialog);
+                       else
+                           ChooseRgb(dialog, c.chosen);
+                   });
+        EXPECT_EQ(c.expected, *c.colour);
+        RECT dirty = {};
+        EXPECT_TRUE(GetUpdateRect(Console(), &dirty, FALSE)) << "the console is repainted";
+        if (c.command == IDM_BACKCOLOR) {
+            EXPECT_EQ(0xFFFFFFu, opened) << "the dialog opens on the current colour";
+            EXPECT_NE(oldBrush, BackBrush) << "a new brush every time";
+            EXPECT_EQ(0u, GetObjectType(oldBrush));
+            LOGBRUSH brush = {};
+            GetObjectA(BackBrush, sizeof brush, &brush);
+            EXPECT_EQ(BackColour, brush.lbColor);
+        } else {
+            EXPECT_EQ(oldBrush, BackBrush);
+        }
+        // What the console paints with.
+        HDC dc = CreateCompatibleDC(nullptr);
+        LRESULT brush =
+            SendMessageA(TranscriptWindow, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                         reinterpret_cast<LPARAM>(Console()));
+        EXPECT_EQ(reinterpret_cast<LRESULT>(BackBrush), brush);
+        EXPECT_EQ(TextColour, GetTextColor(dc));
+        EXPECT_EQ(BackColour, GetBkColor(dc));
+        DeleteDC(dc);
+    }
+}
+
+TEST_F(Commands, ExitCloseAndCtrlQAskAndNoKeepsEverythingRunning) {
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"Exit", [] { Command(IDM_EXIT); }},
+        {"Close", [] { Command(IDM_CLOSE); }},
+        {"Close All", [] { Command(IDM_CLOSEALL); }},
+        {"Ctrl+Q",
+         [] {
+             // The message loop hands every key to the frame's accelerator table first.
+             MSG key = {Console(), WM_KEYDOWN, 'Q', 0x00100001, 0, {0, 0}};
+             HoldCtrl(true);
+             EXPECT_TRUE(TranslateAcceleratorA(FrameWindow, AcceleratorTable, &key));
+             HoldCtrl(false);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string caption, question;
+        WhileModal(
+            [&] {
+                c.act();
+                Pump(300); // the posted WM_CLOSE asks
+            },
+            [&](HWND box) {
+                ASSERT_NE(nullptr, box);
+                caption = WindowText(box);
+                question = MessageBoxText(box);
+                PressButton(box, IDNO);
+            });
+        EXPECT_EQ("Ocaml", caption);
+        EXPECT_EQ("Quit Kestrune?", question);
+        EXPECT_TRUE(IsWindow(FrameWindow));
+    }
+    EXPECT_NE(std::string::npos, Answer("1+1;;").find("- : int = 2"));
+}
+
+TEST_F(Commands, GarbageCollectIsTypedAndAnswered) {
+    size_t before = ConsoleTextNow().size();
+    Command(IDM_GC);
+    ASSERT_TRUE(WaitForPrompt(before + 3));
+    EXPECT_EQ("# Gc.full_major();;\r\n- : unit = ()\r\n# ", ConsoleTextNow().substr(before - 2));
+    ASSERT_NE(nullptr, History);
+}
+
+TEST_F(Commands, HistoryResubmitsTheChosenPhraseOnly) {
+    Answer("1+2;;");
+    Answer("10*10;;");
+    const struct {
+        const char* name;
+        int pick; // -1: closed without a choice
+        std::string sent;
+    } cases[] = {{"closed", -1, ""}, {"oldest chosen", 0, "1+2;;\r\n- : int = 3\r\n# "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t before = ConsoleTextNow().size();
+        WhileModal([] { Command(IDM_HISTORY); },
+                   [&](HWND dialog) {
+                       ASSERT_NE(nullptr, dialog);
+                       if (c.pick < 0) {
+                           PostMessageA(dialog, WM_CLOSE, 0, 0);
+                           return;
+                       }
+                       HWND list = GetDlgItem(dialog, IDC_HISTORY_LIST);
+                       SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(c.pick), 0);
+                       PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_HISTORY_LIST, LBN_DBLCLK),
+                                    reinterpret_cast<LPARAM>(list));
+                   });
+        if (!c.sent.empty()) {
+            ASSERT_TRUE(WaitForPrompt(before + 3));
+        }
+        Pump(300);
+        EXPECT_EQ(c.sent, ConsoleTextNow().substr(before));
+    }
+}
+
+TEST_F(Commands, AboutBoxEndsOnlyWhenItsWindowIsClosed) {
+    INT_PTR result = -1;
+    std::string caption, version;
+    bool survivedKeys = false;
+    WhileModal([&] { result = ShowModalDialog(AboutDlgProc, IDD_ABOUT); },
+               [&](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   caption = WindowText(dialog);
+                   version = WindowText(GetDlgItem(dialog, 102));
+                   // Esc and Enter reach the box as IDCANCEL and IDOK.
+                   SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+                   SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+                   Sleep(300);
+                   survivedKeys = IsWindowVisible(dialog) != FALSE;
+                   PostMessageA(dialog, WM_CLOSE, 0, 0);
+               });
+    EXPECT_TRUE(survivedKeys);
+    EXPECT_EQ(1, result);
+    EXPECT_EQ("About Kestrune", caption);
+    EXPECT_NE(std::string::npos, version.find("1.8b"));
+}
+
+TEST_F(Commands, CutAndDeleteTakeOnlyTypedText) {
+    Answer("1+2;;");
+    TypeText("let a = 12345");
+    int input = PromptIndex() + 2;
+    int output = PromptIndex() - 5; // inside "- : int = 3"
+    const struct {
+        const char* name;
+        int command;
+        int start, end;
+        std::string input; // the input line afterwards
+        std::string clipboard;
+    } cases[] = {
+        {"cut in the input", IDM_CUT, input + 8, input + 11, "let a = 45", "123"},
+        {"delete in the input", IDM_DELETE, input + 8, input + 9, "let a = 5", "123"},
+        {"cut over the prompt", IDM_CUT, input - 2, input + 3, "let a = 5", "123"},
+        {"delete over the prompt", IDM_DELETE, input - 1, input + 1, "let a = 5", "123"},
+        {"cut in the output", IDM_CUT, output, output + 2, "let a = 5", "123"},
+        {"delete in the output", IDM_DELETE, output, output + 2, "let a = 5", "123"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string before = ConsoleTextNow();
+        SendMessageA(Console(), EM_SETSEL, static_cast<WPARAM>(c.start), c.end);
+        Command(c.command);
+        EXPECT_EQ("# " + c.input, ConsoleTextNow().substr(static_cast<size_t>(PromptIndex())));
+        EXPECT_EQ(before.substr(0, static_cast<size_t>(PromptIndex())),
+                  ConsoleTextNow().substr(0, static_cast<size_t>(PromptIndex())));
+        EXPECT_EQ((std::vector<std::string>{c.input}), Mirror());
+        EXPECT_EQ(c.clipboard, ClipboardText());
+    }
+}
+
+TEST_F(Commands, CopyAndUndoActOnTheConsole) {
+    Answer("1+2;;");
+    int output = PromptIndex() - 13; // "- : int = 3"
+    SendMessageA(Console(), EM_SETSEL, static_cast<WPARAM>(output), output + 11);
+    Command(IDM_COPY);
+    EXPECT_EQ("- : int = 3", ClipboardText());
+    std::string before = ConsoleTextNow();
+    PlaceCaret(static_cast<int>(before.size()));
+    TypeText("abc");
+    Command(IDM_UNDO);
+    EXPECT_EQ(before, ConsoleTextNow());
+}
+
+TEST_F(Commands, WindowMenuArrangesAndTheChildsOwnEntriesDoNothing) {
+    ASSERT_TRUE(IsZoomed(TranscriptWindow));
+    // Without DefFrameProcA these would activate, close, minimize or restore the child.
+    for (int id : {IDM_FIRSTCHILD, SC_CLOSE, SC_MINIMIZE, SC_RESTORE}) {
+        SCOPED_TRACE(id);
+        Command(id);
+        Pump(100);
+        EXPECT_TRUE(IsWindow(TranscriptWindow));
+        EXPECT_TRUE(IsZoomed(TranscriptWindow));
+    }
+    for (int id : {IDM_TILE, IDM_CASCADE, IDM_ARRANGE}) {
+        SCOPED_TRACE(id);
+        SendMessageA(MdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(TranscriptWindow), 0);
+        Command(id);
+        EXPECT_TRUE(IsWindow(TranscriptWindow));
+        if (id != IDM_ARRANGE) {
+            EXPECT_FALSE(IsZoomed(TranscriptWindow)) << "tiled or cascaded, not maximized";
+        }
+    }
+}
+
+TEST_F(Commands, PrintSetupAndPrintWithoutAPrinterTellTheUserOnce) {
+    const struct {
+        const char* name;
+        int command;
+        const char* caption;
+        const char* message;
+    } cases[] = {
+        // The platform's own box, from the first PageSetupDlgA.
+        {"Print Setup", IDM_PRINTSETUP, nullptr, "No default printer defined."},
+        {"Print", IDM_PRINT, "Error", "No printer is installed: the transcript cannot be printed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string caption, message;
+        HWND second = nullptr;
+        DWORD ui = GetCurrentThreadId();
+        WhileModal([&] { Command(c.command); },
+                   [&](HWND box) {
+                       ASSERT_NE(nullptr, box);
+                       caption = WindowText(box);
+                       message = MessageBoxText(box);
+                       PressButton(box, IDOK);
+                       WaitFor([&] { return !IsWindow(box); }, Patience);
+                       // Nothing else opens after the answer.
+                       second = WaitForThreadWindow(ui, "#32770", 1000);
+                       if (second)
+                           Cancel(second);
+                   });
+        EXPECT_EQ(c.message, message);
+        if (c.caption) {
+            EXPECT_EQ(c.caption, caption);
+        }
+        EXPECT_EQ(nullptr, second);
+    }
+}
+
+// Interrupt in kestrune.exe itself, whose console the break event would need.
+TEST(InterruptCommand, ReportsTheMissingBreakAndStillSendsTheBlank) {
+    std::string dir = TempDir();
+    std::string log = dir + "\\received.txt";
+    std::string script = dir + "\\script.txt";
+    ASSERT_TRUE(WriteTextFile(script, "out # \n"));
+    ClearInterpreterPaths();
+    SetInterpreterPath(HKEY_CURRENT_USER, StandinExe());
+    Child program;
+    ASSERT_TRUE(StartChild(&program, KestruneExe(), "",
+                           {"KESTRUNE_STANDIN_SCRIPT=" + script, "KESTRUNE_STANDIN_LOG=" + log}));
+    HWND edit = nullptr;
+    ASSERT_TRUE(
+        WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; }, Patience));
+    ASSERT_TRUE(WaitForConsoleText(edit, "# ", Patience));
+    HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
+    PostMessageA(frame, WM_COMMAND, IDM_INTERRUPT, 0);
+    // Wine has no console break event; the blank still goes to the interpreter.
+    HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
+    ASSERT_NE(nullptr, box);
+    // Measured here: error 12 from the console; the text's form is what matters.
+    std::string text = MessageBoxText(box);
+    const std::string prefix = "GenerateConsole failed: ";
+    EXPECT_EQ(0u, text.rfind(prefix, 0)) << text;
+    EXPECT_NE(0, std::atoi(text.c_str() + prefix.size())) << text;
+    EXPECT_EQ('\n', text.back()) << text;
+    PressButton(box, IDOK);
+    EXPECT_TRUE(WaitFor([&] { return ReadTextFile(log) == " "; }, Patience)) << ReadTextFile(log);
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    HWND question = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
+    ASSERT_NE(nullptr, question);
+    PressButton(question, IDYES);
+    EXPECT_EQ(0u, WaitForExit(&program, Patience));
+    ClearInterpreterPaths();
+}
+
+} // namespace
+
+namespace {
+
+std::string MenuText(HMENU menu, int position) {
+    char text[128] = {};
+    GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+TEST(Resources, MenuHasEveryItemWithItsIdAndText) {
+    HMENU bar = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINMENU));
+    ASSERT_NE(nullptr, bar);
+    const struct {
+        const char* popup;
+        std::vector<std::pair<int, std::string>> items; // id 0: separator
+    } expected[] = {
+        {"&File",
+         {{210, "&Open..."},
+          {220, "&Save"},
+          {230, "Save &As..."},
+          {240, "&Close"},
+          {0, ""},
+          {250, "&Print"},
+          {260, "P&rint Setup..."},
+          {0, ""},
+          {270, "E&xit"}}},
+        {"&Edit",
+         {{310, "&Undo Alt+BkSp"},
+          {0, ""},
+          {320, "Cu&t  Shift+Del"},
+          {330, "&Copy Ctrl+Ins"},
+          {340, "&Paste        Shift+Ins"},
+          {350, "&Delete       Del"}}},
+        {"Workspace",
+         {{40002, "Font"},
+          {40004, "Text Color"},
+          {40005, "Background color"},
+          {0, ""},
+          {281, "&History"},
+          {282, "&Garbage collect"},
+          {283, "&Interrupt"}}},
+        {"&Window",
+         {{410, "&Tile"}, {420, "&Cascade"}, {430, "Arrange &Icons"}, {440, "Close &All"}}},
+        {"&Help", {{500, "&About..."}}},
+    };
+    ASSERT_EQ(5, GetMenuItemCount(bar));
+    for (int p = 0; p < 5; ++p) {
+        SCOPED_TRACE(expected[p].popup);
+        EXPECT_EQ(expected[p].popup, MenuText(bar, p));
+        HMENU popup = GetSubMenu(bar, p);
+        ASSERT_NE(nullptr, popup);
+        ASSERT_EQ(static_cast<int>(expected[p].items.size()), GetMenuItemCount(popup));
+        for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+            const auto& item = expected[p].items[static_cast<size_t>(i)];
+            SCOPED_TRACE(item.second);
+            UINT state = GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
+            EXPECT_EQ(item.first == 0, (state & MF_SEPARATOR) != 0);
+            if (item.first != 0) {
+                EXPECT_EQ(0u, state & (MF_GRAYED | MF_DISABLED | MF_CHECKED));
+                EXPECT_EQ(static_cast<UINT>(item.first), GetMenuItemID(popup, i));
+                EXPECT_EQ(item.second, MenuText(popup, i));
+            }
+        }
+    }
+    DestroyMenu(bar);
+}
+
+TEST(Resources, AcceleratorIsCtrlQForExit) {
+    HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), "BARMDI");
+    ASSERT_NE(nullptr, table);
+    ACCEL entries[4] = {};
+    ASSERT_EQ(1, CopyAcceleratorTableA(table, entries, 4));
+    EXPECT_EQ(0x51, entries[0].key);
+    EXPECT_EQ(FVIRTKEY | FCONTROL, entries[0].fVirt & ~FNOINVERT);
+    EXPECT_EQ(IDM_EXIT, entries[0].cmd);
+}
+
+// The head of an extended dialog template, as the resource holds it.
+#pragma pack(push, 1)
+struct ExtendedDialogHead {
+    WORD version, signature;
+    DWORD helpId, exStyle, style;
+    WORD items;
+    short x, y, cx, cy;
+};
+#pragma pack(pop)
+
+TEST(Resources, AboutTemplateIsExtendedWithItsStylesAndFiveTexts) {
+    HMODULE self = GetModuleHandleA(nullptr);
+    HRSRC found =
+        FindResourceA(self, MAKEINTRESOURCEA(IDD_ABOUT), MAKEINTRESOURCEA(5)); // RT_DIALOG
+    ASSERT_NE(nullptr, found);
+    const auto* head =
+        static_cast<const ExtendedDialogHead*>(LockResource(LoadResource(self, found)));
+    ASSERT_NE(nullptr, head);
+    EXPECT_EQ(0xFFFF, head->signature);
+    EXPECT_EQ(0x90C80840u, head->style);
+    EXPECT_EQ(0x00000280u, head->exStyle);
+    EXPECT_EQ(5, head->items);
+    EXPECT_EQ((std::vector<int>{7, 29, 236, 81}),
+              (std::vector<int>{head->x, head->y, head->cx, head->cy}));
+}
+
+} // namespace
