@@ -4,3 +4,8 @@ add_test(NAME User.BackgroundColour
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/user/background_colour.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(User.BackgroundColour PROPERTIES
   RUN_SERIAL TRUE TIMEOUT 240 ENVIRONMENT "KESTRUNE_OCAML=${KESTRUNE_OCAML}")
+
+add_test(NAME User.TypingAndRecall
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/user/typing.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+    ${KESTRUNE_OCAML})
+set_tests_properties(User.TypingAndRecall PROPERTIES RUN_SERIAL TRUE TIMEOUT 240)

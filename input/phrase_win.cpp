@@ -9,6 +9,7 @@
 #include "input/input_text.h"
 #include "interp/interp.h"
 #include "shell/alloc.h"
+#include "shell/commands.h"
 #include "shell/shell.h"
 
 #include "res/resource.h"
@@ -96,8 +97,7 @@ void RecallNewerPhrase() {
 }
 
 int ShowHistoryDialog() {
-    INT_PTR result = DialogBoxParamA(AppInstance, MAKEINTRESOURCEA(IDD_HISTORY), GetActiveWindow(),
-                                     HistoryDialogProc, 0);
+    INT_PTR result = ShowModalDialog(HistoryDialogProc, IDD_HISTORY);
     return result == -1 ? 0 : static_cast<int>(result);
 }
 

@@ -20,8 +20,7 @@ bool StartProgram(const std::string& interpreter, bool visible) {
     if (!FrameWindow)
         return false;
     CreateStatusBar("Ready", FrameWindow, 2);
-    if (!visible)
-        ShowWindow(FrameWindow, SW_HIDE);
+    ShowWindow(FrameWindow, visible ? SW_SHOW : SW_HIDE);
     TranscriptWindow = CreateTranscriptWindow("Session transcript", false);
     lstrcpynA(InterpreterExe, interpreter.c_str(), sizeof InterpreterExe);
     DeriveLibraryDir(InterpreterExe, LibraryDir, sizeof LibraryDir);

@@ -355,7 +355,6 @@ class ShownCommands : public Commands {
     }
     void SetUp() override {
         Commands::SetUp();
-        ShowWindow(FrameWindow, SW_SHOW);
         ASSERT_TRUE(IsWindowVisible(Console()));
     }
 };
