@@ -64,7 +64,8 @@ std::vector<double> BarePipe(const std::string& exe) {
         std::string got;
         char chunk[4096];
         DWORD n;
-        while (got.find(needle) == std::string::npos && ReadFile(outRead, chunk, sizeof chunk, &n, nullptr))
+        while (got.find(needle) == std::string::npos &&
+               ReadFile(outRead, chunk, sizeof chunk, &n, nullptr))
             got.append(chunk, n);
     };
     readUntil("# ");

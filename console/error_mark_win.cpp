@@ -41,8 +41,8 @@ void MarkErrorLocation(HWND edit) {
 }
 
 LRESULT SelectErrorSpan(HWND edit, int n, int m) {
-    int lineStart = static_cast<int>(
-        SendMessageA(edit, EM_LINEINDEX, static_cast<WPARAM>(InputAnchorLine), 0));
+    int lineStart =
+        static_cast<int>(SendMessageA(edit, EM_LINEINDEX, static_cast<WPARAM>(InputAnchorLine), 0));
     RecallOlderPhrase();
     SendMessageA(edit, EM_SETSEL, SelectionBound(lineStart, n),
                  static_cast<LPARAM>(SelectionBound(lineStart, m)));

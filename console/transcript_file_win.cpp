@@ -7,6 +7,7 @@
 #include "console/transcript_file.h"
 #include "interp/interp.h"
 #include "shell/alloc.h"
+#include "shell/file_filter.h"
 #include "shell/shell.h"
 
 #include <cstdio>
@@ -25,12 +26,7 @@ int ChooseSaveFile(char* fileName, int size) {
         return 0;
     fileName[0] = '\0';
     char filter[512];
-    std::memset(filter, 0, sizeof filter);
-    lstrcpynA(filter, "Text files|*.txt", sizeof filter - 1);
-    for (char* c = filter; *c; ++c) {
-        if (*c == '|')
-            *c = '\0';
-    }
+    MakeFileFilter(filter, sizeof filter, "Text files|*.txt");
     OPENFILENAMEA dialog = {};
     dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A; // 76, the older, shorter form
     dialog.hwndOwner = FrameWindow;

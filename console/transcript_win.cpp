@@ -27,13 +27,14 @@ void CreateTranscriptEdit(HWND window) {
     RECT client;
     GetClientRect(window, &client);
     int id = NextTranscriptEditId++;
-    HWND edit = CreateWindowExA(0, "EDIT", nullptr,
-                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL |
-                                    ES_AUTOVSCROLL | ES_MULTILINE,
-                                0, 0, client.right - client.left, client.bottom - client.top,
-                                window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                AppInstance, nullptr);
-    SetWindowLongA(window, TranscriptEditIndex, static_cast<LONG>(reinterpret_cast<LONG_PTR>(edit)));
+    HWND edit =
+        CreateWindowExA(0, "EDIT", nullptr,
+                        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL |
+                            ES_AUTOVSCROLL | ES_MULTILINE,
+                        0, 0, client.right - client.left, client.bottom - client.top, window,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), AppInstance, nullptr);
+    SetWindowLongA(window, TranscriptEditIndex,
+                   static_cast<LONG>(reinterpret_cast<LONG_PTR>(edit)));
     SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
     SendMessageA(edit, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
     InstallInputEditor(edit);
@@ -69,7 +70,8 @@ HWND GetTranscriptEdit() {
 }
 
 void UpdateInputAnchor(HWND edit) {
-    InputAnchorLine = static_cast<int>(SendMessageA(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
+    InputAnchorLine =
+        static_cast<int>(SendMessageA(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
 }
 
 void PumpOutput() {
@@ -111,8 +113,8 @@ LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, 
         CreateTranscriptEdit(window);
         break;
     case WM_SIZE:
-        MoveWindow(reinterpret_cast<HWND>(static_cast<LONG_PTR>(
-                       GetWindowLongA(window, TranscriptEditIndex))),
+        MoveWindow(reinterpret_cast<HWND>(
+                       static_cast<LONG_PTR>(GetWindowLongA(window, TranscriptEditIndex))),
                    0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         break;
     case WM_SETFOCUS:

@@ -205,8 +205,8 @@ int ReadLine(HWND edit, int line, char* buffer, int capacity) {
     // The control finds the capacity in the buffer's first 16-bit word.
     WORD limit = static_cast<WORD>(capacity > 0xFFFF ? 0xFFFF : capacity);
     std::memcpy(buffer, &limit, sizeof limit);
-    int copied = static_cast<int>(
-        SendMessageA(edit, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer)));
+    int copied = static_cast<int>(SendMessageA(edit, EM_GETLINE, static_cast<WPARAM>(line),
+                                               reinterpret_cast<LPARAM>(buffer)));
     if (copied < 0 || copied > capacity)
         copied = 0;
     buffer[copied] = '\0';
@@ -217,8 +217,8 @@ int ReadLine(HWND edit, int line, char* buffer, int capacity) {
 
 void InstallInputEditor(HWND edit) {
     if (!PreviousEditProc)
-        PreviousEditProc = reinterpret_cast<WNDPROC>(
-            static_cast<LONG_PTR>(GetWindowLongA(edit, GWL_WNDPROC)));
+        PreviousEditProc =
+            reinterpret_cast<WNDPROC>(static_cast<LONG_PTR>(GetWindowLongA(edit, GWL_WNDPROC)));
     SetWindowLongA(edit, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(InputEditProc)));
 }
 

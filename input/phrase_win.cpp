@@ -122,7 +122,8 @@ INT_PTR CALLBACK HistoryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
             LRESULT selected = SendMessageA(list, LB_GETCURSEL, 0, 0);
             if (selected == LB_ERR)
                 return 0;
-            EndDialog(dialog, SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(selected), 0) + 1);
+            EndDialog(dialog,
+                      SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(selected), 0) + 1);
             return 1;
         }
         return 0;

@@ -17,8 +17,8 @@ bool DeriveLibraryDir(const char* exe, char* out, size_t capacity) {
     for (const char* p = exe; p < lastSlash; ++p)
         if (*p == '\\')
             parentSlash = p;
-    bool isBin = parentSlash && lastSlash - parentSlash == 4 &&
-                 strncasecmp(parentSlash, "\\bin", 4) == 0;
+    bool isBin =
+        parentSlash && lastSlash - parentSlash == 4 && strncasecmp(parentSlash, "\\bin", 4) == 0;
     size_t keep = isBin ? static_cast<size_t>(parentSlash - exe) : dirLength;
     size_t total = keep + (isBin ? 4 : 0);
     if (total + 1 > capacity)
@@ -34,6 +34,5 @@ bool FitsInterpreterPath(const char* candidate, size_t capacity) {
     const void* end = std::memchr(candidate, '\0', capacity);
     if (!end)
         return false;
-    return static_cast<size_t>(static_cast<const char*>(end) - candidate) <
-           InterpreterPathCapacity;
+    return static_cast<size_t>(static_cast<const char*>(end) - candidate) < InterpreterPathCapacity;
 }

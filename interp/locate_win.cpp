@@ -2,6 +2,7 @@
 // per user then machine-wide, else the Open dialog, whose answer is stored per user.
 // A path that names nothing is reported, the stored value emptied, and the user asked again.
 #include "interp/interp.h"
+#include "shell/file_filter.h"
 #include "shell/shell.h"
 
 #include <commdlg.h>
@@ -49,8 +50,8 @@ int ReadRegistryString(HKEY root, const char* parent, const char* subkey, const 
     }
     DWORD type;
     DWORD size = RegistryBufferSize;
-    LONG status = RegQueryValueExA(key, value, nullptr, &type,
-                                   reinterpret_cast<BYTE*>(buffer), &size);
+    LONG status =
+        RegQueryValueExA(key, value, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
     RegCloseKey(key);
     RegCloseKey(parentKey);
     return status == ERROR_SUCCESS;
@@ -76,17 +77,14 @@ int WriteRegistryString(const char* text, HKEY root, const char* parent, const c
 }
 
 int ChooseInterpreterFile(const char* filterSpec, char* result) {
-    char filter[512] = {};
-    lstrcpynA(filter, filterSpec, 512); // at most 511 characters, zeros behind
-    for (char& c : filter)
-        if (c == '|')
-            c = '\0';
+    char filter[512];
+    MakeFileFilter(filter, sizeof filter, filterSpec);
     char title[1024];
     std::snprintf(title, sizeof title, "Open %s", filterSpec);
 
     result[0] = '\0';
     OPENFILENAMEA dialog = {};
-    dialog.lStructSize = 76; // the structure without the Windows 2000 fields
+    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A; // 76, without the Windows 2000 fields
     dialog.hwndOwner = FrameWindow;
     dialog.hInstance = AppInstance;
     dialog.lpstrFilter = filter;
@@ -95,8 +93,8 @@ int ChooseInterpreterFile(const char* filterSpec, char* result) {
     dialog.nMaxFile = 260;
     dialog.lpstrInitialDir = "c:\\";
     dialog.lpstrTitle = title;
-    dialog.Flags = OFN_LONGNAMES | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
-                   OFN_HIDEREADONLY;
+    dialog.Flags =
+        OFN_LONGNAMES | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
     return GetOpenFileNameA(&dialog) != 0;
 }
 

@@ -95,10 +95,9 @@ HWND CreateMdiClient(HWND frame) {
     HMENU menu = GetMenu(frame);
     create.hWindowMenu = GetSubMenu(menu, GetMenuItemCount(menu) - 2);
     create.idFirstChild = IDM_FIRSTCHILD;
-    HWND client = CreateWindowExA(0, "mdiclient", nullptr,
-                                  WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL, 0, 0, 0,
-                                  0, frame, reinterpret_cast<HMENU>(IDC_MDICLIENT), AppInstance,
-                                  &create);
+    HWND client = CreateWindowExA(
+        0, "mdiclient", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0,
+        frame, reinterpret_cast<HMENU>(IDC_MDICLIENT), AppInstance, &create);
     ShowWindow(client, SW_SHOW);
     return client;
 }

@@ -5,34 +5,20 @@
 #include "input/input_editor.h"
 #include "interp/interp.h"
 #include "shell/alloc.h"
+#include "shell/file_filter.h"
 #include "shell/open_directive.h"
 #include "shell/shell.h"
 
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-// Filter pairs joined by "|", turned into the NUL-separated list the dialog wants.
-void MakeFilter(char* filter, int capacity, const char* spec) {
-    std::memset(filter, 0, static_cast<size_t>(capacity));
-    // Two bytes left zero: the list ends with a double NUL.
-    lstrcpynA(filter, spec, capacity - 1);
-    for (char* c = filter; *c; ++c) {
-        if (*c == '|')
-            *c = '\0';
-    }
-}
-
-} // namespace
-
 int ChooseSourceFile(char* buffer, int capacity) {
     if (capacity < 1)
         return 0;
     buffer[0] = '\0';
     char filter[512];
-    MakeFilter(filter, sizeof filter,
-               "ocaml sources|*.ml|bytecode object files|*.cmo|All files|*.*");
+    MakeFileFilter(filter, sizeof filter,
+                   "ocaml sources|*.ml|bytecode object files|*.cmo|All files|*.*");
     OPENFILENAMEA dialog = {};
     dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A; // 76, the older, shorter form
     dialog.hwndOwner = FrameWindow;

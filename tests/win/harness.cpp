@@ -84,8 +84,7 @@ void SetInterpreterPath(HKEY root, const std::string& path) {
 
 bool GetInterpreterPath(HKEY root, std::string* path) {
     HKEY key;
-    if (RegOpenKeyExA(root, "Software\\Objective Caml", 0, KEY_QUERY_VALUE, &key) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExA(root, "Software\\Objective Caml", 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return false;
     char buffer[2048] = {};
     DWORD size = sizeof buffer - 1;
@@ -128,14 +127,13 @@ bool StartChild(Child* child, const std::string& exe, const std::string& argumen
     startup.cb = sizeof startup;
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                        &block[0], nullptr, &startup, &child->info))
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, &block[0],
+                        nullptr, &startup, &child->info))
         return false;
     child->job = CreateJobObjectA(nullptr, nullptr);
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    SetInformationJobObject(child->job, JobObjectExtendedLimitInformation, &limits,
-                            sizeof limits);
+    SetInformationJobObject(child->job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
     AssignProcessToJobObject(child->job, child->info.hProcess);
     ResumeThread(child->info.hThread);
     return true;

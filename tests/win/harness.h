@@ -11,10 +11,10 @@
 
 // An environment variable holding a Unix path, as a Windows path on Wine's drive Z:.
 std::string WindowsPathFromEnv(const char* name);
-std::string KestruneExe();  // the program under test
-std::string OcamlExe();     // the real Windows toplevel, in DIR\bin\ocaml.exe
-std::string StandinExe();   // the scripted stand-in interpreter
-std::string TempDir();      // a fresh folder for this test's files
+std::string KestruneExe(); // the program under test
+std::string OcamlExe();    // the real Windows toplevel, in DIR\bin\ocaml.exe
+std::string StandinExe();  // the scripted stand-in interpreter
+std::string TempDir();     // a fresh folder for this test's files
 bool WriteTextFile(const std::string& path, const std::string& bytes);
 std::string ReadTextFile(const std::string& path);
 
@@ -57,5 +57,4 @@ void PressButton(HWND dialog, int id);
 HWND FindConsoleEdit(DWORD pid);
 std::string ConsoleText(HWND edit);
 // Waits until the console's text holds `needle` (searching from `from`).
-bool WaitForConsoleText(HWND edit, const std::string& needle, DWORD milliseconds,
-                        size_t from = 0);
+bool WaitForConsoleText(HWND edit, const std::string& needle, DWORD milliseconds, size_t from = 0);

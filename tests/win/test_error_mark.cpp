@@ -130,7 +130,8 @@ TEST(ErrorMarking, ReportWithoutPromptRecallsOverTheReport) {
 }
 
 TEST(ErrorMarking, EmptyHistoryRecallsNothingButStillSelects) {
-    UseStandinScript(std::string(Banner) + "sleep 300\nout Characters 2-4:\\r\\nSyntax error\\r\\n# \n");
+    UseStandinScript(std::string(Banner) +
+                     "sleep 300\nout Characters 2-4:\\r\\nSyntax error\\r\\n# \n");
     ASSERT_TRUE(StartProgram(StandinExe()));
     ASSERT_TRUE(WaitForConsole("Syntax error"));
     ASSERT_TRUE(WaitForPrompt());

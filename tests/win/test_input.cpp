@@ -60,9 +60,9 @@ TEST_F(Typing, OneLineAndTwoLinePhrasesGetTheirAnswers) {
     // The continuation line starts with the two blanks the console writes.
     EXPECT_EQ("let x =\r\n  1;;\r\nval x : int = 1\r\n# ", Answer({"let x =", "1;;"}));
     ASSERT_NE(nullptr, History);
-    EXPECT_EQ((std::vector<std::string>{"let x =", "  1;;"}),
-              (std::vector<std::string>{History->lines->first->text,
-                                        History->lines->first->next->text}));
+    EXPECT_EQ(
+        (std::vector<std::string>{"let x =", "  1;;"}),
+        (std::vector<std::string>{History->lines->first->text, History->lines->first->next->text}));
 }
 
 TEST_F(Typing, EnterInsideTheLastLineNeitherSplitsItNorPostsTwice) {
@@ -204,8 +204,7 @@ TEST_F(Typing, LongLineIsStoredCutAndNothingBreaks) {
 }
 
 // Runs `show` on this thread while another answers the modal window it opens.
-template <typename Show, typename Answer>
-void WithModalWindow(Show show, Answer answer) {
+template <typename Show, typename Answer> void WithModalWindow(Show show, Answer answer) {
     DWORD ui = GetCurrentThreadId();
     std::thread watcher([&] {
         HWND window = WaitForThreadWindow(ui, "#32770", 20000);
