@@ -14,12 +14,15 @@ for arg in "$@"; do
 done
 
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build/windows" -j"$(nproc)" --target console_bench standin
+ocaml_dir=$(bash "$root/scripts/build-ocaml-windows.sh" | tail -n 1)
+cmake -S "$root" -B "$build/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+  -DKESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe" >/dev/null
+cmake --build "$build/windows" -j"$(nproc)" --target console_bench phrase_bench standin
 
 export WINEPREFIX="$build/wine-bench-prefix"
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export KESTRUNE_STANDIN="$build/windows/standin.exe"
+export KESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe"
 bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
 xvfb_pid=
 if [ "$xvfb" = 1 ]; then
@@ -37,3 +40,4 @@ trap cleanup EXIT
 # A wineserver stays bound to the display its first process saw.
 wineserver -k 2>/dev/null || true
 wine "$build/windows/console_bench.exe" "${args[@]}"
+wine "$build/windows/phrase_bench.exe"
