@@ -6,6 +6,6 @@ set_tests_properties(User.BackgroundColour PROPERTIES
   RUN_SERIAL TRUE TIMEOUT 240 ENVIRONMENT "KESTRUNE_OCAML=${KESTRUNE_OCAML}")
 
 add_test(NAME User.TypingAndRecall
-  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/user/typing.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
-    ${KESTRUNE_OCAML})
-set_tests_properties(User.TypingAndRecall PROPERTIES RUN_SERIAL TRUE TIMEOUT 240)
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/user/typing.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(User.TypingAndRecall PROPERTIES
+  RUN_SERIAL TRUE TIMEOUT 240 ENVIRONMENT "KESTRUNE_OCAML=${KESTRUNE_OCAML}")

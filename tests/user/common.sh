@@ -1,49 +1,84 @@
-# Shared set-up of the keyboard tests: kestrune.exe under a private Xvfb with the real
-# toplevel, in a throwaway prefix, driven with xdotool and read back with the probe.
-# Expects BUILD (the Windows build folder), OCAML (the Windows ocaml.exe, a Unix path) and
-# ROOT (the source tree). Defines start_kestrune, console_text, wait_console, finish.
+# Shared set-up of the tests as a user: kestrune.exe on an Xvfb screen of its own with the
+# real toplevel, in a throwaway prefix with a wineserver of its own (so CTest's display and
+# prefix stay out), driven with xdotool and read back with the probe.
+# Sourced as `. common.sh BUILD_DIR`; needs KESTRUNE_OCAML (the Windows ocaml.exe).
+# Defines start_kestrune (sets $frame), console_text, wait_console, poll and fail.
 set -euo pipefail
-
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$(cd "${1:?usage: $(basename "$0") BUILD_DIR}" && pwd)
+: "${KESTRUNE_OCAML:?KESTRUNE_OCAML must name the Windows ocaml.exe}"
+test_name=$(basename "$0" .sh)
+shots=$build/user-tests
+mkdir -p "$shots"
 work=$(mktemp -d /tmp/kestrune-user.XXXXXX)
-export WINEPREFIX=$work/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-bash "$ROOT/scripts/wine-prefix.sh" "$WINEPREFIX"
 
-for n in $(seq 70 89); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
+# A screen of its own: the first free display from :60 to :89.
+xvfb_pid=
+for n in $(seq 60 89); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+    export DISPLAY=:$n
+    break
+  fi
+  xvfb_pid=
 done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+[ -n "$xvfb_pid" ] || { echo "no free display from :60 to :89"; exit 1; }
 
-finish() {
+export WINEPREFIX=$work/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+program_pid=
+cleanup() {
+  [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
   wineserver -k 2>/dev/null || true
   kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
-trap finish EXIT
+trap cleanup EXIT
+bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
 
+fail() {
+  import -window root "$shots/$test_name-failed.png" 2>/dev/null || true
+  echo "FAILED: $1 (screen in $shots/$test_name-failed.png)"
+  exit 1
+}
+
+# Polls `$@` every 0.2 s for at most $patience seconds.
+patience=30
+poll() {
+  local tries=$((patience * 5))
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+window_named() { xdotool search --name "$1" >/dev/null 2>&1; }
+
+# Starts kestrune.exe with the real toplevel and waits for the banner's prompt; $frame is
+# then the frame window, focused.
 start_kestrune() {
   wineserver -p
-  wine cmd /c exit >/dev/null 2>&1 </dev/null
-  local path
-  path="Z:$(printf '%s' "$OCAML" | tr / '\\')"
-  wine reg add 'HKCU\Software\Objective Caml' /v InterpreterPath /t REG_SZ /d "$path" /f \
-    >/dev/null 2>&1
-  wine "$BUILD/kestrune.exe" >/dev/null 2>&1 </dev/null &
-  wine "$BUILD/probe.exe" wait-prompt 60000 >/dev/null 2>&1 </dev/null
-  frame=$(xdotool search --sync --name 'Kestrune 1.8b' | head -n 1)
-  xdotool windowfocus --sync "$frame" 2>/dev/null || xdotool windowfocus "$frame"
-  # The console takes the focus when its window does; click into it to be sure.
-  xdotool mousemove --window "$frame" 300 200 click 1
+  wine cmd /c exit >/dev/null 2>&1 </dev/null # Wine's own processes, away from our pipes
+  wine reg add 'HKCU\Software\Objective Caml' /v InterpreterPath \
+    /d "$(winepath -w "$KESTRUNE_OCAML")" /f >/dev/null 2>&1
+  wine "$build/kestrune.exe" >/dev/null 2>&1 </dev/null &
+  program_pid=$!
+  wine "$build/probe.exe" wait-prompt 60000 >/dev/null 2>&1 </dev/null ||
+    fail "no prompt in the console"
+  poll window_named '^Kestrune 1.8b' || fail "no frame window"
+  frame=$(xdotool search --name '^Kestrune 1.8b' | head -n 1)
+  xdotool windowfocus --sync "$frame"
 }
 
-# The console's text with its line ends as plain LF.
+# The console's text, its line ends as plain LF.
 console_text() {
-  wine "$BUILD/probe.exe" text 2>/dev/null </dev/null | tr -d '\r'
+  wine "$build/probe.exe" text 2>/dev/null </dev/null | tr -d '\r'
 }
 
-# wait_console TEXT: until the console holds TEXT (a minute at most)
+# wait_console TEXT: until the console holds TEXT (a minute at most).
 wait_console() {
-  wine "$BUILD/probe.exe" wait "$1" 60000 >/dev/null 2>&1 </dev/null
+  wine "$build/probe.exe" wait "$1" 60000 >/dev/null 2>&1 </dev/null
 }

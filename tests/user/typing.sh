@@ -1,24 +1,18 @@
 #!/usr/bin/env bash
 # As a user: type a two-line phrase into kestrune.exe with the keyboard, see the answer,
 # then bring the phrase back with Ctrl+P.
-# Usage: typing.sh ROOT BUILD OCAML
-ROOT=$1 BUILD=$2 OCAML=$3
-. "$ROOT/tests/user/common.sh"
+# Usage: typing.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
+. "$(dirname "$0")/common.sh" "${1:-}"
 
 start_kestrune
+# The console takes the keys once it has the focus; a click puts it there.
+xdotool mousemove --window "$frame" 300 200 click 1
 xdotool type --delay 30 'let x ='
 xdotool key Return
 xdotool type --delay 30 '1;;'
 xdotool key Return
-if ! wait_console 'val x : int = 1'; then
-  echo "FAIL: no answer to the phrase; console was:"; console_text; exit 1
-fi
-wait_console $'val x : int = 1\r\n# ' || true
+wait_console $'val x : int = 1\r\n# ' || fail "no answer to the phrase: $(console_text)"
 xdotool key ctrl+p
-for _ in $(seq 100); do
-  text=$(console_text)
-  case "$text" in *$'val x : int = 1\n# let x =\n  1;;') echo "PASS: typed, answered, recalled"; exit 0;; esac
-  sleep 0.1
-done
-echo "FAIL: Ctrl+P did not recall the phrase; console was:"; printf '%s\n' "$text"
-exit 1
+recalled() { [[ "$(console_text)" == *$'val x : int = 1\n# let x =\n  1;;' ]]; }
+poll recalled || fail "Ctrl+P did not recall the phrase: $(console_text)"
+echo "typed, answered and recalled the phrase"
