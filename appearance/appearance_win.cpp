@@ -7,6 +7,9 @@
 #include "console/transcript.h"
 #include "shell/shell.h"
 
+static_assert(sizeof(LOGFONTA) == 60 && sizeof(CHOOSEFONTA) == 60 && sizeof(CHOOSECOLORA) == 36,
+              "the 32-bit records of the font and colour dialogs");
+
 HFONT ConsoleFont;
 LOGFONTA ConsoleLogFont;
 COLORREF TextColour;

@@ -14,6 +14,10 @@ PipePair StdinPipe;
 PROCESS_INFORMATION InterpreterProcess;
 char ReadBuffer[ReadBufferSize];
 
+// The records handed to the platform, as 32-bit Windows lays them out.
+static_assert(sizeof(SECURITY_ATTRIBUTES) == 12, "32-bit SECURITY_ATTRIBUTES");
+static_assert(sizeof(STARTUPINFOA) == 68, "32-bit STARTUPINFOA");
+
 namespace {
 
 // A second handle on the interpreter process for the shutdown wait; the interpreter thread

@@ -70,6 +70,8 @@ bool PrintPages(HDC printer, HWND edit, char* line) {
 
 } // namespace
 
+static_assert(sizeof(PAGESETUPDLGA) == 84, "the 32-bit PAGESETUPDLGA");
+
 void ShowPageSetup() {
     PAGESETUPDLGA setup = {};
     setup.lStructSize = sizeof setup;
