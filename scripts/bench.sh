@@ -2,7 +2,7 @@
 # Builds the Windows program and the bench programs, then runs the console bench under Wine
 # in a throwaway prefix and prints its figures. Options are handed to the bench
 # (--visible, --flood-only, --insert-only). With --xvfb the bench runs on a private Xvfb
-# display with its windows shown (KESTRUNE_BENCH_DISPLAY picks its number); otherwise it
+# display with its windows shown; otherwise it
 # runs on $DISPLAY, or Wine's null driver when there is none.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,11 +26,8 @@ export KESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe"
 bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
 xvfb_pid=
 if [ "$xvfb" = 1 ]; then
-  display=${KESTRUNE_BENCH_DISPLAY:-:$((90 + RANDOM % 400))}
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=$display
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+  . "$root/scripts/xvfb.sh"
+  start_xvfb 300 399
 fi
 cleanup() {
   wineserver -k 2>/dev/null || true

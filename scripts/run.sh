@@ -29,11 +29,8 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
 fi
 
 # No display: show it on a virtual one and take a picture.
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+. "$root/scripts/xvfb.sh"
+start_xvfb 200 299 1024x768x24
 wineserver -k 2>/dev/null || true
 cleanup() {
   wineserver -k 2>/dev/null || true
@@ -49,5 +46,5 @@ fi
 sleep 1 # let the last paint land
 shot=${KESTRUNE_SCREENSHOT:-$home/kestrune-screenshot.png}
 mkdir -p "$(dirname "$shot")"
-import -display "$display" -window root "$shot"
+import -display "$DISPLAY" -window root "$shot"
 echo "Kestrune ran under Xvfb; screenshot saved to $shot"

@@ -28,11 +28,8 @@ bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
 # display its processes saw, so start from a fresh one.
 xvfb_pid=
 if [ -z "${DISPLAY:-}" ]; then
-  display=:$((90 + RANDOM % 400))
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=$display
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+  . "$root/scripts/xvfb.sh"
+  start_xvfb 100 199
 fi
 wineserver -k 2>/dev/null || true
 wineserver -p

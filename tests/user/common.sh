@@ -12,20 +12,9 @@ shots=$build/user-tests
 mkdir -p "$shots"
 work=$(mktemp -d /tmp/kestrune-user.XXXXXX)
 
-# A screen of its own: the first free display from :60 to :89.
-xvfb_pid=
-for n in $(seq 60 89); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-    export DISPLAY=:$n
-    break
-  fi
-  xvfb_pid=
-done
-[ -n "$xvfb_pid" ] || { echo "no free display from :60 to :89"; exit 1; }
+# A screen of its own.
+. "$root/scripts/xvfb.sh"
+start_xvfb 60 89 1024x768x24
 
 export WINEPREFIX=$work/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 program_pid=
