@@ -1,0 +1,97 @@
+// The frame's layout and the shared error box, on the in-process program.
+#include "tests/win/harness.h"
+#include "tests/win/program.h"
+
+#include "console/transcript.h"
+#include "shell/shell.h"
+
+#include "res/resource.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <array>
+#include <string>
+#include <thread>
+
+namespace {
+
+int StatusParts() {
+    return static_cast<int>(SendMessageA(StatusBar, SB_GETPARTS, 0, 0));
+}
+
+RECT ChildRect(HWND child) {
+    RECT rect;
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, FrameWindow, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+class Shell : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(StartProgram(OcamlExe(), true));
+        ASSERT_TRUE(WaitForPrompt());
+    }
+    void TearDown() override {
+        StopProgram();
+    }
+};
+
+TEST_F(Shell, MdiClientStaysJustAboveTheStatusBar) {
+    MoveWindow(FrameWindow, 10, 10, 500, 400, TRUE);
+    Pump(100);
+    EXPECT_EQ(1, StatusParts());
+    RECT client = ChildRect(MdiClient);
+    RECT bar = ChildRect(StatusBar);
+    EXPECT_EQ(bar.top, client.bottom);
+    RECT frame;
+    GetClientRect(FrameWindow, &frame);
+    EXPECT_EQ(frame.right, client.right - client.left);
+
+    // Minimized: the parts are set again, the MDI client is left where it was.
+    std::array<int, 2> edges = {50, -1};
+    SendMessageA(StatusBar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges.data()));
+    ShowWindow(FrameWindow, SW_MINIMIZE);
+    Pump(100);
+    EXPECT_EQ(1, StatusParts());
+    RECT after = ChildRect(MdiClient);
+    EXPECT_EQ(client.bottom - client.top, after.bottom - after.top);
+    ShowWindow(FrameWindow, SW_RESTORE);
+}
+
+TEST_F(Shell, ErrorBoxCutsLongTextsAndRestoresTheFrame) {
+    ShowWindow(FrameWindow, SW_MINIMIZE);
+    Pump(100);
+    ASSERT_TRUE(IsIconic(FrameWindow));
+    DWORD ui = GetCurrentThreadId();
+    std::string text;
+    std::string caption;
+    bool iconicDuringBox = true;
+    std::thread watcher([&] {
+        HWND box = WaitForThreadWindow(ui, "#32770", 20000);
+        ASSERT_NE(nullptr, box);
+        text = MessageBoxText(box);
+        caption = WindowText(box);
+        iconicDuringBox = IsIconic(FrameWindow) != 0;
+        PressButton(box, IDOK);
+    });
+    ShowError(std::string(300, 'e').c_str());
+    watcher.join();
+    EXPECT_EQ(std::string(254, 'e'), text);
+    EXPECT_EQ("Error", caption);
+    EXPECT_FALSE(iconicDuringBox);
+}
+
+TEST_F(Shell, ClosedTranscriptLeavesTicksAndCommandsHarmless) {
+    SendMessageA(MdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(TranscriptWindow), 0);
+    Pump(300); // poll ticks with no transcript window
+    EXPECT_EQ(nullptr, GetTranscriptEdit());
+    for (int command : {IDM_GC, IDM_UNDO, IDM_COPY, IDM_CUT, IDM_DELETE, IDM_PASTE})
+        SendMessageA(FrameWindow, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    Pump(200);
+    EXPECT_TRUE(IsWindow(FrameWindow));
+}
+
+} // namespace
