@@ -128,13 +128,19 @@ int RemoveLine(LineList* list, int32_t index) {
     return 1;
 }
 
-char* JoinLinesWithBlanks(LineList* list) {
+namespace {
+
+// Both joins: the lines in order, `separator` between them, but only once the result is
+// not empty, so leading empty lines leave no trace while a later empty line still adds its
+// separator. Lines without text are skipped.
+char* JoinLines(LineList* list, const char* separator) {
     if (!list)
         return nullptr;
     if (IsEmpty(list)) {
         ResetEmpty(list);
         return nullptr;
     }
+    size_t separatorLength = std::strlen(separator);
     char* result = static_cast<char*>(CheckedAlloc(1));
     size_t length = 0;
     result[0] = '\0';
@@ -142,14 +148,21 @@ char* JoinLinesWithBlanks(LineList* list) {
         if (!node->text)
             continue;
         size_t lineLength = std::strlen(node->text);
-        size_t size = length + lineLength + 1 + (length > 0 ? 1 : 0);
-        result = GrowText(result, length + 1, size);
-        if (length > 0)
-            result[length++] = ' ';
+        size_t gap = length > 0 ? separatorLength : 0;
+        result = GrowText(result, length + 1, length + gap + lineLength + 1);
+        std::memcpy(result + length, separator, gap);
+        length += gap;
         std::memcpy(result + length, node->text, lineLength + 1);
         length += lineLength;
     }
-    for (char* c = result; *c; ++c) {
+    return result;
+}
+
+} // namespace
+
+char* JoinLinesWithBlanks(LineList* list) {
+    char* result = JoinLines(list, " ");
+    for (char* c = result; c && *c; ++c) {
         if (*c == '\t' || *c == '\n' || *c == '\r')
             *c = ' ';
     }
@@ -157,30 +170,7 @@ char* JoinLinesWithBlanks(LineList* list) {
 }
 
 char* JoinLinesWithCrLf(LineList* list) {
-    if (!list)
-        return nullptr;
-    if (IsEmpty(list)) {
-        ResetEmpty(list);
-        return nullptr;
-    }
-    char* result = static_cast<char*>(CheckedAlloc(1));
-    size_t length = 0;
-    result[0] = '\0';
-    for (LineNode* node = list->first; node; node = node->next) {
-        if (!node->text)
-            continue;
-        size_t lineLength = std::strlen(node->text);
-        size_t size = length > 0 ? length + lineLength + 3 : lineLength + 1;
-        result = GrowText(result, length + 1, size);
-        if (length > 0) {
-            result[length++] = '\r';
-            result[length++] = '\n';
-        }
-        std::memcpy(result + length, node->text, lineLength);
-        length += lineLength;
-        result[size - 1] = '\0';
-    }
-    return result;
+    return JoinLines(list, "\r\n");
 }
 
 const char* LastLineText(LineList* list) {

@@ -3,6 +3,6 @@
 
 #include <cstddef>
 
-// Copies at most capacity - 2 characters of `spec` into `filter`, zero-filled, and turns each
+// Copies at most capacity - 2 characters of `pairs` into `filter`, zero-filled, and turns each
 // "|" into a NUL: the NUL-separated list the dialogs take, ended by a double NUL.
-void MakeFileFilter(char* filter, size_t capacity, const char* spec);
+void MakeFileFilter(char* filter, size_t capacity, const char* pairs);

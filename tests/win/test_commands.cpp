@@ -15,6 +15,8 @@
 #include "shell/commands.h"
 #include "shell/shell.h"
 
+#include "tests/win/real_toplevel.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -122,20 +124,8 @@ std::string ClipboardText() {
     return text;
 }
 
-class Commands : public testing::Test {
+class Commands : public RealToplevelTest {
   protected:
-    // Hidden windows collect no update region; the paint tests need shown ones.
-    virtual bool Visible() {
-        return false;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(StartProgram(OcamlExe(), Visible()));
-        ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
-    }
-    void TearDown() override {
-        StopProgram();
-    }
-
     // Enters a one-line phrase and waits for the next prompt; the console text it added.
     std::string Answer(const std::string& phrase) {
         size_t before = ConsoleTextNow().size();

@@ -9,6 +9,8 @@
 #include "shell/messages.h"
 #include "shell/shell.h"
 
+#include "tests/win/real_toplevel.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -69,16 +71,7 @@ void ReleaseChunk(size_t i) {
 }
 
 // The everyday road, against the real toplevel.
-class ConsoleOcaml : public testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(StartProgram(OcamlExe()));
-        ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
-    }
-    void TearDown() override {
-        StopProgram();
-    }
-};
+class ConsoleOcaml : public RealToplevelTest {};
 
 const char* const Banner = "OCaml version 4.13.1\r\n\r\n# ";
 

@@ -8,6 +8,8 @@
 #include "input/input_editor.h"
 #include "input/phrase.h"
 
+#include "tests/win/real_toplevel.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -29,16 +31,8 @@ int SelectionStart() {
     return static_cast<int>(start);
 }
 
-class Typing : public testing::Test {
+class Typing : public RealToplevelTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(StartProgram(OcamlExe()));
-        ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
-    }
-    void TearDown() override {
-        StopProgram();
-    }
-
     // Enters a phrase line by line and waits for the next prompt.
     std::string Answer(const std::vector<std::string>& lines) {
         size_t before = ConsoleTextNow().size();

@@ -7,6 +7,8 @@
 
 #include "res/resource.h"
 
+#include "tests/win/real_toplevel.h"
+
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
@@ -28,14 +30,10 @@ RECT ChildRect(HWND child) {
     return rect;
 }
 
-class Shell : public testing::Test {
+class Shell : public RealToplevelTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(StartProgram(OcamlExe(), true));
-        ASSERT_TRUE(WaitForPrompt());
-    }
-    void TearDown() override {
-        StopProgram();
+    bool Visible() override {
+        return true;
     }
 };
 
