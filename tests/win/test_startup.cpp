@@ -73,6 +73,48 @@ TEST_F(StartUp, FindsInterpreterThroughCurrentUser) {
     CloseWithYes();
 }
 
+// Copies the toplevel's bin\ocaml.exe and lib folder under `root`.
+bool CopyToplevel(const std::string& root) {
+    std::string source = OcamlExe();
+    std::string sourceRoot = source.substr(0, source.rfind("\\bin\\"));
+    CreateDirectoryA(root.c_str(), nullptr);
+    CreateDirectoryA((root + "\\bin").c_str(), nullptr);
+    CreateDirectoryA((root + "\\lib").c_str(), nullptr);
+    if (!CopyFileA(source.c_str(), (root + "\\bin\\ocaml.exe").c_str(), FALSE))
+        return false;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((sourceRoot + "\\lib\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool copied = true;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            copied &= CopyFileA((sourceRoot + "\\lib\\" + found.cFileName).c_str(),
+                                (root + "\\lib\\" + found.cFileName).c_str(), FALSE) != 0;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return copied;
+}
+
+TEST_F(StartUp, InterpreterPathWithBlanksStartsThatFileWithItsLibrary) {
+    std::string root = TempDir() + "\\Program Files\\Objective Caml";
+    CreateDirectoryA(root.substr(0, root.rfind('\\')).c_str(), nullptr);
+    ASSERT_TRUE(CopyToplevel(root));
+    SetInterpreterPath(HKEY_CURRENT_USER, root + "\\bin\\ocaml.exe");
+    HWND edit = StartAndWaitForPrompt();
+    ASSERT_NE(nullptr, edit);
+    // The banner needs the standard library: it came from the sibling "lib".
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            std::string text = ConsoleText(edit);
+            return text.size() > 2 && text.compare(text.size() - 2, 2, "# ") == 0;
+        },
+        Patience))
+        << ConsoleText(edit);
+    EXPECT_EQ(std::string::npos, ConsoleText(edit).find("Unbound module Stdlib"));
+    CloseWithYes();
+}
+
 TEST_F(StartUp, AnswerNoToQuitKeepsRunning) {
     SetInterpreterPath(HKEY_CURRENT_USER, OcamlExe());
     ASSERT_NE(nullptr, StartAndWaitForPrompt());
