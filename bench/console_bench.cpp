@@ -5,6 +5,7 @@
 //   console_bench.exe [--visible] [--flood-only | --insert-only]
 //
 // Needs KESTRUNE_STANDIN (the stand-in's Unix or Windows path), as the Windows tests do.
+#include "bench/clock.h"
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
 
@@ -21,17 +22,6 @@ namespace {
 
 constexpr long FloodBytes = 10L * 1024 * 1024;
 constexpr int ChunkBytes = ReadBufferSize - 1;
-
-double Seconds() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // Lines as the stand-in floods them.
 std::string Lines(size_t size) {

@@ -5,6 +5,7 @@
 //   phrase_bench.exe
 //
 // Needs KESTRUNE_OCAML (the Windows ocaml.exe, Unix or Windows path).
+#include "bench/clock.h"
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
 
@@ -21,14 +22,7 @@ constexpr int Phrases = 50;
 const char Answer[] = "- : int = 3\r\n# ";
 
 double Milliseconds() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return 1000.0 * Seconds();
 }
 
 void Report(const char* what, std::vector<double> times) {

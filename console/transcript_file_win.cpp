@@ -27,18 +27,10 @@ int ChooseSaveFile(char* fileName, int size) {
     fileName[0] = '\0';
     char filter[512];
     MakeFileFilter(filter, sizeof filter, "Text files|*.txt");
-    OPENFILENAMEA dialog = {};
-    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A; // 76, the older, shorter form
-    dialog.hwndOwner = FrameWindow;
-    dialog.hInstance = AppInstance;
-    dialog.lpstrFilter = filter;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = fileName;
-    dialog.nMaxFile = static_cast<DWORD>(size);
-    dialog.lpstrInitialDir = LibraryDir;
-    dialog.lpstrTitle = "Save as";
+    OPENFILENAMEA dialog;
     // No overwrite prompt and no default extension: the name is used as typed.
-    dialog.Flags = OFN_LONGNAMES | OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    PrepareFileDialog(&dialog, filter, fileName, static_cast<DWORD>(size), LibraryDir, "Save as",
+                      OFN_LONGNAMES | OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY);
     return GetSaveFileNameA(&dialog) ? 1 : 0;
 }
 

@@ -83,18 +83,10 @@ int ChooseInterpreterFile(const char* filterSpec, char* result) {
     std::snprintf(title, sizeof title, "Open %s", filterSpec);
 
     result[0] = '\0';
-    OPENFILENAMEA dialog = {};
-    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A; // 76, without the Windows 2000 fields
-    dialog.hwndOwner = FrameWindow;
-    dialog.hInstance = AppInstance;
-    dialog.lpstrFilter = filter;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = result;
-    dialog.nMaxFile = 260;
-    dialog.lpstrInitialDir = "c:\\";
-    dialog.lpstrTitle = title;
-    dialog.Flags =
-        OFN_LONGNAMES | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    OPENFILENAMEA dialog;
+    PrepareFileDialog(&dialog, filter, result, 260, "c:\\", title,
+                      OFN_LONGNAMES | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
+                          OFN_HIDEREADONLY);
     return GetOpenFileNameA(&dialog) != 0;
 }
 

@@ -19,18 +19,10 @@ int ChooseSourceFile(char* buffer, int capacity) {
     char filter[512];
     MakeFileFilter(filter, sizeof filter,
                    "ocaml sources|*.ml|bytecode object files|*.cmo|All files|*.*");
-    OPENFILENAMEA dialog = {};
-    dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A; // 76, the older, shorter form
-    dialog.hwndOwner = FrameWindow;
-    dialog.hInstance = AppInstance;
-    dialog.lpstrFilter = filter;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = buffer;
-    dialog.nMaxFile = static_cast<DWORD>(capacity);
-    dialog.lpstrInitialDir = LibraryDir;
-    dialog.lpstrTitle = "Open file";
-    dialog.Flags =
-        OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_LONGNAMES;
+    OPENFILENAMEA dialog;
+    PrepareFileDialog(
+        &dialog, filter, buffer, static_cast<DWORD>(capacity), LibraryDir, "Open file",
+        OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_LONGNAMES);
     if (!GetOpenFileNameA(&dialog)) {
         buffer[0] = '\0';
         return 0;

@@ -19,6 +19,12 @@ int ShowError(const char* text);
 // Yes/No box captioned "Ocaml"; true exactly when the answer is Yes.
 bool AskYesNo(const char* text);
 
+// The program's file dialogs: an OPENFILENAMEA of the older 76-byte form owned by
+// FrameWindow, the first filter of `filter` (a NUL-separated list) selected, the name in
+// `file` (capacity bytes); every other field zero.
+void PrepareFileDialog(OPENFILENAMEA* dialog, const char* filter, char* file, DWORD capacity,
+                       const char* initialDir, const char* title, DWORD flags);
+
 // Registers the two window classes; false when either fails.
 bool RegisterWindowClasses();
 

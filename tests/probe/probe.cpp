@@ -18,10 +18,6 @@ HWND WaitForConsole(DWORD milliseconds) {
     return edit;
 }
 
-bool EndsWithPrompt(const std::string& text) {
-    return text.size() >= 2 && text.compare(text.size() - 2, 2, "# ") == 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -43,7 +39,7 @@ int main(int argc, char** argv) {
         if (argc >= 3)
             patience = static_cast<DWORD>(std::atol(argv[2]));
         edit = WaitForConsole(patience);
-        found = edit && WaitFor([&] { return EndsWithPrompt(ConsoleText(edit)); }, patience);
+        found = edit && WaitForConsolePrompt(edit, patience);
     } else {
         return 2;
     }

@@ -15,8 +15,7 @@ DWORD WINAPI QuitWhenPrompted(LPVOID) {
     WaitFor(
         [] {
             HWND edit = GetTranscriptEdit();
-            std::string text = edit ? ConsoleText(edit) : "";
-            return text.size() >= 2 && text.compare(text.size() - 2, 2, "# ") == 0;
+            return edit && EndsWithPromptMark(ConsoleText(edit));
         },
         30000);
     SendToInterpreter("#quit;;\n");

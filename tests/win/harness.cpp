@@ -286,3 +286,11 @@ bool WaitForConsoleText(HWND edit, const std::string& needle, DWORD milliseconds
     return WaitFor([&] { return ConsoleText(edit).find(needle, from) != std::string::npos; },
                    milliseconds);
 }
+
+bool EndsWithPromptMark(const std::string& text) {
+    return text.size() >= 2 && text.compare(text.size() - 2, 2, "# ") == 0;
+}
+
+bool WaitForConsolePrompt(HWND edit, DWORD milliseconds) {
+    return WaitFor([&] { return EndsWithPromptMark(ConsoleText(edit)); }, milliseconds);
+}

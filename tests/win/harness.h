@@ -56,5 +56,9 @@ void PressButton(HWND dialog, int id);
 // Kestrune's console in process `pid`: its edit control, or null.
 HWND FindConsoleEdit(DWORD pid);
 std::string ConsoleText(HWND edit);
+// True when `text` ends with the interpreter's prompt "# ".
+bool EndsWithPromptMark(const std::string& text);
+// Waits until the console's text ends with the prompt.
+bool WaitForConsolePrompt(HWND edit, DWORD milliseconds);
 // Waits until the console's text holds `needle` (searching from `from`).
 bool WaitForConsoleText(HWND edit, const std::string& needle, DWORD milliseconds, size_t from = 0);

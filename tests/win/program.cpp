@@ -57,7 +57,7 @@ bool WaitForPrompt(size_t from, DWORD milliseconds) {
     return WaitFor(
         [&] {
             std::string text = ConsoleTextNow();
-            return text.size() >= from + 2 && text.compare(text.size() - 2, 2, "# ") == 0;
+            return text.size() >= from + 2 && EndsWithPromptMark(text);
         },
         milliseconds);
 }

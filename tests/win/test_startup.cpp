@@ -63,13 +63,7 @@ TEST_F(StartUp, FindsInterpreterThroughCurrentUser) {
     SetInterpreterPath(HKEY_CURRENT_USER, OcamlExe());
     HWND edit = StartAndWaitForPrompt();
     ASSERT_NE(nullptr, edit);
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            std::string text = ConsoleText(edit);
-            return text.size() > 2 && text.compare(text.size() - 2, 2, "# ") == 0;
-        },
-        Patience))
-        << ConsoleText(edit);
+    EXPECT_TRUE(WaitForConsolePrompt(edit, Patience)) << ConsoleText(edit);
     CloseWithYes();
 }
 
@@ -104,13 +98,7 @@ TEST_F(StartUp, InterpreterPathWithBlanksStartsThatFileWithItsLibrary) {
     HWND edit = StartAndWaitForPrompt();
     ASSERT_NE(nullptr, edit);
     // The banner needs the standard library: it came from the sibling "lib".
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            std::string text = ConsoleText(edit);
-            return text.size() > 2 && text.compare(text.size() - 2, 2, "# ") == 0;
-        },
-        Patience))
-        << ConsoleText(edit);
+    EXPECT_TRUE(WaitForConsolePrompt(edit, Patience)) << ConsoleText(edit);
     EXPECT_EQ(std::string::npos, ConsoleText(edit).find("Unbound module Stdlib"));
     CloseWithYes();
 }
