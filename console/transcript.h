@@ -7,6 +7,14 @@
 
 // Zero-based transcript line of the last recognised prompt "# ".
 extern int InputAnchorLine;
+// Character index in TranscriptEdit where the next output goes: just after the output so far
+// and everything already sent to the toplevel. The text from here to the end is what the user
+// has typed and not sent (the phrase after the prompt, or type-ahead while the toplevel
+// computes). The pump and the trim keep it on the same text; input moves it past text it sends.
+extern int OutputEnd;
+// True while the output ends with a recognised prompt and nothing was sent since: Enter then
+// finishes phrase lines; otherwise the toplevel computes or reads program input.
+extern bool PromptShown;
 // Control id of the next TranscriptEdit; the notification test accepts 15432 to 15436.
 extern int NextTranscriptEditId;
 constexpr int FirstTranscriptEditId = 15432;

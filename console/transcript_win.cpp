@@ -17,6 +17,8 @@
 #include <cstring>
 
 int InputAnchorLine;
+int OutputEnd;
+bool PromptShown;
 int NextTranscriptEditId = FirstTranscriptEditId;
 
 namespace {
