@@ -180,3 +180,25 @@ int FindErrorLocation(const char* chunk, const char* phraseCrLf, int32_t* n, int
     *m = end;
     return mark;
 }
+
+void ClearReport(AnswerReport* report) {
+    report->length = 0;
+    report->text[0] = '\0';
+}
+
+void GatherReport(AnswerReport* report, const char* chunk, int32_t length) {
+    const int32_t room = ReportTextCapacity - 1;
+    if (length <= 0)
+        return;
+    if (length >= room) {
+        std::memcpy(report->text, chunk + (length - room), static_cast<size_t>(room));
+        report->length = room;
+    } else {
+        int32_t keep = report->length + length > room ? room - length : report->length;
+        std::memmove(report->text, report->text + (report->length - keep),
+                     static_cast<size_t>(keep));
+        std::memcpy(report->text + keep, chunk, static_cast<size_t>(length));
+        report->length = keep + length;
+    }
+    report->text[report->length] = '\0';
+}

@@ -40,3 +40,17 @@ int ParseCharactersReport(const char* chunk, int32_t* n, int32_t* m);
 // phrase does not have marks nothing; so does a "File ..., line ..." header (a file read with #use)
 // or a lone "characters ".
 int FindErrorLocation(const char* chunk, const char* phraseCrLf, int32_t* n, int32_t* m);
+
+// The output of one answer, gathered poll by poll until its prompt arrives, so that a report
+// and its prompt may come in different chunks. Holds the last ReportTextCapacity - 1 bytes:
+// a report stands at the end of its answer, just before the prompt.
+constexpr int32_t ReportTextCapacity = 32768;
+struct AnswerReport {
+    char text[ReportTextCapacity]; // NUL-terminated
+    int32_t length;
+};
+
+// Empties the gathered text.
+void ClearReport(AnswerReport* report);
+// Adds chunk[0..length), which holds no NUL byte; the oldest bytes go when it is full.
+void GatherReport(AnswerReport* report, const char* chunk, int32_t length);

@@ -1,17 +1,20 @@
-// Error marking on the console. The report is read by the portable FindErrorLocation; this
-// side only chooses the phrase the recall will show, sends the message and selects.
+// Error marking on the console. The report is gathered and read by the portable core
+// (GatherReport, FindErrorLocation); this side waits for the prompt, asks the input for the
+// phrase the recall will show, sends the message and selects.
 #include "console/error_mark.h"
 
 #include "console/error_location.h"
 #include "console/transcript.h"
 #include "input/phrase.h"
-#include "interp/interp.h"
 
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
+
+// The answer's output since it began or since the last prompt.
+AnswerReport Report;
 
 // A selection bound inside the range the control takes: offsets from a report are clamped
 // rather than allowed to overflow.
@@ -26,18 +29,27 @@ WPARAM SelectionBound(int lineStart, int offset) {
 
 } // namespace
 
-void MarkErrorLocation(HWND edit) {
-    if (!ErrorKeywordMark(ReadBuffer))
-        return; // the usual poll allocates nothing
+void MarkErrorLocation(HWND edit, const char* chunk, int32_t length, bool promptArrived) {
+    GatherReport(&Report, chunk, length);
+    if (!promptArrived)
+        return; // the recall waits for the prompt it goes after
+    if (!ErrorKeywordMark(Report.text)) {
+        ClearReport(&Report);
+        return; // the usual answer allocates nothing
+    }
     // Line-based reports count in the phrase that the recall is about to show.
-    HistoryNode* recalled = OlderHistoryEntry(History, HistoryCursor);
-    char* phrase = recalled ? JoinLinesWithCrLf(recalled->lines) : nullptr;
+    char* phrase = PhraseToRecall();
     int32_t n = 0;
     int32_t m = 0;
-    int mark = FindErrorLocation(ReadBuffer, phrase, &n, &m);
+    int mark = FindErrorLocation(Report.text, phrase, &n, &m);
     std::free(phrase);
+    ClearReport(&Report);
     if (mark)
         SendMessageA(edit, static_cast<UINT>(mark), static_cast<WPARAM>(n), static_cast<LPARAM>(m));
+}
+
+void ForgetErrorReport() {
+    ClearReport(&Report);
 }
 
 LRESULT SelectErrorSpan(HWND edit, int n, int m) {

@@ -1,25 +1,55 @@
-// Scanning of interpreter output: leading white space, the prompt at the end of a chunk, and
-// the cut point of a trim. The prompt is looked for only at the last CR, so a "# " inside the
-// output never moves the input area.
+// Scanning of interpreter output across polls: the start of an answer, NUL bytes, the prompt at
+// the end of the output, and the position rules of insertion and trim. A chunk boundary is
+// arbitrary (the pipe is read every poll), so nothing here depends on where one chunk ends.
 #include "console/output_scan.h"
 
-#include <cstring>
+namespace {
 
-const char* SkipLeadingWhiteSpace(const char* chunk) {
-    if (!chunk)
-        return nullptr;
-    while (*chunk == ' ' || *chunk == '\t' || *chunk == '\r' || *chunk == '\n')
-        ++chunk;
-    return chunk;
+bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-int EndsWithPrompt(const char* text) {
-    if (!text)
-        return 0;
-    const char* lastCr = std::strrchr(text, '\r');
-    // A string compare is the five-byte block compare including the terminator, but it stops
-    // at the text's end instead of reading past it.
-    return lastCr && std::strcmp(lastCr, "\r\n# ") == 0 ? 1 : 0;
+void RememberTail(OutputScan* scan, char c) {
+    if (scan->tailLength < 4) {
+        scan->tail[scan->tailLength++] = c;
+        return;
+    }
+    scan->tail[0] = scan->tail[1];
+    scan->tail[1] = scan->tail[2];
+    scan->tail[2] = scan->tail[3];
+    scan->tail[3] = c;
+}
+
+} // namespace
+
+void BeginAnswer(OutputScan* scan) {
+    scan->textSeen = false;
+    scan->tailLength = 0;
+}
+
+int32_t FilterOutput(OutputScan* scan, const char* chunk, int32_t length, char* out) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        char c = chunk[i];
+        if (c == '\0')
+            continue;
+        if (!scan->textSeen) {
+            if (IsWhiteSpace(c))
+                continue;
+            scan->textSeen = true;
+        }
+        out[kept++] = c;
+        RememberTail(scan, c);
+    }
+    out[kept] = '\0';
+    return kept;
+}
+
+bool OutputEndsWithPrompt(const OutputScan* scan) {
+    const char* t = scan->tail;
+    if (scan->tailLength == 2)
+        return t[0] == '#' && t[1] == ' ';
+    return scan->tailLength == 4 && t[0] == '\r' && t[1] == '\n' && t[2] == '#' && t[3] == ' ';
 }
 
 int32_t TrimKeepPosition(const char* text, int32_t length) {
@@ -29,4 +59,20 @@ int32_t TrimKeepPosition(const char* text, int32_t length) {
     while (position < length && text[position] != '\r')
         ++position;
     return position;
+}
+
+int32_t TrimLineShift(const char* text, int32_t kept) {
+    int32_t lines = 0;
+    for (int32_t i = 0; text && i + 1 < kept; ++i)
+        if (text[i] == '\r' && text[i + 1] == '\n')
+            ++lines;
+    return lines;
+}
+
+int32_t PositionAfterTrim(int32_t position, int32_t kept) {
+    return position > kept ? position - kept : 0;
+}
+
+int32_t PositionAfterInsertion(int32_t position, int32_t at, int32_t inserted) {
+    return position >= at ? position + inserted : position;
 }

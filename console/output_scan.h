@@ -1,18 +1,45 @@
-// The text side of the output pump and of the transcript trim: what part of a chunk goes into
-// the console, whether the chunk ends with the interpreter's prompt, and where a trim cuts.
+// The text side of the output pump and of the transcript trim: which bytes of a chunk go into
+// the console, whether the output so far ends with the interpreter's prompt (however the
+// polls cut it), where a trim cuts, and how positions move when text is inserted or trimmed.
 #pragma once
 
 #include <cstdint>
 
-// The first character of `chunk` that is not a blank, tab, CR or LF: the text to insert. Points
-// at the terminator for a chunk of white space alone. Null stays null.
-const char* SkipLeadingWhiteSpace(const char* chunk);
+// What the pump remembers between chunks. Zero-initialised it stands at the start of an answer
+// (the program's start), which is also the start of a line.
+struct OutputScan {
+    bool textSeen;      // output other than white space went in since the answer began
+    char tail[4];       // the last bytes of the output since the answer began, oldest first
+    int32_t tailLength; // how many of them there are (0 to 4)
+};
 
-// 1 when the last CR of `text` starts exactly "\r\n# " and the text ends there: the chunk ends
-// with a prompt, so the caret stands on the new input line. 0 otherwise or when null.
-int EndsWithPrompt(const char* text);
+// A new answer begins: at start-up and after text was sent to the toplevel. Leading white
+// space is dropped again, and the answer's start counts as the start of a line.
+void BeginAnswer(OutputScan* scan);
+
+// Filters chunk[0..length) into `out`, which may be `chunk` itself: NUL bytes are dropped, and
+// so is white space (blank, tab, CR, LF) until the answer has shown other text; every other
+// byte is kept as it came. Writes a terminating NUL and returns the number of bytes kept.
+// `out` holds at least length + 1 bytes.
+int32_t FilterOutput(OutputScan* scan, const char* chunk, int32_t length, char* out);
+
+// True when the output so far ends with the prompt "# " standing at the start of a line:
+// after CR LF, or as the whole of the answer.
+bool OutputEndsWithPrompt(const OutputScan* scan);
 
 // Where a trim starts keeping text of `length` characters: from index length / 2 forward to the
 // first CR, or `length` when the second half holds none (the transcript then becomes empty).
 // Only text[0..length) is read. 0 for length <= 0.
 int32_t TrimKeepPosition(const char* text, int32_t length);
+
+// The lines a trim removes: the CR LF pairs in text[0..kept). A line is numbered that much lower
+// after the trim.
+int32_t TrimLineShift(const char* text, int32_t kept);
+
+// A character position after the text before `kept` was removed: on the same character, or 0
+// when that character was removed.
+int32_t PositionAfterTrim(int32_t position, int32_t kept);
+
+// A character position after `inserted` characters went in at `at`: positions from `at` on move
+// with the text behind the insertion, earlier ones stay.
+int32_t PositionAfterInsertion(int32_t position, int32_t at, int32_t inserted);

@@ -1,6 +1,7 @@
 // The transcript console: the one MDI child "Session transcript" and the edit control that
 // fills it, the output pump that moves the interpreter's output into it every poll, the
-// prompt recognition that fixes InputAnchorLine, and the trim of a full transcript.
+// prompt recognition that fixes InputAnchorLine, and the trim of a full transcript. Output goes
+// in at OutputEnd, never at the caret: older text and the user's unsent input stay as they are.
 #pragma once
 
 #include <windows.h>
@@ -25,11 +26,20 @@ LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, 
 // TranscriptEdit, read from TranscriptWindow's extra bytes at index 8; null without a window.
 HWND GetTranscriptEdit();
 
-// One poll: output waiting on the pipe goes in at the caret (MSG_POLL_OUTPUT).
+// One poll (MSG_POLL_OUTPUT): output waiting on the pipe, without its NUL bytes and without
+// the white space that opens an answer, goes in at OutputEnd; the user's selection stays on
+// its text, and the view stays unless the caret was in the input. When the output then ends
+// with a prompt, PromptShown is set and InputAnchorLine is the prompt's line. The error
+// marking is given the chunk.
 void PumpOutput();
-// InputAnchorLine becomes the caret's line.
+// Text was sent to the toplevel: OutputEnd goes to the end of the transcript, PromptShown is
+// cleared, and the output that follows is the start of an answer.
+void NoteTextSent();
+// InputAnchorLine becomes the line of OutputEnd.
 void UpdateInputAnchor(HWND edit);
-// Keeps the text from the line break after the middle of a full transcript. Returns 0.
+// Keeps the text from the line break after the middle of a full transcript. InputAnchorLine,
+// OutputEnd and the selection stay on the same text (on its start when their text went).
+// Returns 0.
 int TrimTranscript();
 // Repaints the whole console with background erase.
 void RedrawTranscript();

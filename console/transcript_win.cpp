@@ -1,6 +1,7 @@
-// TranscriptWindow and its edit control, the console. Output from the interpreter lands at
-// the caret, one chunk per poll with a single EM_REPLACESEL; the text rules (leading blanks,
-// the prompt test, where a trim keeps text) live in output_scan.
+// TranscriptWindow and its edit control, the console. Output from the interpreter goes in at
+// OutputEnd, one chunk per poll with a single EM_REPLACESEL, and the user's selection is put
+// back where its text went; the text rules (answer start, NUL bytes, the prompt across polls,
+// where a trim keeps text and how positions move) live in output_scan.
 #include "console/transcript.h"
 
 #include "appearance/appearance.h"
@@ -24,6 +25,87 @@ int NextTranscriptEditId = FirstTranscriptEditId;
 namespace {
 
 constexpr int TranscriptEditIndex = 8; // window extra bytes holding TranscriptEdit
+
+// The pump's memory between polls; zero is the start of the banner's answer.
+OutputScan PumpScan;
+// Characters removed by trims so far: an insertion learns from it that a trim ran inside it.
+int TrimmedCharacters;
+
+struct Selection {
+    int start;
+    int end;
+};
+
+int TextLength(HWND edit) {
+    return static_cast<int>(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0));
+}
+
+Selection GetSelection(HWND edit) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {static_cast<int>(start), static_cast<int>(end)};
+}
+
+void SetSelection(HWND edit, Selection selection) {
+    SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(selection.start), selection.end);
+}
+
+int FirstVisibleLine(HWND edit) {
+    return static_cast<int>(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+
+// True when `length` more characters would pass the control's limit. The trim then runs
+// before the insertion: a control that is full refuses the text, or takes part of it, and
+// a trim run inside its own insertion leaves it working on positions that no longer exist.
+bool WouldOverflow(HWND edit, int length) {
+    uint64_t limit = static_cast<uint32_t>(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0));
+    return static_cast<uint64_t>(TextLength(edit)) + static_cast<uint64_t>(length) > limit;
+}
+
+// One insertion at OutputEnd with the user's selection and view kept; returns the characters
+// that went in.
+int InsertOnce(HWND edit, const char* text, int length) {
+    int before = TextLength(edit);
+    if (OutputEnd > before)
+        OutputEnd = before;
+    Selection user = GetSelection(edit);
+    int firstVisible = FirstVisibleLine(edit);
+    int at = OutputEnd;
+    int trimmed = TrimmedCharacters;
+    SetSelection(edit, {at, at});
+    SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
+    // A trim inside the call (the control found itself full after all) moved every position;
+    // what it took is then counted against the shorter text.
+    int removed = TrimmedCharacters - trimmed;
+    int inserted = TextLength(edit) - (before - removed);
+    if (inserted < 0 || inserted > length)
+        inserted = 0;
+    if (removed > 0) {
+        at = PositionAfterTrim(at, removed);
+        user = {PositionAfterTrim(user.start, removed), PositionAfterTrim(user.end, removed)};
+    }
+    OutputEnd = at + inserted;
+    SetSelection(edit, {PositionAfterInsertion(user.start, at, inserted),
+                        PositionAfterInsertion(user.end, at, inserted)});
+    if (user.start >= at)
+        SendMessageA(edit, EM_SCROLLCARET, 0, 0); // the caret in the input: follow the output
+    else
+        SendMessageA(edit, EM_LINESCROLL, 0, firstVisible - FirstVisibleLine(edit));
+    return inserted;
+}
+
+// Inserts text[0..length) at OutputEnd, trimming first when it would not fit. A part refused
+// by the control is inserted after a further trim; a few tries bound the work.
+void InsertOutput(HWND edit, const char* text, int length) {
+    for (int tries = 0; length > 0 && tries < 3; ++tries) {
+        if (WouldOverflow(edit, length))
+            TrimTranscript();
+        int inserted = InsertOnce(edit, text, length);
+        text += inserted;
+        length -= inserted;
+    }
+}
 
 void CreateTranscriptEdit(HWND window) {
     RECT client;
@@ -73,18 +155,30 @@ HWND GetTranscriptEdit() {
 
 void UpdateInputAnchor(HWND edit) {
     InputAnchorLine =
-        static_cast<int>(SendMessageA(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0));
+        static_cast<int>(SendMessageA(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(OutputEnd), 0));
 }
 
 void PumpOutput() {
     HWND edit = GetTranscriptEdit();
-    if (ReadInterpreterOutput() == 0)
+    int read = ReadInterpreterOutput();
+    if (read == 0)
         return;
-    const char* text = SkipLeadingWhiteSpace(ReadBuffer);
-    SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
-    if (EndsWithPrompt(text))
+    // Filtered in place: the kept bytes never run ahead of the ones read.
+    int length = FilterOutput(&PumpScan, ReadBuffer, read, ReadBuffer);
+    if (length == 0)
+        return;
+    InsertOutput(edit, ReadBuffer, length);
+    PromptShown = OutputEndsWithPrompt(&PumpScan);
+    if (PromptShown)
         UpdateInputAnchor(edit);
-    MarkErrorLocation(edit);
+    MarkErrorLocation(edit, ReadBuffer, length, PromptShown);
+}
+
+void NoteTextSent() {
+    OutputEnd = TextLength(GetTranscriptEdit());
+    PromptShown = false;
+    BeginAnswer(&PumpScan);
+    ForgetErrorReport();
 }
 
 int TrimTranscript() {
@@ -98,8 +192,18 @@ int TrimTranscript() {
         return 0;
     SendMessageA(edit, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text));
     int32_t kept = TrimKeepPosition(text, static_cast<int32_t>(std::strlen(text)));
-    SendMessageA(edit, EM_SETSEL, 0, -1);
-    SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text + kept));
+    if (kept > 0) {
+        int32_t lines = TrimLineShift(text, kept);
+        Selection user = GetSelection(edit);
+        SetSelection(edit, {0, kept});
+        SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+        TrimmedCharacters += kept;
+        InputAnchorLine = InputAnchorLine > lines ? InputAnchorLine - lines : 0;
+        OutputEnd = PositionAfterTrim(OutputEnd, kept);
+        SetSelection(edit,
+                     {PositionAfterTrim(user.start, kept), PositionAfterTrim(user.end, kept)});
+        SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    }
     InvalidateRect(edit, nullptr, TRUE);
     std::free(text);
     return 0;

@@ -213,6 +213,13 @@ int ReadLine(HWND edit, int line, char* buffer, int capacity) {
     return copied;
 }
 
+// Where the input begins: two characters into the prompt's line, but never before OutputEnd,
+// so that a recall while the toplevel computes replaces only what the user typed.
+int InputStart(HWND edit) {
+    int start = LineIndex(edit, InputAnchorLine) + 2;
+    return start > OutputEnd ? start : OutputEnd;
+}
+
 } // namespace
 
 void InstallInputEditor(HWND edit) {
@@ -272,7 +279,7 @@ void MoveCaretToEnd() {
 
 void MoveCaretToInputStart() {
     HWND edit = GetTranscriptEdit();
-    int start = LineIndex(edit, InputAnchorLine) + 2;
+    int start = InputStart(edit);
     SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(start), start);
 }
 
@@ -315,7 +322,7 @@ void ShowWordHelp(HWND edit) {
 void ShowCurrentInput() {
     HWND edit = GetTranscriptEdit();
     int lastLine = LineCount(edit) - 1;
-    int from = LineIndex(edit, InputAnchorLine) + 2;
+    int from = InputStart(edit);
     int lastStart = LineIndex(edit, lastLine);
     int to = lastStart + LineLength(edit, lastStart);
     SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(from), to);

@@ -15,6 +15,10 @@ void CaptureFinishedLine(HWND edit);
 int PhraseIsComplete();
 int SendPhrase();
 
+// The phrase the next RecallOlderPhrase shows, its lines joined with CR LF: a new text (free())
+// or null when there is none.
+char* PhraseToRecall();
+
 // Ctrl+P / Ctrl+N: the next older / newer entry replaces the input.
 void RecallOlderPhrase();
 void RecallNewerPhrase();

@@ -69,6 +69,7 @@ int SendPhrase() {
     if (!PushHistory(&History, CurrentInput))
         FreeLineList(CurrentInput);
     CurrentInput = NewLineList();
+    NoteTextSent();
     int sent = wire ? SendToInterpreter(wire) : 0;
     std::free(wire);
     return sent;
@@ -84,6 +85,11 @@ LRESULT OnLineEntered(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         AppendToTranscript("  ");
     }
     return DefMDIChildProcA(window, message, wParam, lParam);
+}
+
+char* PhraseToRecall() {
+    HistoryNode* entry = OlderHistoryEntry(History, HistoryCursor);
+    return entry ? JoinLinesWithCrLf(entry->lines) : nullptr;
 }
 
 void RecallOlderPhrase() {

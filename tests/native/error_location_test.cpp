@@ -176,4 +176,51 @@ TEST(ErrorLocation, NumbersReadLikeAtoiButClamped) {
     EXPECT_EQ(ParseClampedInt(digits, digits + 1), 1) << "stops at the end bound";
 }
 
+TEST(ErrorLocation, ReportGatheredOverPollsReadsAsOne) {
+    const std::string report = "Characters 8-10:\r\nSyntax error\r\n# ";
+    static AnswerReport gathered; // too large for the stack of a test
+    for (size_t cut = 0; cut <= report.size(); ++cut) {
+        SCOPED_TRACE("split at " + std::to_string(cut));
+        ClearReport(&gathered);
+        GatherReport(&gathered, report.data(), static_cast<int32_t>(cut));
+        GatherReport(&gathered, report.data() + cut, static_cast<int32_t>(report.size() - cut));
+        EXPECT_EQ(report, gathered.text);
+        int32_t n = 0;
+        int32_t m = 0;
+        EXPECT_EQ(SyntaxErrorMark, FindErrorLocation(gathered.text, "let x = ;;", &n, &m));
+        EXPECT_EQ(8, n);
+        EXPECT_EQ(10, m);
+    }
+}
+
+TEST(ErrorLocation, FullReportKeepsTheNewestBytes) {
+    static AnswerReport gathered;
+    const int32_t room = ReportTextCapacity - 1;
+    const struct {
+        const char* name;
+        std::vector<int32_t> chunks; // lengths, filled with letters counting on
+        int32_t length;
+    } cases[] = {
+        {"fits", {10, 20}, 30},
+        {"fills exactly", {room - 5, 5}, room},
+        {"overflows by one", {room, 1}, room},
+        {"one chunk larger than the room", {room + 100}, room},
+        {"many chunks", {20000, 20000, 20000}, room},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearReport(&gathered);
+        std::string all;
+        for (int32_t length : c.chunks) {
+            std::string chunk;
+            for (int32_t i = 0; i < length; ++i)
+                chunk += static_cast<char>('a' + (all.size() + chunk.size()) % 26);
+            GatherReport(&gathered, chunk.data(), length);
+            all += chunk;
+        }
+        ASSERT_EQ(c.length, gathered.length);
+        EXPECT_TRUE(all.substr(all.size() - static_cast<size_t>(c.length)) == gathered.text);
+    }
+}
+
 } // namespace

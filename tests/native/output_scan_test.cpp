@@ -1,5 +1,6 @@
-// Output pump text rules: what is inserted, when the chunk ends with a prompt, and where a trim
-// cuts. Chunks are copied into blocks of their exact size so reads past them are caught.
+// Output pump text rules: what of each chunk goes in, whether the output ends with a prompt
+// however the polls cut it, where a trim cuts and how positions move. Every output case is fed
+// whole and split at every byte, and must give the same text and the same prompt answer.
 #include "console/output_scan.h"
 
 #include <gtest/gtest.h>
@@ -9,42 +10,104 @@
 
 namespace {
 
-std::vector<char> Exact(const std::string& bytes) {
-    std::vector<char> block(bytes.begin(), bytes.end());
-    block.push_back('\0');
-    return block;
+struct Fed {
+    std::string text;
+    bool prompt;
+};
+
+// Feeds the chunks in order, each from a block of its exact size so reads past it are caught;
+// an answer begins before the first chunk.
+Fed Feed(const std::vector<std::string>& chunks) {
+    OutputScan scan{};
+    Fed fed{"", false};
+    for (const std::string& chunk : chunks) {
+        std::vector<char> in(chunk.begin(), chunk.end());
+        std::vector<char> out(chunk.size() + 1, 'x');
+        int32_t kept = FilterOutput(&scan, in.data(), static_cast<int32_t>(in.size()), out.data());
+        EXPECT_EQ('\0', out[static_cast<size_t>(kept)]);
+        fed.text.append(out.data(), static_cast<size_t>(kept));
+        fed.prompt = OutputEndsWithPrompt(&scan);
+    }
+    return fed;
 }
 
-TEST(OutputScan, InsertedTextAndPrompt) {
+TEST(OutputScan, AnswersFedWholeAndSplitAtEveryByte) {
     const struct {
         const char* name;
-        std::string chunk;
-        const char* inserted;
-        int prompt;
+        std::vector<std::string> chunks; // one poll each
+        std::string inserted;
+        bool prompt;
     } cases[] = {
-        {"leading white space dropped", "\r\n  x\r\n# ", "x\r\n# ", 1},
-        {"tabs dropped, inner blanks kept", "\t\t a b\r\n", "a b\r\n", 0},
-        {"white space only", " \t\r\n\r\n", "", 0},
-        {"prompt alone is skipped into no prompt", "\r\n# ", "# ", 0},
-        {"answer and prompt", "- : int = 3\r\n# ", "- : int = 3\r\n# ", 1},
-        {"text after the prompt", "a\r\n# x", "a\r\n# x", 0},
-        {"two blanks after hash", "a\r\n#  ", "a\r\n#  ", 0},
-        {"hash without blank", "a\r\n#", "a\r\n#", 0},
-        {"CR at the very end", "a\r\n# \r", "a\r\n# \r", 0},
-        {"lone CR last", "a\r", "a\r", 0},
-        {"LF without CR", "a\n# ", "a\n# ", 0},
-        {"prompt earlier, not last", "# \r\nx\r\n", "# \r\nx\r\n", 0},
-        {"NUL ends the chunk", std::string("x\r\n# \0tail\r\n", 12), "x\r\n# ", 1},
+        {"banner",
+         {"        OCaml version 4.13.1\r\n\r\n# "},
+         "OCaml version 4.13.1\r\n\r\n# ",
+         true},
+        {"answer start drops white space", {"\r\n  x\r\n# "}, "x\r\n# ", true},
+        {"answer start across blank chunks",
+         {"  ", "\r\n", "\t ", "- : int = 3\r\n# "},
+         "- : int = 3\r\n# ",
+         true},
+        {"CR LF opening a later chunk kept",
+         {"line 1", "\r\nline 2\r\n", "\r\n# "},
+         "line 1\r\nline 2\r\n\r\n# ",
+         true},
+        {"blanks opening a later chunk kept",
+         {"a:\r\n", "    b\r\n", "\t c"},
+         "a:\r\n    b\r\n\t c",
+         false},
+        {"prompt split after CR", {"x\r", "\n# "}, "x\r\n# ", true},
+        {"prompt split after LF", {"x\r\n", "# "}, "x\r\n# ", true},
+        {"prompt split after hash", {"x\r\n#", " "}, "x\r\n# ", true},
+        {"prompt alone is an answer's prompt", {"\r\n# "}, "# ", true},
+        {"NUL dropped, the rest kept",
+         {std::string("x\0y\r\n- : unit = ()\r\n# ", 23)},
+         "xy\r\n- : unit = ()\r\n# ",
+         true},
+        {"NUL inside the prompt", {std::string("a\r\n#\0 ", 6)}, "a\r\n# ", true},
+        {"NUL only", {std::string("\0\0", 2)}, "", false},
+        {"NUL then blanks at answer start", {std::string("\0 \r\nz", 5)}, "z", false},
+        {"text after the prompt", {"a\r\n# x"}, "a\r\n# x", false},
+        {"two blanks after hash", {"a\r\n#  "}, "a\r\n#  ", false},
+        {"hash without blank", {"a\r\n#"}, "a\r\n#", false},
+        {"CR after the prompt", {"a\r\n# \r"}, "a\r\n# \r", false},
+        {"LF without CR", {"a\n# "}, "a\n# ", false},
+        {"prompt earlier, not last", {"# \r\nx\r\n"}, "# \r\nx\r\n", false},
+        {"hash and blank inside a line", {"a# "}, "a# ", false},
+        {"white space only", {" \t\r\n\r\n"}, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<char> chunk = Exact(c.chunk);
-        const char* text = SkipLeadingWhiteSpace(chunk.data());
-        EXPECT_STREQ(text, c.inserted);
-        EXPECT_EQ(EndsWithPrompt(text), c.prompt);
+        Fed whole = Feed(c.chunks);
+        EXPECT_EQ(c.inserted, whole.text);
+        EXPECT_EQ(c.prompt, whole.prompt);
+        std::string all;
+        for (const std::string& chunk : c.chunks)
+            all += chunk;
+        for (size_t cut = 1; cut < all.size(); ++cut) {
+            SCOPED_TRACE("split at " + std::to_string(cut));
+            Fed split = Feed({all.substr(0, cut), all.substr(cut)});
+            EXPECT_EQ(c.inserted, split.text);
+            EXPECT_EQ(c.prompt, split.prompt);
+        }
     }
-    EXPECT_EQ(SkipLeadingWhiteSpace(nullptr), nullptr);
-    EXPECT_EQ(EndsWithPrompt(nullptr), 0);
+}
+
+TEST(OutputScan, EachSentPhraseBeginsAnAnswer) {
+    OutputScan scan{};
+    char out[64];
+    FilterOutput(&scan, "  OCaml\r\n\r\n# ", 14, out);
+    ASSERT_TRUE(OutputEndsWithPrompt(&scan));
+    EXPECT_EQ(2, FilterOutput(&scan, "\r\n", 2, out)) << "no answer began: kept";
+    EXPECT_FALSE(OutputEndsWithPrompt(&scan));
+
+    BeginAnswer(&scan);
+    EXPECT_EQ(0, FilterOutput(&scan, "  \r\n", 4, out)) << "a continuation prompt is dropped";
+    EXPECT_FALSE(OutputEndsWithPrompt(&scan));
+    EXPECT_EQ(2, FilterOutput(&scan, "# ", 2, out)) << "an answer of a prompt alone";
+    EXPECT_STREQ("# ", out);
+    EXPECT_TRUE(OutputEndsWithPrompt(&scan));
+    EXPECT_EQ(3, FilterOutput(&scan, "  7", 3, out)) << "after the answer's text, kept";
+    EXPECT_FALSE(OutputEndsWithPrompt(&scan));
 }
 
 TEST(OutputScan, TrimKeepsFromTheBreakAfterTheMiddle) {
@@ -52,21 +115,50 @@ TEST(OutputScan, TrimKeepsFromTheBreakAfterTheMiddle) {
         const char* name;
         std::string text;
         int32_t position;
+        int32_t lines; // removed before the kept text
     } cases[] = {
-        {"three lines", "AAAA\r\nBBBB\r\nCCCC", 10},
-        {"no CR in second half", "AA\r\nBBBBBBBBBB", 14},
-        {"CR right at the middle", "ab\rc", 2},
-        {"single CR", "\r", 0},
-        {"empty", "", 0},
+        {"three lines", "AAAA\r\nBBBB\r\nCCCC", 10, 1},
+        {"no CR in second half", "AA\r\nBBBBBBBBBB", 14, 1},
+        {"CR right at the middle", "ab\rc", 2, 0},
+        {"lone CR and LF are no line breaks", "a\rb\nc\r\nddddddddddddddd\r\n", 22, 1},
+        {"single CR", "\r", 0, 0},
+        {"empty", "", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // No terminator: the scan must stay within the given length.
         std::vector<char> block(c.text.begin(), c.text.end());
-        EXPECT_EQ(TrimKeepPosition(block.data(), static_cast<int32_t>(block.size())), c.position);
+        int32_t kept = TrimKeepPosition(block.data(), static_cast<int32_t>(block.size()));
+        EXPECT_EQ(c.position, kept);
+        EXPECT_EQ(c.lines, TrimLineShift(block.data(), kept));
     }
-    EXPECT_EQ(TrimKeepPosition(nullptr, 5), 0);
-    EXPECT_EQ(TrimKeepPosition("abc", -1), 0);
+    EXPECT_EQ(0, TrimKeepPosition(nullptr, 5));
+    EXPECT_EQ(0, TrimKeepPosition("abc", -1));
+    EXPECT_EQ(0, TrimLineShift(nullptr, 5));
+}
+
+TEST(OutputScan, PositionsStayOnTheirText) {
+    const struct {
+        const char* name;
+        int32_t position;
+        int32_t at;       // insertion point, or -1 for a trim
+        int32_t distance; // characters inserted, or kept position of the trim
+        int32_t after;
+    } cases[] = {
+        {"older text stays", 5, 10, 7, 5},
+        {"at the insertion point moves along", 10, 10, 7, 17},
+        {"in the input moves along", 12, 10, 7, 19},
+        {"nothing inserted", 12, 10, 0, 12},
+        {"trim: kept text moves down", 30, -1, 10, 20},
+        {"trim: the kept start becomes 0", 10, -1, 10, 0},
+        {"trim: removed text goes to 0", 4, -1, 10, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t after = c.at < 0 ? PositionAfterTrim(c.position, c.distance)
+                                 : PositionAfterInsertion(c.position, c.at, c.distance);
+        EXPECT_EQ(c.after, after);
+    }
 }
 
 } // namespace
