@@ -1,15 +1,17 @@
 // The console's output pump, prompt recognition and trim, on the real edit control: against
 // the real toplevel for the everyday road, and against the stand-in where the output must be
-// shaped (split prompts, NUL bytes, floods, a full control).
+// shaped (prompts split between polls, NUL bytes, floods, a full control).
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
 
+#include "console/output_scan.h"
 #include "console/transcript.h"
 #include "interp/interp.h"
 #include "shell/messages.h"
 #include "shell/shell.h"
 
 #include "tests/win/real_toplevel.h"
+#include "tests/win/typing.h"
 
 #include <gtest/gtest.h>
 
@@ -111,59 +113,88 @@ TEST_F(ConsoleOcaml, OutputLandsWhileAMessageBoxIsOpen) {
     EXPECT_EQ(3, InputAnchorLine);
 }
 
-TEST_F(ConsoleOcaml, OutputGoesToACaretInOlderText) {
+TEST_F(ConsoleOcaml, OutputStaysAtTheEndWhileTheCaretIsInOlderText) {
     const int afterVersion = 20; // just after "OCaml version 4.13.1", before its CR LF
     PlaceCaret(afterVersion);
     ASSERT_TRUE(SendToInterpreter("1+2;;\n"));
     ASSERT_TRUE(WaitForConsole("- : int = 3\r\n# ")) << ConsoleTextNow();
     Pump(300); // nothing more may follow
-    EXPECT_EQ("OCaml version 4.13.1- : int = 3\r\n# \r\n\r\n# ", ConsoleTextNow());
-    // The prompt now stands on line 1, inside the older text, and the anchor follows it.
-    EXPECT_EQ(1, InputAnchorLine);
+    EXPECT_EQ(std::string(Banner) + "- : int = 3\r\n# ", ConsoleTextNow());
+    EXPECT_EQ(3, InputAnchorLine);
     DWORD start = 0, end = 0;
     Selection(&start, &end);
-    EXPECT_EQ(afterVersion + std::strlen("- : int = 3\r\n# "), start);
+    EXPECT_EQ(static_cast<DWORD>(afterVersion), start) << "the caret stays in the older text";
     EXPECT_EQ(start, end);
 }
 
 // Chunks shaped by the stand-in, one poll each.
-TEST(ConsoleChunks, EachPollInsertsItsChunkAtTheCaret) {
+TEST(ConsoleChunks, EachPollInsertsItsChunkAtTheOutputEnd) {
     struct Step {
         const char* name;
         std::string chunk;
-        int selectFrom; // a selection made before the chunk comes, -1 for none
-        std::string text;
+        std::string inserted;
         int anchor;
+        bool prompt;
     };
-    const std::string answer = "x\r\n# - : int = 3\r\n# ";
     const std::vector<Step> steps = {
-        {"leading white space dropped, prompt recognised", "\r\n  x\r\n# ", -1, "x\r\n# ", 1},
-        {"answer and prompt", "- : int = 3\r\n# ", -1, answer, 2},
-        {"line break of a split prompt", "y\r\n", -1, answer + "y\r\n", 2},
-        {"its hash and blank in the next poll", "# ", -1, answer + "y\r\n# ", 2},
-        {"text without line break", "z", -1, answer + "y\r\n# z", 2},
-        {"a prompt alone loses its line break", "\r\n# ", -1, answer + "y\r\n# z# ", 2},
-        {"NUL ends the chunk", std::string("v\r\n# \0w\r\n# x", 13), -1,
-         answer + "y\r\n# z# v\r\n# ", 4},
-        {"white space alone deletes the selection", " \t\r\n", 2, answer + "y\r\n# z# v\r\n", 4},
+        {"answer start drops white space, prompt recognised", "\r\n  x\r\n# ", "x\r\n# ", 1, true},
+        {"text after the prompt", "- : int = 3\r\n", "- : int = 3\r\n", 1, false},
+        {"CR LF opening a chunk kept", "\r\nz", "\r\nz", 1, false},
+        {"blanks opening a chunk kept", "  y\r", "  y\r", 1, false},
+        {"prompt cut after its CR", "\n# ", "\n# ", 4, true},
+        {"line break of a split prompt", "w\r\n", "w\r\n", 4, false},
+        {"its hash and blank in the next poll", "# ", "# ", 5, true},
+        {"NUL dropped, the rest kept", std::string("v\0u\r\n# ", 7), "vu\r\n# ", 6, true},
+        {"white space alone, after text, kept", " \t\r\n", " \t\r\n", 6, false},
     };
     std::vector<std::string> chunks;
     for (const Step& step : steps)
         chunks.push_back(step.chunk);
     UseStandinScript(ChunkScript(chunks));
     ASSERT_TRUE(StartProgram(StandinExe()));
+    std::string text;
     for (size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
         SCOPED_TRACE(step.name);
-        if (step.selectFrom >= 0) {
-            int length = static_cast<int>(ConsoleTextNow().size());
-            SendMessageA(Console(), EM_SETSEL, length - step.selectFrom, length);
-        }
+        // A selection in older text while the chunk comes: it stays on its characters.
+        bool selected = !text.empty();
+        if (selected)
+            SendMessageA(Console(), EM_SETSEL, 1, 2);
         ReleaseChunk(i);
-        EXPECT_TRUE(WaitFor([&] { return ConsoleTextNow() == step.text; }, 10000))
+        text += step.inserted;
+        EXPECT_TRUE(WaitFor([&] { return ConsoleTextNow() == text; }, 10000))
             << "console: " << Escaped(ConsoleTextNow());
         EXPECT_EQ(step.anchor, InputAnchorLine);
+        EXPECT_EQ(step.prompt, PromptShown);
+        EXPECT_EQ(static_cast<int>(text.size()), OutputEnd);
+        DWORD start = 0, end = 0;
+        Selection(&start, &end);
+        if (selected) {
+            EXPECT_EQ(1u, start);
+            EXPECT_EQ(2u, end);
+        }
     }
+    StopProgram();
+}
+
+TEST(ConsoleChunks, SplitPromptThenPhraseSentAndAnswered) {
+    UseStandinScript("out OCaml\\r\\n\nsleep 400\nout # \nexpect ;;\nout - : int = 3\\r\\n\n"
+                     "sleep 400\nout # \nexpect ;;\nout - : int = 4\\r\\n# \n");
+    ASSERT_TRUE(StartProgram(StandinExe()));
+    ASSERT_TRUE(WaitFor([] { return PromptShown; }, 10000)) << Escaped(ConsoleTextNow());
+    EXPECT_EQ("OCaml\r\n# ", ConsoleTextNow());
+    EXPECT_EQ(1, InputAnchorLine);
+    TypeText("1+2;;");
+    PressEnter();
+    EXPECT_FALSE(PromptShown);
+    ASSERT_TRUE(WaitFor([] { return PromptShown; }, 10000)) << Escaped(ConsoleTextNow());
+    EXPECT_EQ("OCaml\r\n# 1+2;;\r\n- : int = 3\r\n# ", ConsoleTextNow());
+    EXPECT_EQ(3, InputAnchorLine);
+    TypeText("2+2;;");
+    PressEnter();
+    ASSERT_TRUE(WaitForConsole("- : int = 4\r\n# ", 10000)) << Escaped(ConsoleTextNow());
+    EXPECT_EQ("OCaml\r\n# 1+2;;\r\n- : int = 3\r\n# 2+2;;\r\n- : int = 4\r\n# ", ConsoleTextNow());
+    EXPECT_EQ(5, InputAnchorLine);
     StopProgram();
 }
 
@@ -185,6 +216,7 @@ TEST(ConsoleChunks, PollWithoutOutputChangesNothing) {
 }
 
 // Every EM_REPLACESEL of a chunk taken into ReadBuffer: the chunk as read, and what went in.
+// The pump filters in place, so both are read from the buffer at the insertion.
 WNDPROC Underneath;
 std::vector<std::string> ChunksRead;
 std::vector<std::string> ChunksInserted;
@@ -211,9 +243,9 @@ std::string FloodText(size_t size) {
     return text;
 }
 
-TEST(ConsoleFlood, HundredKilobytesLandInBoundedChunksInOrder) {
+TEST(ConsoleFlood, HundredKilobytesLandWholeInBoundedChunksInOrder) {
     // Flood lines are 35 bytes. After the 9-byte lead a first chunk of 32767 bytes ends just
-    // before the CR LF of line 936, so the second chunk starts with white space to drop.
+    // before the CR LF of line 936, so the second chunk starts with white space to keep.
     UseStandinScript("expect go\nout 123456789\nflood 100000\nout \\r\\n# \n");
     ASSERT_TRUE(StartProgram(StandinExe()));
     Underneath = reinterpret_cast<WNDPROC>(static_cast<LONG_PTR>(SetWindowLongA(
@@ -234,22 +266,21 @@ TEST(ConsoleFlood, HundredKilobytesLandInBoundedChunksInOrder) {
     for (size_t i = 0; i < ChunksRead.size(); ++i) {
         SCOPED_TRACE("chunk " + std::to_string(i));
         EXPECT_LE(ChunksRead[i].size(), static_cast<size_t>(ReadBufferSize - 1));
-        size_t kept = ChunksRead[i].find_first_not_of(" \t\r\n");
-        EXPECT_EQ(kept == std::string::npos ? "" : ChunksRead[i].substr(kept), ChunksInserted[i]);
+        EXPECT_EQ(ChunksRead[i], ChunksInserted[i]);
         read += ChunksRead[i];
         inserted += ChunksInserted[i];
     }
     EXPECT_TRUE(read == sent) << "the chunks read are not what was sent";
-    EXPECT_TRUE(ConsoleTextNow() == inserted) << "the console is not the chunks in order";
+    EXPECT_TRUE(ConsoleTextNow() == sent) << "the console is not the chunks in order";
     ASSERT_GE(ChunksRead.size(), 4u);
     EXPECT_EQ(static_cast<size_t>(ReadBufferSize - 1), ChunksRead[0].size());
     EXPECT_EQ(0u, ChunksRead[1].rfind("\r\n000937 ", 0));
     EXPECT_NE(std::string::npos,
-              ConsoleTextNow().find("\r\n000936 abcdefghijklmnopqrstuvwxyz000937 abc"));
+              ConsoleTextNow().find("\r\n000936 abcdefghijklmnopqrstuvwxyz\r\n000937 abc"));
     StopProgram();
 }
 
-// A full console, as the control reports it while taking a chunk that does not fit.
+// A console too full for the next chunk: the trim comes first, then the chunk goes in.
 TEST(ConsoleTrim, FullConsoleKeepsTheTextFromTheBreakAfterItsMiddle) {
     UseStandinScript(ChunkScript({"AAAA\r\nBBBB\r\n# ", "CCCC", "DD"}));
     ASSERT_TRUE(StartProgram(StandinExe()));
@@ -261,10 +292,43 @@ TEST(ConsoleTrim, FullConsoleKeepsTheTextFromTheBreakAfterItsMiddle) {
     SendMessageA(Console(), EM_LIMITTEXT, 18, 0); // exactly the 18 characters it holds
     ReleaseChunk(2);
     EXPECT_TRUE(WaitFor([] { return ConsoleTextNow().size() != 18; }, 10000));
-    // The middle, index 9, is a B; the kept text starts at the CR after it. The chunk that
-    // did not fit is refused by the control.
-    EXPECT_EQ("\r\n# CCCC", ConsoleTextNow());
-    EXPECT_EQ(2, InputAnchorLine) << "a trim leaves the anchor alone";
+    // The middle, index 9, is a B; the kept text starts at the CR after it.
+    EXPECT_EQ("\r\n# CCCCDD", ConsoleTextNow());
+    EXPECT_EQ(1, InputAnchorLine) << "the prompt's line, one line up";
+    EXPECT_EQ(10, OutputEnd);
+    StopProgram();
+}
+
+TEST(ConsoleTrim, AfterATrimRecallReplacesOnlyTheInputAndTheGuardsHold) {
+    UseStandinScript("out AAAA\\r\\nBBBB\\r\\n# \nexpect ;;\nout - : int = 3\\r\\n# \n"
+                     "expect <0>\nout CCCC\\r\\n# \n");
+    ASSERT_TRUE(StartProgram(StandinExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    TypeText("1+2;;");
+    PressEnter();
+    ASSERT_TRUE(WaitForConsole("- : int = 3\r\n# ")) << ConsoleTextNow();
+    std::string full = ConsoleTextNow();
+    ASSERT_EQ("AAAA\r\nBBBB\r\n# 1+2;;\r\n- : int = 3\r\n# ", full);
+    SendMessageA(Console(), EM_LIMITTEXT, full.size() + 3, 0); // too small for the next chunk
+    ReleaseChunk(0);
+    ASSERT_TRUE(WaitForConsole("CCCC\r\n# ")) << Escaped(ConsoleTextNow());
+    int32_t kept = TrimKeepPosition(full.data(), static_cast<int32_t>(full.size()));
+    std::string trimmed = full.substr(static_cast<size_t>(kept)) + "CCCC\r\n# ";
+    EXPECT_EQ(Escaped(trimmed), Escaped(ConsoleTextNow())) << "the chunk went in after the trim";
+    EXPECT_EQ(LineCount() - 1, InputAnchorLine);
+    EXPECT_TRUE(PromptShown);
+
+    SendMessageA(Console(), EM_LIMITTEXT, static_cast<WPARAM>(-1), 0); // room again
+    PressCtrlKey('P');
+    EXPECT_EQ(Escaped(trimmed + "1+2;;"), Escaped(ConsoleTextNow()));
+    // The guards: Backspace and Left at the input's start leave the prompt alone.
+    PlaceCaret(static_cast<int>(trimmed.size()));
+    TypeText("\b");
+    PressKey(VK_LEFT);
+    EXPECT_EQ(Escaped(trimmed + "1+2;;"), Escaped(ConsoleTextNow()));
+    DWORD start = 0, end = 0;
+    Selection(&start, &end);
+    EXPECT_EQ(static_cast<DWORD>(trimmed.size()), start);
     StopProgram();
 }
 

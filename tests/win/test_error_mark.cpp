@@ -7,6 +7,7 @@
 
 #include "console/transcript.h"
 #include "input/phrase.h"
+#include "interp/interp.h"
 
 #include <gtest/gtest.h>
 
@@ -105,27 +106,35 @@ TEST(ErrorMarking, OldCharactersFormMarksTheSpan) {
     StopProgram();
 }
 
-TEST(ErrorMarking, ReportSplitOverTwoPollsMarksNothing) {
+TEST(ErrorMarking, ReportSplitOverTwoPollsIsMarked) {
     StartWithReport("out Characters 8-10:\\r\\n\nsleep 400\nout Syntax error\\r\\n# \n");
     Enter({"let x = ;;"});
-    Pump(600);
     Selection selection = CurrentSelection();
-    EXPECT_EQ("", selection.text);
-    EXPECT_EQ("# ", selection.input);
+    EXPECT_EQ(";;", selection.text);
+    EXPECT_EQ("# let x = ;;", selection.input);
+    EXPECT_NE(std::string::npos, ConsoleTextNow().find("Characters 8-10:\r\nSyntax error\r\n# "));
     StopProgram();
 }
 
-TEST(ErrorMarking, ReportWithoutPromptRecallsOverTheReport) {
-    StartWithReport("out Characters 0-3:\\r\\nUnbound value foo\\r\\n\n");
+TEST(ErrorMarking, ReportWaitsForItsPromptAndStays) {
+    StartWithReport("out Characters 0-3:\\r\\nUnbound value foo\\r\\n\nexpect <prompt>\nout # \n");
     TypeText("foo;;");
     PressEnter();
-    ASSERT_TRUE(WaitFor([] { return CurrentSelection().text == "foo"; }, 30000));
-    // The anchor still names the failed phrase's own prompt: the recall replaces everything
-    // from there, the report included.
+    const std::string report = "# foo;;\r\nCharacters 0-3:\r\nUnbound value foo\r\n";
+    ASSERT_TRUE(WaitForConsole(report)) << ConsoleTextNow();
+    Pump(300);
+    // No prompt yet: nothing recalled, nothing selected, the report whole.
+    std::string text = ConsoleTextNow();
+    EXPECT_TRUE(text.size() >= report.size() &&
+                text.compare(text.size() - report.size(), report.size(), report) == 0)
+        << text;
+    EXPECT_EQ("", CurrentSelection().text);
+    SendToInterpreter("<prompt>");
+    ASSERT_TRUE(WaitFor([] { return CurrentSelection().text == "foo"; }, 30000))
+        << ConsoleTextNow();
     Selection selection = CurrentSelection();
-    EXPECT_EQ("foo", selection.text);
-    EXPECT_EQ("# foo;;", selection.input);
-    EXPECT_EQ(std::string::npos, ConsoleTextNow().find("Unbound value"));
+    EXPECT_EQ("# foo;;", selection.input) << "recalled after the report's prompt";
+    EXPECT_NE(std::string::npos, ConsoleTextNow().find(report + "# foo;;")) << ConsoleTextNow();
     StopProgram();
 }
 
