@@ -41,5 +41,8 @@ void UpdateInputAnchor(HWND edit);
 // OutputEnd and the selection stay on the same text (on its start when their text went).
 // Returns 0.
 int TrimTranscript();
+// Trims first when `characters` more would not fit in the console, so that a keystroke or a
+// text that follows goes in whole instead of being refused.
+void MakeRoomFor(int characters);
 // Repaints the whole console with background erase.
 void RedrawTranscript();

@@ -209,6 +209,12 @@ int TrimTranscript() {
     return 0;
 }
 
+void MakeRoomFor(int characters) {
+    HWND edit = GetTranscriptEdit();
+    if (edit && WouldOverflow(edit, characters))
+        TrimTranscript();
+}
+
 void RedrawTranscript() {
     InvalidateRect(GetTranscriptEdit(), nullptr, TRUE);
 }

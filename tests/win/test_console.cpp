@@ -332,6 +332,18 @@ TEST(ConsoleTrim, AfterATrimRecallReplacesOnlyTheInputAndTheGuardsHold) {
     StopProgram();
 }
 
+TEST(ConsoleTrim, KeystrokeIntoAFullConsoleGoesInAfterTheTrim) {
+    UseStandinScript("out AAAA\\r\\nBBBB\\r\\n# \n");
+    ASSERT_TRUE(StartProgram(StandinExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    SendMessageA(Console(), EM_LIMITTEXT, ConsoleTextNow().size(), 0);
+    TypeText("x");
+    EXPECT_EQ("\r\n# x", ConsoleTextNow());
+    EXPECT_EQ(1, InputAnchorLine);
+    EXPECT_EQ(4, OutputEnd);
+    StopProgram();
+}
+
 TEST(ConsoleTrim, OnlyFullNotificationsFromTheConsoleTrim) {
     struct Case {
         const char* name;
