@@ -232,6 +232,7 @@ void InstallInputEditor(HWND edit) {
 LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CHAR:
+        MakeRoomFor(2); // a line break takes two characters
         return OnChar(edit, message, wParam, lParam);
     case WM_KEYDOWN:
     case WM_KEYUP:
