@@ -198,6 +198,34 @@ TEST(ConsoleChunks, SplitPromptThenPhraseSentAndAnswered) {
     StopProgram();
 }
 
+TEST(ConsoleChunks, ViewStaysOnOlderTextAndFollowsAnInputCaret) {
+    UseStandinScript("flood 7000\nout \\r\\n# \nexpect <0>\nflood 3500\nexpect <1>\nflood 3500\n");
+    ASSERT_TRUE(StartProgram(StandinExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    auto firstVisible = [] {
+        return static_cast<int>(SendMessageA(Console(), EM_GETFIRSTVISIBLELINE, 0, 0));
+    };
+    // The user reads the top, a word selected.
+    SendMessageA(Console(), EM_SETSEL, 0, 6);
+    SendMessageA(Console(), EM_LINESCROLL, 0, -100000);
+    ASSERT_EQ(0, firstVisible());
+    size_t before = ConsoleTextNow().size();
+    ReleaseChunk(0);
+    ASSERT_TRUE(WaitFor([&] { return ConsoleTextNow().size() == before + 3500; }, 10000));
+    EXPECT_EQ(0, firstVisible()) << "the view stays on the older text";
+    DWORD start = 0, end = 0;
+    Selection(&start, &end);
+    EXPECT_EQ(0u, start);
+    EXPECT_EQ(6u, end);
+    // The caret in the input: the view follows the output.
+    PlaceCaret(static_cast<int>(ConsoleTextNow().size()));
+    SendMessageA(Console(), EM_LINESCROLL, 0, -100000);
+    ReleaseChunk(1);
+    ASSERT_TRUE(WaitFor([&] { return ConsoleTextNow().size() == before + 7000; }, 10000));
+    EXPECT_GT(firstVisible(), 250);
+    StopProgram();
+}
+
 TEST(ConsoleChunks, PollWithoutOutputChangesNothing) {
     UseStandinScript("out a\\r\\nb\\r\\n# \n");
     ASSERT_TRUE(StartProgram(StandinExe()));
