@@ -22,6 +22,12 @@ int EndsWithPrompt(const char* text) {
     return lastCr && std::strcmp(lastCr, "\r\n# ") == 0 ? 1 : 0;
 }
 
+int ShowsPrompt(const char* text, bool atLineStart) {
+    if (!text)
+        return 0;
+    return EndsWithPrompt(text) || (atLineStart && std::strcmp(text, "# ") == 0) ? 1 : 0;
+}
+
 int32_t TrimKeepPosition(const char* text, int32_t length) {
     if (!text || length <= 0)
         return 0;

@@ -12,6 +12,12 @@ const char* SkipLeadingWhiteSpace(const char* chunk);
 // with a prompt, so the caret stands on the new input line. 0 otherwise or when null.
 int EndsWithPrompt(const char* text);
 
+// Whether inserting `text` (leading white space already dropped) shows the prompt: it ends with
+// one (EndsWithPrompt), or it is the prompt "# " alone landing at the start of a line, where the
+// toplevel wrote it apart from the line end before it (OCaml 5 flushes its banner first).
+// 0 when null.
+int ShowsPrompt(const char* text, bool atLineStart);
+
 // Where a trim starts keeping text of `length` characters: from index length / 2 forward to the
 // first CR, or `length` when the second half holds none (the transcript then becomes empty).
 // Only text[0..length) is read. 0 for length <= 0.

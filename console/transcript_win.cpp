@@ -62,6 +62,15 @@ LRESULT OnEraseBackground(HWND window, HDC dc) {
     return 1;
 }
 
+// The console wraps no lines, so column 0 follows a line break or starts the text.
+bool CaretAtLineStart(HWND edit) {
+    DWORD start = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+    LRESULT line = SendMessageA(edit, EM_LINEFROMCHAR, start, 0);
+    return SendMessageA(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0) ==
+           static_cast<LRESULT>(start);
+}
+
 } // namespace
 
 HWND GetTranscriptEdit() {
@@ -81,9 +90,12 @@ void PumpOutput() {
     if (ReadInterpreterOutput() == 0)
         return;
     const char* text = SkipLeadingWhiteSpace(ReadBuffer);
+    bool atLineStart = CaretAtLineStart(edit);
     SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
-    if (EndsWithPrompt(text))
+    if (ShowsPrompt(text, atLineStart)) {
         UpdateInputAnchor(edit);
+        ToplevelPrompted = true;
+    }
     MarkErrorLocation(edit);
 }
 

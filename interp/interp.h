@@ -51,7 +51,7 @@ int SendToInterpreter(const char* text);
 // number of bytes taken (at most 32767), 0 when there was none.
 int ReadInterpreterOutput();
 
-// Whether the toplevel has shown its first prompt (a chunk that the output pump takes for
+// Whether the toplevel has shown its first prompt (set by the output pump when it recognises
 // one); until then ReadInterpreterOutput hands each chunk to NoteStartupOutput.
 extern bool ToplevelPrompted;
 void NoteStartupOutput(const char* chunk, int length);

@@ -1,7 +1,6 @@
 // A toplevel that ends before its first prompt (no standard library, a bad option) is never
 // silent: its output up to then is kept as it is read, and shown in the error box before the
 // program closes.
-#include "console/output_scan.h"
 #include "interp/interp.h"
 #include "interp/startup_output.h"
 #include "shell/shell.h"
@@ -18,8 +17,6 @@ void NoteStartupOutput(const char* chunk, int length) {
     if (ToplevelPrompted || length <= 0)
         return;
     KeepStartupOutput(&StartupOutput, chunk, static_cast<size_t>(length));
-    // The same test as the output pump's, on the same chunk.
-    ToplevelPrompted = EndsWithPrompt(chunk) != 0;
 }
 
 void ReportEndAtStartup() {

@@ -2,7 +2,7 @@
 # Runs every test: the portable core natively (with the sanitizers), then the Windows
 # program and its tests under Wine against the real Windows OCaml toplevels: OCaml 4.13.1
 # (32-bit) in a 32-bit prefix, then OCaml 5.3.0 (64-bit) in a 64-bit prefix, where the 32-bit
-# program runs under WoW64; the second pass leaves out the tests that use only the stand-in.
+# program runs under WoW64.
 # Installs and builds whatever is missing first. Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -67,8 +67,7 @@ echo "== Windows tests under Wine, OCaml 4.13.1 (32-bit prefix)"
 wine_pass win32 "$build/wine-test-prefix" || status=$?
 
 echo "== Windows tests under Wine, OCaml 5.3.0 (64-bit prefix)"
-# The tests that start the real toplevel, by suite: the others see only the stand-in.
-real='^(ProgramInProcess|ConsoleOcaml|Commands|ShownCommands|Typing|Shell|StartUp|User)\.|^ErrorMarking/RealReport\.|^ErrorMarking\.SuccessfulPhrase|^Channel\.RealToplevel'
+# All of them again: the stand-in tests take seconds, and they check the program under WoW64.
 KESTRUNE_OCAML="$ocaml5_dir/bin/ocaml.exe" KESTRUNE_OCAML_VERSION=5.3.0 \
-  wine_pass win64 "$build/wine-test-prefix-win64" -R "$real" || status=$?
+  wine_pass win64 "$build/wine-test-prefix-win64" || status=$?
 exit $status

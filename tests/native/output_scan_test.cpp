@@ -47,6 +47,26 @@ TEST(OutputScan, InsertedTextAndPrompt) {
     EXPECT_EQ(EndsWithPrompt(nullptr), 0);
 }
 
+TEST(OutputScan, PromptAloneCountsAtTheStartOfALine) {
+    const struct {
+        const char* text;
+        bool atLineStart;
+        int prompt;
+    } cases[] = {
+        {"# ", true, 1},       // the banner came in the chunk before
+        {"# ", false, 0},      // after other text on the line: "x# " is no prompt
+        {"x\r\n# ", false, 1}, // the usual chunk, wherever it lands
+        {"#  ", true, 0},      // more than the prompt
+        {"# x", true, 0},      // the prompt and typed text are not a fresh prompt
+        {"", true, 0},         // white space alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.atLineStart ? " at a line start" : ""));
+        EXPECT_EQ(c.prompt, ShowsPrompt(c.text, c.atLineStart));
+    }
+    EXPECT_EQ(0, ShowsPrompt(nullptr, true));
+}
+
 TEST(OutputScan, TrimKeepsFromTheBreakAfterTheMiddle) {
     const struct {
         const char* name;
