@@ -14,6 +14,11 @@ export WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 if [ ! -f "$template/.kestrune-ready" ]; then
   mkdir -p "$cache"
+  # One maker per template: a second caller waits, then copies the finished one.
+  exec 8>"$template.lock"
+  flock 8
+fi
+if [ ! -f "$template/.kestrune-ready" ]; then
   rm -rf "$template.tmp"
   WINEPREFIX="$template.tmp" wineboot -i >/dev/null 2>&1
   WINEPREFIX="$template.tmp" wineserver -w
