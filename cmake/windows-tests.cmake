@@ -9,12 +9,16 @@ include(GoogleTest)
 add_executable(standin tests/standin/standin.cpp)
 
 # Paths the tests need, as Unix paths (the harness maps them onto Wine's drive Z:), handed
-# in through the emulator so that test discovery and every test see them.
+# in through the emulator so that test discovery and every test see them. The toplevel and
+# its version are defaults: KESTRUNE_OCAML and KESTRUNE_OCAML_VERSION in the environment of
+# ctest win, so one build runs against either toplevel.
 set(KESTRUNE_OCAML "" CACHE FILEPATH "The Windows ocaml.exe the tests run")
+set(KESTRUNE_OCAML_VERSION "4.13.1" CACHE STRING "Its version, for the texts that differ")
 set(CMAKE_CROSSCOMPILING_EMULATOR env
   KESTRUNE_EXE=${CMAKE_BINARY_DIR}/kestrune.exe
   KESTRUNE_STANDIN=${CMAKE_BINARY_DIR}/standin.exe
-  KESTRUNE_OCAML=${KESTRUNE_OCAML}
+  KESTRUNE_OCAML_DEFAULT=${KESTRUNE_OCAML}
+  KESTRUNE_OCAML_VERSION_DEFAULT=${KESTRUNE_OCAML_VERSION}
   ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh)
 
 file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)

@@ -169,8 +169,10 @@ void PumpOutput() {
         return;
     InsertOutput(edit, ReadBuffer, length);
     PromptShown = OutputEndsWithPrompt(&PumpScan);
-    if (PromptShown)
+    if (PromptShown) {
         UpdateInputAnchor(edit);
+        ToplevelPrompted = true;
+    }
     MarkErrorLocation(edit, ReadBuffer, length, PromptShown);
 }
 

@@ -48,7 +48,10 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     startup.hStdOutput = StdoutPipe.write;
     startup.hStdError = StdoutPipe.write;
 
-    SetEnvironmentVariableA("OCAMLLIB", LibraryDir);
+    // Without a standard library beside it, the toplevel's own default or the user's
+    // OCAMLLIB may still find one.
+    if (LibraryDirFound)
+        SetEnvironmentVariableA("OCAMLLIB", LibraryDir);
 
     char commandLine[InterpreterPathCapacity + 3];
     std::snprintf(commandLine, sizeof commandLine, "\"%s\"", InterpreterExe);
@@ -107,6 +110,7 @@ int ReadInterpreterOutput() {
     DWORD read = 0;
     if (!ReadFile(pipe, ReadBuffer, ReadBufferSize - 1, &read, nullptr) || read == 0)
         return 0;
+    NoteStartupOutput(ReadBuffer, static_cast<int>(read));
     return static_cast<int>(read);
 }
 

@@ -9,6 +9,8 @@
 
 extern char InterpreterExe[InterpreterPathCapacity];
 extern char LibraryDir[InterpreterPathCapacity];
+// Whether LibraryDir holds the standard library; only then does it become OCAMLLIB.
+extern bool LibraryDirFound;
 extern char StartDir[MAX_PATH];
 
 struct PipePair {
@@ -23,7 +25,8 @@ constexpr int ReadBufferSize = 32768;
 // The last chunk of output: at most 32767 bytes, always followed by a NUL.
 extern char ReadBuffer[ReadBufferSize];
 
-// Finds ocaml.exe (registry, else the Open dialog), fills InterpreterExe and LibraryDir.
+// Finds ocaml.exe (registry, else the PATH, else the Open dialog), fills InterpreterExe,
+// LibraryDir and LibraryDirFound.
 // Ends the process with exit code 0 when the user gives up. Returns 1.
 int LocateInterpreter();
 
@@ -47,6 +50,14 @@ int SendToInterpreter(const char* text);
 // Takes what is waiting on the output pipe into ReadBuffer without waiting; returns the
 // number of bytes taken (at most 32767), 0 when there was none.
 int ReadInterpreterOutput();
+
+// Whether the toplevel has shown its first prompt (set by the output pump when it recognises
+// one); until then ReadInterpreterOutput hands each chunk to NoteStartupOutput.
+extern bool ToplevelPrompted;
+void NoteStartupOutput(const char* chunk, int length);
+// When the toplevel ended before its first prompt: reads what it still had written and shows
+// "The OCaml toplevel ended at start-up:" with its last output in the error box.
+void ReportEndAtStartup();
 
 // Sends the console break event to the interpreter's process group, then one blank.
 void InterruptInterpreter();

@@ -30,6 +30,43 @@ bool DeriveLibraryDir(const char* exe, char* out, size_t capacity) {
     return true;
 }
 
+namespace {
+
+constexpr char StdlibFile[] = "\\stdlib.cma";
+constexpr char OcamlFolder[] = "\\ocaml";
+
+// Whether `dir` (of `length` characters) holds the standard library.
+bool HoldsStdlib(const char* dir, size_t length, FileExistsFn exists) {
+    char probe[InterpreterPathCapacity + sizeof StdlibFile];
+    if (length + sizeof StdlibFile > sizeof probe)
+        return false;
+    std::memcpy(probe, dir, length);
+    std::memcpy(probe + length, StdlibFile, sizeof StdlibFile);
+    return exists(probe);
+}
+
+} // namespace
+
+bool ChooseLibraryDir(const char* exe, FileExistsFn exists, char* out, size_t capacity) {
+    if (!DeriveLibraryDir(exe, out, capacity) || out[0] == '\0')
+        return false;
+    size_t length = std::strlen(out);
+    if (HoldsStdlib(out, length, exists))
+        return true;
+    size_t nested = length + sizeof OcamlFolder - 1;
+    if (nested + 1 > capacity)
+        return false;
+    char candidate[InterpreterPathCapacity];
+    if (nested + 1 > sizeof candidate)
+        return false;
+    std::memcpy(candidate, out, length);
+    std::memcpy(candidate + length, OcamlFolder, sizeof OcamlFolder);
+    if (!HoldsStdlib(candidate, nested, exists))
+        return false;
+    std::memcpy(out, candidate, nested + 1);
+    return true;
+}
+
 bool FitsInterpreterPath(const char* candidate, size_t capacity) {
     const void* end = std::memchr(candidate, '\0', capacity);
     if (!end)

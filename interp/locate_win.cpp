@@ -1,6 +1,8 @@
 // Finding ocaml.exe: the registry value "InterpreterPath" under Software\Objective Caml,
-// per user then machine-wide, else the Open dialog, whose answer is stored per user.
+// per user then machine-wide, else an ocaml.exe on the PATH (used, not stored, so another
+// opam switch is followed next time), else the Open dialog, whose answer is stored per user.
 // A path that names nothing is reported, the stored value emptied, and the user asked again.
+// Then the library directory: the folder beside bin that holds the standard library.
 #include "interp/interp.h"
 #include "shell/file_filter.h"
 #include "shell/shell.h"
@@ -14,6 +16,7 @@
 
 char InterpreterExe[InterpreterPathCapacity];
 char LibraryDir[InterpreterPathCapacity];
+bool LibraryDirFound;
 
 namespace {
 
@@ -34,6 +37,20 @@ void AskForInterpreter(char* candidate) {
 
 bool PathExists(const char* path) {
     return _access(path, 0) == 0;
+}
+
+// An ocaml.exe in one of the PATH's folders (not the program's or the current folder).
+bool FindInterpreterOnPath(char* candidate) {
+    static char path[32767];
+    DWORD length = GetEnvironmentVariableA("PATH", path, sizeof path);
+    if (length == 0 || length >= sizeof path)
+        return false;
+    char found[RegistryBufferSize];
+    DWORD foundLength = SearchPathA(path, "ocaml.exe", nullptr, sizeof found, found, nullptr);
+    if (foundLength == 0 || foundLength >= InterpreterPathCapacity)
+        return false;
+    lstrcpynA(candidate, found, RegistryBufferSize);
+    return true;
 }
 
 } // namespace
@@ -95,7 +112,8 @@ int LocateInterpreter() {
     if (!ReadRegistryString(HKEY_CURRENT_USER, RegistryParent, RegistrySubkey, RegistryValue,
                             candidate) &&
         !ReadRegistryString(HKEY_LOCAL_MACHINE, RegistryParent, RegistrySubkey, RegistryValue,
-                            candidate))
+                            candidate) &&
+        !FindInterpreterOnPath(candidate))
         AskForInterpreter(candidate);
 
     // A value that does not fit InterpreterExe (or carries no terminator) is refused like a
@@ -113,6 +131,6 @@ int LocateInterpreter() {
     }
 
     lstrcpynA(InterpreterExe, candidate, sizeof InterpreterExe);
-    DeriveLibraryDir(InterpreterExe, LibraryDir, sizeof LibraryDir);
+    LibraryDirFound = ChooseLibraryDir(InterpreterExe, PathExists, LibraryDir, sizeof LibraryDir);
     return 1;
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs Kestrune under Wine with the real Windows OCaml toplevel as its
-# interpreter, in Kestrune's own Wine prefix (never ~/.wine). With a working display the
-# program runs there until it is closed. Without one it runs on Xvfb, waits for the
-# banner's prompt in the console, saves a screenshot, says where, and stops.
+# Builds and runs Kestrune under Wine with a real Windows OCaml toplevel as its
+# interpreter, in Kestrune's own Wine prefix (never ~/.wine): OCaml 5.3.0 (64-bit, in a
+# 64-bit prefix) by default, OCaml 4.13.1 (32-bit, in a 32-bit prefix) with
+# KESTRUNE_OCAML_VERSION=4.13.1. With a working display the program runs there until it is
+# closed. Without one it runs on Xvfb, waits for the banner's prompt in the console, saves a
+# screenshot, says where, and stops.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUNE_BUILD:-$root/build}
@@ -10,15 +12,25 @@ home=${KESTRUNE_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/kestrune}
 jobs=$(nproc)
 
 bash "$root/scripts/install-deps.sh"
-ocaml_dir=$(bash "$root/scripts/build-ocaml-windows.sh" | tail -n 1)
+case ${KESTRUNE_OCAML_VERSION:-5.3.0} in
+  5.3.0)
+    ocaml_dir=$(bash "$root/scripts/build-ocaml5-windows.sh" | tail -n 1)
+    arch=win64 prefix=wine-prefix-win64 ;;
+  4.13.1)
+    ocaml_dir=$(bash "$root/scripts/build-ocaml-windows.sh" | tail -n 1)
+    arch=win32 prefix=wine-prefix ;;
+  *)
+    echo "KESTRUNE_OCAML_VERSION: 5.3.0 (the default) or 4.13.1" >&2
+    exit 2 ;;
+esac
 
 cmake -S "$root" -B "$build/run" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DKESTRUNE_WINDOWS_TESTS=OFF >/dev/null
 cmake --build "$build/run" -j"$jobs" --target kestrune probe >/dev/null
 
-export WINEPREFIX="$home/wine-prefix"
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-[ -f "$WINEPREFIX/system.reg" ] || bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
+export WINEPREFIX="$home/$prefix"
+export WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+[ -f "$WINEPREFIX/system.reg" ] || bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX" "$arch"
 
 ocaml_win="Z:$(printf '%s' "$ocaml_dir/bin/ocaml.exe" | tr / '\\')"
 wine reg add 'HKCU\Software\Objective Caml' /v InterpreterPath /t REG_SZ /d "$ocaml_win" /f \

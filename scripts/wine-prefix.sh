@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Makes a throwaway 32-bit Wine prefix at $1, ready for Kestrune and its tests:
+# Makes a throwaway Wine prefix at $1 (32-bit, or 64-bit with `win64` as $2, where the 32-bit
+# program runs under WoW64 beside a 64-bit toplevel), ready for Kestrune and its tests:
 # Wine's fonts copied in, window management off (so Xvfb without a window manager behaves),
 # and the x11 driver with the null driver as fallback when there is no display.
 # A template is built once per machine and copied, which takes a second instead of ten.
 set -euo pipefail
-dest=${1:?usage: wine-prefix.sh DIR}
+dest=${1:?usage: wine-prefix.sh DIR [win32|win64]}
+arch=${2:-win32}
 cache=${KESTRUNE_CACHE:-/var/cache/kestrune}
 template=$cache/wine-prefix-template
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+[ "$arch" = win32 ] || template=$template-$arch
+export WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 if [ ! -f "$template/.kestrune-ready" ]; then
   mkdir -p "$cache"
+  # One maker per template: a second caller waits, then copies the finished one.
+  exec 8>"$template.lock"
+  flock 8
+fi
+if [ ! -f "$template/.kestrune-ready" ]; then
   rm -rf "$template.tmp"
   WINEPREFIX="$template.tmp" wineboot -i >/dev/null 2>&1
   WINEPREFIX="$template.tmp" wineserver -w

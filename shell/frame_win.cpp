@@ -1,5 +1,6 @@
 // The frame window: menu bar, status bar along the bottom and the MDI client above it, the
 // poll timer that drives the output pump, and the creation of the one MDI child.
+#include "interp/interp.h"
 #include "shell/messages.h"
 #include "shell/shell.h"
 
@@ -150,6 +151,7 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
         DispatchCommand(frame, wParam, lParam);
         return 0;
     case MSG_INTERPRETER_EXITED:
+        ReportEndAtStartup();
         DestroyWindow(frame);
         return 0;
     default:

@@ -1,10 +1,13 @@
-// The library directory handed to the interpreter as OCAMLLIB, and the bounds on paths.
+// The library directory handed to the interpreter as OCAMLLIB (derived, then chosen by where
+// the standard library is), and the bounds on paths.
 #include "interp/library_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +66,90 @@ TEST(LibraryDir, BoundsOnRegistryPaths) {
 
     buffer[0] = '\0';
     EXPECT_TRUE(FitsInterpreterPath(buffer, sizeof buffer));
+}
+
+// The files that exist for the choice under test.
+std::set<std::string> ExistingFiles;
+std::vector<std::string> Probed;
+
+bool FakeExists(const char* path) {
+    Probed.push_back(path);
+    return ExistingFiles.count(path) != 0;
+}
+
+struct ChoiceCase {
+    const char* exe;
+    std::vector<std::string> files;
+    bool found;
+    const char* libraryDir;
+};
+
+TEST(LibraryDir, ChoosesTheFolderHoldingTheStandardLibrary) {
+    const ChoiceCase cases[] = {
+        // OCaml 4: the library straight in lib.
+        {"C:\\OCaml\\bin\\ocaml.exe", {"C:\\OCaml\\lib\\stdlib.cma"}, true, "C:\\OCaml\\lib"},
+        // OCaml 5: in lib\ocaml.
+        {"C:\\OCaml\\bin\\ocaml.exe",
+         {"C:\\OCaml\\lib\\ocaml\\stdlib.cma"},
+         true,
+         "C:\\OCaml\\lib\\ocaml"},
+        // Both: lib comes first.
+        {"C:\\OCaml\\bin\\ocaml.exe",
+         {"C:\\OCaml\\lib\\stdlib.cma", "C:\\OCaml\\lib\\ocaml\\stdlib.cma"},
+         true,
+         "C:\\OCaml\\lib"},
+        // Neither: the derived folder stays for the dialogs, OCAMLLIB is left alone.
+        {"C:\\OCaml\\bin\\ocaml.exe", {"C:\\OCaml\\stdlib.cma"}, false, "C:\\OCaml\\lib"},
+        // Only the file name counts, not a folder of that name elsewhere.
+        {"C:\\OCaml\\bin\\ocaml.exe", {"C:\\OCaml\\lib\\ocaml"}, false, "C:\\OCaml\\lib"},
+        // Without a "bin" folder the interpreter's own folder is the first candidate.
+        {"D:\\ocaml\\ocaml.exe", {"D:\\ocaml\\stdlib.cma"}, true, "D:\\ocaml"},
+        {"D:\\ocaml\\ocaml.exe", {"D:\\ocaml\\ocaml\\stdlib.cma"}, true, "D:\\ocaml\\ocaml"},
+        // Nothing derived: no probe at the root of the current drive.
+        {"ocaml.exe", {"\\stdlib.cma", "\\ocaml\\stdlib.cma"}, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.exe) + " with " + (c.files.empty() ? "" : c.files[0]));
+        ExistingFiles = std::set<std::string>(c.files.begin(), c.files.end());
+        char out[InterpreterPathCapacity];
+        EXPECT_EQ(c.found, ChooseLibraryDir(c.exe, FakeExists, out, sizeof out));
+        EXPECT_STREQ(c.libraryDir, out);
+    }
+}
+
+TEST(LibraryDir, ChoiceKeepsToTheBuffer) {
+    // "C:\x\lib\ocaml" is 14 characters: it fits 15 bytes, not 14.
+    ExistingFiles = {"C:\\x\\lib\\ocaml\\stdlib.cma"};
+    char out[15];
+    EXPECT_TRUE(ChooseLibraryDir("C:\\x\\bin\\ocaml.exe", FakeExists, out, sizeof out));
+    EXPECT_STREQ("C:\\x\\lib\\ocaml", out);
+    Probed.clear();
+    EXPECT_FALSE(ChooseLibraryDir("C:\\x\\bin\\ocaml.exe", FakeExists, out, 14));
+    EXPECT_STREQ("C:\\x\\lib", out);
+    EXPECT_EQ(std::vector<std::string>{"C:\\x\\lib\\stdlib.cma"}, Probed);
+
+    // At the full capacity: a 511-character folder holding the library is taken; one that
+    // leaves no room for "\ocaml" is never probed there.
+    std::string folder = "C:\\" + std::string(504, 'a') + "\\lib"; // 511 characters
+    std::string exe = "C:\\" + std::string(504, 'a') + "\\bin\\ocaml.exe";
+    ASSERT_EQ(511u, folder.size());
+    char full[InterpreterPathCapacity];
+    ExistingFiles = {folder + "\\stdlib.cma", folder + "\\ocaml\\stdlib.cma"};
+    EXPECT_TRUE(ChooseLibraryDir(exe.c_str(), FakeExists, full, sizeof full));
+    EXPECT_EQ(folder, full);
+    ExistingFiles = {folder + "\\ocaml\\stdlib.cma"};
+    Probed.clear();
+    EXPECT_FALSE(ChooseLibraryDir(exe.c_str(), FakeExists, full, sizeof full));
+    EXPECT_EQ(folder, full);
+    EXPECT_EQ(1u, Probed.size());
+
+    // "\ocaml" just fits: 505 + 6 = 511 characters.
+    std::string shorter = "C:\\" + std::string(498, 'a') + "\\lib";
+    ASSERT_EQ(505u, shorter.size());
+    ExistingFiles = {shorter + "\\ocaml\\stdlib.cma"};
+    EXPECT_TRUE(ChooseLibraryDir(("C:\\" + std::string(498, 'a') + "\\bin\\ocaml.exe").c_str(),
+                                 FakeExists, full, sizeof full));
+    EXPECT_EQ(shorter + "\\ocaml", full);
 }
 
 } // namespace

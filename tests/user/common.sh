@@ -1,11 +1,13 @@
 # Shared set-up of the tests as a user: kestrune.exe on an Xvfb screen of its own with the
 # real toplevel, in a throwaway prefix with a wineserver of its own (so CTest's display and
 # prefix stay out), driven with xdotool and read back with the probe.
-# Sourced as `. common.sh BUILD_DIR`; needs KESTRUNE_OCAML (the Windows ocaml.exe).
+# Sourced as `. common.sh BUILD_DIR`; needs KESTRUNE_OCAML (the Windows ocaml.exe) or the
+# build's KESTRUNE_OCAML_DEFAULT; a 64-bit toplevel needs WINEARCH=win64.
 # Defines start_kestrune (sets $frame), console_text, wait_console, poll and fail.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(cd "${1:?usage: $(basename "$0") BUILD_DIR}" && pwd)
+KESTRUNE_OCAML=${KESTRUNE_OCAML:-${KESTRUNE_OCAML_DEFAULT:-}}
 : "${KESTRUNE_OCAML:?KESTRUNE_OCAML must name the Windows ocaml.exe}"
 test_name=$(basename "$0" .sh)
 shots=$build/user-tests
@@ -16,7 +18,7 @@ work=$(mktemp -d /tmp/kestrune-user.XXXXXX)
 . "$root/scripts/xvfb.sh"
 start_xvfb 60 89 1024x768x24
 
-export WINEPREFIX=$work/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$work/prefix WINEARCH=${WINEARCH:-win32} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 program_pid=
 cleanup() {
   [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
@@ -25,7 +27,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
+bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX" "$WINEARCH"
 
 fail() {
   import -window root "$shots/$test_name-failed.png" 2>/dev/null || true

@@ -26,6 +26,22 @@ std::string OcamlExe() {
     return WindowsPathFromEnv("KESTRUNE_OCAML");
 }
 
+std::string OcamlVersion() {
+    const char* version = std::getenv("KESTRUNE_OCAML_VERSION");
+    return version && *version ? version : "4.13.1";
+}
+
+std::string OcamlBanner() {
+    std::string version = OcamlVersion();
+    if (version[0] == '4')
+        return "OCaml version " + version + "\r\n\r\n# ";
+    return "OCaml version " + version + "\r\nEnter \"#help;;\" for help.\r\n\r\n# ";
+}
+
+bool FileExists(const char* path) {
+    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
 std::string StandinExe() {
     return WindowsPathFromEnv("KESTRUNE_STANDIN");
 }

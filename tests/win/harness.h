@@ -14,7 +14,12 @@ std::string WindowsPathFromEnv(const char* name);
 std::string KestruneExe(); // the program under test
 std::string OcamlExe();    // the real Windows toplevel, in DIR\bin\ocaml.exe
 std::string StandinExe();  // the scripted stand-in interpreter
-std::string TempDir();     // a fresh folder for this test's files
+// The real toplevel's version (KESTRUNE_OCAML_VERSION, 4.13.1 when unset), and its banner up
+// to the first prompt as the console shows it (without the leading blanks 4.13 writes).
+std::string OcamlVersion();
+std::string OcamlBanner();
+bool FileExists(const char* path);
+std::string TempDir(); // a fresh folder for this test's files
 bool WriteTextFile(const std::string& path, const std::string& bytes);
 std::string ReadTextFile(const std::string& path);
 

@@ -23,7 +23,7 @@ bool StartProgram(const std::string& interpreter, bool visible) {
     ShowWindow(FrameWindow, visible ? SW_SHOW : SW_HIDE);
     TranscriptWindow = CreateTranscriptWindow("Session transcript", false);
     lstrcpynA(InterpreterExe, interpreter.c_str(), sizeof InterpreterExe);
-    DeriveLibraryDir(InterpreterExe, LibraryDir, sizeof LibraryDir);
+    LibraryDirFound = ChooseLibraryDir(InterpreterExe, FileExists, LibraryDir, sizeof LibraryDir);
     StartInterpreter();
     ShowWindow(TranscriptWindow, SW_SHOW);
     SendMessageA(MdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(TranscriptWindow), 0);

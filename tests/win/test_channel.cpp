@@ -31,7 +31,7 @@ std::string ReadUntil(const std::string& needle, std::string* all) {
 
 void UseInterpreter(const std::string& exe) {
     lstrcpynA(InterpreterExe, exe.c_str(), sizeof InterpreterExe);
-    DeriveLibraryDir(InterpreterExe, LibraryDir, sizeof LibraryDir);
+    LibraryDirFound = ChooseLibraryDir(InterpreterExe, FileExists, LibraryDir, sizeof LibraryDir);
     StartInterpreter();
 }
 
@@ -49,7 +49,9 @@ TEST(Channel, RealToplevelAnswersAndSeesItsLibraryDirectory) {
     UseInterpreter(OcamlExe());
     std::string output;
     ReadUntil("# ", &output);
-    EXPECT_EQ(0u, output.find("        OCaml version 4.13.1\r\n\r\n# ")) << output;
+    // 4.13 indents its banner; the console drops those blanks, the pipe carries them.
+    size_t start = output.find_first_not_of(' ');
+    EXPECT_EQ(OcamlBanner(), output.substr(start == std::string::npos ? 0 : start)) << output;
 
     EXPECT_EQ(6, SendToInterpreter("1+2;;\n"));
     output.clear();

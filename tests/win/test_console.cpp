@@ -75,17 +75,24 @@ void ReleaseChunk(size_t i) {
 // The everyday road, against the real toplevel.
 class ConsoleOcaml : public RealToplevelTest {};
 
-const char* const Banner = "OCaml version 4.13.1\r\n\r\n# ";
+const std::string Banner = OcamlBanner();
+// The banner's prompt line: 2 after 4.13's banner, 3 after 5.3's, which adds a help line.
+int BannerLines() {
+    int lines = 0;
+    for (size_t at = Banner.find("\r\n"); at != std::string::npos; at = Banner.find("\r\n", at + 1))
+        ++lines;
+    return lines;
+}
 
 TEST_F(ConsoleOcaml, BannerPromptAndAnswerMoveTheAnchor) {
     EXPECT_EQ(Banner, ConsoleTextNow());
-    EXPECT_EQ(2, InputAnchorLine);
+    EXPECT_EQ(BannerLines(), InputAnchorLine);
     EXPECT_EQ(LineCount() - 1, InputAnchorLine);
 
     ASSERT_TRUE(SendToInterpreter("1+2;;\n"));
-    ASSERT_TRUE(WaitForPrompt(std::strlen(Banner) + 1)) << ConsoleTextNow();
-    EXPECT_EQ(std::string(Banner) + "- : int = 3\r\n# ", ConsoleTextNow());
-    EXPECT_EQ(3, InputAnchorLine);
+    ASSERT_TRUE(WaitForPrompt(Banner.size() + 1)) << ConsoleTextNow();
+    EXPECT_EQ(Banner + "- : int = 3\r\n# ", ConsoleTextNow());
+    EXPECT_EQ(BannerLines() + 1, InputAnchorLine);
     EXPECT_EQ(LineCount() - 1, InputAnchorLine);
 }
 
@@ -109,18 +116,19 @@ TEST_F(ConsoleOcaml, OutputLandsWhileAMessageBoxIsOpen) {
     MessageBoxA(nullptr, "Waiting", "Ocaml", MB_OK);
     watcher.join();
     EXPECT_EQ("Waiting", boxText);
-    EXPECT_EQ(std::string(Banner) + "- : int = 3\r\n# ", seenWhileOpen);
-    EXPECT_EQ(3, InputAnchorLine);
+    EXPECT_EQ(Banner + "- : int = 3\r\n# ", seenWhileOpen);
+    EXPECT_EQ(BannerLines() + 1, InputAnchorLine);
 }
 
 TEST_F(ConsoleOcaml, OutputStaysAtTheEndWhileTheCaretIsInOlderText) {
-    const int afterVersion = 20; // just after "OCaml version 4.13.1", before its CR LF
+    // Just after "OCaml version X.Y.Z", before its CR LF.
+    const int afterVersion = static_cast<int>(Banner.find("\r\n"));
     PlaceCaret(afterVersion);
     ASSERT_TRUE(SendToInterpreter("1+2;;\n"));
     ASSERT_TRUE(WaitForConsole("- : int = 3\r\n# ")) << ConsoleTextNow();
     Pump(300); // nothing more may follow
-    EXPECT_EQ(std::string(Banner) + "- : int = 3\r\n# ", ConsoleTextNow());
-    EXPECT_EQ(3, InputAnchorLine);
+    EXPECT_EQ(Banner + "- : int = 3\r\n# ", ConsoleTextNow());
+    EXPECT_EQ(BannerLines() + 1, InputAnchorLine);
     DWORD start = 0, end = 0;
     Selection(&start, &end);
     EXPECT_EQ(static_cast<DWORD>(afterVersion), start) << "the caret stays in the older text";

@@ -9,7 +9,12 @@
 TEST(ProgramInProcess, BannerAndPromptReachTheConsole) {
     ASSERT_TRUE(StartProgram(OcamlExe()));
     ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
-    EXPECT_EQ("OCaml version 4.13.1\r\n\r\n# ", ConsoleTextNow());
-    EXPECT_EQ(2, InputAnchorLine);
+    EXPECT_EQ(OcamlBanner(), ConsoleTextNow());
+    // The prompt's line: the banner's lines are above it.
+    std::string banner = OcamlBanner();
+    int lines = 0;
+    for (size_t at = banner.find('\n'); at != std::string::npos; at = banner.find('\n', at + 1))
+        ++lines;
+    EXPECT_EQ(lines, InputAnchorLine);
     StopProgram();
 }

@@ -2,6 +2,8 @@
 // registry or the Open dialog, reports bad paths, starts ocaml.exe, and ends cleanly.
 #include "tests/win/children.h"
 
+#include <tlhelp32.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,11 +23,16 @@ class StartUp : public testing::Test {
     // Starts kestrune.exe and waits for the banner's prompt in its console.
     HWND StartAndWaitForPrompt() {
         EXPECT_TRUE(StartChild(&program, KestruneExe()));
+        return WaitForBanner();
+    }
+
+    // Waits for the banner's prompt in the console of the started program.
+    HWND WaitForBanner() {
         HWND edit = nullptr;
         WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; }, Patience);
         EXPECT_NE(nullptr, edit) << "no console window";
         if (edit) {
-            EXPECT_TRUE(WaitForConsoleText(edit, "OCaml version 4.13.1", Patience))
+            EXPECT_TRUE(WaitForConsoleText(edit, "OCaml version " + OcamlVersion(), Patience))
                 << ConsoleText(edit);
         }
         return edit;
@@ -67,8 +74,26 @@ TEST_F(StartUp, FindsInterpreterThroughCurrentUser) {
     CloseWithYes();
 }
 
-// Copies the toplevel's bin\ocaml.exe and lib folder under `root`.
-bool CopyToplevel(const std::string& root) {
+// Copies the files (not the folders) of `from` into the new folder `to`.
+bool CopyFolderFiles(const std::string& from, const std::string& to) {
+    CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool copied = true;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            copied &= CopyFileA((from + "\\" + found.cFileName).c_str(),
+                                (to + "\\" + found.cFileName).c_str(), FALSE) != 0;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return copied;
+}
+
+// Copies the toplevel's bin\ocaml.exe under `root`, and with `library` its standard library
+// in the same layout (lib for 4.13, lib\ocaml for 5.3); without it, an empty lib.
+bool CopyToplevel(const std::string& root, bool library = true) {
     std::string source = OcamlExe();
     std::string sourceRoot = source.substr(0, source.rfind("\\bin\\"));
     CreateDirectoryA(root.c_str(), nullptr);
@@ -76,18 +101,11 @@ bool CopyToplevel(const std::string& root) {
     CreateDirectoryA((root + "\\lib").c_str(), nullptr);
     if (!CopyFileA(source.c_str(), (root + "\\bin\\ocaml.exe").c_str(), FALSE))
         return false;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((sourceRoot + "\\lib\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    bool copied = true;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            copied &= CopyFileA((sourceRoot + "\\lib\\" + found.cFileName).c_str(),
-                                (root + "\\lib\\" + found.cFileName).c_str(), FALSE) != 0;
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return copied;
+    if (!library)
+        return true;
+    const char* layout =
+        FileExists((sourceRoot + "\\lib\\stdlib.cma").c_str()) ? "\\lib" : "\\lib\\ocaml";
+    return CopyFolderFiles(sourceRoot + layout, root + layout);
 }
 
 TEST_F(StartUp, InterpreterPathWithBlanksStartsThatFileWithItsLibrary) {
@@ -99,7 +117,7 @@ TEST_F(StartUp, InterpreterPathWithBlanksStartsThatFileWithItsLibrary) {
     ASSERT_NE(nullptr, edit);
     // The banner needs the standard library: it came from the sibling "lib".
     EXPECT_TRUE(WaitForConsolePrompt(edit, Patience)) << ConsoleText(edit);
-    EXPECT_EQ(std::string::npos, ConsoleText(edit).find("Unbound module Stdlib"));
+    EXPECT_EQ(std::string::npos, ConsoleText(edit).find("Unbound module"));
     CloseWithYes();
 }
 
@@ -186,6 +204,55 @@ TEST_F(StartUp, OverlongStoredPathIsRefused) {
     PressButton(dialog, IDCANCEL);
     ExpectError("Impossible to find ocaml.exe. I quit");
     EXPECT_EQ(0u, WaitForExit(&program, Patience));
+}
+
+// How many children of process `parent` started from ocaml.exe still run.
+int RunningToplevels(DWORD parent) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    int count = 0;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (entry.th32ParentProcessID == parent && lstrcmpiA(entry.szExeFile, "ocaml.exe") == 0)
+            ++count;
+    CloseHandle(snapshot);
+    return count;
+}
+
+TEST_F(StartUp, ToplevelEndingAtStartUpShowsItsOutputThenTheProgramEnds) {
+    // No standard library anywhere it looks: the toplevel reports it and ends at once.
+    std::string root = TempDir() + "\\bare";
+    ASSERT_TRUE(CopyToplevel(root, false));
+    SetInterpreterPath(HKEY_CURRENT_USER, root + "\\bin\\ocaml.exe");
+    ASSERT_TRUE(StartChild(&program, KestruneExe()));
+    HWND box = WaitForWindow(program.Id(), "#32770", "Error", Patience);
+    ASSERT_NE(nullptr, box) << "the program ended without a word";
+    std::string text = MessageBoxText(box);
+    EXPECT_EQ(0u, text.find("The OCaml toplevel ended at start-up:\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("Unbound module")) << text;
+    EXPECT_EQ(0, RunningToplevels(program.Id()));
+    PressButton(box, IDOK);
+    EXPECT_EQ(0u, WaitForExit(&program, Patience));
+}
+
+TEST_F(StartUp, FindsInterpreterOnThePathWithoutAskingOrStoring) {
+    std::string exe = OcamlExe();
+    char own[32767];
+    DWORD length = GetEnvironmentVariableA("PATH", own, sizeof own);
+    ASSERT_TRUE(length > 0 && length < sizeof own);
+    std::string path = exe.substr(0, exe.rfind('\\')) + ";" + own;
+    SetEnvironmentVariableA("PATH", path.c_str());
+    bool started = StartChild(&program, KestruneExe());
+    SetEnvironmentVariableA("PATH", own);
+    ASSERT_TRUE(started);
+    ASSERT_NE(nullptr, WaitForBanner());
+    EXPECT_EQ(nullptr, FindWindowA("#32770", "Open Ocaml interpreter|ocaml.exe"));
+    std::string stored;
+    EXPECT_FALSE(GetInterpreterPath(HKEY_CURRENT_USER, &stored)) << stored;
+    EXPECT_FALSE(GetInterpreterPath(HKEY_LOCAL_MACHINE, &stored)) << stored;
+    CloseWithYes();
 }
 
 TEST_F(StartUp, UnstartablePathIsReportedAndTheFrameStays) {

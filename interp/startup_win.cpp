@@ -1,0 +1,32 @@
+// A toplevel that ends before its first prompt (no standard library, a bad option) is never
+// silent: its output up to then is kept as it is read, and shown in the error box before the
+// program closes.
+#include "interp/interp.h"
+#include "interp/startup_output.h"
+#include "shell/shell.h"
+
+bool ToplevelPrompted;
+
+namespace {
+
+StartupTail StartupOutput;
+
+} // namespace
+
+void NoteStartupOutput(const char* chunk, int length) {
+    if (ToplevelPrompted || length <= 0)
+        return;
+    KeepStartupOutput(&StartupOutput, chunk, static_cast<size_t>(length));
+}
+
+void ReportEndAtStartup() {
+    if (ToplevelPrompted)
+        return;
+    // Everything it wrote is in the pipe by now: the program holds the pipe's other end open.
+    while (ReadInterpreterOutput() > 0) {
+    }
+    // The error box keeps 254 characters.
+    char message[255];
+    FormatStartupFailure(&StartupOutput, message, sizeof message);
+    ShowError(message);
+}
