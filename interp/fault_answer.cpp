@@ -4,6 +4,8 @@
 FaultAnswer AnswerFault(uint32_t code, bool firstChance, bool* loaderBreakpointSeen) {
     if (!firstChance)
         return FaultAnswer::End;
+    if (code == InvalidHandleException)
+        return FaultAnswer::Continue;
     if (code == BreakpointException && !*loaderBreakpointSeen) {
         *loaderBreakpointSeen = true;
         return FaultAnswer::Continue;

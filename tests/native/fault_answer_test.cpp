@@ -32,6 +32,10 @@ TEST(FaultAnswer, SequencesOfEvents) {
         // A fault before the loader's breakpoint is passed on like any other.
         {{StackOverflow, true, FaultAnswer::PassOn},
          {BreakpointException, true, FaultAnswer::Continue}},
+        // A handle closed twice is a failed call, as without a debugger, every time.
+        {{BreakpointException, true, FaultAnswer::Continue},
+         {InvalidHandleException, true, FaultAnswer::Continue},
+         {InvalidHandleException, true, FaultAnswer::Continue}},
         // An exception handled by the interpreter needs nothing more.
         {{StackOverflow, true, FaultAnswer::PassOn}, {StackOverflow, true, FaultAnswer::PassOn}},
     };
