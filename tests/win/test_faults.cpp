@@ -192,28 +192,26 @@ struct Watchdog {
     }
 };
 
-// About 400 KB of definitions in one phrase, typed as lines of about 1000 characters, whose
-// answers fill the output pipe long before the interpreter has read the phrase: both sides
-// must keep moving.
+// About 400 KB of short definitions, each a phrase of its own on a line of its own, entered
+// as a paste is and sent with one Enter: the interpreter answers the first ones while most
+// of the text still waits for it, and its answers fill the output pipe, so both sides must
+// keep moving.
 TEST(Faults, LargePhraseOfManyDefinitionsIsAnsweredWhileTheWindowAnswers) {
     ASSERT_TRUE(StartProgram(OcamlExe()));
     ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
     Watchdog watchdog;
     watchdog.Start();
     size_t from = ConsoleTextNow().size();
+    std::string text;
     int last = 0;
-    for (size_t size = 0; size < 400000;) {
-        std::string line;
-        while (line.size() < 1000) {
-            line += "let d" + std::to_string(last) + " = " + std::to_string(last) + " ";
-            ++last;
-        }
-        size += line.size();
-        if (size >= 400000)
-            line += ";;";
-        SubmitText(line.c_str());
-        Pump(0); // the line's Enter is handled before the next line
+    for (; text.size() < 400000; ++last) {
+        if (last > 0)
+            text += "\r\n";
+        text += "let d" + std::to_string(last) + " = " + std::to_string(last) + ";;";
     }
+    AppendToTranscript(text.c_str());
+    ReReadInput();
+    TypeChar('\r');
     --last;
     std::string answer =
         "val d" + std::to_string(last) + " : int = " + std::to_string(last) + "\r\n# ";
