@@ -33,12 +33,13 @@ namespace {
 std::atomic<bool> PipesReady{false};
 
 // The text waiting for the interpreter: the user-interface thread appends, the writer thread
-// takes it all at once. Both under SendQueueLock; SendQueueSignal wakes the writer.
+// takes it all at once. Both under SendQueueLock; SendQueueSignal wakes the writer. The lock
+// and the event are made by the user-interface thread before any other thread starts.
 CRITICAL_SECTION SendQueueLock;
 std::string SendQueue;
 HANDLE SendQueueSignal;
 // Set by the user-interface thread when the quit directive is queued: nothing may follow it.
-bool SendQueueClosed;
+std::atomic<bool> SendQueueClosed{false};
 
 // A second handle on the interpreter process for the shutdown wait; the interpreter thread
 // closes its own handle as soon as the process ends. Written by the interpreter thread while
