@@ -147,8 +147,7 @@ TEST(Faults, EveryByteValueAndAOneMegabyteLineAreShownWhole) {
     SubmitText("bytes;;");
     ASSERT_TRUE(WaitForConsole("\xff\r\n# ", Patience, from)) << ConsoleTextNow().substr(from);
     std::string shown = ConsoleTextNow().substr(from);
-    EXPECT_NE(std::string::npos, shown.find(bytes.substr(bytes.find('!')) + "\r\n# "))
-        << "printable bytes lost or changed";
+    EXPECT_EQ("bytes;;\r\n" + bytes + "\r\n# ", shown) << "bytes lost or changed";
 
     from = ConsoleTextNow().size();
     SubmitText("line;;");
