@@ -124,6 +124,28 @@ TEST(Faults, ClosedOutputLeavesTheSessionRunning) {
     EXPECT_EQ("1+2;;\n#quit;;\r\n\x1a", ReadTextFile(log)) << "the quit directive comes last";
 }
 
+// Text queued while the interpreter does not read arrives whole and in order once it reads
+// again, the quit directive last and once: nothing is taken after it.
+TEST(Faults, QueuedTextKeepsItsOrderAndTheQuitDirectiveComesLast) {
+    std::string log = TempDir() + "\\input.log";
+    SetEnvironmentVariableA("KESTRUNE_STANDIN_LOG", log.c_str());
+    UseStandinScript(std::string(Banner) + "sleep 1500\n");
+    ASSERT_TRUE(StartProgram(StandinExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    std::string expected;
+    for (int i = 0; i < 300; ++i) { // far more than the pipe holds
+        std::string piece = "<" + std::to_string(i) + std::string(1000, '.') + ">\n";
+        ASSERT_EQ(static_cast<int>(piece.size()), SendToInterpreter(piece.c_str()));
+        expected += piece;
+    }
+    EXPECT_EQ(10, SendQuitDirective());
+    EXPECT_EQ(0, SendToInterpreter("late;;\n"));
+    EXPECT_EQ(0, SendQuitDirective());
+    AwaitInterpreterEnd(Patience);
+    EXPECT_TRUE(WaitFor([] { return InterpreterExitCode == 0; }, Patience));
+    EXPECT_TRUE(ReadTextFile(log) == expected + "#quit;;\r\n\x1a") << "input differs";
+}
+
 // Odd output arrives whole, and the prompt after it is still recognised.
 TEST(Faults, EveryByteValueAndAOneMegabyteLineAreShownWhole) {
     std::string bytes, escaped;
