@@ -1,18 +1,27 @@
 // The interpreter process and its pipe channel. A second thread creates the pipes, starts
-// ocaml.exe hidden in a process group of its own and waits for its end; everything else
-// (writing phrases, polling output, the interrupt) runs on the user-interface thread.
+// ocaml.exe hidden in a process group of its own, as its debugger, and runs the debug loop
+// until the interpreter ends; a third thread writes the queued text into the interpreter's
+// input, so that a full pipe never holds up the user-interface thread, which polls the
+// output, queues text and raises the interrupt.
+#include "interp/fault_answer.h"
 #include "interp/interp.h"
 #include "shell/messages.h"
 #include "shell/shell.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-char StartDir[MAX_PATH];
+// Written by the interpreter thread before it sets PipesReady, read only afterwards.
 PipePair StdoutPipe;
 PipePair StdinPipe;
+// Written by the interpreter thread when the process is created.
 PROCESS_INFORMATION InterpreterProcess;
+// Written by the user-interface thread before the interpreter thread starts.
+char StartDir[MAX_PATH];
+// Used by the user-interface thread alone.
 char ReadBuffer[ReadBufferSize];
+std::atomic<DWORD> InterpreterExitCode{STILL_ACTIVE};
 
 // The records handed to the platform, as 32-bit Windows lays them out.
 static_assert(sizeof(SECURITY_ATTRIBUTES) == 12, "32-bit SECURITY_ATTRIBUTES");
@@ -20,13 +29,95 @@ static_assert(sizeof(STARTUPINFOA) == 68, "32-bit STARTUPINFOA");
 
 namespace {
 
+// Set by the interpreter thread once both pipes and the writer thread exist.
+std::atomic<bool> PipesReady{false};
+
+// The text waiting for the interpreter: the user-interface thread appends, the writer thread
+// takes it all at once. Both under SendQueueLock; SendQueueSignal wakes the writer. The lock
+// and the event are made by the user-interface thread before any other thread starts.
+CRITICAL_SECTION SendQueueLock;
+std::string SendQueue;
+HANDLE SendQueueSignal;
+// Set by the user-interface thread when the quit directive is queued: nothing may follow it.
+std::atomic<bool> SendQueueClosed{false};
+
 // A second handle on the interpreter process for the shutdown wait; the interpreter thread
-// closes its own handle as soon as the process ends.
-HANDLE InterpreterShutdownHandle;
+// closes its own handle as soon as the process ends. Written by the interpreter thread while
+// the user-interface thread may already wait for the end.
+std::atomic<HANDLE> InterpreterShutdownHandle{nullptr};
 
 // Larger than the system default so that one poll can take a whole 32767-byte chunk; with
 // the default the peek never reports more than about 4 KB waiting.
 constexpr DWORD PipeBufferSize = 65536;
+
+// Writes everything queued, in order, with blocking writes; a write that fails drops the
+// text it held (the interpreter has gone).
+DWORD WINAPI InputWriterThread(LPVOID) {
+    std::string batch;
+    for (;;) {
+        WaitForSingleObject(SendQueueSignal, INFINITE);
+        EnterCriticalSection(&SendQueueLock);
+        batch.swap(SendQueue);
+        LeaveCriticalSection(&SendQueueLock);
+        size_t done = 0;
+        while (done < batch.size()) {
+            DWORD written = 0;
+            if (!WriteFile(StdinPipe.write, batch.data() + done,
+                           static_cast<DWORD>(batch.size() - done), &written, nullptr))
+                break;
+            done += written;
+        }
+        batch.clear();
+    }
+}
+
+// Answers the debug events of the interpreter until it ends; returns its exit code. Files
+// handed over with the events are closed at once: the program never reads them.
+DWORD DebugInterpreter(HANDLE process) {
+    bool loaderBreakpointSeen = false;
+    for (;;) {
+        DEBUG_EVENT event;
+        if (!WaitForDebugEvent(&event, INFINITE)) {
+            WaitForSingleObject(process, INFINITE);
+            DWORD code = 0;
+            GetExitCodeProcess(process, &code);
+            return code;
+        }
+        DWORD answer = DBG_CONTINUE;
+        switch (event.dwDebugEventCode) {
+        case CREATE_PROCESS_DEBUG_EVENT:
+            if (event.u.CreateProcessInfo.hFile)
+                CloseHandle(event.u.CreateProcessInfo.hFile);
+            break;
+        case LOAD_DLL_DEBUG_EVENT:
+            if (event.u.LoadDll.hFile)
+                CloseHandle(event.u.LoadDll.hFile);
+            break;
+        case EXCEPTION_DEBUG_EVENT: {
+            const EXCEPTION_RECORD& record = event.u.Exception.ExceptionRecord;
+            switch (AnswerFault(record.ExceptionCode, event.u.Exception.dwFirstChance != 0,
+                                &loaderBreakpointSeen)) {
+            case FaultAnswer::Continue:
+                break;
+            case FaultAnswer::PassOn:
+                answer = DBG_EXCEPTION_NOT_HANDLED;
+                break;
+            case FaultAnswer::End:
+                TerminateProcess(process, record.ExceptionCode);
+                answer = DBG_EXCEPTION_NOT_HANDLED;
+                break;
+            }
+            break;
+        }
+        case EXIT_PROCESS_DEBUG_EVENT:
+            ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
+            return event.u.ExitProcess.dwExitCode;
+        default:
+            break;
+        }
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, answer);
+    }
+}
 
 DWORD WINAPI InterpreterThread(LPVOID parameter) {
     HWND frame = static_cast<HWND>(parameter);
@@ -41,6 +132,9 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
         return 0;
     if (!CreatePipe(&StdinPipe.read, &StdinPipe.write, &security, PipeBufferSize))
         return 0;
+    if (!CreateThread(nullptr, 0, InputWriterThread, nullptr, 0, nullptr))
+        return 0;
+    PipesReady = true;
 
     startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
@@ -52,12 +146,14 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     // OCAMLLIB may still find one.
     if (LibraryDirFound)
         SetEnvironmentVariableA("OCAMLLIB", LibraryDir);
+    // Windows gives a process started under a debugger its debug heap otherwise.
+    SetEnvironmentVariableA("_NO_DEBUG_HEAP", "1");
 
     char commandLine[InterpreterPathCapacity + 3];
     std::snprintf(commandLine, sizeof commandLine, "\"%s\"", InterpreterExe);
     if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE,
-                        CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr,
-                        StartDir[0] ? StartDir : nullptr, &startup, &InterpreterProcess)) {
+                        CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS | DEBUG_ONLY_THIS_PROCESS,
+                        nullptr, StartDir[0] ? StartDir : nullptr, &startup, &InterpreterProcess)) {
         char message[1024];
         std::snprintf(message, sizeof message, "Impossible to start ocaml.exe in:\n%s",
                       InterpreterExe);
@@ -69,7 +165,9 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
                     &shutdownHandle, SYNCHRONIZE | PROCESS_TERMINATE, FALSE, 0);
     InterpreterShutdownHandle = shutdownHandle;
 
-    WaitForSingleObject(InterpreterProcess.hProcess, INFINITE);
+    // Being its debugger, the program learns of a crash first and ends the interpreter
+    // before any fault dialog or system debugger can hold it.
+    InterpreterExitCode = DebugInterpreter(InterpreterProcess.hProcess);
     CloseHandle(InterpreterProcess.hProcess);
     PostMessageA(frame, MSG_INTERPRETER_EXITED, 0, 0);
     return 0;
@@ -78,6 +176,8 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
 } // namespace
 
 int StartInterpreter() {
+    InitializeCriticalSection(&SendQueueLock);
+    SendQueueSignal = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     char directory[MAX_PATH];
     DWORD length = GetCurrentDirectoryA(sizeof directory, directory);
     if (length > 0 && length < sizeof directory)
@@ -89,20 +189,27 @@ int StartInterpreter() {
 }
 
 int SendToInterpreter(const char* text) {
-    HANDLE pipe = StdinPipe.write;
-    if (!pipe)
+    if (!PipesReady || SendQueueClosed)
         return 0;
-    DWORD written = 0;
-    if (!WriteFile(pipe, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr))
-        return 0;
-    return static_cast<int>(written);
+    size_t length = std::strlen(text);
+    EnterCriticalSection(&SendQueueLock);
+    SendQueue.append(text, length);
+    LeaveCriticalSection(&SendQueueLock);
+    SetEvent(SendQueueSignal);
+    return static_cast<int>(length);
+}
+
+int SendQuitDirective() {
+    int sent = SendToInterpreter("#quit;;\r\n\x1a");
+    SendQueueClosed = true;
+    return sent;
 }
 
 int ReadInterpreterOutput() {
     std::memset(ReadBuffer, 0, sizeof ReadBuffer);
-    HANDLE pipe = StdoutPipe.read;
-    if (!pipe)
+    if (!PipesReady)
         return 0;
+    HANDLE pipe = StdoutPipe.read;
     DWORD available = 0;
     if (!PeekNamedPipe(pipe, ReadBuffer, ReadBufferSize - 1, nullptr, &available, nullptr) ||
         available == 0)

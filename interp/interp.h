@@ -1,9 +1,12 @@
 // The interpreter link: where ocaml.exe is, the hidden child process that runs it, and the
 // two anonymous pipes over which the program talks to it. The interpreter thread writes
-// each handle once before the user-interface thread uses it; no locks.
+// each handle once, before it publishes the pipes (see channel_win.cpp); text for the
+// interpreter goes through a queue that a writer thread of its own empties into the pipe.
 #pragma once
 
 #include <windows.h>
+
+#include <atomic>
 
 #include "interp/library_dir.h"
 
@@ -20,6 +23,9 @@ struct PipePair {
 extern PipePair StdoutPipe; // read: the program; write: the interpreter's stdout and stderr
 extern PipePair StdinPipe;  // read: the interpreter's stdin; write: the program
 extern PROCESS_INFORMATION InterpreterProcess;
+// The interpreter's exit code (the exception code after a crash); STILL_ACTIVE until it has
+// ended. Written by the interpreter thread before it posts MSG_INTERPRETER_EXITED.
+extern std::atomic<DWORD> InterpreterExitCode;
 
 constexpr int ReadBufferSize = 32768;
 // The last chunk of output: at most 32767 bytes, always followed by a NUL.
@@ -43,9 +49,14 @@ int ChooseInterpreterFile(const char* filterSpec, char* result);
 // Starts the interpreter thread and returns at once. Returns 1.
 int StartInterpreter();
 
-// Writes the text (without its NUL) to the interpreter's input. Returns the bytes written,
-// 0 when the write failed or the pipe does not exist yet.
+// Queues the text (without its NUL) for the interpreter's input and returns at once; texts
+// reach the interpreter in the order queued. Returns the bytes queued, 0 when the pipe does
+// not exist yet or the quit directive has been queued.
 int SendToInterpreter(const char* text);
+
+// Queues the quit directive as the last text the interpreter receives: later texts are
+// refused. Returns the bytes queued, 0 when nothing could be sent.
+int SendQuitDirective();
 
 // Takes what is waiting on the output pipe into ReadBuffer without waiting; returns the
 // number of bytes taken (at most 32767), 0 when there was none.

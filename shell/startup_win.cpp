@@ -98,7 +98,7 @@ int RunKestrune(HINSTANCE instance) {
 
     int exitCode = RunMessageLoop();
 
-    SendToInterpreter("#quit;;\r\n\x1a");
+    SendQuitDirective();
     KillTimer(nullptr, PollTimer);
     AwaitInterpreterEnd(QuitGraceMilliseconds);
     return exitCode;

@@ -3,7 +3,9 @@
 //   probe text                 print the console's text
 //   probe wait TEXT [MS]       wait until the console holds TEXT; print the text
 //   probe wait-prompt [MS]     wait until the console ends with the prompt "# "
-// Exit code 0 when found, 1 on time-out or when no Kestrune window exists.
+//   probe running NAME...      print the processes running one of the files NAME
+// Exit code 0 when found, 1 on time-out or when no Kestrune window (or no such process)
+// exists.
 #include "tests/win/harness.h"
 
 #include <cstdio>
@@ -24,6 +26,16 @@ int main(int argc, char** argv) {
     if (argc < 2)
         return 2;
     std::string verb = argv[1];
+    if (verb == "running") {
+        bool any = false;
+        for (int i = 2; i < argc; ++i) {
+            for (DWORD id : ProcessesNamed(argv[i])) {
+                std::printf("%s %lu\n", argv[i], id);
+                any = true;
+            }
+        }
+        return any ? 0 : 1;
+    }
     DWORD patience = 60000;
     HWND edit = nullptr;
     bool found = false;

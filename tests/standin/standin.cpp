@@ -8,6 +8,8 @@
 //   flood N         write N bytes of numbered lines "000001 ...\r\n" (the last may be cut)
 //   sleep MS        wait
 //   expect TEXT     read input until TEXT has been seen
+//   repeat N TEXT   write TEXT N times, as one write
+//   close           close standard output and standard error, and go on reading
 //   exit CODE       end with CODE
 //   crash           end by an access violation
 // After the script it reads input until "#quit;;" or the end of input, then exits with 0.
@@ -118,7 +120,17 @@ void Play(FILE* script) {
             Write(Unescape(argument));
         else if (verb == "flood")
             Flood(std::atol(argument.c_str()));
-        else if (verb == "sleep")
+        else if (verb == "repeat") {
+            size_t blank = argument.find(' ');
+            std::string unit = Unescape(argument.substr(blank + 1));
+            std::string block;
+            for (long n = std::atol(argument.c_str()); n > 0; --n)
+                block += unit;
+            Write(block);
+        } else if (verb == "close") {
+            CloseHandle(Output);
+            CloseHandle(GetStdHandle(STD_ERROR_HANDLE));
+        } else if (verb == "sleep")
             Sleep(static_cast<DWORD>(std::atol(argument.c_str())));
         else if (verb == "expect") {
             if (!Expect(Unescape(argument)))

@@ -6,7 +6,9 @@
 #include "shell/alloc.h"
 #include "shell/shell.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -19,6 +21,23 @@ DWORD WINAPI QuitWhenPrompted(LPVOID) {
         },
         30000);
     SendToInterpreter("#quit;;\n");
+    return 0;
+}
+
+// Once the first prompt stands in the console, queues KESTRUNE_TEST_SEND and a line feed,
+// KESTRUNE_TEST_COPIES times (once by default), from this second thread.
+DWORD WINAPI SendWhenPrompted(LPVOID) {
+    WaitFor(
+        [] {
+            HWND edit = GetTranscriptEdit();
+            return edit && EndsWithPromptMark(ConsoleText(edit));
+        },
+        30000);
+    const char* text = std::getenv("KESTRUNE_TEST_SEND");
+    const char* copies = std::getenv("KESTRUNE_TEST_COPIES");
+    std::string line = std::string(text ? text : "") + "\n";
+    for (long n = copies ? std::atol(copies) : 1; n > 0; --n)
+        SendToInterpreter(line.c_str());
     return 0;
 }
 
@@ -40,6 +59,13 @@ int RunChildRoutine(const char* name) {
     if (std::strcmp(name, "kestrune-quit") == 0) {
         CreateThread(nullptr, 0, QuitWhenPrompted, nullptr, 0, nullptr);
         return RunKestrune(GetModuleHandleA(nullptr));
+    }
+    // Exits with the interpreter's exit code instead of the program's.
+    if (std::strcmp(name, "kestrune-send") == 0) {
+        CreateThread(nullptr, 0, SendWhenPrompted, nullptr, 0, nullptr);
+        RunKestrune(GetModuleHandleA(nullptr));
+        DWORD code = InterpreterExitCode; // still unset when the user ended the program
+        return code == STILL_ACTIVE ? 0 : static_cast<int>(code);
     }
     return 2;
 }

@@ -1,6 +1,8 @@
 // Helpers of the Windows tests; see harness.h.
 #include "tests/win/harness.h"
 
+#include <tlhelp32.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -161,6 +163,22 @@ DWORD WaitForExit(Child* child, DWORD milliseconds) {
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(child->info.hProcess, &code);
     return code;
+}
+
+std::vector<DWORD> ProcessesNamed(const char* exeName) {
+    std::vector<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return ids;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more;
+         more = Process32Next(snapshot, &entry)) {
+        if (lstrcmpiA(entry.szExeFile, exeName) == 0)
+            ids.push_back(entry.th32ProcessID);
+    }
+    CloseHandle(snapshot);
+    return ids;
 }
 
 bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds) {

@@ -43,6 +43,9 @@ bool StartChild(Child* child, const std::string& exe, const std::string& argumen
 // The exit code, or STILL_ACTIVE when it did not end in time.
 DWORD WaitForExit(Child* child, DWORD milliseconds);
 
+// The ids of the running processes whose file name is `exeName` (such as "ocaml.exe").
+std::vector<DWORD> ProcessesNamed(const char* exeName);
+
 // Polls `condition` every 20 ms; true as soon as it holds, false after `milliseconds`.
 bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds);
 

@@ -1,0 +1,278 @@
+// Faults of the interpreter as the user meets them: it crashes, is killed, ends with a code,
+// closes its output, writes odd bytes or one huge line, or stops reading its input. Crashes
+// run with Wine's own debugger settings, under which a crashed process is otherwise held by
+// winedbg.
+#include "tests/win/children.h"
+#include "tests/win/program.h"
+
+#include "input/input_editor.h"
+#include "interp/interp.h"
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+constexpr DWORD Patience = 30000;
+constexpr DWORD AccessViolation = 0xC0000005;
+const char* const Banner = "out        Standin version 1\\r\\n\\r\\n# \n";
+
+// Wine's defaults for a crash: AeDebug starts "winedbg --auto" and winedbg shows its crash
+// dialog. The test prefix turns the dialog off; these tests turn it back on meanwhile.
+class WineDebuggerDefaults : public testing::Test {
+  protected:
+    void SetUp() override {
+        HKEY key;
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegOpenKeyExA(HKEY_LOCAL_MACHINE,
+                                "Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug", 0,
+                                KEY_QUERY_VALUE, &key));
+        char debugger[256] = {};
+        DWORD size = sizeof debugger - 1;
+        RegQueryValueExA(key, "Debugger", nullptr, nullptr, reinterpret_cast<BYTE*>(debugger),
+                         &size);
+        char automatic[8] = {};
+        size = sizeof automatic - 1;
+        RegQueryValueExA(key, "Auto", nullptr, nullptr, reinterpret_cast<BYTE*>(automatic), &size);
+        RegCloseKey(key);
+        ASSERT_EQ(0, std::string(debugger).find("winedbg --auto")) << debugger;
+        ASSERT_STREQ("1", automatic);
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\WineDbg", 0, KEY_SET_VALUE, &key) ==
+            ERROR_SUCCESS) {
+            RegDeleteValueA(key, "ShowCrashDialog");
+            RegCloseKey(key);
+        }
+        ClearInterpreterPaths();
+    }
+    void TearDown() override {
+        HKEY key;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\WineDbg", 0, nullptr, 0,
+                            KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+            DWORD off = 0;
+            RegSetValueExA(key, "ShowCrashDialog", 0, REG_DWORD,
+                           reinterpret_cast<const BYTE*>(&off), sizeof off);
+            RegCloseKey(key);
+        }
+        ClearInterpreterPaths();
+    }
+};
+
+bool NoneLeft() {
+    return ProcessesNamed("standin.exe").empty() && ProcessesNamed("ocaml.exe").empty() &&
+           ProcessesNamed("winedbg.exe").empty();
+}
+
+struct EndCase {
+    const char* name;
+    bool realToplevel;
+    const char* script;  // for the stand-in
+    const char* phrase;  // sent once the prompt stands in the console
+    bool killedFromHere; // ended by this test instead
+    DWORD interpreterCode;
+};
+
+TEST_F(WineDebuggerDefaults, InterpreterEndEndsTheProgramAndLeavesNoProcess) {
+    ASSERT_TRUE(NoneLeft()) << "an interpreter of an earlier test still runs";
+    const EndCase cases[] = {
+        // Each ends after its first prompt: an end before it is a start-up failure, with a box.
+        {"stand-in crash", false, "expect go\ncrash\n", "go", false, AccessViolation},
+        {"bad Obj.magic", true, "", "(Obj.magic 0 : unit -> unit) ();;", false, AccessViolation},
+        {"non-zero exit", false, "expect go\nexit 3\n", "go", false, 3},
+        {"killed", false, "sleep 600000\n", "", true, 9},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string script = TempDir() + "\\script.txt";
+        WriteTextFile(script, std::string(Banner) + c.script);
+        SetInterpreterPath(HKEY_CURRENT_USER, c.realToplevel ? OcamlExe() : StandinExe());
+        Child program;
+        ASSERT_TRUE(StartTestChild(
+            &program, "kestrune-send",
+            {"KESTRUNE_STANDIN_SCRIPT=" + script, std::string("KESTRUNE_TEST_SEND=") + c.phrase}));
+        if (c.killedFromHere) {
+            HWND edit = nullptr;
+            WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; }, Patience);
+            ASSERT_TRUE(WaitForConsolePrompt(edit, Patience));
+            std::vector<DWORD> ids;
+            WaitFor([&] { return (ids = ProcessesNamed("standin.exe")).size() == 1; }, Patience);
+            ASSERT_EQ(1u, ids.size());
+            HANDLE standin = OpenProcess(PROCESS_TERMINATE, FALSE, ids[0]);
+            ASSERT_NE(nullptr, standin);
+            TerminateProcess(standin, 9);
+            CloseHandle(standin);
+        }
+        EXPECT_EQ(c.interpreterCode, WaitForExit(&program, Patience));
+        EXPECT_TRUE(WaitFor(NoneLeft, 10000)) << "a process outlived the program";
+    }
+}
+
+// The output pipe closed by the interpreter reports nothing: the window stays, input still
+// reaches the interpreter, and the quit directive ends it.
+TEST(Faults, ClosedOutputLeavesTheSessionRunning) {
+    std::string log = TempDir() + "\\input.log";
+    SetEnvironmentVariableA("KESTRUNE_STANDIN_LOG", log.c_str());
+    UseStandinScript(std::string(Banner) + "close\n");
+    ASSERT_TRUE(StartProgram(StandinExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    SubmitText("1+2;;");
+    EXPECT_TRUE(WaitFor([&] { return ReadTextFile(log) == "1+2;;\n"; }, Patience))
+        << ReadTextFile(log);
+    Pump(500);
+    EXPECT_TRUE(IsWindow(FrameWindow));
+    EXPECT_EQ(STILL_ACTIVE, InterpreterExitCode.load());
+    StopProgram();
+    EXPECT_TRUE(WaitFor([] { return InterpreterExitCode == 0; }, Patience));
+    EXPECT_EQ("1+2;;\n#quit;;\r\n\x1a", ReadTextFile(log)) << "the quit directive comes last";
+}
+
+// Text queued while the interpreter does not read arrives whole and in order once it reads
+// again, the quit directive last and once: nothing is taken after it.
+TEST(Faults, QueuedTextKeepsItsOrderAndTheQuitDirectiveComesLast) {
+    std::string log = TempDir() + "\\input.log";
+    SetEnvironmentVariableA("KESTRUNE_STANDIN_LOG", log.c_str());
+    UseStandinScript(std::string(Banner) + "sleep 1500\n");
+    ASSERT_TRUE(StartProgram(StandinExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    std::string expected;
+    for (int i = 0; i < 300; ++i) { // far more than the pipe holds
+        std::string piece = "<" + std::to_string(i) + std::string(1000, '.') + ">\n";
+        ASSERT_EQ(static_cast<int>(piece.size()), SendToInterpreter(piece.c_str()));
+        expected += piece;
+    }
+    EXPECT_EQ(10, SendQuitDirective());
+    EXPECT_EQ(0, SendToInterpreter("late;;\n"));
+    EXPECT_EQ(0, SendQuitDirective());
+    AwaitInterpreterEnd(Patience);
+    EXPECT_TRUE(WaitFor([] { return InterpreterExitCode == 0; }, Patience));
+    EXPECT_TRUE(ReadTextFile(log) == expected + "#quit;;\r\n\x1a") << "input differs";
+}
+
+// Odd output arrives whole, and the prompt after it is still recognised.
+TEST(Faults, EveryByteValueAndAOneMegabyteLineAreShownWhole) {
+    std::string bytes, escaped;
+    for (int b = 1; b <= 255; ++b) {
+        bytes += static_cast<char>(b);
+        char code[8];
+        std::snprintf(code, sizeof code, "\\x%02x", b);
+        escaped += code;
+    }
+    std::string unit = "0123456789abcdef";
+    std::string line;
+    for (int i = 0; i < 65536; ++i)
+        line += unit;
+    UseStandinScript(std::string(Banner) + "expect bytes;;\nout " + escaped +
+                     "\\r\\n# \nexpect line;;\nrepeat 65536 " + unit +
+                     "\nout \\r\\n# \nexpect 1+2;;\nout - : int = 3\\r\\n# \n");
+    ASSERT_TRUE(StartProgram(StandinExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+
+    size_t from = ConsoleTextNow().size();
+    SubmitText("bytes;;");
+    ASSERT_TRUE(WaitForConsole("\xff\r\n# ", Patience, from)) << ConsoleTextNow().substr(from);
+    std::string shown = ConsoleTextNow().substr(from);
+    EXPECT_EQ("bytes;;\r\n" + bytes + "\r\n# ", shown) << "bytes lost or changed";
+
+    from = ConsoleTextNow().size();
+    SubmitText("line;;");
+    ASSERT_TRUE(WaitForConsole("\r\n# ", 60000, from + line.size()));
+    EXPECT_NE(std::string::npos, ConsoleTextNow().find("line;;\r\n" + line + "\r\n# ", from - 2));
+
+    from = ConsoleTextNow().size();
+    SubmitText("1+2;;");
+    EXPECT_TRUE(WaitForConsole("- : int = 3\r\n# ", Patience, from));
+    StopProgram();
+}
+
+// Asks the window of this thread for an answer from a second thread, over and over, and
+// counts the times it did not answer within five seconds.
+struct Watchdog {
+    std::atomic<bool> stop{false};
+    std::atomic<int> answered{0};
+    std::atomic<int> missed{0};
+    HANDLE thread = nullptr;
+
+    static DWORD WINAPI Run(LPVOID parameter) {
+        Watchdog* self = static_cast<Watchdog*>(parameter);
+        while (!self->stop) {
+            DWORD_PTR result;
+            if (SendMessageTimeoutA(FrameWindow, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result))
+                ++self->answered;
+            else
+                ++self->missed;
+            Sleep(50);
+        }
+        return 0;
+    }
+    void Start() {
+        thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+    }
+    void Stop() {
+        stop = true;
+        while (WaitForSingleObject(thread, 20) == WAIT_TIMEOUT)
+            Pump(20);
+        CloseHandle(thread);
+    }
+};
+
+// About 400 KB of short definitions, each a phrase of its own on a line of its own, entered
+// as a paste is and sent with one Enter: the interpreter answers the first ones while most
+// of the text still waits for it, and its answers fill the output pipe, so both sides must
+// keep moving.
+TEST(Faults, LargePhraseOfManyDefinitionsIsAnsweredWhileTheWindowAnswers) {
+    ASSERT_TRUE(StartProgram(OcamlExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    Watchdog watchdog;
+    watchdog.Start();
+    size_t from = ConsoleTextNow().size();
+    std::string text;
+    int last = 0;
+    for (; text.size() < 400000; ++last) {
+        if (last > 0)
+            text += "\r\n";
+        text += "let d" + std::to_string(last) + " = " + std::to_string(last) + ";;";
+    }
+    AppendToTranscript(text.c_str());
+    ReReadInput();
+    TypeChar('\r');
+    --last;
+    std::string answer =
+        "val d" + std::to_string(last) + " : int = " + std::to_string(last) + "\r\n# ";
+    EXPECT_TRUE(WaitForConsole(answer, 60000, from + 400000))
+        << ConsoleTextNow().substr(ConsoleTextNow().size() - 200);
+    watchdog.Stop();
+    EXPECT_EQ(0, watchdog.missed.load());
+    EXPECT_LT(0, watchdog.answered.load());
+    StopProgram();
+}
+
+// An interpreter that stops reading: a megabyte queued for it holds up neither the window nor
+// the end, which the grace after the quit directive bounds.
+TEST_F(WineDebuggerDefaults, InterpreterThatStopsReadingHoldsUpNothing) {
+    std::string script = TempDir() + "\\script.txt";
+    WriteTextFile(script, std::string(Banner) + "sleep 600000\n");
+    SetInterpreterPath(HKEY_CURRENT_USER, StandinExe());
+    Child program;
+    ASSERT_TRUE(StartTestChild(&program, "kestrune-send",
+                               {"KESTRUNE_STANDIN_SCRIPT=" + script,
+                                "KESTRUNE_TEST_SEND=let s = \"" + std::string(1000, 's') + "\";;",
+                                "KESTRUNE_TEST_COPIES=1000"}));
+    HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
+    ASSERT_NE(nullptr, frame);
+    HWND edit = nullptr;
+    WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; }, Patience);
+    ASSERT_TRUE(WaitForConsolePrompt(edit, Patience));
+    Sleep(1000); // the megabyte is queued by now
+    DWORD_PTR result;
+    EXPECT_TRUE(SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result));
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
+    ASSERT_NE(nullptr, box);
+    PressButton(box, IDYES);
+    EXPECT_NE(STILL_ACTIVE, WaitForExit(&program, 10000)) << "the end waited on the input";
+    EXPECT_TRUE(WaitFor(NoneLeft, 10000));
+}
+
+} // namespace
