@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test: the portable core natively (with the sanitizers), then the Windows
-# program and its tests under Wine against the real Windows OCaml toplevel. Installs and
-# builds whatever is missing first. Exits non-zero on any failure.
+# Runs every test: the portable core natively (with the sanitizers), a short fuzz run of its
+# text rules, then the Windows program and its tests under Wine against the real Windows OCaml
+# toplevel. Installs and builds whatever is missing first. Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUNE_BUILD:-$root/build}
@@ -14,6 +14,9 @@ echo "== native core tests"
 cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build/native" -j"$jobs"
 (cd "$build/native" && ctest --output-on-failure -j"$jobs")
+
+echo "== fuzzing the core (a few seconds per target)"
+bash "$root/scripts/fuzz.sh" "${KESTRUNE_FUZZ_SECONDS:-4}"
 
 echo "== Windows build"
 cmake -S "$root" -B "$build/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
