@@ -36,8 +36,16 @@ int ChooseSaveFile(char* fileName, int size) {
 
 void SaveTranscript(const char* fileName) {
     HWND edit = GetTranscriptEdit();
-    int count = static_cast<int>(SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
     char* line = static_cast<char*>(CheckedAlloc(LineBufferSize));
+    if (!edit) {
+        // Without a console there is nothing to write: the file is left as it was.
+        std::snprintf(line, LineBufferSize, "Impossible to save %s: there is no transcript",
+                      fileName);
+        ShowError(line);
+        std::free(line);
+        return;
+    }
+    int count = static_cast<int>(SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
     // Created or truncated, bytes written as they are. The file API rather than the C
     // runtime's streams: it reports a failed write (a full disk) instead of hiding it.
     HANDLE file = CreateFileA(fileName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,

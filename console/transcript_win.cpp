@@ -137,6 +137,13 @@ LRESULT OnColourEdit(HDC dc) {
     return reinterpret_cast<LRESULT>(BackBrush);
 }
 
+// The transcript is the program's only console: closing it in any way (Ctrl+F4, its close box,
+// its system menu) is closing the program, with the same question as Exit.
+LRESULT OnTranscriptClose() {
+    PostMessageA(FrameWindow, WM_CLOSE, 0, 0);
+    return 0;
+}
+
 LRESULT OnEraseBackground(HWND window, HDC dc) {
     RECT client;
     GetClientRect(window, &client);
@@ -235,6 +242,8 @@ LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, 
         SetFocus(reinterpret_cast<HWND>(
             static_cast<LONG_PTR>(GetWindowLongA(window, TranscriptEditIndex))));
         break;
+    case WM_CLOSE:
+        return OnTranscriptClose();
     case WM_ERASEBKGND:
         return OnEraseBackground(window, reinterpret_cast<HDC>(wParam));
     case WM_COMMAND:

@@ -19,7 +19,12 @@ int WordAtColumn(const char* line, int32_t length, int32_t column, char* dest, i
     if (capacity < 1)
         return 1;
     dest[0] = '\0';
-    if (!line || column < 0 || column >= length || line[column] == '\0')
+    if (!line || length <= 0)
+        return 1;
+    // The line's text ends at a NUL: a word is never looked for across one, in either direction.
+    if (const void* nul = std::memchr(line, '\0', static_cast<size_t>(length)))
+        length = static_cast<int32_t>(static_cast<const char*>(nul) - line);
+    if (column < 0 || column >= length)
         return 1;
     int32_t begin = column;
     while (!IsWordBreak(line[begin]) && begin > 0)
@@ -27,7 +32,7 @@ int WordAtColumn(const char* line, int32_t length, int32_t column, char* dest, i
     if (line[begin] == ' ' || line[begin] == '\t')
         ++begin;
     int32_t end = column;
-    while (end < length && line[end] != '\0' && !IsWordBreak(line[end]))
+    while (end < length && !IsWordBreak(line[end]))
         ++end;
     int32_t wordLength = end > begin ? end - begin : 0;
     if (wordLength > capacity - 1)

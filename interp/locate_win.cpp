@@ -67,11 +67,19 @@ int ReadRegistryString(HKEY root, const char* parent, const char* subkey, const 
     }
     DWORD type;
     DWORD size = RegistryBufferSize;
+    // Cleared first: the query copies only the value's own bytes, and a value stored without
+    // its NUL must not pick up what the buffer held before.
+    std::memset(buffer, 0, RegistryBufferSize);
     LONG status =
         RegQueryValueExA(key, value, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
     RegCloseKey(key);
     RegCloseKey(parentKey);
-    return status == ERROR_SUCCESS;
+    // A value without its terminator counts as not found, like one too long for the buffer.
+    if (status != ERROR_SUCCESS || !RegistryValueIsString(buffer, size, RegistryBufferSize)) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return 1;
 }
 
 int WriteRegistryString(const char* text, HKEY root, const char* parent, const char* subkey,

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs every test: the portable core natively (with the sanitizers), then the Windows
-# program and its tests under Wine against the real Windows OCaml toplevels: OCaml 4.13.1
-# (32-bit) in a 32-bit prefix, then OCaml 5.3.0 (64-bit) in a 64-bit prefix, where the 32-bit
-# program runs under WoW64.
+# Runs every test: the portable core natively (with the sanitizers), a short fuzz run of its
+# text rules, then the Windows program and its tests under Wine against the real Windows OCaml
+# toplevels: OCaml 4.13.1 (32-bit) in a 32-bit prefix, then OCaml 5.3.0 (64-bit) in a 64-bit
+# prefix, where the 32-bit program runs under WoW64.
 # Installs and builds whatever is missing first. Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +17,9 @@ echo "== native core tests"
 cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build/native" -j"$jobs"
 (cd "$build/native" && ctest --output-on-failure -j"$jobs")
+
+echo "== fuzzing the core (a few seconds per target)"
+bash "$root/scripts/fuzz.sh" "${KESTRUNE_FUZZ_SECONDS:-4}"
 
 echo "== Windows build"
 cmake -S "$root" -B "$build/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \

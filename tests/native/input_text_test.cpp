@@ -53,6 +53,25 @@ TEST(WordAtColumn, WordBounds) {
     }
 }
 
+TEST(WordAtColumn, NulEndsTheLine) {
+    const struct {
+        const char* name;
+        std::string line;
+        int32_t column;
+        const char* word;
+    } cases[] = {
+        // Found by fuzzing: the backward scan crossed the NUL and named the text before it.
+        {"caret after the NUL", std::string("ab\0cd", 5), 3, ""},
+        {"caret on the NUL", std::string("ab\0cd", 5), 2, ""},
+        {"word before the NUL", std::string("ab\0cd", 5), 1, "ab"},
+        {"NUL first", std::string("\0\x05", 2), 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Word(c.line, c.column), c.word);
+    }
+}
+
 TEST(WordAtColumn, CapacityCutsTheWord) {
     EXPECT_EQ(Word("abcdef", 2, 4), "abc");
     EXPECT_EQ(Word("abcdef", 2, 1), "");

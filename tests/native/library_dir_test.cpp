@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -150,6 +151,31 @@ TEST(LibraryDir, ChoiceKeepsToTheBuffer) {
     EXPECT_TRUE(ChooseLibraryDir(("C:\\" + std::string(498, 'a') + "\\bin\\ocaml.exe").c_str(),
                                  FakeExists, full, sizeof full));
     EXPECT_EQ(shorter + "\\ocaml", full);
+}
+
+
+TEST(LibraryDir, RegistryBufferWithoutNulIsRefused) {
+    // The bytes a registry read reports, in a cleared 16-byte buffer.
+    const struct {
+        const char* name;
+        const char* bytes;
+        size_t reported;
+        bool accepted;
+    } cases[] = {
+        {"terminated value", "C:\\ocaml.exe\0", 13, true},
+        {"empty string", "\0", 1, true},
+        {"a registry-style buffer without NUL is refused", "C:\\ocaml.exe", 12, false},
+        {"no bytes at all", "", 0, false},
+        {"NUL inside the value", "ab\0cd", 5, true},
+        {"size beyond the buffer", "0123456789abcdef", 40, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        char buffer[16] = {};
+        std::memcpy(buffer, c.bytes, std::min(std::strlen(c.bytes), sizeof buffer));
+        // Zeros past the reported bytes do not count: they are not the value's.
+        EXPECT_EQ(c.accepted, RegistryValueIsString(buffer, c.reported, sizeof buffer));
+    }
 }
 
 } // namespace

@@ -412,7 +412,7 @@ TEST_F(ShownCommands, ColourCommandsRepaintWithTheNewColourEvenWhenCancelled) {
     }
 }
 
-TEST_F(Commands, ExitCloseAndCtrlQAskAndNoKeepsEverythingRunning) {
+TEST_F(Commands, EveryWayOfClosingAsksAndNoKeepsEverythingRunning) {
     const struct {
         const char* name;
         std::function<void()> act;
@@ -428,6 +428,18 @@ TEST_F(Commands, ExitCloseAndCtrlQAskAndNoKeepsEverythingRunning) {
              EXPECT_TRUE(TranslateAcceleratorA(FrameWindow, AcceleratorTable, &key));
              HoldCtrl(false);
          }},
+        {"Ctrl+F4 on the transcript",
+         [] {
+             // The message loop offers every key to the MDI system keys before anything else.
+             MSG key = {Console(), WM_KEYDOWN, VK_F4, 0x003E0001, 0, {0, 0}};
+             HoldCtrl(true);
+             EXPECT_TRUE(TranslateMDISysAccel(MdiClient, &key));
+             HoldCtrl(false);
+         }},
+        // The child's close box and the Close of its system menu.
+        {"SC_CLOSE to the transcript",
+         [] { SendMessageA(TranscriptWindow, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"WM_CLOSE to the transcript", [] { SendMessageA(TranscriptWindow, WM_CLOSE, 0, 0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -446,6 +458,8 @@ TEST_F(Commands, ExitCloseAndCtrlQAskAndNoKeepsEverythingRunning) {
         EXPECT_EQ("Ocaml", caption);
         EXPECT_EQ("Quit Kestrune?", question);
         EXPECT_TRUE(IsWindow(FrameWindow));
+        EXPECT_TRUE(IsWindow(TranscriptWindow));
+        EXPECT_NE(nullptr, GetTranscriptEdit());
     }
     EXPECT_NE(std::string::npos, Answer("1+1;;").find("- : int = 2"));
 }

@@ -3,6 +3,7 @@
 #include "tests/win/program.h"
 
 #include "console/transcript.h"
+#include "console/transcript_commands.h"
 #include "shell/shell.h"
 
 #include "res/resource.h"
@@ -82,7 +83,7 @@ TEST_F(Shell, ErrorBoxCutsLongTextsAndRestoresTheFrame) {
     EXPECT_FALSE(iconicDuringBox);
 }
 
-TEST_F(Shell, ClosedTranscriptLeavesTicksAndCommandsHarmless) {
+TEST_F(Shell, ClosedTranscriptLeavesTicksCommandsAndSaveHarmless) {
     SendMessageA(MdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(TranscriptWindow), 0);
     Pump(300); // poll ticks with no transcript window
     EXPECT_EQ(nullptr, GetTranscriptEdit());
@@ -90,6 +91,27 @@ TEST_F(Shell, ClosedTranscriptLeavesTicksAndCommandsHarmless) {
         SendMessageA(FrameWindow, WM_COMMAND, static_cast<WPARAM>(command), 0);
     Pump(200);
     EXPECT_TRUE(IsWindow(FrameWindow));
+
+    // With no console to read, Save neither creates nor truncates the file, and says so.
+    std::string kept = TempDir() + "\\kept.txt";
+    std::string absent = TempDir() + "\\absent.txt";
+    ASSERT_TRUE(WriteTextFile(kept, "kept"));
+    for (const std::string& target : {kept, absent}) {
+        SCOPED_TRACE(target);
+        DWORD ui = GetCurrentThreadId();
+        std::string message;
+        std::thread watcher([&] {
+            HWND box = WaitForThreadWindow(ui, "#32770", 20000);
+            ASSERT_NE(nullptr, box);
+            message = MessageBoxText(box);
+            PressButton(box, IDOK);
+        });
+        SaveTranscript(target.c_str());
+        watcher.join();
+        EXPECT_EQ("Impossible to save " + target + ": there is no transcript", message);
+    }
+    EXPECT_EQ("kept", ReadTextFile(kept));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(absent.c_str()));
 }
 
 } // namespace

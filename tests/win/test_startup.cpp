@@ -142,6 +142,44 @@ TEST_F(StartUp, FallsBackToLocalMachineWithoutWriting) {
     CloseWithYes();
 }
 
+TEST_F(StartUp, CurrentUserValueWithoutNulCountsAsNotFound) {
+    // The path's bytes alone, no terminator: they are not taken, whatever follows them.
+    std::string exe = OcamlExe();
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Objective Caml", 0,
+                                             nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
+    RegSetValueExA(key, "InterpreterPath", 0, REG_BINARY, reinterpret_cast<const BYTE*>(exe.data()),
+                   static_cast<DWORD>(exe.size()));
+    RegCloseKey(key);
+    SetInterpreterPath(HKEY_LOCAL_MACHINE, exe);
+    HWND edit = StartAndWaitForPrompt();
+    ASSERT_NE(nullptr, edit);
+    EXPECT_TRUE(WaitForConsolePrompt(edit, Patience)) << ConsoleText(edit);
+    CloseWithYes();
+}
+
+TEST_F(StartUp, TheTranscriptsCloseBoxAsksAndYesEndsTheProgram) {
+    SetInterpreterPath(HKEY_CURRENT_USER, OcamlExe());
+    HWND edit = StartAndWaitForPrompt();
+    ASSERT_NE(nullptr, edit);
+    HWND transcript = GetParent(edit);
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDNO ? "No" : "Yes");
+        PostMessageA(transcript, WM_SYSCOMMAND, SC_CLOSE, 0);
+        HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ("Quit Kestrune?", MessageBoxText(box));
+        PressButton(box, answer);
+        if (answer == IDNO) {
+            WaitFor([&] { return !IsWindow(box); }, Patience);
+            EXPECT_EQ(STILL_ACTIVE, WaitForExit(&program, 500));
+            EXPECT_TRUE(IsWindow(transcript));
+            EXPECT_EQ(edit, FindConsoleEdit(program.Id()));
+        }
+    }
+    EXPECT_EQ(0u, WaitForExit(&program, Patience));
+}
+
 TEST_F(StartUp, AsksWhenNoPathIsStoredAndStoresTheAnswer) {
     ASSERT_TRUE(StartChild(&program, KestruneExe()));
     HWND dialog = WaitForOpenDialog();

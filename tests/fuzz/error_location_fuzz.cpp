@@ -1,0 +1,161 @@
+// Fuzzes the reading of error reports: the keyword, the clamped numbers, the old
+// "Characters N-M:" report and the line-based headers of newer toplevels, checked against a
+// restatement over std::string. The input is the chunk, a NUL, then the phrase.
+#include "console/error_location.h"
+
+#include "tests/fuzz/fuzz.h"
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+int ExpectedMark(const std::string& chunk) {
+    if (chunk.find("Syntax error") != std::string::npos)
+        return SyntaxErrorMark;
+    if (chunk.find("Illegal character") != std::string::npos)
+        return IllegalCharacterMark;
+    if (chunk.find("Unbound value") != std::string::npos)
+        return UnboundValueMark;
+    return 0;
+}
+
+int64_t Clamp(int64_t value) {
+    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : value;
+}
+
+// atoi over the whole text, saturating.
+int32_t ExpectedInt(const std::string& text) {
+    size_t i = text.find_first_not_of(" \t\n\v\f\r");
+    if (i == std::string::npos)
+        return 0;
+    bool negative = false;
+    if (text[i] == '+' || text[i] == '-')
+        negative = text[i++] == '-';
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value > (int64_t(1) << 40) ? value : value * 10 + (text[i] - '0');
+    return static_cast<int32_t>(Clamp(negative ? -value : value));
+}
+
+// Digits at `at`, advancing it; false without a digit.
+bool Digits(const std::string& text, size_t* at, int64_t* value) {
+    size_t i = *at;
+    int64_t total = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        total = total > (int64_t(1) << 40) ? total : total * 10 + (text[i] - '0');
+    if (i == *at)
+        return false;
+    *at = i;
+    *value = total;
+    return true;
+}
+
+bool Literal(const std::string& text, size_t* at, const std::string& literal) {
+    if (text.compare(*at, literal.size(), literal) != 0)
+        return false;
+    *at += literal.size();
+    return true;
+}
+
+struct Header {
+    int64_t line1, line2, column1, column2;
+};
+
+bool ParseHeader(const std::string& line, size_t at, Header* h) {
+    while (at < line.size() && (line[at] == ' ' || line.compare(at, 2, "# ") == 0))
+        ++at;
+    if (Literal(line, &at, "Lines ")) {
+        if (!Digits(line, &at, &h->line1) || !Literal(line, &at, "-") ||
+            !Digits(line, &at, &h->line2))
+            return false;
+    } else if (Literal(line, &at, "Line ")) {
+        if (!Digits(line, &at, &h->line1))
+            return false;
+        h->line2 = h->line1;
+    } else {
+        return false;
+    }
+    return Literal(line, &at, ", characters ") && Digits(line, &at, &h->column1) &&
+           Literal(line, &at, "-") && Digits(line, &at, &h->column2) && Literal(line, &at, ":");
+}
+
+int64_t LineStart(const std::string& phrase, int64_t line) {
+    if (line < 1)
+        return -1;
+    size_t start = 0;
+    for (int64_t i = 1; i < line; ++i) {
+        size_t lineFeed = phrase.find('\n', start);
+        if (lineFeed == std::string::npos)
+            return -1;
+        start = lineFeed + 1;
+    }
+    return static_cast<int64_t>(start);
+}
+
+// The whole decision restated: 0 and no span, or the mark and its span.
+int ExpectedLocation(const std::string& chunk, const std::string& phrase, int32_t* n, int32_t* m) {
+    *n = *m = 0;
+    int mark = ExpectedMark(chunk);
+    if (!mark)
+        return 0;
+    size_t marker = chunk.find("Characters ");
+    if (marker != std::string::npos) {
+        size_t dash = chunk.find('-', marker + 11);
+        if (dash == std::string::npos)
+            return 0;
+        size_t colon = chunk.find(':', dash + 1);
+        if (colon == std::string::npos)
+            return 0;
+        *n = ExpectedInt(chunk.substr(marker + 11, dash - marker - 11));
+        *m = ExpectedInt(chunk.substr(dash + 1, colon - dash - 1));
+        return mark;
+    }
+    size_t keyword = chunk.find(mark == SyntaxErrorMark        ? "Syntax error"
+                                : mark == IllegalCharacterMark ? "Illegal character"
+                                                               : "Unbound value");
+    bool found = false;
+    Header last{};
+    for (size_t line = 0; line < keyword;) {
+        Header h;
+        if (ParseHeader(chunk, line, &h)) {
+            last = h;
+            found = true;
+        }
+        size_t lineFeed = chunk.find('\n', line);
+        if (lineFeed == std::string::npos)
+            break;
+        line = lineFeed + 1;
+    }
+    if (!found)
+        return 0;
+    int64_t first = LineStart(phrase, last.line1), second = LineStart(phrase, last.line2);
+    if (first < 0 || second < 0)
+        return 0;
+    *n = static_cast<int32_t>(Clamp(first + last.column1));
+    *m = static_cast<int32_t>(Clamp(second + last.column2));
+    return mark;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzInput input{data, size};
+    std::string chunk = input.Until('\0');
+    std::string phrase = CString(input.Rest());
+
+    FUZZ_CHECK(ErrorKeywordMark(chunk.c_str()) == ExpectedMark(chunk));
+
+    // Only text[0..end) may be read: the numbers come from a block of exactly that size.
+    std::vector<char> block(chunk.begin(), chunk.end());
+    FUZZ_CHECK(ParseClampedInt(block.data(), block.data() + block.size()) == ExpectedInt(chunk));
+
+    int32_t n = -7, m = -7;
+    int32_t expectedN, expectedM;
+    int mark = FindErrorLocation(chunk.c_str(), phrase.c_str(), &n, &m);
+    FUZZ_CHECK(mark == ExpectedLocation(chunk, phrase, &expectedN, &expectedM));
+    FUZZ_CHECK(n == expectedN && m == expectedM);
+    if (chunk.find("Characters ") == std::string::npos && mark)
+        FUZZ_CHECK(n >= 0 && m >= 0);
+    return 0;
+}
