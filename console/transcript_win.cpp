@@ -82,8 +82,11 @@ void PumpOutput() {
         return;
     const char* text = SkipLeadingWhiteSpace(ReadBuffer);
     SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
-    if (EndsWithPrompt(text))
+    OutputEnd = static_cast<int>(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0));
+    if (EndsWithPrompt(text)) {
         UpdateInputAnchor(edit);
+        PromptShown = true;
+    }
     MarkErrorLocation(edit);
 }
 

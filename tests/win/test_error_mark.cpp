@@ -115,17 +115,17 @@ TEST(ErrorMarking, ReportSplitOverTwoPollsMarksNothing) {
     StopProgram();
 }
 
-TEST(ErrorMarking, ReportWithoutPromptRecallsOverTheReport) {
+TEST(ErrorMarking, ReportWithoutPromptRecallsAfterTheReport) {
     StartWithReport("out Characters 0-3:\\r\\nUnbound value foo\\r\\n\n");
     TypeText("foo;;");
     PressEnter();
     ASSERT_TRUE(WaitFor([] { return CurrentSelection().text == "foo"; }, 30000));
-    // The anchor still names the failed phrase's own prompt: the recall replaces everything
-    // from there, the report included.
+    // The recall goes where the input goes, after the output: the report stays.
     Selection selection = CurrentSelection();
     EXPECT_EQ("foo", selection.text);
-    EXPECT_EQ("# foo;;", selection.input);
-    EXPECT_EQ(std::string::npos, ConsoleTextNow().find("Unbound value"));
+    EXPECT_TRUE(ConsoleTextNow().find("# foo;;\r\nCharacters 0-3:\r\nUnbound value foo\r\nfoo;;") !=
+                std::string::npos)
+        << ConsoleTextNow();
     StopProgram();
 }
 
