@@ -9,3 +9,8 @@ add_test(NAME User.TypingAndRecall
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/user/typing.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(User.TypingAndRecall PROPERTIES
   RUN_SERIAL TRUE TIMEOUT 240 ENVIRONMENT "KESTRUNE_OCAML=${KESTRUNE_OCAML}")
+
+add_test(NAME User.ProgramInputAndPaste
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/user/program_input_and_paste.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(User.ProgramInputAndPaste PROPERTIES
+  RUN_SERIAL TRUE TIMEOUT 240 ENVIRONMENT "KESTRUNE_OCAML=${KESTRUNE_OCAML}")

@@ -82,7 +82,7 @@ void PumpOutput() {
         return;
     const char* text = SkipLeadingWhiteSpace(ReadBuffer);
     SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
-    OutputEnd = static_cast<int>(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0));
+    NoteOutputInserted(edit);
     if (EndsWithPrompt(text)) {
         UpdateInputAnchor(edit);
         PromptShown = true;

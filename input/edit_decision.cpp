@@ -106,10 +106,28 @@ EditAction DecideKey(bool down, int32_t code, const EditFacts& facts) {
 
 } // namespace
 
-bool NeedsLineFacts(EditMessage message, int32_t code) {
+int FactsNeeded(EditMessage message, int32_t code) {
     if (message != EditMessage::KeyDown && message != EditMessage::KeyUp)
-        return false;
-    return code == KeyHome || code == KeyUp || code == KeyDown;
+        return NeedCaret;
+    switch (code) {
+    case KeyHome:
+        return NeedModifiers | NeedCaret | NeedCaretLine;
+    case KeyUp:
+    case KeyDown:
+        return NeedCaret | NeedCaretLine;
+    case 'C':
+        return NeedModifiers | NeedCaret;
+    case 'P':
+    case 'N':
+    case KeyInsert:
+        return NeedModifiers;
+    case KeyLeft:
+    case KeyRight:
+    case KeyDelete:
+        return NeedCaret;
+    default:
+        return 0;
+    }
 }
 
 EditAction DecideEdit(EditMessage message, int32_t code, const EditFacts& facts) {

@@ -23,12 +23,13 @@ constexpr int32_t KeyInsert = 0x2D;
 constexpr int32_t KeyDelete = 0x2E;
 constexpr int32_t KeyF1 = 0x70;
 
-// Where the caret stands. Indexes are character indexes of the control.
+// Where the caret stands and which modifiers are held. Indexes are character indexes of the
+// control. Only the groups FactsNeeded names need be measured.
 struct EditFacts {
     int32_t selectionStart; // the lower end of the selection
     int32_t selectionEnd;   // the upper end; equal to the start for a bare caret
     int32_t inputStart;     // the first character the user may change (after output and prompt)
-    // Of the line that holds the selection start, only for events NeedsLineFacts names:
+    // Of the line that holds the selection start:
     int32_t lineStart; // its first character
     int32_t lineEnd;   // the index just past its last character
     bool promptShown;  // the toplevel waits for a phrase (else Enter sends program input)
@@ -52,9 +53,14 @@ enum class EditAction {
     Interrupt,          // Ctrl+Break, or Ctrl+C with nothing selected
 };
 
-// True when the decision for this event reads lineStart / lineEnd; the caller may leave them
-// unmeasured otherwise, which keeps plain typing as cheap as in a bare edit control.
-bool NeedsLineFacts(EditMessage message, int32_t code);
+// The groups of facts a decision reads, as a mask of these bits: ctrl and shift; the
+// selection and the input start; the caret's line. promptShown is always given. The caller
+// leaves the rest unmeasured, which keeps plain typing as cheap as in a bare edit control
+// (most key-downs and key-ups need nothing, a character only the selection).
+constexpr int NeedModifiers = 1;
+constexpr int NeedCaret = 2;
+constexpr int NeedCaretLine = 4;
+int FactsNeeded(EditMessage message, int32_t code);
 
 // The action for `message` with `code` (the character of Char, the virtual key of KeyDown and
 // KeyUp, unused otherwise) and the caret's facts.

@@ -26,6 +26,10 @@ void SubmitText(const char* text);
 // Appends `text` at the end of the transcript; the caret ends after it.
 void AppendToTranscript(const char* text);
 void MoveCaretToEnd();
+// After output went in at the end of the console: OutputEnd follows it, and PromptShown says
+// whether the last line is now the bare prompt "# ", also when the prompt came in a poll of
+// its own (InputAnchorLine then names that line).
+void NoteOutputInserted(HWND edit);
 // The caret at the input start, OutputEnd: just after the prompt while one is shown.
 void MoveCaretToInputStart();
 // Puts `text` (line breaks as CR LF) at the caret in one step, or at the end of the input when

@@ -16,6 +16,7 @@
 #include "shell/alloc.h"
 #include "shell/messages.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,6 +27,9 @@ namespace {
 
 // The control copies a line with EM_GETLINE only up to a 16-bit capacity.
 constexpr int LongestGetLine = 0xFFFF;
+// Past this many lines the input is read in one copy of the whole text: the control finds
+// each line by walking its lines from the first, so many lines cost more than one copy.
+constexpr int LinesReadOneByOne = 16;
 
 int LineFromChar(HWND edit, int index) {
     return static_cast<int>(SendMessageA(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(index), 0));
@@ -59,21 +63,36 @@ int InputStart(HWND edit) {
     return OutputEnd > length ? length : OutputEnd;
 }
 
+// InputStart, cheaply for a selection that starts at or after OutputEnd, which proves OutputEnd
+// inside the text: only the other case pays for the text's length, which the control counts
+// character by character.
+int InputStartFor(HWND edit, int selectionStart) {
+    if (OutputEnd >= 0 && selectionStart >= OutputEnd)
+        return OutputEnd;
+    return InputStart(edit);
+}
+
 bool KeyHeld(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
 }
 
 EditFacts MeasureFacts(HWND edit, EditMessage message, int32_t code) {
     EditFacts facts = {};
+    facts.promptShown = PromptShown;
+    int needed = FactsNeeded(message, code);
+    // Under Wine each key state is a round trip to the server: asked for only when it counts.
+    if (needed & NeedModifiers) {
+        facts.ctrl = KeyHeld(VK_CONTROL);
+        facts.shift = KeyHeld(VK_SHIFT);
+    }
+    if (!(needed & NeedCaret))
+        return facts;
     GetSelection(edit, &facts.selectionStart, &facts.selectionEnd);
-    facts.inputStart = InputStart(edit);
-    if (NeedsLineFacts(message, code)) {
+    facts.inputStart = InputStartFor(edit, facts.selectionStart);
+    if (needed & NeedCaretLine) {
         facts.lineStart = LineIndex(edit, LineFromChar(edit, facts.selectionStart));
         facts.lineEnd = facts.lineStart + LineLength(edit, facts.lineStart);
     }
-    facts.promptShown = PromptShown;
-    facts.ctrl = KeyHeld(VK_CONTROL);
-    facts.shift = KeyHeld(VK_SHIFT);
     return facts;
 }
 
@@ -116,10 +135,26 @@ char* ReadWholeLine(HWND edit, int line, int* length) {
     return text;
 }
 
+// A new text (free()) of the console from `from` to its end, through one copy of the whole.
+char* ReadTailOfText(HWND edit, int from) {
+    int size = TextLength(edit) + 1;
+    char* text = static_cast<char*>(CheckedAlloc(size));
+    int got = static_cast<int>(
+        SendMessageA(edit, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text)));
+    if (got < 0 || got >= size)
+        got = 0;
+    int skip = from < 0 ? 0 : (from > got ? got : from);
+    std::memmove(text, text + skip, static_cast<size_t>(got - skip));
+    text[got - skip] = '\0';
+    return text;
+}
+
 // A new text (free()) of the console from `from` to its end, lines joined with CR LF.
 char* ReadTextFrom(HWND edit, int from) {
     int first = LineFromChar(edit, from);
     int last = LineCount(edit) - 1;
+    if (last - first >= LinesReadOneByOne)
+        return ReadTailOfText(edit, from);
     size_t used = 0;
     size_t size = 1;
     char* text = static_cast<char*>(CheckedAlloc(1));
@@ -188,7 +223,7 @@ void InsertAtCaret(HWND edit, const char* text) {
     int start = 0;
     int end = 0;
     GetSelection(edit, &start, &end);
-    if (start < InputStart(edit))
+    if (start < InputStartFor(edit, start))
         MoveCaretToEnd();
     SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
 }
@@ -313,9 +348,24 @@ void AppendToTranscript(const char* text) {
 }
 
 void MoveCaretToEnd() {
-    HWND edit = GetTranscriptEdit();
-    int end = TextLength(edit);
-    SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
+    // The control puts bounds past the text at its end, without counting the text.
+    SendMessageA(GetTranscriptEdit(), EM_SETSEL, INT_MAX, INT_MAX);
+}
+
+void NoteOutputInserted(HWND edit) {
+    OutputEnd = TextLength(edit);
+    int last = LineCount(edit) - 1;
+    int start = LineIndex(edit, last);
+    PromptShown = false;
+    if (start < 0 || OutputEnd - start != PromptWidth)
+        return;
+    int length = 0;
+    char* line = ReadWholeLine(edit, last, &length);
+    if (length == PromptWidth && std::strcmp(line, "# ") == 0) {
+        InputAnchorLine = last;
+        PromptShown = true;
+    }
+    std::free(line);
 }
 
 void MoveCaretToInputStart() {

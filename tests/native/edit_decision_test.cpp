@@ -194,20 +194,23 @@ TEST(EditDecision, EveryRow) {
     }
 }
 
-// The line facts are read only where a row above depends on them.
-TEST(EditDecision, LineFactsOnlyForHomeUpAndDown) {
+// Facts left unmeasured never change a decision: every row decides the same with the facts
+// FactsNeeded does not name set to nonsense.
+TEST(EditDecision, UnmeasuredFactsChangeNothing) {
     for (const Row& row : Rows) {
         SCOPED_TRACE(row.name);
         EditFacts facts = Facts(row.place);
         facts.ctrl = row.modifiers.ctrl;
         facts.shift = row.modifiers.shift;
         facts.promptShown = row.modifiers.promptShown;
-        if (NeedsLineFacts(row.message, row.code))
-            continue;
-        EditFacts unmeasured = facts;
-        unmeasured.lineStart = -7;
-        unmeasured.lineEnd = -7;
-        EXPECT_EQ(static_cast<int>(DecideEdit(row.message, row.code, unmeasured)),
+        int needed = FactsNeeded(row.message, row.code);
+        if (!(needed & NeedCaretLine))
+            facts.lineStart = facts.lineEnd = -7;
+        if (!(needed & NeedCaret))
+            facts.selectionStart = facts.selectionEnd = facts.inputStart = -7;
+        if (!(needed & NeedModifiers))
+            facts.ctrl = facts.shift = !facts.ctrl;
+        EXPECT_EQ(static_cast<int>(DecideEdit(row.message, row.code, facts)),
                   static_cast<int>(row.action));
     }
 }
