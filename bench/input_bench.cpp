@@ -115,6 +115,7 @@ void BenchTyping(const char* what, HWND plain) {
     std::printf("  console / plain EDIT: %.2f   editor's own cost: %.1f us/char\n",
                 Median(withEditor) / Median(bare),
                 1e6 * (Median(withEditor) - Median(withoutEditor)) / TypedChars);
+    std::fflush(stdout);
 }
 
 void BenchPaste(HWND plain) {
@@ -145,6 +146,7 @@ void BenchPaste(HWND plain) {
     std::printf("paste of %zu bytes (%zu lines): console %7.1f ms   plain EDIT %7.1f ms\n",
                 text.size(), static_cast<size_t>(std::count(text.begin(), text.end(), '\n')),
                 1000 * Median(console), 1000 * Median(bare));
+    std::fflush(stdout);
 }
 
 } // namespace
