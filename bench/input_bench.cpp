@@ -29,8 +29,9 @@
 
 namespace {
 
-constexpr int TypedChars = 3000;
-constexpr int Rounds = 5;
+// Fewer when shown: every key is then painted, which costs milliseconds under Wine.
+int TypedChars = 3000;
+int Rounds = 5;
 const char Typed[] = "let abc = 12 + x * (f y) ";
 
 bool Visible;
@@ -154,6 +155,10 @@ void BenchPaste(HWND plain) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         Visible = Visible || std::strcmp(argv[i], "--visible") == 0;
+    if (Visible) {
+        TypedChars = 300;
+        Rounds = 3;
+    }
     if (!StartProgram(OcamlExe(), Visible) || !WaitForPrompt()) {
         std::printf("input: the program did not start\n");
         return 1;
