@@ -11,3 +11,7 @@ add_dependencies(console_bench standin)
 add_executable(phrase_bench bench/phrase_bench.cpp tests/win/program.cpp
   tests/win/harness.cpp res/kestrune.rc)
 target_link_libraries(phrase_bench PRIVATE kestrune_win)
+
+add_executable(input_bench bench/input_bench.cpp tests/win/program.cpp tests/win/harness.cpp
+  tests/win/typing.cpp res/kestrune.rc)
+target_link_libraries(input_bench PRIVATE kestrune_win)

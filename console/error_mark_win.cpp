@@ -5,6 +5,7 @@
 
 #include "console/error_location.h"
 #include "console/transcript.h"
+#include "input/edit_decision.h"
 #include "input/phrase.h"
 
 #include <climits>
@@ -53,8 +54,7 @@ void ForgetErrorReport() {
 }
 
 LRESULT SelectErrorSpan(HWND edit, int n, int m) {
-    int lineStart =
-        static_cast<int>(SendMessageA(edit, EM_LINEINDEX, static_cast<WPARAM>(InputAnchorLine), 0));
+    int lineStart = OutputEnd - PromptWidth; // the recalled phrase stands from OutputEnd
     RecallOlderPhrase();
     SendMessageA(edit, EM_SETSEL, SelectionBound(lineStart, n),
                  static_cast<LPARAM>(SelectionBound(lineStart, m)));

@@ -1,30 +1,55 @@
-// Paste from the menu: the clipboard's text goes through the input editor character by
-// character, exactly as if typed. Carriage returns are dropped so that a line break arrives
-// as a line feed, which starts a new line without completing one: a paste never sends.
+// Paste, the one path of every paste (the Edit menu, Ctrl+V, Shift+Insert, WM_PASTE): the
+// clipboard's text goes into the input area in one insertion, its line breaks as CR LF, and
+// CurrentInput is read back. Nothing is typed character by character, so a paste never
+// sends a phrase and a large one costs one insertion.
 #include "console/transcript_commands.h"
 
 #include "input/input_editor.h"
+#include "input/input_text.h"
+#include "shell/alloc.h"
 #include "shell/shell.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The clipboard's text as a new text (free()), bounded by the block's size in case the
+// block holds no terminator; null when there is none.
+char* ClipboardText() {
+    HANDLE data = GetClipboardData(CF_TEXT);
+    if (!data)
+        return nullptr;
+    const char* locked = static_cast<const char*>(GlobalLock(data));
+    if (!locked)
+        return nullptr;
+    SIZE_T size = GlobalSize(data);
+    size_t length = 0;
+    while (length < size && locked[length])
+        ++length;
+    char* text =
+        static_cast<char*>(CheckedAlloc(length + 1 > INT32_MAX ? -1 : int32_t(length + 1)));
+    std::memcpy(text, locked, length);
+    text[length] = '\0';
+    GlobalUnlock(data);
+    return text;
+}
+
+} // namespace
 
 int PasteClipboard() {
     if (!IsClipboardFormatAvailable(CF_TEXT))
         return 0;
     if (!OpenClipboard(FrameWindow))
         return 0;
-    int typed = 0;
-    HANDLE data = GetClipboardData(CF_TEXT);
-    if (data) {
-        const char* text = static_cast<const char*>(GlobalLock(data));
-        if (text) {
-            for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
-                if (*c != '\r')
-                    TypeChar(*c);
-            }
-            ReReadInput();
-            typed = 1;
-        }
-        GlobalUnlock(data);
-    }
+    char* text = ClipboardText();
     CloseClipboard();
-    return typed;
+    if (!text)
+        return 0;
+    char* paste = PasteText(text);
+    InsertInputText(paste);
+    ReReadInput();
+    std::free(paste);
+    std::free(text);
+    return 1;
 }

@@ -1,6 +1,6 @@
 // The two commands that act on the transcript as a whole: Save, which writes every line of
-// the console to a text file with CR LF line ends, and Paste, which feeds the clipboard's
-// text to the console as typed characters.
+// the console to a text file with CR LF line ends, and Paste, which puts the clipboard's text
+// into the input area.
 #pragma once
 
 // The Save dialog, opened without a proposed name. 1 when a name was chosen (it then stands
@@ -15,7 +15,8 @@ void SaveTranscript(const char* fileName);
 // The Save command: ChooseSaveFile, then SaveTranscript.
 void SaveTranscriptToChosenFile();
 
-// Types the clipboard's text at the caret, carriage returns dropped, so that line breaks
-// arrive as line feeds and never send a phrase; then CurrentInput is read back from the
-// console. Without text on the clipboard it does nothing. 1 when text was typed.
+// Inserts the clipboard's text at the caret in one step (at the end of the input when the
+// selection starts in the prompt or the output), line breaks as CR LF; never sends. Then
+// CurrentInput is read back from the console. Without text on the clipboard it does nothing.
+// 1 when text was inserted.
 int PasteClipboard();

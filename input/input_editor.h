@@ -1,13 +1,15 @@
-// The input editor: the subclassed procedure of TranscriptEdit that guards the prompt and
-// mirrors the lines typed below it in CurrentInput, and the small transcript operations that
-// other parts use to type, append and move the caret.
+// The input editor: the subclassed procedure of TranscriptEdit that keeps the prompt and the
+// output read-only, reads the input area into CurrentInput at Enter and after a paste, and
+// sends program input while no prompt is shown; and the small transcript operations that other
+// parts use to type, append and move the caret.
 #pragma once
 
 #include <windows.h>
 
 #include "input/line_list.h"
 
-// The phrase being typed; its line i is transcript line InputAnchorLine + i.
+// The phrase being typed as last read from the input area (from OutputEnd to the end of the
+// console); its line 0 is the text after the prompt.
 extern LineList* CurrentInput;
 // The edit control's own procedure, to which every message not consumed goes on.
 extern WNDPROC PreviousEditProc;
@@ -24,17 +26,20 @@ void SubmitText(const char* text);
 // Appends `text` at the end of the transcript; the caret ends after it.
 void AppendToTranscript(const char* text);
 void MoveCaretToEnd();
-// The caret just after the prompt of line InputAnchorLine.
+// The caret at the input start, OutputEnd: just after the prompt while one is shown.
 void MoveCaretToInputStart();
+// Puts `text` (line breaks as CR LF) at the caret in one step, or at the end of the input when
+// the selection starts before the input start; the prompt and the output never change.
+void InsertInputText(const char* text);
 int CaretLine(HWND edit);
 int LineCount(HWND edit);
-// A new text (free()) of the caret's line, at most 2047 characters, without a leading "# ".
+// A new text (free()) of the caret's whole line, without a leading "# ".
 char* CaptureCaretLine(HWND edit);
 // The word under the caret into `destination` (capacity bytes, terminated). Returns 1.
 int WordAtCaret(HWND edit, char* destination, int capacity);
 // F1: a box captioned "Aide pour:" showing the word under the caret.
 void ShowWordHelp(HWND edit);
-// Replaces everything after the prompt with the lines of CurrentInput.
+// Replaces the input area (from OutputEnd to the end) with the lines of CurrentInput.
 void ShowCurrentInput();
-// Rebuilds CurrentInput from the transcript lines from InputAnchorLine to the end.
+// Rebuilds CurrentInput from the input area, every line read at its own length.
 void ReReadInput();

@@ -1,16 +1,22 @@
-// The input editor, in front of the edit control's own procedure. It keeps Backspace, Delete
-// and the arrows out of the prompt and the output above it, and mirrors the typed lines in
-// CurrentInput lazily: a line is captured when the caret leaves it (Enter, Up, Down, Left at
-// a line start, Right at a line end) and dropped when it is joined to a neighbour.
+// The input editor, in front of the edit control's own procedure. Every key, character and
+// edit message is measured (where the selection stands against the input start), decided by
+// the portable DecideEdit and applied here; so the prompt and the output are read-only on
+// every path. The phrase is read from the control whole when Enter is pressed and after a
+// paste, never kept in step key by key, so whatever moved the caret, what is sent is what the
+// input area shows.
 #include "input/input_editor.h"
 
 #include "console/error_mark.h"
 #include "console/transcript.h"
+#include "console/transcript_commands.h"
+#include "input/edit_decision.h"
 #include "input/input_text.h"
 #include "input/phrase.h"
+#include "interp/interp.h"
 #include "shell/alloc.h"
 #include "shell/messages.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,15 +25,11 @@ WNDPROC PreviousEditProc;
 
 namespace {
 
-// Where the caret stands relative to the input area.
-struct CaretPlace {
-    int anchor;   // A: the prompt's line
-    int mirrored; // n: lines in CurrentInput
-    int line;     // L: the caret's line
-    int lines;    // N: the transcript's line count
-    int start;    // S: the selection start
-    int prompt;   // P: index of the prompt line's first character
-};
+// The control copies a line with EM_GETLINE only up to a 16-bit capacity.
+constexpr int LongestGetLine = 0xFFFF;
+// Past this many lines the input is read in one copy of the whole text: the control finds
+// each line by walking its lines from the first, so many lines cost more than one copy.
+constexpr int LinesReadOneByOne = 16;
 
 int LineFromChar(HWND edit, int index) {
     return static_cast<int>(SendMessageA(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(index), 0));
@@ -41,183 +43,260 @@ int LineLength(HWND edit, int index) {
     return static_cast<int>(SendMessageA(edit, EM_LINELENGTH, static_cast<WPARAM>(index), 0));
 }
 
-int SelectionStart(HWND edit) {
-    DWORD start = 0;
-    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-    return static_cast<int>(start);
+int TextLength(HWND edit) {
+    return static_cast<int>(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0));
 }
 
-CaretPlace ReadCaretPlace(HWND edit) {
-    CaretPlace place;
-    place.anchor = InputAnchorLine;
-    place.mirrored = CurrentInput ? CurrentInput->count : 0;
-    place.line = CaretLine(edit);
-    place.lines = LineCount(edit);
-    place.start = SelectionStart(edit);
-    place.prompt = LineIndex(edit, place.anchor);
-    return place;
+void GetSelection(HWND edit, int* start, int* end) {
+    DWORD from = 0;
+    DWORD to = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    *start = static_cast<int>(from < to ? from : to);
+    *end = static_cast<int>(from < to ? to : from);
 }
 
-bool AtLineStart(HWND edit, const CaretPlace& place) {
-    return LineFromChar(edit, place.start - 1) != place.line;
+// OutputEnd, kept inside the text whatever happened to the text since it was set.
+int InputStart(HWND edit) {
+    int length = TextLength(edit);
+    if (OutputEnd < 0)
+        return 0;
+    return OutputEnd > length ? length : OutputEnd;
 }
 
-bool AtLineEnd(HWND edit, const CaretPlace& place) {
-    return LineFromChar(edit, place.start + 2) != place.line;
+// InputStart, cheaply for a selection that starts at or after OutputEnd, which proves OutputEnd
+// inside the text: only the other case pays for the text's length, which the control counts
+// character by character.
+int InputStartFor(HWND edit, int selectionStart) {
+    if (OutputEnd >= 0 && selectionStart >= OutputEnd)
+        return OutputEnd;
+    return InputStart(edit);
+}
+
+bool KeyHeld(int key) {
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+EditFacts MeasureFacts(HWND edit, EditMessage message, int32_t code) {
+    EditFacts facts = {};
+    facts.promptShown = PromptShown;
+    int needed = FactsNeeded(message, code);
+    // Under Wine each key state is a round trip to the server: asked for only when it counts.
+    if (needed & NeedModifiers) {
+        facts.ctrl = KeyHeld(VK_CONTROL);
+        facts.shift = KeyHeld(VK_SHIFT);
+    }
+    if (!(needed & NeedCaret))
+        return facts;
+    GetSelection(edit, &facts.selectionStart, &facts.selectionEnd);
+    facts.inputStart = InputStartFor(edit, facts.selectionStart);
+    if (needed & NeedCaretLine) {
+        facts.lineStart = LineIndex(edit, LineFromChar(edit, facts.selectionStart));
+        facts.lineEnd = facts.lineStart + LineLength(edit, facts.lineStart);
+    }
+    return facts;
 }
 
 LRESULT PassOn(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcA(PreviousEditProc, edit, message, wParam, lParam);
 }
 
-// A key pressed and released straight at the control, bypassing this editor.
-void Tap(HWND edit, WPARAM key) {
-    PassOn(edit, WM_KEYDOWN, key, 1);
-    PassOn(edit, WM_KEYUP, key, 1);
-}
-
-void PostLineEntered(HWND edit) {
-    PostMessageA(GetParent(edit), MSG_LINE_ENTERED, 0, 0);
-}
-
-// Capture of the caret's line into its mirror entry, by one of the two list operations.
-void StoreCaretLine(HWND edit, const CaretPlace& place, bool mayAppend) {
-    char* text = CaptureCaretLine(edit);
-    if (mayAppend)
-        SetOrAppendLine(CurrentInput, place.line - place.anchor, text);
-    else
-        ReplaceLine(CurrentInput, place.line - place.anchor, text);
-    std::free(text);
-}
-
-bool CtrlHeld() {
-    return (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-}
-
-LRESULT OnChar(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (wParam == '\r') {
-        CaretPlace place = ReadCaretPlace(edit);
-        if (place.line < place.lines - 1) {
-            // Enter on an earlier line finishes the input at the end, leaving this line whole.
-            StoreCaretLine(edit, place, true);
-            MoveCaretToEnd();
-            AppendToTranscript("\r\n");
-            PostLineEntered(edit);
-            return 0;
-        }
-        // On the last line the new line goes after the text, never inside it.
-        Tap(edit, VK_END);
-        LRESULT result = PassOn(edit, message, wParam, lParam);
-        PostLineEntered(edit);
-        return result;
-    }
-    if (wParam == '\b') {
-        CaretPlace place = ReadCaretPlace(edit);
-        if (place.start <= place.prompt + 2)
-            return 0;
-        if (AtLineStart(edit, place))
-            RemoveLine(CurrentInput, place.line - place.anchor);
-    }
-    return PassOn(edit, message, wParam, lParam);
-}
-
-LRESULT OnKey(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
-    bool down = message == WM_KEYDOWN;
-    switch (wParam) {
-    case VK_F1:
-        if (down)
-            ShowWordHelp(edit);
-        break;
-    case VK_UP: {
-        CaretPlace place = ReadCaretPlace(edit);
-        if (place.line <= place.anchor || place.line > place.anchor + place.mirrored)
-            return 0;
-        if (down) {
-            Tap(edit, VK_END);
-            StoreCaretLine(edit, place, true);
-        }
-        break;
-    }
-    case VK_LEFT: {
-        CaretPlace place = ReadCaretPlace(edit);
-        if (place.start <= place.prompt + 2)
-            return 0;
-        if (down && AtLineStart(edit, place)) {
-            Tap(edit, VK_END);
-            StoreCaretLine(edit, place, true);
-            Tap(edit, VK_HOME);
-        }
-        break;
-    }
-    case VK_DOWN: {
-        CaretPlace place = ReadCaretPlace(edit);
-        if (place.line < place.anchor || place.line >= place.anchor + place.mirrored)
-            return 0;
-        if (down) {
-            Tap(edit, VK_END);
-            StoreCaretLine(edit, place, false);
-        }
-        break;
-    }
-    case VK_RIGHT: {
-        CaretPlace place = ReadCaretPlace(edit);
-        if (place.start <= place.prompt + 1)
-            return 0;
-        if (down && AtLineEnd(edit, place)) {
-            Tap(edit, VK_END);
-            StoreCaretLine(edit, place, false);
-        }
-        break;
-    }
-    case 'P':
-        if (down && CtrlHeld()) {
-            RecallOlderPhrase();
-            return 0;
-        }
-        break;
-    case 'N':
-        if (down && CtrlHeld()) {
-            RecallNewerPhrase();
-            return 0;
-        }
-        break;
-    case VK_DELETE: {
-        CaretPlace place = ReadCaretPlace(edit);
-        if (place.start <= place.prompt + 2)
-            return 0;
-        if (down && AtLineEnd(edit, place))
-            RemoveLine(CurrentInput, place.line - place.anchor + 1);
-        break;
-    }
-    default:
-        break;
-    }
-    return PassOn(edit, message, wParam, lParam);
-}
-
-// Reads line `line` of `edit` (at most `capacity` characters) into `buffer`, which holds at
-// least capacity + 1 bytes; returns the number of characters read.
-int ReadLine(HWND edit, int line, char* buffer, int capacity) {
-    if (capacity < 1) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    // The control finds the capacity in the buffer's first 16-bit word.
-    WORD limit = static_cast<WORD>(capacity > 0xFFFF ? 0xFFFF : capacity);
-    std::memcpy(buffer, &limit, sizeof limit);
-    int copied = static_cast<int>(SendMessageA(edit, EM_GETLINE, static_cast<WPARAM>(line),
+// Line `line` (which starts at `start` and has `length` characters) into `buffer`, which holds
+// at least length + 2 bytes; returns the number of characters read.
+int ReadLineAt(HWND edit, int line, int start, int length, char* buffer) {
+    int copied = 0;
+    if (length <= LongestGetLine) {
+        WORD capacity = static_cast<WORD>(length);
+        std::memcpy(buffer, &capacity, sizeof capacity);
+        copied = static_cast<int>(SendMessageA(edit, EM_GETLINE, static_cast<WPARAM>(line),
                                                reinterpret_cast<LPARAM>(buffer)));
-    if (copied < 0 || copied > capacity)
+    } else {
+        // Past EM_GETLINE's reach: the text up to the line's end, of which the line is the tail.
+        int size = start + length + 1;
+        char* head = static_cast<char*>(CheckedAlloc(size));
+        int got = static_cast<int>(SendMessageA(edit, WM_GETTEXT, static_cast<WPARAM>(size),
+                                                reinterpret_cast<LPARAM>(head)));
+        copied = got > start ? got - start : 0;
+        std::memcpy(buffer, head + start, static_cast<size_t>(copied));
+        std::free(head);
+    }
+    if (copied < 0 || copied > length)
         copied = 0;
     buffer[copied] = '\0';
     return copied;
 }
 
-// Where the input begins: two characters into the prompt's line, but never before OutputEnd,
-// so that a recall while the toplevel computes replaces only what the user typed.
-int InputStart(HWND edit) {
-    int start = LineIndex(edit, InputAnchorLine) + 2;
-    return start > OutputEnd ? start : OutputEnd;
+// A new text (free()) of line `line`, each line read at its own length.
+char* ReadWholeLine(HWND edit, int line, int* length) {
+    int start = LineIndex(edit, line);
+    int size = start < 0 ? 0 : LineLength(edit, start);
+    char* text = static_cast<char*>(CheckedAlloc(size + 2));
+    *length = start < 0 ? 0 : ReadLineAt(edit, line, start, size, text);
+    text[*length] = '\0';
+    return text;
+}
+
+// A new text (free()) of the console from `from` to its end, through one copy of the whole.
+char* ReadTailOfText(HWND edit, int from) {
+    int size = TextLength(edit) + 1;
+    char* text = static_cast<char*>(CheckedAlloc(size));
+    int got = static_cast<int>(
+        SendMessageA(edit, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text)));
+    if (got < 0 || got >= size)
+        got = 0;
+    int skip = from < 0 ? 0 : (from > got ? got : from);
+    std::memmove(text, text + skip, static_cast<size_t>(got - skip));
+    text[got - skip] = '\0';
+    return text;
+}
+
+// A new text (free()) of the console from `from` to its end, lines joined with CR LF.
+char* ReadTextFrom(HWND edit, int from) {
+    int first = LineFromChar(edit, from);
+    int last = LineCount(edit) - 1;
+    if (last - first >= LinesReadOneByOne)
+        return ReadTailOfText(edit, from);
+    size_t used = 0;
+    size_t size = 1;
+    char* text = static_cast<char*>(CheckedAlloc(1));
+    text[0] = '\0';
+    for (int line = first; line <= last; ++line) {
+        int length = 0;
+        char* lineText = ReadWholeLine(edit, line, &length);
+        int skip = line == first ? from - LineIndex(edit, line) : 0;
+        if (skip < 0 || skip > length)
+            skip = skip < 0 ? 0 : length;
+        size_t piece = static_cast<size_t>(length - skip) + (line < last ? 2 : 0);
+        if (used + piece + 1 > size) {
+            size_t grown = (used + piece + 1) * 2;
+            char* bigger =
+                static_cast<char*>(CheckedAlloc(grown > INT32_MAX ? -1 : int32_t(grown)));
+            std::memcpy(bigger, text, used + 1);
+            std::free(text);
+            text = bigger;
+            size = grown;
+        }
+        std::memcpy(text + used, lineText + skip, static_cast<size_t>(length - skip));
+        used += static_cast<size_t>(length - skip);
+        if (line < last) {
+            std::memcpy(text + used, "\r\n", 2);
+            used += 2;
+        }
+        text[used] = '\0';
+        std::free(lineText);
+    }
+    return text;
+}
+
+void NotifyLineEntered(HWND edit) {
+    // Sent, not posted: the line is finished before any key typed after the Enter.
+    SendMessageA(GetParent(edit), MSG_LINE_ENTERED, 0, 0);
+}
+
+// Enter at a prompt: wherever the caret stood, the line break goes at the end of the input,
+// and the input as it stands becomes CurrentInput for the handler to send or to continue.
+void EnterPhraseLine(HWND edit) {
+    MoveCaretToEnd();
+    ReReadInput();
+    AppendToTranscript("\r\n");
+    NotifyLineEntered(edit);
+}
+
+// Enter while no prompt is shown: the toplevel computes or the program reads standard input,
+// so the input goes at once, as typed, and is neither a phrase nor kept in the History.
+void EnterProgramLine(HWND edit) {
+    MoveCaretToEnd();
+    char* text = ReadTextFrom(edit, InputStart(edit));
+    char* wire = ProgramInputWireText(text);
+    AppendToTranscript("\r\n");
+    NoteTextSent();
+    FreeLineList(CurrentInput);
+    CurrentInput = NewLineList();
+    SendToInterpreter(wire);
+    std::free(wire);
+    std::free(text);
+}
+
+// A text put in the input area at the caret, or at the end of the input when the selection
+// starts in the prompt or the output.
+void InsertAtCaret(HWND edit, const char* text) {
+    int start = 0;
+    int end = 0;
+    GetSelection(edit, &start, &end);
+    if (start < InputStartFor(edit, start))
+        MoveCaretToEnd();
+    SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
+}
+
+EditMessage EditMessageOf(UINT message) {
+    switch (message) {
+    case WM_CHAR:
+        return EditMessage::Char;
+    case WM_KEYDOWN:
+        return EditMessage::KeyDown;
+    case WM_KEYUP:
+        return EditMessage::KeyUp;
+    case WM_PASTE:
+        return EditMessage::Paste;
+    case WM_CUT:
+        return EditMessage::Cut;
+    default:
+        return EditMessage::Clear;
+    }
+}
+
+LRESULT ApplyEdit(EditAction action, HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (action) {
+    case EditAction::PassOn:
+        return PassOn(edit, message, wParam, lParam);
+    case EditAction::Consume:
+        return 0;
+    case EditAction::TypeAtEnd:
+        MoveCaretToEnd();
+        return PassOn(edit, message, wParam, lParam);
+    case EditAction::NewInputLine:
+        InsertAtCaret(edit, "\r\n");
+        return 0;
+    case EditAction::EnterPhraseLine:
+        EnterPhraseLine(edit);
+        return 0;
+    case EditAction::EnterProgramLine:
+        EnterProgramLine(edit);
+        return 0;
+    case EditAction::HomeToInputStart:
+        MoveCaretToInputStart();
+        return 0;
+    case EditAction::SelectToInputStart: {
+        int start = 0;
+        int end = 0;
+        GetSelection(edit, &start, &end);
+        // The caret goes to the second bound: the input start.
+        SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(end), InputStart(edit));
+        return 0;
+    }
+    case EditAction::Paste:
+        PasteClipboard();
+        return 0;
+    case EditAction::RecallOlder:
+        RecallOlderPhrase();
+        return 0;
+    case EditAction::RecallNewer:
+        RecallNewerPhrase();
+        return 0;
+    case EditAction::WordHelp:
+        ShowWordHelp(edit);
+        return PassOn(edit, message, wParam, lParam);
+    case EditAction::Interrupt:
+        InterruptInterpreter();
+        return 0;
+    }
+    return PassOn(edit, message, wParam, lParam);
+}
+
+LRESULT OnEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    EditMessage kind = EditMessageOf(message);
+    int32_t code = static_cast<int32_t>(wParam);
+    EditAction action = DecideEdit(kind, code, MeasureFacts(edit, kind, code));
+    return ApplyEdit(action, edit, message, wParam, lParam);
 }
 
 } // namespace
@@ -233,15 +312,13 @@ LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
     case WM_CHAR:
         MakeRoomFor(2); // a line break takes two characters
-        return OnChar(edit, message, wParam, lParam);
+        return OnEdit(edit, message, wParam, lParam);
     case WM_KEYDOWN:
     case WM_KEYUP:
-        return OnKey(edit, message, wParam, lParam);
-    case WM_PASTE: {
-        LRESULT result = PassOn(edit, message, wParam, lParam);
-        ReReadInput();
-        return result;
-    }
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+        return OnEdit(edit, message, wParam, lParam);
     case MSG_MARK_SYNTAX_ERROR:
     case MSG_MARK_UNBOUND_VALUE:
     case MSG_MARK_ILLEGAL_CHARACTER:
@@ -272,16 +349,20 @@ void AppendToTranscript(const char* text) {
 }
 
 void MoveCaretToEnd() {
-    HWND edit = GetTranscriptEdit();
-    int start = LineIndex(edit, LineCount(edit) - 1);
-    int end = start + LineLength(edit, start);
-    SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
+    // The control puts bounds past the text at its end, without counting the text.
+    SendMessageA(GetTranscriptEdit(), EM_SETSEL, INT_MAX, INT_MAX);
 }
 
 void MoveCaretToInputStart() {
     HWND edit = GetTranscriptEdit();
     int start = InputStart(edit);
     SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(start), start);
+}
+
+void InsertInputText(const char* text) {
+    HWND edit = GetTranscriptEdit();
+    if (edit && text)
+        InsertAtCaret(edit, text);
 }
 
 int CaretLine(HWND edit) {
@@ -293,23 +374,20 @@ int LineCount(HWND edit) {
 }
 
 char* CaptureCaretLine(HWND edit) {
-    char* text = static_cast<char*>(CheckedAlloc(CapturedLineBufferSize));
-    int length = ReadLine(edit, CaretLine(edit), text, CapturedLineLimit);
+    int length = 0;
+    char* text = ReadWholeLine(edit, CaretLine(edit), &length);
     StripPromptMark(text, length);
     return text;
 }
 
 int WordAtCaret(HWND edit, char* destination, int capacity) {
-    int start = SelectionStart(edit);
+    int start = 0;
+    int end = 0;
+    GetSelection(edit, &start, &end);
     int line = LineFromChar(edit, start);
-    int lineStart = LineIndex(edit, line);
-    int length = LineLength(edit, lineStart);
-    // Room for the control's 16-bit capacity word even on an empty line.
-    int size = length + 1 > 2 ? length + 1 : 2;
-    char* text = static_cast<char*>(CheckedAlloc(size));
-    std::memset(text, 0, static_cast<size_t>(size));
-    length = ReadLine(edit, line, text, length);
-    WordAtColumn(text, length, start - lineStart, destination, capacity);
+    int length = 0;
+    char* text = ReadWholeLine(edit, line, &length);
+    WordAtColumn(text, length, start - LineIndex(edit, line), destination, capacity);
     std::free(text);
     return 1;
 }
@@ -322,30 +400,17 @@ void ShowWordHelp(HWND edit) {
 
 void ShowCurrentInput() {
     HWND edit = GetTranscriptEdit();
-    int lastLine = LineCount(edit) - 1;
-    int from = InputStart(edit);
-    int lastStart = LineIndex(edit, lastLine);
-    int to = lastStart + LineLength(edit, lastStart);
-    SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(from), to);
-    SendMessageA(edit, EM_REPLACESEL, 1, reinterpret_cast<LPARAM>(""));
-    for (LineNode* node = CurrentInput ? CurrentInput->first : nullptr; node; node = node->next) {
-        MoveCaretToEnd();
-        AppendToTranscript(node->text);
-        if (node->next)
-            AppendToTranscript("\r\n");
-    }
+    char* text = JoinLinesWithCrLf(CurrentInput);
+    SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(InputStart(edit)), TextLength(edit));
+    // One replacement: a recalled entry of any length shows in one step.
+    SendMessageA(edit, EM_REPLACESEL, 1, reinterpret_cast<LPARAM>(text ? text : ""));
+    std::free(text);
 }
 
 void ReReadInput() {
     HWND edit = GetTranscriptEdit();
-    int last = LineCount(edit) - 1;
-    char* text = static_cast<char*>(CheckedAlloc(CapturedLineBufferSize));
+    char* text = ReadTextFrom(edit, InputStart(edit));
     FreeLineList(CurrentInput);
-    CurrentInput = NewLineList();
-    for (int line = InputAnchorLine; line <= last; ++line) {
-        int length = ReadLine(edit, line, text, CapturedLineLimit);
-        CleanPastedLine(text, length);
-        AppendLine(CurrentInput, text);
-    }
+    CurrentInput = SplitInputLines(text);
     std::free(text);
 }

@@ -53,13 +53,84 @@ int32_t StripPromptMark(char* text, int32_t length) {
     return length;
 }
 
-int32_t CleanPastedLine(char* text, int32_t length) {
-    length = StripPromptMark(text, length);
-    for (int32_t i = 0; i < length; ++i) {
-        if (text[i] == '\n' || text[i] == '\r')
-            text[i] = ' ';
+namespace {
+
+// The length of the line break at `text`, 0 when there is none.
+size_t LineBreakAt(const char* text) {
+    if (text[0] == '\r')
+        return text[1] == '\n' ? 2 : 1;
+    return text[0] == '\n' ? 1 : 0;
+}
+
+// `text` with each line break replaced by `lineEnd`, then `tail`.
+char* ReplaceLineBreaks(const char* text, const char* lineEnd, const char* tail) {
+    if (!text)
+        text = "";
+    size_t length = std::strlen(text);
+    size_t endLength = std::strlen(lineEnd);
+    size_t breaks = 0;
+    for (size_t i = 0; i < length; ++i) {
+        size_t width = LineBreakAt(text + i);
+        breaks += width ? 1 : 0;
+        i += width ? width - 1 : 0;
     }
-    return length;
+    size_t size = length + breaks * endLength + std::strlen(tail) + 1;
+    char* result = static_cast<char*>(CheckedAlloc(size > INT32_MAX ? -1 : int32_t(size)));
+    char* out = result;
+    for (size_t i = 0; i < length;) {
+        size_t width = LineBreakAt(text + i);
+        if (width) {
+            std::memcpy(out, lineEnd, endLength);
+            out += endLength;
+            i += width;
+        } else {
+            *out++ = text[i++];
+        }
+    }
+    std::memcpy(out, tail, std::strlen(tail) + 1);
+    return result;
+}
+
+bool IsBlankLine(const char* text) {
+    for (; text && *text; ++text) {
+        if (*text != ' ' && *text != '\t')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+LineList* SplitInputLines(const char* text) {
+    LineList* lines = NewLineList();
+    if (!text)
+        return lines;
+    size_t length = std::strlen(text);
+    char* line =
+        static_cast<char*>(CheckedAlloc(length + 1 > INT32_MAX ? -1 : int32_t(length + 1)));
+    size_t begin = 0;
+    for (size_t i = 0;; ++i) {
+        size_t width = i < length ? LineBreakAt(text + i) : 0;
+        if (i < length && !width)
+            continue;
+        std::memcpy(line, text + begin, i - begin);
+        line[i - begin] = '\0';
+        AppendLine(lines, line);
+        if (i >= length)
+            break;
+        i += width - 1;
+        begin = i + 1;
+    }
+    std::free(line);
+    return lines;
+}
+
+char* PasteText(const char* text) {
+    return ReplaceLineBreaks(text, "\r\n", "");
+}
+
+char* ProgramInputWireText(const char* text) {
+    return ReplaceLineBreaks(text, "\n", "\n");
 }
 
 int TextEndsPhrase(const char* text) {
@@ -67,7 +138,14 @@ int TextEndsPhrase(const char* text) {
 }
 
 int LastLineEndsPhrase(LineList* input) {
-    return TextEndsPhrase(LastLineText(input));
+    if (!input || !LastLineText(input))
+        return 0;
+    const char* filled = nullptr;
+    for (LineNode* node = input->first; node; node = node->next) {
+        if (!IsBlankLine(node->text))
+            filled = node->text;
+    }
+    return TextEndsPhrase(filled);
 }
 
 char* PhraseWireText(LineList* input) {

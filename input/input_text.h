@@ -1,15 +1,12 @@
 // Text rules of the input editor and of phrase submission: the word under the caret, the prompt
-// mark of a captured line, the phrase-end test, and the wire and display forms of a phrase. The
-// Win32 layer reads lines from the edit control and hands them here.
+// mark of a captured line, the lines of the input area, the phrase-end test, the wire forms of a
+// phrase and of program input, and the line breaks of pasted text. The Win32 layer reads text
+// from the edit control and hands it here.
 #pragma once
 
 #include "input/line_list.h"
 
 #include <cstdint>
-
-// Longest line the editor captures from the control, and the buffer that holds it.
-constexpr int32_t CapturedLineLimit = 2047;
-constexpr int32_t CapturedLineBufferSize = 2048;
 
 // The word around column `column` of a line of `length` characters (only line[0..length) is
 // read; it need not be terminated). The word runs back to a blank, tab or opening parenthesis,
@@ -24,14 +21,26 @@ int WordAtColumn(const char* line, int32_t length, int32_t column, char* dest, i
 // length is taken as 0.
 int32_t StripPromptMark(char* text, int32_t length);
 
-// StripPromptMark, then every LF and CR left inside the line made a blank: the clean-up of a
-// line re-read after a paste.
-int32_t CleanPastedLine(char* text, int32_t length);
+// The lines of `text` (the input area, from its start to the end of the console) as a new list
+// owned by the caller: split at CR LF, and at a CR or LF alone. An empty text is one empty
+// line, as the control shows it; null gives an empty list.
+LineList* SplitInputLines(const char* text);
+
+// `text` with every line break (CR LF, CR or LF alone) made CR LF, the control's own line end, so
+// that a paste is inserted in one step and shows as many lines as it holds. A new text owned
+// by the caller (free()); "" for null.
+char* PasteText(const char* text);
+
+// What a program reading standard input receives for the input area's `text`: each line break
+// made one LF, then one LF at the end. A new text owned by the caller (free()); "\n" for null.
+char* ProgramInputWireText(const char* text);
 
 // 1 when `text` holds ";;" anywhere (a string literal included), 0 otherwise or when null.
 int TextEndsPhrase(const char* text);
 
-// The phrase-complete test: TextEndsPhrase of the list's LastLineText; 0 for an empty list.
+// The phrase-complete test: TextEndsPhrase of the last line that holds more than blanks and
+// tabs (a line break pasted or made after ";;" leaves empty lines behind it); 0 for an empty
+// list or one of blank lines only.
 int LastLineEndsPhrase(LineList* input);
 
 // What the interpreter receives: the lines joined with "\r\n", then "\n". A new text owned by

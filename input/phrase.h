@@ -1,5 +1,6 @@
-// Phrase submission and the history: a finished line whose text holds ";;" completes the
-// phrase, which goes to the interpreter and becomes the newest History entry.
+// Phrase submission and the history: when Enter finishes a line at a prompt, an input whose
+// last filled line holds ";;" is a complete phrase, which goes to the interpreter and becomes
+// the newest History entry.
 #pragma once
 
 #include <windows.h>
@@ -9,10 +10,12 @@
 extern HistoryNode* History;       // newest entry, or null
 extern HistoryNode* HistoryCursor; // entry last recalled, or null
 
-// MSG_LINE_ENTERED of TranscriptWindow: stores the finished line, sends a complete phrase.
+// MSG_LINE_ENTERED of TranscriptWindow, sent by the editor once CurrentInput holds the input
+// and the line break stands at its end: sends a complete phrase, else indents the next line.
 LRESULT OnLineEntered(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void CaptureFinishedLine(HWND edit);
 int PhraseIsComplete();
+// Sends CurrentInput, which moves into the History; the output goes after it from now on and
+// no prompt is shown until the toplevel writes one.
 int SendPhrase();
 
 // The phrase the next RecallOlderPhrase shows, its lines joined with CR LF: a new text (free())

@@ -1,6 +1,6 @@
-// Phrase submission and the history on the console: each Enter stores its finished line,
-// a last line holding ";;" sends the phrase, and Ctrl+P / Ctrl+N and the History dialog
-// bring sent phrases back.
+// Phrase submission and the history on the console: each Enter at a prompt hands over the
+// input as it stands, a last filled line holding ";;" sends the phrase, and Ctrl+P / Ctrl+N
+// and the History dialog bring sent phrases back.
 #include "input/phrase.h"
 
 #include "appearance/appearance.h"
@@ -46,20 +46,6 @@ void FillHistoryList(HWND list) {
 
 } // namespace
 
-void CaptureFinishedLine(HWND edit) {
-    int line = CaretLine(edit) - 1;
-    char* text = static_cast<char*>(CheckedAlloc(CapturedLineBufferSize));
-    WORD limit = CapturedLineLimit;
-    std::memcpy(text, &limit, sizeof limit);
-    int length = static_cast<int>(
-        SendMessageA(edit, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text)));
-    if (length < 0 || length > CapturedLineLimit)
-        length = 0;
-    StripPromptMark(text, length);
-    SetOrAppendLine(CurrentInput, line - InputAnchorLine, text);
-    std::free(text);
-}
-
 int PhraseIsComplete() {
     return LastLineEndsPhrase(CurrentInput);
 }
@@ -76,8 +62,6 @@ int SendPhrase() {
 }
 
 LRESULT OnLineEntered(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND edit = GetTranscriptEdit();
-    CaptureFinishedLine(edit);
     if (PhraseIsComplete()) {
         SendPhrase();
         HistoryCursor = nullptr;

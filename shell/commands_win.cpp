@@ -23,18 +23,11 @@ void SendToEdit(UINT message) {
         SendMessageA(edit, message, 0, 0);
 }
 
-// Cut and Delete may only take text the user typed: a selection that starts at or after
-// the first input column of the prompt line. Elsewhere they would eat the prompt or the
-// interpreter's output and leave CurrentInput out of step.
+// Cut and Delete go through the input editor, which refuses a selection that starts in the
+// prompt or the output; CurrentInput is then read back from the input area.
 void EditInput(UINT message) {
     HWND edit = GetTranscriptEdit();
     if (!edit)
-        return;
-    LRESULT promptStart = SendMessageA(edit, EM_LINEINDEX, static_cast<WPARAM>(InputAnchorLine), 0);
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    if (promptStart < 0 || start < static_cast<DWORD>(promptStart) + 2 || end == start)
         return;
     SendMessageA(edit, message, 0, 0);
     ReReadInput();

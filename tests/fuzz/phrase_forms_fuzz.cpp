@@ -1,6 +1,7 @@
 // Fuzzes the phrase forms: lines taken from the input (split at LF bytes) become a line list,
 // whose wire text, display text and phrase-end test are checked against plain restatements,
-// and each line goes through the prompt-mark and paste clean-ups.
+// each line goes through the prompt-mark clean-up, and the input area's text is split into
+// lines and turned into its paste and program-input forms.
 #include "input/input_text.h"
 
 #include "tests/fuzz/fuzz.h"
@@ -21,19 +22,54 @@ void CheckCleanUps(const std::string& line) {
     FUZZ_CHECK(StripPromptMark(text.data(), length) == static_cast<int32_t>(expected.size()));
     FUZZ_CHECK(std::memcmp(text.data(), expected.data(), expected.size()) == 0);
     FUZZ_CHECK(text[expected.size()] == '\0');
+}
 
-    std::vector<char> pasted(line.begin(), line.end());
-    pasted.push_back('z');
-    for (char& c : expected)
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    FUZZ_CHECK(CleanPastedLine(pasted.data(), length) == static_cast<int32_t>(expected.size()));
-    FUZZ_CHECK(std::memcmp(pasted.data(), expected.data(), expected.size()) == 0);
+// The line breaks of the input area: CR LF, or a CR or LF alone.
+size_t BreakAt(const std::string& text, size_t i) {
+    if (text[i] == '\r')
+        return i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+    return text[i] == '\n' ? 1 : 0;
+}
+
+// The text of the input area split into lines, and its paste and program-input forms.
+void CheckInputText(const std::string& bytes) {
+    std::string text = CString(bytes);
+    std::vector<std::string> lines(1);
+    std::string pasted, program;
+    for (size_t i = 0; i < text.size();) {
+        size_t width = BreakAt(text, i);
+        if (width) {
+            lines.emplace_back();
+            pasted += "\r\n";
+            program += "\n";
+            i += width;
+        } else {
+            lines.back() += text[i];
+            pasted += text[i];
+            program += text[i];
+            ++i;
+        }
+    }
+    program += "\n";
+    LineList* list = SplitInputLines(text.c_str());
+    FUZZ_CHECK(list->count == static_cast<int32_t>(lines.size()));
+    size_t k = 0;
+    for (LineNode* node = list->first; node; node = node->next, ++k)
+        FUZZ_CHECK(k < lines.size() && lines[k] == node->text);
+    FUZZ_CHECK(k == lines.size());
+    FreeLineList(list);
+    char* paste = PasteText(text.c_str());
+    char* wire = ProgramInputWireText(text.c_str());
+    FUZZ_CHECK(pasted == paste);
+    FUZZ_CHECK(program == wire);
+    std::free(paste);
+    std::free(wire);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CheckInputText(std::string(reinterpret_cast<const char*>(data), size));
     FuzzInput input{data, size};
     std::vector<std::string> lines;
     LineList* list = NewLineList();
@@ -67,7 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(display && expectedDisplay == display);
         // The display form is one line: the History dialog lists it as such.
         FUZZ_CHECK(!std::strpbrk(display, "\r\n\t"));
-        bool ends = lines.back().find(";;") != std::string::npos;
+        // The last line holding more than blanks and tabs decides.
+        bool ends = false;
+        for (const std::string& line : lines)
+            if (line.find_first_not_of(" \t") != std::string::npos)
+                ends = line.find(";;") != std::string::npos;
         FUZZ_CHECK(LastLineEndsPhrase(list) == (ends ? 1 : 0));
         FUZZ_CHECK(TextEndsPhrase(wire) == (expectedWire.find(";;") != std::string::npos ? 1 : 0));
     }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include <string>
 
 namespace {
 
@@ -104,10 +105,62 @@ TEST(CapturedLine, PromptMarkIsStrippedFromTwoCharactersOn) {
     }
 }
 
-TEST(CapturedLine, PastedLineLosesLineBreaks) {
-    char buffer[] = "# a\nb\rc";
-    EXPECT_EQ(CleanPastedLine(buffer, 7), 5);
-    EXPECT_STREQ(buffer, "a b c");
+TEST(InputLines, SplitAtEveryKindOfLineBreak) {
+    const struct {
+        const char* name;
+        const char* text;
+        Lines lines;
+    } cases[] = {
+        {"empty input is one empty line", "", {""}},
+        {"one line", "1+2;;", {"1+2;;"}},
+        {"CR LF", "let x =\r\n  1;;", {"let x =", "  1;;"}},
+        {"LF and CR alone", "a\nb\rc", {"a", "b", "c"}},
+        {"trailing break leaves an empty last line", "1;;\r\n", {"1;;", ""}},
+        {"empty lines kept", "a\r\n\r\nb", {"a", "", "b"}},
+        {"blanks kept", "  x  ", {"  x  "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineList* lines = SplitInputLines(c.text);
+        EXPECT_EQ(LinesOf(lines), c.lines);
+        FreeLineList(lines);
+    }
+    LineList* none = SplitInputLines(nullptr);
+    EXPECT_EQ(LinesOf(none), Lines{});
+    FreeLineList(none);
+}
+
+TEST(InputLines, LongLineKeptWhole) {
+    std::string line(100000, 'a');
+    LineList* lines = SplitInputLines((line + "\r\n;;").c_str());
+    EXPECT_EQ(LinesOf(lines), (Lines{line, ";;"}));
+    FreeLineList(lines);
+}
+
+TEST(LineBreaks, PasteAndProgramInputForms) {
+    const struct {
+        const char* text;
+        const char* paste;
+        const char* program;
+    } cases[] = {
+        {"", "", "\n"},
+        {"hello", "hello", "hello\n"},
+        {"a\r\nb", "a\r\nb", "a\nb\n"},
+        {"a\nb\rc\r\n", "a\r\nb\r\nc\r\n", "a\nb\nc\n\n"},
+        {"\r\r\n\n", "\r\n\r\n\r\n", "\n\n\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        char* paste = PasteText(c.text);
+        char* program = ProgramInputWireText(c.text);
+        EXPECT_STREQ(paste, c.paste);
+        EXPECT_STREQ(program, c.program);
+        std::free(paste);
+        std::free(program);
+    }
+    char* paste = PasteText(nullptr);
+    EXPECT_STREQ(paste, "");
+    std::free(paste);
 }
 
 TEST(PhraseEnd, DoubleSemicolonAnywhere) {
@@ -124,7 +177,7 @@ TEST(PhraseEnd, DoubleSemicolonAnywhere) {
     EXPECT_EQ(TextEndsPhrase(nullptr), 0);
 }
 
-TEST(PhraseEnd, OnlyTheLastLineCounts) {
+TEST(PhraseEnd, OnlyTheLastFilledLineCounts) {
     const struct {
         const char* name;
         std::vector<const char*> lines;
@@ -134,6 +187,8 @@ TEST(PhraseEnd, OnlyTheLastLineCounts) {
         {"earlier line only", {"1;;", "  x"}, 0},
         {"empty input", {}, 0},
         {"empty prompt line", {""}, 0},
+        {"blank lines after the end", {"1;;", "", "  \t"}, 1},
+        {"blank lines only", {"", "  "}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,8 +4,9 @@
 //   probe wait TEXT [MS]       wait until the console holds TEXT; print the text
 //   probe wait-prompt [MS]     wait until the console ends with the prompt "# "
 //   probe running NAME...      print the processes running one of the files NAME
-// Exit code 0 when found, 1 on time-out or when no Kestrune window (or no such process)
-// exists.
+//   probe clip TEXT            put TEXT on the clipboard, as another program's copy would
+// Exit code 0 when found (or put), 1 on time-out or when no Kestrune window (or no such
+// process) exists.
 #include "tests/win/harness.h"
 
 #include <cstdio>
@@ -18,6 +19,23 @@ HWND WaitForConsole(DWORD milliseconds) {
     HWND edit = nullptr;
     WaitFor([&] { return (edit = FindConsoleEdit(0)) != nullptr; }, milliseconds);
     return edit;
+}
+
+// The clipboard holds `text` as CF_TEXT afterwards; false when it could not be opened.
+bool PutOnClipboard(const char* text) {
+    if (!OpenClipboard(nullptr))
+        return false;
+    EmptyClipboard();
+    size_t size = std::strlen(text) + 1;
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, size);
+    bool put = false;
+    if (data) {
+        std::memcpy(GlobalLock(data), text, size);
+        GlobalUnlock(data);
+        put = SetClipboardData(CF_TEXT, data) != nullptr;
+    }
+    CloseClipboard();
+    return put;
 }
 
 } // namespace
@@ -52,6 +70,8 @@ int main(int argc, char** argv) {
             patience = static_cast<DWORD>(std::atol(argv[2]));
         edit = WaitForConsole(patience);
         found = edit && WaitForConsolePrompt(edit, patience);
+    } else if (verb == "clip" && argc >= 3) {
+        return PutOnClipboard(argv[2]) ? 0 : 1;
     } else {
         return 2;
     }

@@ -13,6 +13,8 @@
 bool StartProgram(const std::string& interpreter, bool visible) {
     CurrentInput = NewLineList();
     HistoryCursor = nullptr;
+    OutputEnd = 0;
+    PromptShown = false;
     AppInstance = GetModuleHandleA(nullptr);
     if (!InitResources(&AcceleratorTable))
         return false;

@@ -91,17 +91,6 @@ std::string Unslashed(std::string path) {
     return path;
 }
 
-void PutTextOnClipboard(const char* text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    size_t size = std::strlen(text) + 1;
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, size);
-    std::memcpy(GlobalLock(data), text, size);
-    GlobalUnlock(data);
-    SetClipboardData(CF_TEXT, data);
-    CloseClipboard();
-}
-
 void PutPictureOnClipboard() {
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();

@@ -1,5 +1,6 @@
-// Typing phrases into the real console with the real toplevel behind it: the prompt guard,
-// the mirror of the typed lines, sending, and the history with its keys and dialog.
+// Typing into the real console with the real toplevel behind it: the prompt guard on every
+// path, phrases read whole at Enter, program input, pastes, lines of any length, and the
+// history with its keys and dialog.
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
 #include "tests/win/typing.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -25,6 +27,11 @@ std::vector<std::string> Mirror() {
     return lines;
 }
 
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 int SelectionStart() {
     DWORD start = 0;
     SendMessageA(Console(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
@@ -34,8 +41,13 @@ int SelectionStart() {
 class Typing : public RealToplevelTest {
   protected:
     // Enters a phrase line by line and waits for the next prompt.
+    // With no lines, Enter alone sends what stands in the input; the text from the input's
+    // start is returned.
     std::string Answer(const std::vector<std::string>& lines) {
-        size_t before = ConsoleTextNow().size();
+        size_t before =
+            lines.empty() ? static_cast<size_t>(PromptIndex() + 2) : ConsoleTextNow().size();
+        if (lines.empty())
+            PressEnter();
         for (const std::string& line : lines) {
             TypeText(line);
             PressEnter();
@@ -46,6 +58,15 @@ class Typing : public RealToplevelTest {
 
     int PromptIndex() {
         return static_cast<int>(SendMessageA(Console(), EM_LINEINDEX, InputAnchorLine, 0));
+    }
+
+    // The lines of History entry `index` (0 the newest).
+    std::vector<std::string> HistoryLines(int index) {
+        std::vector<std::string> lines;
+        HistoryNode* entry = HistoryEntry(History, index);
+        for (LineNode* node = entry ? entry->lines->first : nullptr; node; node = node->next)
+            lines.push_back(node->text ? node->text : "");
+        return lines;
     }
 };
 
@@ -106,7 +127,7 @@ TEST_F(Typing, KeysCannotEnterThePrompt) {
     EXPECT_EQ(PromptIndex() + 3, SelectionStart()) << "Right works from column 2 on";
 }
 
-TEST_F(Typing, OutputAboveThePromptRefusesEditingKeysButTakesCharacters) {
+TEST_F(Typing, OutputAboveThePromptRefusesEditingKeysAndSendsCharactersToTheEnd) {
     Answer({"1+2;;"});
     int inOutput = PromptIndex() - 5; // inside "- : int = 3"
     std::string before = ConsoleTextNow();
@@ -119,39 +140,146 @@ TEST_F(Typing, OutputAboveThePromptRefusesEditingKeysButTakesCharacters) {
     EXPECT_EQ(before, ConsoleTextNow());
     PlaceCaret(inOutput);
     TypeText("z");
-    EXPECT_EQ(before.substr(0, static_cast<size_t>(inOutput)) + "z" +
-                  before.substr(static_cast<size_t>(inOutput)),
-              ConsoleTextNow());
+    EXPECT_EQ(before + "z", ConsoleTextNow()) << "the output stays, the letter ends the input";
 }
 
-TEST_F(Typing, BackspaceAtAMirroredLineStartRemovesThatEntry) {
+TEST_F(Typing, BackspaceJoinsLinesAndEnterSendsWhatIsShown) {
     TypeText("let y =");
     PressEnter();
     TypeText("2");
     PressEnter();
     TypeText("+ 3;;");
-    ASSERT_EQ((std::vector<std::string>{"let y =", "  2"}), Mirror());
-    // Caret to the start of the mirrored second line and join it to the first.
+    // Caret to the start of the second line and join it to the first.
     PlaceCaret(static_cast<int>(SendMessageA(Console(), EM_LINEINDEX, InputAnchorLine + 1, 0)));
     SendMessageA(Console(), WM_CHAR, '\b', 1);
-    EXPECT_EQ((std::vector<std::string>{"let y ="}), Mirror());
     EXPECT_NE(std::string::npos, ConsoleTextNow().find("# let y =  2\r\n  + 3;;"));
+    PressEnter();
+    ASSERT_TRUE(WaitForConsole("val y : int = 5")) << ConsoleTextNow();
+    EXPECT_EQ((std::vector<std::string>{"let y =  2", "  + 3;;"}), HistoryLines(0));
 }
 
-TEST_F(Typing, PasteIsMirroredWithoutSending) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const char text[] = "let z =\r\n  4;;";
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
-    std::memcpy(GlobalLock(data), text, sizeof text);
-    GlobalUnlock(data);
-    SetClipboardData(CF_TEXT, data);
-    CloseClipboard();
+TEST_F(Typing, PasteIsReadBackWithoutSending) {
+    ASSERT_TRUE(PutTextOnClipboard("let z =\r\n  4;;"));
     SendMessageA(Console(), WM_PASTE, 0, 0);
     Pump(300);
     EXPECT_EQ((std::vector<std::string>{"let z =", "  4;;"}), Mirror());
     EXPECT_EQ(nullptr, History);
     EXPECT_NE(std::string::npos, ConsoleTextNow().find("# let z =\r\n  4;;"));
+}
+
+TEST_F(Typing, ShiftInsertAndCtrlVPasteATwoLinePhraseThatEnterSends) {
+    const struct {
+        const char* name;
+        void (*paste)();
+    } cases[] = {
+        {"Shift+Insert", [] { PressShiftKey(VK_INSERT); }},
+        {"Ctrl+V", PressCtrlV},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PutTextOnClipboard("let p =\n  7;;"));
+        c.paste();
+        EXPECT_EQ((std::vector<std::string>{"let p =", "  7;;"}), Mirror());
+        EXPECT_TRUE(EndsWith(ConsoleTextNow(), "# let p =\r\n  7;;")) << ConsoleTextNow();
+        EXPECT_EQ("let p =\r\n  7;;\r\nval p : int = 7\r\n# ", Answer({}));
+    }
+    EXPECT_EQ(2, HistoryCount(History));
+}
+
+TEST_F(Typing, CtrlEnterMakesALineOfThePhraseSentWhole) {
+    TypeText("let a =");
+    HoldCtrl(true);
+    SendMessageA(Console(), WM_CHAR, '\n', 1); // what Ctrl+Enter types
+    HoldCtrl(false);
+    TypeText("  5 in a * 2;;");
+    EXPECT_EQ(nullptr, History) << "a line break alone sends nothing";
+    EXPECT_EQ("let a =\r\n  5 in a * 2;;\r\n- : int = 10\r\n# ", Answer({}));
+    EXPECT_EQ((std::vector<std::string>{"let a =", "  5 in a * 2;;"}), HistoryLines(0));
+}
+
+TEST_F(Typing, AnEarlierLineEditedAfterASelectionIsSentAsShown) {
+    TypeText("let q =");
+    PressEnter();
+    TypeText("1;;");
+    // As a click does: a selection over the "q" of the first line, then a letter over it.
+    SendMessageA(Console(), EM_SETSEL, PromptIndex() + 6, PromptIndex() + 7);
+    TypeText("r");
+    EXPECT_EQ(nullptr, History);
+    std::string answer = Answer({});
+    EXPECT_NE(std::string::npos, answer.find("val r : int = 1")) << answer;
+    EXPECT_EQ((std::vector<std::string>{"let r =", "  1;;"}), HistoryLines(0));
+}
+
+TEST_F(Typing, HomeStopsAfterThePromptAndShiftHomeSelectsTheInput) {
+    TypeText("+2;;");
+    PressKey(VK_HOME);
+    EXPECT_EQ(PromptIndex() + 2, SelectionStart());
+    TypeText("1");
+    EXPECT_EQ("1+2;;\r\n- : int = 3\r\n# ", Answer({}));
+    TypeText("9;;");
+    PressShiftKey(VK_HOME);
+    TypeText("4;;");
+    EXPECT_EQ("4;;\r\n- : int = 4\r\n# ", Answer({}));
+}
+
+TEST_F(Typing, ASelectionIntoThePromptOrTheOutputCannotBeChanged) {
+    TypeText("12");
+    std::string before = ConsoleTextNow();
+    auto selectFrom = [&](int start) {
+        SendMessageA(Console(), EM_SETSEL, start, static_cast<LPARAM>(before.size()));
+    };
+    const struct {
+        const char* name;
+        int start;
+    } selections[] = {{"from the prompt", PromptIndex()}, {"from the output", 3}};
+    for (const auto& selection : selections) {
+        SCOPED_TRACE(selection.name);
+        selectFrom(selection.start);
+        SendMessageA(Console(), WM_CHAR, '\b', 1);
+        selectFrom(selection.start);
+        PressKey(VK_DELETE);
+        selectFrom(selection.start);
+        PressShiftKey(VK_DELETE);
+        selectFrom(selection.start);
+        SendMessageA(Console(), WM_CUT, 0, 0);
+        selectFrom(selection.start);
+        SendMessageA(Console(), WM_CLEAR, 0, 0);
+        EXPECT_EQ(before, ConsoleTextNow());
+    }
+    // Typed or pasted over such a selection, the text goes to the end of the input.
+    selectFrom(PromptIndex());
+    TypeText("3");
+    ASSERT_TRUE(PutTextOnClipboard("4;;"));
+    selectFrom(0);
+    PressCtrlV();
+    EXPECT_EQ(before + "34;;", ConsoleTextNow());
+    EXPECT_EQ("1234;;\r\n- : int = 1234\r\n# ", Answer({}));
+}
+
+TEST_F(Typing, ProgramInputGoesToAProgramThatReadsIt) {
+    const struct {
+        const char* phrase;
+        const char* typed;
+        const char* answer;
+    } cases[] = {
+        {"let s = read_line ();;", "hello ;; world", "val s : string = \"hello ;; world\""},
+        {"let t = input_line stdin;;", "a line", "val t : string = \"a line\""},
+        {"let n = Scanf.scanf \" %d\" (fun n -> n);;", "42", "val n : int = 42"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phrase);
+        TypeText(c.phrase);
+        PressEnter();
+        Pump(300);
+        EXPECT_FALSE(PromptShown) << "the program waits for its input";
+        TypeText(c.typed);
+        size_t before = ConsoleTextNow().size();
+        PressEnter();
+        ASSERT_TRUE(WaitForPrompt(before)) << ConsoleTextNow();
+        EXPECT_NE(std::string::npos, ConsoleTextNow().find(c.answer, before)) << ConsoleTextNow();
+    }
+    EXPECT_EQ("1+2;;\r\n- : int = 3\r\n# ", Answer({"1+2;;"}));
+    EXPECT_EQ(4, HistoryCount(History)) << "program input is not a phrase";
 }
 
 TEST_F(Typing, CtrlPAndCtrlNWalkTheHistory) {
@@ -185,16 +313,34 @@ TEST_F(Typing, CtrlPAndCtrlNWalkTheHistory) {
     EXPECT_EQ("# 3;;", input());
 }
 
-TEST_F(Typing, LongLineIsStoredCutAndNothingBreaks) {
-    TypeText(std::string(5000, 'a'));
-    PressEnter();
-    ASSERT_EQ(1u, Mirror().size());
-    // The line's first 2047 characters are read, "# " and 2045 of the letters.
-    EXPECT_EQ(2045u, Mirror()[0].size());
-    EXPECT_EQ(std::string::npos, Mirror()[0].find_first_not_of('a'));
-    TypeText(";;");
-    PressEnter();
-    EXPECT_TRUE(WaitForConsole("Unbound value"));
+TEST_F(Typing, AHundredThousandCharacterPhraseIsSentRecalledAndResentWhole) {
+    const std::string letters(100000, 'a');
+    const std::string phrase = "String.length \"" + letters + "\";;";
+    SendMessageA(Console(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(phrase.c_str()));
+    std::string answer = Answer({});
+    EXPECT_TRUE(EndsWith(answer, "\";;\r\n- : int = 100000\r\n# ")) << answer.substr(0, 200);
+    ASSERT_EQ((std::vector<std::string>{phrase}), HistoryLines(0));
+    PressCtrlKey('P');
+    EXPECT_TRUE(EndsWith(ConsoleTextNow(), "# " + phrase));
+    answer = Answer({});
+    EXPECT_TRUE(EndsWith(answer, "\";;\r\n- : int = 100000\r\n# ")) << answer.substr(0, 200);
+    EXPECT_EQ(2, HistoryCount(History));
+    EXPECT_EQ((std::vector<std::string>{phrase}), HistoryLines(0));
+}
+
+TEST_F(Typing, AHundredKilobytePasteStandsWholeAndSendsNothing) {
+    std::string text;
+    for (int i = 0; text.size() < 100000; ++i)
+        text += "let v" + std::to_string(i) + " = " + std::to_string(i) + " (* pasted *);;\n";
+    ASSERT_TRUE(PutTextOnClipboard(text));
+    size_t before = ConsoleTextNow().size();
+    PressShiftKey(VK_INSERT);
+    std::vector<std::string> lines = Mirror();
+    EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1, lines.size());
+    EXPECT_EQ("let v0 = 0 (* pasted *);;", lines.front());
+    Pump(300);
+    EXPECT_EQ(nullptr, History);
+    EXPECT_EQ(before + text.size() + lines.size() - 1, ConsoleTextNow().size()) << "CR LF each";
 }
 
 // Runs `show` on this thread while another answers the modal window it opens.

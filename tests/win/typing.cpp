@@ -3,6 +3,8 @@
 
 #include "tests/win/program.h"
 
+#include <cstring>
+
 void TypeText(const std::string& text) {
     for (unsigned char c : text)
         SendMessageA(Console(), WM_CHAR, c, 1);
@@ -18,15 +20,53 @@ void PressEnter() {
     Pump(50); // the posted MSG_LINE_ENTERED is handled by the message loop
 }
 
-void HoldCtrl(bool held) {
+namespace {
+
+void HoldKey(int key, bool held) {
     BYTE keys[256];
     GetKeyboardState(keys);
-    keys[VK_CONTROL] = held ? 0x80 : 0;
+    keys[key] = held ? 0x80 : 0;
     SetKeyboardState(keys);
+}
+
+} // namespace
+
+void HoldCtrl(bool held) {
+    HoldKey(VK_CONTROL, held);
+}
+
+void HoldShift(bool held) {
+    HoldKey(VK_SHIFT, held);
 }
 
 void PressCtrlKey(WPARAM key) {
     HoldCtrl(true);
     PressKey(key);
     HoldCtrl(false);
+}
+
+void PressShiftKey(WPARAM key) {
+    HoldShift(true);
+    PressKey(key);
+    HoldShift(false);
+}
+
+void PressCtrlV() {
+    HoldCtrl(true);
+    SendMessageA(Console(), WM_KEYDOWN, 'V', 1);
+    SendMessageA(Console(), WM_CHAR, 22, 1);
+    SendMessageA(Console(), WM_KEYUP, 'V', 0xC0000001);
+    HoldCtrl(false);
+}
+
+bool PutTextOnClipboard(const std::string& text) {
+    if (!OpenClipboard(nullptr))
+        return false;
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    std::memcpy(GlobalLock(data), text.c_str(), text.size() + 1);
+    GlobalUnlock(data);
+    SetClipboardData(CF_TEXT, data);
+    CloseClipboard();
+    return true;
 }

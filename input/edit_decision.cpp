@@ -1,0 +1,148 @@
+// The editor's rules as one function. The selection start decides: a change must start at or
+// after the input start, so the prompt and the output are never typed over, cut or deleted;
+// a character typed in older text goes to the end of the input instead of being lost.
+#include "input/edit_decision.h"
+
+namespace {
+
+constexpr int32_t CharBackspace = 8;
+constexpr int32_t CharLineFeed = 10; // Ctrl+Enter
+constexpr int32_t CharReturn = 13;
+constexpr int32_t CharCopy = 3;   // Ctrl+C
+constexpr int32_t CharPaste = 22; // Ctrl+V
+constexpr int32_t CharCut = 24;   // Ctrl+X
+
+bool HasSelection(const EditFacts& facts) {
+    return facts.selectionEnd > facts.selectionStart;
+}
+
+bool StartsInInput(const EditFacts& facts) {
+    return facts.selectionStart >= facts.inputStart;
+}
+
+// The line that holds the input start, i.e. the prompt line at a prompt.
+bool OnInputFirstLine(const EditFacts& facts) {
+    return facts.lineStart <= facts.inputStart && facts.inputStart <= facts.lineEnd;
+}
+
+// Removing the selection, or the character before a bare caret.
+EditAction Backspace(const EditFacts& facts) {
+    if (HasSelection(facts))
+        return StartsInInput(facts) ? EditAction::PassOn : EditAction::Consume;
+    return facts.selectionStart > facts.inputStart ? EditAction::PassOn : EditAction::Consume;
+}
+
+// Cut or delete of a selection; with none the control changes nothing but Delete's character
+// after the caret, which is input when the caret is.
+EditAction RemoveSelection(const EditFacts& facts) {
+    return StartsInInput(facts) ? EditAction::PassOn : EditAction::Consume;
+}
+
+EditAction DecideChar(int32_t code, const EditFacts& facts) {
+    switch (code) {
+    case CharReturn:
+        return facts.promptShown ? EditAction::EnterPhraseLine : EditAction::EnterProgramLine;
+    case CharLineFeed:
+        return EditAction::NewInputLine;
+    case CharBackspace:
+        return Backspace(facts);
+    case CharPaste:
+        return EditAction::Paste;
+    case CharCut:
+        return RemoveSelection(facts);
+    case CharCopy:
+        return EditAction::PassOn;
+    default:
+        if (code < 32 && code != '\t')
+            return EditAction::PassOn; // other control characters type nothing
+        return StartsInInput(facts) ? EditAction::PassOn : EditAction::TypeAtEnd;
+    }
+}
+
+EditAction DecideKey(bool down, int32_t code, const EditFacts& facts) {
+    switch (code) {
+    case KeyCancel:
+        return down ? EditAction::Interrupt : EditAction::Consume;
+    case 'C':
+        if (facts.ctrl && !HasSelection(facts))
+            return down ? EditAction::Interrupt : EditAction::Consume;
+        return EditAction::PassOn;
+    case 'P':
+        if (facts.ctrl)
+            return down ? EditAction::RecallOlder : EditAction::Consume;
+        return EditAction::PassOn;
+    case 'N':
+        if (facts.ctrl)
+            return down ? EditAction::RecallNewer : EditAction::Consume;
+        return EditAction::PassOn;
+    case KeyF1:
+        return down ? EditAction::WordHelp : EditAction::PassOn;
+    case KeyHome:
+        if (facts.ctrl || !OnInputFirstLine(facts) || facts.selectionStart < facts.inputStart)
+            return EditAction::PassOn;
+        if (!down)
+            return EditAction::Consume;
+        return facts.shift ? EditAction::SelectToInputStart : EditAction::HomeToInputStart;
+    case KeyLeft:
+        return facts.selectionStart <= facts.inputStart ? EditAction::Consume : EditAction::PassOn;
+    case KeyRight:
+        return facts.selectionStart < facts.inputStart ? EditAction::Consume : EditAction::PassOn;
+    case KeyUp:
+        // Nothing above the input's first line is input; the mouse still reaches the output.
+        return facts.lineStart <= facts.inputStart ? EditAction::Consume : EditAction::PassOn;
+    case KeyDown:
+        return facts.lineEnd < facts.inputStart ? EditAction::Consume : EditAction::PassOn;
+    case KeyInsert:
+        if (facts.shift && !facts.ctrl)
+            return down ? EditAction::Paste : EditAction::Consume;
+        return EditAction::PassOn;
+    case KeyDelete:
+        // Shift+Delete cuts: the same rule as a plain Delete.
+        return StartsInInput(facts) ? EditAction::PassOn : EditAction::Consume;
+    default:
+        return EditAction::PassOn;
+    }
+}
+
+} // namespace
+
+int FactsNeeded(EditMessage message, int32_t code) {
+    if (message != EditMessage::KeyDown && message != EditMessage::KeyUp)
+        return NeedCaret;
+    switch (code) {
+    case KeyHome:
+        return NeedModifiers | NeedCaret | NeedCaretLine;
+    case KeyUp:
+    case KeyDown:
+        return NeedCaret | NeedCaretLine;
+    case 'C':
+        return NeedModifiers | NeedCaret;
+    case 'P':
+    case 'N':
+    case KeyInsert:
+        return NeedModifiers;
+    case KeyLeft:
+    case KeyRight:
+    case KeyDelete:
+        return NeedCaret;
+    default:
+        return 0;
+    }
+}
+
+EditAction DecideEdit(EditMessage message, int32_t code, const EditFacts& facts) {
+    switch (message) {
+    case EditMessage::Char:
+        return DecideChar(code, facts);
+    case EditMessage::KeyDown:
+        return DecideKey(true, code, facts);
+    case EditMessage::KeyUp:
+        return DecideKey(false, code, facts);
+    case EditMessage::Paste:
+        return EditAction::Paste;
+    case EditMessage::Cut:
+    case EditMessage::Clear:
+        return RemoveSelection(facts);
+    }
+    return EditAction::PassOn;
+}

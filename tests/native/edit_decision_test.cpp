@@ -1,0 +1,218 @@
+// Every decision of the console's editor, one row per case: the event, the caret's facts and
+// the action. The input starts at 102 on a prompt line that starts at 100 ("# " before it).
+#include "input/edit_decision.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t Prompt = 100;
+constexpr int32_t Input = Prompt + PromptWidth;
+
+enum Place {
+    AtInputStart,     // caret just after the prompt
+    InInput,          // caret inside the prompt line's input
+    OnPromptMark,     // caret at column 1 of the prompt line
+    InOutput,         // caret on a line of output above the prompt
+    OnLaterLine,      // caret inside the phrase's second line
+    AtLaterLineStart, // caret at the start of the second line
+    OutputToInput,    // selection from the output into the input
+    PromptToInput,    // selection from column 0 of the prompt line into the input
+    InputSelection,   // selection inside the input
+};
+
+EditFacts Facts(Place place) {
+    EditFacts facts{Input, Input, Input, Prompt, Input + 10, true, false, false};
+    auto caret = [&](int32_t at, int32_t lineStart, int32_t lineEnd) {
+        facts.selectionStart = facts.selectionEnd = at;
+        facts.lineStart = lineStart;
+        facts.lineEnd = lineEnd;
+    };
+    switch (place) {
+    case AtInputStart:
+        break;
+    case InInput:
+        caret(Input + 4, Prompt, Input + 10);
+        break;
+    case OnPromptMark:
+        caret(Prompt + 1, Prompt, Input + 10);
+        break;
+    case InOutput:
+        caret(50, 40, 60);
+        break;
+    case OnLaterLine:
+        caret(Input + 15, Input + 12, Input + 20);
+        break;
+    case AtLaterLineStart:
+        caret(Input + 12, Input + 12, Input + 20);
+        break;
+    case OutputToInput:
+        caret(50, 40, 60);
+        facts.selectionEnd = Input + 3;
+        break;
+    case PromptToInput:
+        caret(Prompt, Prompt, Input + 10);
+        facts.selectionEnd = Input + 3;
+        break;
+    case InputSelection:
+        caret(Input + 1, Prompt, Input + 10);
+        facts.selectionEnd = Input + 3;
+        break;
+    }
+    return facts;
+}
+
+struct Modifiers {
+    bool ctrl = false;
+    bool shift = false;
+    bool promptShown = true;
+};
+constexpr Modifiers None{};
+constexpr Modifiers Ctrl{true, false, true};
+constexpr Modifiers Shift{false, true, true};
+constexpr Modifiers Computing{false, false, false}; // no prompt since the last send
+
+using M = EditMessage;
+using A = EditAction;
+
+struct Row {
+    const char* name;
+    EditMessage message;
+    int32_t code;
+    Place place;
+    Modifiers modifiers;
+    EditAction action;
+};
+
+const Row Rows[] = {
+    // Enter and line breaks.
+    {"Enter at a prompt", M::Char, '\r', InInput, None, A::EnterPhraseLine},
+    {"Enter on an earlier line", M::Char, '\r', OnLaterLine, None, A::EnterPhraseLine},
+    {"Enter in the output", M::Char, '\r', InOutput, None, A::EnterPhraseLine},
+    {"Enter while the toplevel computes or reads", M::Char, '\r', InInput, Computing,
+     A::EnterProgramLine},
+    {"Ctrl+Enter", M::Char, '\n', InInput, Ctrl, A::NewInputLine},
+    {"Ctrl+Enter in the output", M::Char, '\n', InOutput, Ctrl, A::NewInputLine},
+    // Characters.
+    {"letter in the input", M::Char, 'a', InInput, None, A::PassOn},
+    {"letter at the input start", M::Char, 'a', AtInputStart, None, A::PassOn},
+    {"letter over an input selection", M::Char, 'a', InputSelection, None, A::PassOn},
+    {"letter in the output goes to the end", M::Char, 'a', InOutput, None, A::TypeAtEnd},
+    {"letter on the prompt mark goes to the end", M::Char, 'a', OnPromptMark, None, A::TypeAtEnd},
+    {"letter over output and input goes to the end", M::Char, 'a', OutputToInput, None,
+     A::TypeAtEnd},
+    {"letter over the prompt goes to the end", M::Char, 'a', PromptToInput, None, A::TypeAtEnd},
+    {"tab in the output goes to the end", M::Char, '\t', InOutput, None, A::TypeAtEnd},
+    {"letter while computing is type-ahead", M::Char, 'a', InInput, Computing, A::PassOn},
+    {"other control character", M::Char, 1, InOutput, Ctrl, A::PassOn},
+    // Backspace.
+    {"Backspace at the input start", M::Char, '\b', AtInputStart, None, A::Consume},
+    {"Backspace in the input", M::Char, '\b', InInput, None, A::PassOn},
+    {"Backspace at a later line's start joins it", M::Char, '\b', AtLaterLineStart, None,
+     A::PassOn},
+    {"Backspace in the output", M::Char, '\b', InOutput, None, A::Consume},
+    {"Backspace on an input selection", M::Char, '\b', InputSelection, None, A::PassOn},
+    {"Backspace on a selection into the output", M::Char, '\b', OutputToInput, None, A::Consume},
+    {"Backspace on a selection over the prompt", M::Char, '\b', PromptToInput, None, A::Consume},
+    // Clipboard characters and messages.
+    {"Ctrl+V", M::Char, 22, InInput, Ctrl, A::Paste},
+    {"Ctrl+V in the output", M::Char, 22, InOutput, Ctrl, A::Paste},
+    {"Ctrl+X of an input selection", M::Char, 24, InputSelection, Ctrl, A::PassOn},
+    {"Ctrl+X of a selection over the prompt", M::Char, 24, PromptToInput, Ctrl, A::Consume},
+    {"Ctrl+C character copies", M::Char, 3, OutputToInput, Ctrl, A::PassOn},
+    {"WM_PASTE", M::Paste, 0, InInput, None, A::Paste},
+    {"WM_PASTE over the prompt", M::Paste, 0, PromptToInput, None, A::Paste},
+    {"WM_CUT of an input selection", M::Cut, 0, InputSelection, None, A::PassOn},
+    {"WM_CUT of a selection into the output", M::Cut, 0, OutputToInput, None, A::Consume},
+    {"WM_CLEAR of a selection over the prompt", M::Clear, 0, PromptToInput, None, A::Consume},
+    {"WM_CLEAR of an input selection", M::Clear, 0, InputSelection, None, A::PassOn},
+    {"Shift+Insert", M::KeyDown, KeyInsert, InInput, Shift, A::Paste},
+    {"Shift+Insert key-up", M::KeyUp, KeyInsert, InInput, Shift, A::Consume},
+    {"Ctrl+Insert copies", M::KeyDown, KeyInsert, OutputToInput, Ctrl, A::PassOn},
+    {"Insert alone", M::KeyDown, KeyInsert, InInput, None, A::PassOn},
+    // Delete.
+    {"Delete at the input start", M::KeyDown, KeyDelete, AtInputStart, None, A::PassOn},
+    {"Delete on the prompt mark", M::KeyDown, KeyDelete, OnPromptMark, None, A::Consume},
+    {"Delete in the output", M::KeyDown, KeyDelete, InOutput, None, A::Consume},
+    {"Delete key-up in the output", M::KeyUp, KeyDelete, InOutput, None, A::Consume},
+    {"Delete of a selection over the prompt", M::KeyDown, KeyDelete, PromptToInput, None,
+     A::Consume},
+    {"Shift+Delete of a selection into the output", M::KeyDown, KeyDelete, OutputToInput, Shift,
+     A::Consume},
+    {"Shift+Delete of an input selection", M::KeyDown, KeyDelete, InputSelection, Shift, A::PassOn},
+    // Home.
+    {"Home on the prompt line", M::KeyDown, KeyHome, InInput, None, A::HomeToInputStart},
+    {"Home at the input start", M::KeyDown, KeyHome, AtInputStart, None, A::HomeToInputStart},
+    {"Home key-up on the prompt line", M::KeyUp, KeyHome, InInput, None, A::Consume},
+    {"Shift+Home on the prompt line", M::KeyDown, KeyHome, InInput, Shift, A::SelectToInputStart},
+    {"Home on the prompt mark", M::KeyDown, KeyHome, OnPromptMark, None, A::PassOn},
+    {"Home on a later line", M::KeyDown, KeyHome, OnLaterLine, None, A::PassOn},
+    {"Home in the output", M::KeyDown, KeyHome, InOutput, None, A::PassOn},
+    {"Ctrl+Home", M::KeyDown, KeyHome, InInput, Ctrl, A::PassOn},
+    // Arrows.
+    {"Left at the input start", M::KeyDown, KeyLeft, AtInputStart, None, A::Consume},
+    {"Left key-up at the input start", M::KeyUp, KeyLeft, AtInputStart, None, A::Consume},
+    {"Left in the input", M::KeyDown, KeyLeft, InInput, None, A::PassOn},
+    {"Left at a later line's start", M::KeyDown, KeyLeft, AtLaterLineStart, None, A::PassOn},
+    {"Left in the output", M::KeyDown, KeyLeft, InOutput, None, A::Consume},
+    {"Right on the prompt mark", M::KeyDown, KeyRight, OnPromptMark, None, A::Consume},
+    {"Right at the input start", M::KeyDown, KeyRight, AtInputStart, None, A::PassOn},
+    {"Right in the output", M::KeyDown, KeyRight, InOutput, None, A::Consume},
+    {"Up on the prompt line", M::KeyDown, KeyUp, InInput, None, A::Consume},
+    {"Up on a later line", M::KeyDown, KeyUp, OnLaterLine, None, A::PassOn},
+    {"Up in the output", M::KeyDown, KeyUp, InOutput, None, A::Consume},
+    {"Down on the prompt line", M::KeyDown, KeyDown, InInput, None, A::PassOn},
+    {"Down on a later line", M::KeyDown, KeyDown, OnLaterLine, None, A::PassOn},
+    {"Down in the output", M::KeyDown, KeyDown, InOutput, None, A::Consume},
+    // History, help and interrupt.
+    {"Ctrl+P", M::KeyDown, 'P', InInput, Ctrl, A::RecallOlder},
+    {"Ctrl+P key-up", M::KeyUp, 'P', InInput, Ctrl, A::Consume},
+    {"P alone", M::KeyDown, 'P', InInput, None, A::PassOn},
+    {"Ctrl+N", M::KeyDown, 'N', InInput, Ctrl, A::RecallNewer},
+    {"N alone", M::KeyDown, 'N', InInput, None, A::PassOn},
+    {"F1", M::KeyDown, KeyF1, InOutput, None, A::WordHelp},
+    {"F1 key-up", M::KeyUp, KeyF1, InOutput, None, A::PassOn},
+    {"Ctrl+Break", M::KeyDown, KeyCancel, InInput, Ctrl, A::Interrupt},
+    {"Ctrl+Break while computing", M::KeyDown, KeyCancel, InInput, Modifiers{true, false, false},
+     A::Interrupt},
+    {"Ctrl+Break key-up", M::KeyUp, KeyCancel, InInput, Ctrl, A::Consume},
+    {"Ctrl+C without a selection", M::KeyDown, 'C', InInput, Ctrl, A::Interrupt},
+    {"Ctrl+C with a selection copies", M::KeyDown, 'C', OutputToInput, Ctrl, A::PassOn},
+    {"C alone", M::KeyDown, 'C', InInput, None, A::PassOn},
+    {"End goes to the control", M::KeyDown, 0x23, InOutput, None, A::PassOn},
+};
+
+TEST(EditDecision, EveryRow) {
+    for (const Row& row : Rows) {
+        SCOPED_TRACE(row.name);
+        EditFacts facts = Facts(row.place);
+        facts.ctrl = row.modifiers.ctrl;
+        facts.shift = row.modifiers.shift;
+        facts.promptShown = row.modifiers.promptShown;
+        EXPECT_EQ(static_cast<int>(DecideEdit(row.message, row.code, facts)),
+                  static_cast<int>(row.action));
+    }
+}
+
+// Facts left unmeasured never change a decision: every row decides the same with the facts
+// FactsNeeded does not name set to nonsense.
+TEST(EditDecision, UnmeasuredFactsChangeNothing) {
+    for (const Row& row : Rows) {
+        SCOPED_TRACE(row.name);
+        EditFacts facts = Facts(row.place);
+        facts.ctrl = row.modifiers.ctrl;
+        facts.shift = row.modifiers.shift;
+        facts.promptShown = row.modifiers.promptShown;
+        int needed = FactsNeeded(row.message, row.code);
+        if (!(needed & NeedCaretLine))
+            facts.lineStart = facts.lineEnd = -7;
+        if (!(needed & NeedCaret))
+            facts.selectionStart = facts.selectionEnd = facts.inputStart = -7;
+        if (!(needed & NeedModifiers))
+            facts.ctrl = facts.shift = !facts.ctrl;
+        EXPECT_EQ(static_cast<int>(DecideEdit(row.message, row.code, facts)),
+                  static_cast<int>(row.action));
+    }
+}
+
+} // namespace
