@@ -9,3 +9,8 @@ add_test(NAME User.TypingAndRecall
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/user/typing.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(User.TypingAndRecall PROPERTIES
   RUN_SERIAL TRUE TIMEOUT 240 ENVIRONMENT "KESTRUNE_OCAML=${KESTRUNE_OCAML}")
+
+add_test(NAME User.Interrupt
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/user/interrupt.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(User.Interrupt PROPERTIES
+  RUN_SERIAL TRUE TIMEOUT 300 ENVIRONMENT "KESTRUNE_OCAML=${KESTRUNE_OCAML}")

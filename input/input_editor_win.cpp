@@ -8,6 +8,7 @@
 #include "console/transcript.h"
 #include "input/input_text.h"
 #include "input/phrase.h"
+#include "interp/interp.h"
 #include "shell/alloc.h"
 #include "shell/messages.h"
 
@@ -88,6 +89,13 @@ void StoreCaretLine(HWND edit, const CaretPlace& place, bool mayAppend) {
     else
         ReplaceLine(CurrentInput, place.line - place.anchor, text);
     std::free(text);
+}
+
+bool HasSelection(HWND edit) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start != end;
 }
 
 bool CtrlHeld() {
@@ -178,6 +186,18 @@ LRESULT OnKey(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     case 'N':
         if (down && CtrlHeld()) {
             RecallNewerPhrase();
+            return 0;
+        }
+        break;
+    case VK_CANCEL: // Ctrl+Break
+        if (down)
+            InterruptInterpreter();
+        return 0;
+    case 'C':
+        // With a selection Ctrl+C is the control's copy.
+        if (CtrlHeld() && !HasSelection(edit)) {
+            if (down)
+                InterruptInterpreter();
             return 0;
         }
         break;

@@ -1,6 +1,7 @@
 // The interpreter process and its pipe channel. A second thread creates the pipes, starts
-// ocaml.exe hidden in a process group of its own and waits for its end; everything else
-// (writing phrases, polling output, the interrupt) runs on the user-interface thread.
+// ocaml.exe hidden, on this program's console and in its process group, and waits for its
+// end; everything else (writing phrases, polling output, the interrupt) runs on the
+// user-interface thread.
 #include "interp/interp.h"
 #include "shell/messages.h"
 #include "shell/shell.h"
@@ -53,8 +54,11 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     char commandLine[InterpreterPathCapacity + 3];
     std::snprintf(commandLine, sizeof commandLine, "\"%s\"", InterpreterExe);
     if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE,
-                        CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr,
-                        StartDir[0] ? StartDir : nullptr, &startup, &InterpreterProcess)) {
+                        // A new process group would have Ctrl+C disabled, and Ctrl+C is
+                        // the one console event that both Wine and OCaml 5 take as an
+                        // interrupt.
+                        NORMAL_PRIORITY_CLASS, nullptr, StartDir[0] ? StartDir : nullptr, &startup,
+                        &InterpreterProcess)) {
         char message[1024];
         std::snprintf(message, sizeof message, "Impossible to start ocaml.exe in:\n%s",
                       InterpreterExe);
@@ -72,9 +76,32 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     return 0;
 }
 
+// Ctrl+C and Ctrl+Break on the shared console are meant for the interpreter; they must
+// never end this program.
+BOOL WINAPI KeepRunningOnBreak(DWORD event) {
+    return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+}
+
+// An interpreter waiting for input notices the event only when a read returns, and what
+// it reads then is thrown away with the interrupted phrase. The blank that wakes it goes
+// a moment after the event, once its handler has surely run; sent at once it could
+// arrive first, and the interrupt would then eat the start of the next phrase instead.
+constexpr UINT WakeDelayMilliseconds = 150;
+
+void CALLBACK SendWakeBlank(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    SendToInterpreter(" ");
+}
+
+bool InterpreterRunning() {
+    HANDLE process = InterpreterShutdownHandle;
+    return process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+}
+
 } // namespace
 
 int StartInterpreter() {
+    SetConsoleCtrlHandler(KeepRunningOnBreak, TRUE);
     char directory[MAX_PATH];
     DWORD length = GetCurrentDirectoryA(sizeof directory, directory);
     if (length > 0 && length < sizeof directory)
@@ -111,15 +138,20 @@ int ReadInterpreterOutput() {
 }
 
 void InterruptInterpreter() {
-    // Group id 0 would address every process on the console, this program included.
-    if (InterpreterProcess.dwProcessId == 0)
+    if (!InterpreterRunning()) {
+        SetStatusText("No toplevel is running: nothing to interrupt.", 0, 0);
         return;
-    if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, InterpreterProcess.dwProcessId)) {
+    }
+    // Group 0 is every process on the console: the interpreter and this program, whose
+    // handler keeps it running. Wine refuses the break event; OCaml 5 dies of it.
+    if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) &&
+        !GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) {
         char message[1024];
         std::snprintf(message, sizeof message, "GenerateConsole failed: %lu\n", GetLastError());
         MessageBoxA(nullptr, message, "Ocaml", MB_OK);
     }
-    SendToInterpreter(" ");
+    if (!SetTimer(nullptr, 0, WakeDelayMilliseconds, SendWakeBlank))
+        SendToInterpreter(" ");
 }
 
 void AwaitInterpreterEnd(DWORD milliseconds) {

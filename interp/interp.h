@@ -48,7 +48,9 @@ int SendToInterpreter(const char* text);
 // number of bytes taken (at most 32767), 0 when there was none.
 int ReadInterpreterOutput();
 
-// Sends the console break event to the interpreter's process group, then one blank.
+// Raises Ctrl+C on the console shared with the interpreter (Ctrl+Break only when that
+// fails), then, a moment later, sends one blank. With no interpreter running it only says
+// so in the status bar.
 void InterruptInterpreter();
 
 // At shutdown, after the quit directive: gives the interpreter up to `milliseconds` to end,

@@ -3,6 +3,9 @@
 //   probe text                 print the console's text
 //   probe wait TEXT [MS]       wait until the console holds TEXT; print the text
 //   probe wait-prompt [MS]     wait until the console ends with the prompt "# "
+//   probe where TEXT           print the screen point "X Y" inside the first character of
+//                              TEXT's first occurrence in the console (for a mouse to click)
+//   probe clipboard            print the clipboard's text
 // Exit code 0 when found, 1 on time-out or when no Kestrune window exists.
 #include "tests/win/harness.h"
 
@@ -16,6 +19,31 @@ HWND WaitForConsole(DWORD milliseconds) {
     HWND edit = nullptr;
     WaitFor([&] { return (edit = FindConsoleEdit(0)) != nullptr; }, milliseconds);
     return edit;
+}
+
+// A point a few pixels into the character at `index`, in screen coordinates.
+bool ScreenPointOf(HWND edit, int index, POINT* point) {
+    LRESULT position = SendMessageA(edit, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0);
+    if (position == -1)
+        return false;
+    point->x = static_cast<short>(LOWORD(position)) + 3;
+    point->y = static_cast<short>(HIWORD(position)) + 5;
+    return ClientToScreen(edit, point) != 0;
+}
+
+int PrintClipboard() {
+    if (!OpenClipboard(nullptr))
+        return 1;
+    int status = 1;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* text = static_cast<const char*>(GlobalLock(data))) {
+            std::fputs(text, stdout);
+            status = 0;
+        }
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return status;
 }
 
 } // namespace
@@ -40,6 +68,16 @@ int main(int argc, char** argv) {
             patience = static_cast<DWORD>(std::atol(argv[2]));
         edit = WaitForConsole(patience);
         found = edit && WaitForConsolePrompt(edit, patience);
+    } else if (verb == "where" && argc >= 3) {
+        edit = WaitForConsole(patience);
+        size_t at = edit ? ConsoleText(edit).find(argv[2]) : std::string::npos;
+        POINT point;
+        if (at == std::string::npos || !ScreenPointOf(edit, static_cast<int>(at), &point))
+            return 1;
+        std::printf("%ld %ld\n", point.x, point.y);
+        return 0;
+    } else if (verb == "clipboard") {
+        return PrintClipboard();
     } else {
         return 2;
     }
