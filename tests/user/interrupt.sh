@@ -52,9 +52,10 @@ poll copied || fail "Ctrl+C with a selection did not copy it"
 sleep 2
 [ "$(interruptions)" -eq 2 ] || fail "Ctrl+C with a selection interrupted: $(console_text)"
 
-# Workspace > Interrupt from the keyboard: the menu bar, its third pop-up, the item.
+# Workspace > Interrupt from the keyboard: the menu bar (the maximized transcript's system
+# menu first, then File and Edit), Workspace opened, its item.
 xdotool mousemove --window "$frame" 300 200 click 1
-xdotool key alt Right Right Down i
+xdotool key alt Right Right Right Down i
 answer 3 '3+4;;' '- : int = 7'
 
 # Exit right after an interrupt, the question answered Yes.

@@ -120,8 +120,10 @@ TEST_F(Interrupt, CommandAndKeysStopALoopAndTheNextPhraseIsAnswered) {
         SCOPED_TRACE(way.name);
         size_t from = StartLoop();
         int before = CtrlCEvents;
+        SetClipboardText("kept");
         way.act();
         ExpectInterruptedAndAnswering(from);
+        EXPECT_EQ("kept", ClipboardText()) << "nothing selected, nothing copied";
         EXPECT_EQ(before + 1, CtrlCEvents);
         EXPECT_EQ(0, BreakEvents) << "the break event would kill an OCaml 5 toplevel";
     }
