@@ -119,6 +119,9 @@ LRESULT OnChar(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         PostLineEntered(edit);
         return result;
     }
+    // The character Ctrl+Break also makes would copy a selection.
+    if (wParam == 3 && (GetKeyState(VK_CANCEL) & 0x8000))
+        return 0;
     if (wParam == '\b') {
         CaretPlace place = ReadCaretPlace(edit);
         if (place.start <= place.prompt + 2)

@@ -44,13 +44,22 @@ std::string StatusText() {
     return WindowText(StatusBar);
 }
 
+void HoldKey(BYTE key, bool held) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[key] = held ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
 // Ctrl+key as the message loop delivers it: the key, then the character it translates to.
 void PressCtrlChord(WPARAM key) {
-    HoldCtrl(true);
+    HoldKey(VK_CONTROL, true);
+    HoldKey(static_cast<BYTE>(key), true);
     SendMessageA(Console(), WM_KEYDOWN, key, 1);
     SendMessageA(Console(), WM_CHAR, 3, 1);
+    HoldKey(static_cast<BYTE>(key), false);
     SendMessageA(Console(), WM_KEYUP, key, 0xC0000001);
-    HoldCtrl(false);
+    HoldKey(VK_CONTROL, false);
 }
 
 void SetClipboardText(const char* text) {
@@ -129,7 +138,7 @@ TEST_F(Interrupt, CommandAndKeysStopALoopAndTheNextPhraseIsAnswered) {
     }
 }
 
-TEST_F(Interrupt, CtrlCWithASelectionCopiesAndLeavesTheLoopRunning) {
+TEST_F(Interrupt, WithASelectionCtrlCCopiesAndCtrlBreakStillInterrupts) {
     size_t from = StartLoop();
     SetClipboardText("before");
     // The banner's "OCaml" is selected.
@@ -142,9 +151,12 @@ TEST_F(Interrupt, CtrlCWithASelectionCopiesAndLeavesTheLoopRunning) {
     Pump(1500);
     EXPECT_EQ(0, CtrlCEvents);
     EXPECT_EQ(std::string::npos, ConsoleTextNow().find("Interrupted.", from));
+    // Ctrl+Break interrupts whatever is selected, and copies nothing.
+    SetClipboardText("kept");
+    PressCtrlChord(VK_CANCEL);
+    EXPECT_EQ("kept", ClipboardText());
     // Output lands at the caret: back to the end, as a click below the text would.
     MoveCaretToEnd();
-    Command(IDM_INTERRUPT);
     ExpectInterruptedAndAnswering(from);
 }
 
