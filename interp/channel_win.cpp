@@ -53,12 +53,10 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
 
     char commandLine[InterpreterPathCapacity + 3];
     std::snprintf(commandLine, sizeof commandLine, "\"%s\"", InterpreterExe);
-    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE,
-                        // A new process group would have Ctrl+C disabled, and Ctrl+C is
-                        // the one console event that both Wine and OCaml 5 take as an
-                        // interrupt.
-                        NORMAL_PRIORITY_CLASS, nullptr, StartDir[0] ? StartDir : nullptr, &startup,
-                        &InterpreterProcess)) {
+    // In this program's process group: a group of its own would have Ctrl+C disabled, and
+    // Ctrl+C is the one console event that both Wine and OCaml 5 take as an interrupt.
+    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE, NORMAL_PRIORITY_CLASS,
+                        nullptr, StartDir[0] ? StartDir : nullptr, &startup, &InterpreterProcess)) {
         char message[1024];
         std::snprintf(message, sizeof message, "Impossible to start ocaml.exe in:\n%s",
                       InterpreterExe);
