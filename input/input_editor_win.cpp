@@ -20,6 +20,9 @@ WNDPROC PreviousEditProc;
 
 namespace {
 
+// Set by Ctrl+Break until the next character, which the key also makes.
+bool BreakCharPending;
+
 // Where the caret stands relative to the input area.
 struct CaretPlace {
     int anchor;   // A: the prompt's line
@@ -119,8 +122,10 @@ LRESULT OnChar(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         PostLineEntered(edit);
         return result;
     }
-    // The character Ctrl+Break also makes would copy a selection.
-    if (wParam == 3 && (GetKeyState(VK_CANCEL) & 0x8000))
+    // The character that Ctrl+Break also makes would copy a selection.
+    bool afterBreak = BreakCharPending;
+    BreakCharPending = false;
+    if (wParam == 3 && afterBreak)
         return 0;
     if (wParam == '\b') {
         CaretPlace place = ReadCaretPlace(edit);
@@ -193,8 +198,10 @@ LRESULT OnKey(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case VK_CANCEL: // Ctrl+Break
-        if (down)
+        if (down) {
+            BreakCharPending = true;
             InterruptInterpreter();
+        }
         return 0;
     case 'C':
         // With a selection Ctrl+C is the control's copy.

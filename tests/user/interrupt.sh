@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # As a user: stop a phrase that loops for ever with Ctrl+Break, with Ctrl+C while nothing is
 # selected and with Workspace > Interrupt, each time seeing "Interrupted." and getting the
-# next phrase answered; Ctrl+C with a selection copies and lets the loop run; Exit right
-# after an interrupt still ends the program.
+# next phrase answered; Ctrl+C with a selection copies and lets the loop run, Ctrl+Break
+# does not copy; Exit right after an interrupt still ends the program.
 # Usage: interrupt.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
 . "$(dirname "$0")/common.sh" "${1:-}"
 
@@ -48,7 +48,7 @@ sleep 0.5
 xdotool key ctrl+c
 # A double click takes the word with its trailing blank.
 copied() { [[ "$(wine "$build/probe.exe" clipboard 2>/dev/null </dev/null)" == "OCaml"* ]]; }
-poll copied || fail "Ctrl+C with a selection did not copy it"
+poll copied || fail "Ctrl+C with a selection did not copy it: [$(wine "$build/probe.exe" clipboard 2>&1 </dev/null)]"
 sleep 2
 [ "$(interruptions)" -eq 2 ] || fail "Ctrl+C with a selection interrupted: $(console_text)"
 
@@ -58,9 +58,17 @@ xdotool mousemove --window "$frame" 300 200 click 1
 xdotool key alt Right Right Right Down i
 answer 3 '3+4;;' '- : int = 7'
 
-# Exit right after an interrupt, the question answered Yes.
+# Ctrl+Break with a word selected interrupts and copies nothing; Exit right after it, the
+# question answered Yes.
 start_loop
-xdotool key ctrl+Break ctrl+q
+read -r x y < <(wine "$build/probe.exe" where version 2>/dev/null </dev/null) ||
+  fail "the banner's word is not on screen"
+xdotool mousemove "$x" "$y" click --repeat 2 --delay 100 1
+sleep 0.5
+xdotool key ctrl+Break
+poll at_least_interrupted 4 || fail "Ctrl+Break with a selection did not interrupt"
+copied || fail "Ctrl+Break copied: [$(wine "$build/probe.exe" clipboard 2>&1 </dev/null)]"
+xdotool key ctrl+q
 poll window_named '^Ocaml$' || fail "no quit question"
 xdotool key Return
 ended() { ! kill -0 "$program_pid" 2>/dev/null; }

@@ -44,22 +44,13 @@ std::string StatusText() {
     return WindowText(StatusBar);
 }
 
-void HoldKey(BYTE key, bool held) {
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[key] = held ? 0x80 : 0;
-    SetKeyboardState(keys);
-}
-
 // Ctrl+key as the message loop delivers it: the key, then the character it translates to.
 void PressCtrlChord(WPARAM key) {
-    HoldKey(VK_CONTROL, true);
-    HoldKey(static_cast<BYTE>(key), true);
+    HoldCtrl(true);
     SendMessageA(Console(), WM_KEYDOWN, key, 1);
     SendMessageA(Console(), WM_CHAR, 3, 1);
-    HoldKey(static_cast<BYTE>(key), false);
     SendMessageA(Console(), WM_KEYUP, key, 0xC0000001);
-    HoldKey(VK_CONTROL, false);
+    HoldCtrl(false);
 }
 
 void SetClipboardText(const char* text) {
