@@ -10,6 +10,7 @@ set(FUZZ_TARGETS
   word_at_column
   line_list
   phrase_forms
+  edit_decision
 )
 
 set(FUZZ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -30,3 +30,8 @@ add_test(NAME User.ProgramInputAndPaste
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/user/program_input_and_paste.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(User.ProgramInputAndPaste PROPERTIES
   RUN_SERIAL TRUE TIMEOUT 240 ENVIRONMENT "KESTRUNE_OCAML_DEFAULT=${KESTRUNE_OCAML}")
+
+add_test(NAME User.Interrupt
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/user/interrupt.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(User.Interrupt PROPERTIES
+  RUN_SERIAL TRUE TIMEOUT 300 ENVIRONMENT "KESTRUNE_OCAML_DEFAULT=${KESTRUNE_OCAML}")

@@ -51,7 +51,7 @@ EditAction DecideChar(int32_t code, const EditFacts& facts) {
     case CharCut:
         return RemoveSelection(facts);
     case CharCopy:
-        return EditAction::PassOn;
+        return facts.breakCharPending ? EditAction::Consume : EditAction::PassOn;
     default:
         if (code < 32 && code != '\t')
             return EditAction::PassOn; // other control characters type nothing

@@ -35,6 +35,8 @@ struct EditFacts {
     bool promptShown;  // the toplevel waits for a phrase (else Enter sends program input)
     bool ctrl;
     bool shift;
+    // Ctrl+Break was the last key: its Ctrl+C character follows and must not copy.
+    bool breakCharPending;
 };
 
 enum class EditAction {

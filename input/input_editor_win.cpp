@@ -25,6 +25,9 @@ WNDPROC PreviousEditProc;
 
 namespace {
 
+// Set by Ctrl+Break until the next character, which the key also makes.
+bool BreakCharPending;
+
 // The control copies a line with EM_GETLINE only up to a 16-bit capacity.
 constexpr int LongestGetLine = 0xFFFF;
 // Past this many lines the input is read in one copy of the whole text: the control finds
@@ -295,7 +298,14 @@ LRESULT ApplyEdit(EditAction action, HWND edit, UINT message, WPARAM wParam, LPA
 LRESULT OnEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     EditMessage kind = EditMessageOf(message);
     int32_t code = static_cast<int32_t>(wParam);
-    EditAction action = DecideEdit(kind, code, MeasureFacts(edit, kind, code));
+    EditFacts facts = MeasureFacts(edit, kind, code);
+    // Known from the order of messages: under Wine the key state of VK_CANCEL is not reliable.
+    facts.breakCharPending = BreakCharPending;
+    if (kind == EditMessage::Char)
+        BreakCharPending = false;
+    else if (kind == EditMessage::KeyDown && code == KeyCancel)
+        BreakCharPending = true;
+    EditAction action = DecideEdit(kind, code, facts);
     return ApplyEdit(action, edit, message, wParam, lParam);
 }
 

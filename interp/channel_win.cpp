@@ -1,8 +1,8 @@
 // The interpreter process and its pipe channel. A second thread creates the pipes, starts
-// ocaml.exe hidden in a process group of its own, as its debugger, and runs the debug loop
-// until the interpreter ends; a third thread writes the queued text into the interpreter's
-// input, so that a full pipe never holds up the user-interface thread, which polls the
-// output, queues text and raises the interrupt.
+// ocaml.exe hidden, on this program's console and in its process group, as its debugger, and
+// runs the debug loop until the interpreter ends; a third thread writes the queued text into
+// the interpreter's input, so that a full pipe never holds up the user-interface thread, which
+// polls the output, queues text and raises the interrupt.
 #include "interp/fault_answer.h"
 #include "interp/interp.h"
 #include "shell/messages.h"
@@ -151,9 +151,11 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
 
     char commandLine[InterpreterPathCapacity + 3];
     std::snprintf(commandLine, sizeof commandLine, "\"%s\"", InterpreterExe);
+    // In this program's process group: a group of its own would have Ctrl+C disabled, and
+    // Ctrl+C is the one console event that both Wine and OCaml 5 take as an interrupt.
     if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE,
-                        CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS | DEBUG_ONLY_THIS_PROCESS,
-                        nullptr, StartDir[0] ? StartDir : nullptr, &startup, &InterpreterProcess)) {
+                        NORMAL_PRIORITY_CLASS | DEBUG_ONLY_THIS_PROCESS, nullptr,
+                        StartDir[0] ? StartDir : nullptr, &startup, &InterpreterProcess)) {
         char message[1024];
         std::snprintf(message, sizeof message, "Impossible to start ocaml.exe in:\n%s",
                       InterpreterExe);
@@ -173,9 +175,32 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     return 0;
 }
 
+// Ctrl+C and Ctrl+Break on the shared console are meant for the interpreter; they must
+// never end this program.
+BOOL WINAPI KeepRunningOnBreak(DWORD event) {
+    return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+}
+
+// An interpreter waiting for input notices the event only when a read returns, and what
+// it reads then is thrown away with the interrupted phrase. The blank that wakes it goes
+// a moment after the event, once its handler has surely run; sent at once it could
+// arrive first, and the interrupt would then eat the start of the next phrase instead.
+constexpr UINT WakeDelayMilliseconds = 150;
+
+void CALLBACK SendWakeBlank(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    SendToInterpreter(" ");
+}
+
+bool InterpreterRunning() {
+    HANDLE process = InterpreterShutdownHandle;
+    return process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+}
+
 } // namespace
 
 int StartInterpreter() {
+    SetConsoleCtrlHandler(KeepRunningOnBreak, TRUE);
     InitializeCriticalSection(&SendQueueLock);
     SendQueueSignal = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     char directory[MAX_PATH];
@@ -222,15 +247,20 @@ int ReadInterpreterOutput() {
 }
 
 void InterruptInterpreter() {
-    // Group id 0 would address every process on the console, this program included.
-    if (InterpreterProcess.dwProcessId == 0)
+    if (!InterpreterRunning()) {
+        SetStatusText("No toplevel is running: nothing to interrupt.", 0, 0);
         return;
-    if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, InterpreterProcess.dwProcessId)) {
+    }
+    // Group 0 is every process on the console: the interpreter and this program, whose
+    // handler keeps it running. Wine refuses the break event; OCaml 5 dies of it.
+    if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) &&
+        !GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) {
         char message[1024];
         std::snprintf(message, sizeof message, "GenerateConsole failed: %lu\n", GetLastError());
         MessageBoxA(nullptr, message, "Ocaml", MB_OK);
     }
-    SendToInterpreter(" ");
+    if (!SetTimer(nullptr, 0, WakeDelayMilliseconds, SendWakeBlank))
+        SendToInterpreter(" ");
 }
 
 void AwaitInterpreterEnd(DWORD milliseconds) {

@@ -70,7 +70,9 @@ void NoteStartupOutput(const char* chunk, int length);
 // "The OCaml toplevel ended at start-up:" with its last output in the error box.
 void ReportEndAtStartup();
 
-// Sends the console break event to the interpreter's process group, then one blank.
+// Raises Ctrl+C on the console shared with the interpreter (Ctrl+Break only when that
+// fails), then, a moment later, sends one blank. With no interpreter running it only says
+// so in the status bar.
 void InterruptInterpreter();
 
 // At shutdown, after the quit directive: gives the interpreter up to `milliseconds` to end,

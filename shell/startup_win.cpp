@@ -1,6 +1,6 @@
 // Start-up in its fixed order, the message loop and shutdown. The program reads no
-// command line; it owns a hidden console that the interpreter shares, so that the console
-// break event of the Interrupt command can reach the interpreter's process group.
+// command line; it owns a hidden console that the interpreter shares, so that Ctrl+C raised
+// on it by the Interrupt command reaches the interpreter.
 #include "appearance/appearance.h"
 #include "console/transcript.h"
 #include "input/input_editor.h"

@@ -22,7 +22,7 @@ enum Place {
 };
 
 EditFacts Facts(Place place) {
-    EditFacts facts{Input, Input, Input, Prompt, Input + 10, true, false, false};
+    EditFacts facts{Input, Input, Input, Prompt, Input + 10, true, false, false, false};
     auto caret = [&](int32_t at, int32_t lineStart, int32_t lineEnd) {
         facts.selectionStart = facts.selectionEnd = at;
         facts.lineStart = lineStart;
@@ -213,6 +213,16 @@ TEST(EditDecision, UnmeasuredFactsChangeNothing) {
         EXPECT_EQ(static_cast<int>(DecideEdit(row.message, row.code, facts)),
                   static_cast<int>(row.action));
     }
+}
+
+// Ctrl+Break also makes the Ctrl+C character, which must not copy the user's selection.
+TEST(EditDecision, CtrlBreakCharacterIsDropped) {
+    EditFacts facts = Facts(InputSelection);
+    facts.ctrl = true;
+    facts.breakCharPending = true;
+    EXPECT_EQ(static_cast<int>(A::Consume), static_cast<int>(DecideEdit(M::Char, 3, facts)));
+    facts.breakCharPending = false;
+    EXPECT_EQ(static_cast<int>(A::PassOn), static_cast<int>(DecideEdit(M::Char, 3, facts)));
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 //   probe wait-prompt [MS]     wait until the console ends with the prompt "# "
 //   probe running NAME...      print the processes running one of the files NAME
 //   probe clip TEXT            put TEXT on the clipboard, as another program's copy would
+//   probe where TEXT           print the screen point "X Y" inside the first character of
+//                              TEXT's first occurrence in the console (for a mouse to click)
+//   probe clipboard            print the clipboard's text
 // Exit code 0 when found (or put), 1 on time-out or when no Kestrune window (or no such
 // process) exists.
 #include "tests/win/harness.h"
@@ -36,6 +39,31 @@ bool PutOnClipboard(const char* text) {
     }
     CloseClipboard();
     return put;
+}
+
+// A point a few pixels into the character at `index`, in screen coordinates.
+bool ScreenPointOf(HWND edit, int index, POINT* point) {
+    LRESULT position = SendMessageA(edit, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0);
+    if (position == -1)
+        return false;
+    point->x = static_cast<short>(LOWORD(position)) + 3;
+    point->y = static_cast<short>(HIWORD(position)) + 5;
+    return ClientToScreen(edit, point) != 0;
+}
+
+int PrintClipboard() {
+    if (!OpenClipboard(nullptr))
+        return 1;
+    int status = 1;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* text = static_cast<const char*>(GlobalLock(data))) {
+            std::fputs(text, stdout);
+            status = 0;
+        }
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return status;
 }
 
 } // namespace
@@ -72,6 +100,16 @@ int main(int argc, char** argv) {
         found = edit && WaitForConsolePrompt(edit, patience);
     } else if (verb == "clip" && argc >= 3) {
         return PutOnClipboard(argv[2]) ? 0 : 1;
+    } else if (verb == "where" && argc >= 3) {
+        edit = WaitForConsole(patience);
+        size_t at = edit ? ConsoleText(edit).find(argv[2]) : std::string::npos;
+        POINT point;
+        if (at == std::string::npos || !ScreenPointOf(edit, static_cast<int>(at), &point))
+            return 1;
+        std::printf("%ld %ld\n", point.x, point.y);
+        return 0;
+    } else if (verb == "clipboard") {
+        return PrintClipboard();
     } else {
         return 2;
     }

@@ -18,6 +18,12 @@ bool StartProgram(const std::string& interpreter, bool visible) {
     AppInstance = GetModuleHandleA(nullptr);
     if (!InitResources(&AcceleratorTable))
         return false;
+    // A console of its own that the toplevel shares, hidden, as the program's: the one the
+    // test runner inherits may have no window, and Wine raises no console event there.
+    FreeConsole();
+    AllocConsole();
+    if (HWND console = GetConsoleWindow())
+        ShowWindow(console, SW_HIDE);
     FrameWindow = CreateFrameWindow();
     if (!FrameWindow)
         return false;

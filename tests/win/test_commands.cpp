@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -616,34 +618,29 @@ TEST_F(Commands, PrintSetupAndPrintWithoutAPrinterTellTheUserOnce) {
     }
 }
 
-// Interrupt in kestrune.exe itself, whose console the break event would need.
-TEST(InterruptCommand, ReportsTheMissingBreakAndStillSendsTheBlank) {
-    std::string dir = TempDir();
-    std::string log = dir + "\\received.txt";
-    std::string script = dir + "\\script.txt";
-    ASSERT_TRUE(WriteTextFile(script, "out # \n"));
+// Interrupt in kestrune.exe whose interpreter never started (a folder given as its path):
+// the status bar says so, no box opens, and the program stays.
+TEST(InterruptCommand, WithoutAnInterpreterOnlyTheStatusBarSpeaks) {
+    std::string folder = TempDir();
     ClearInterpreterPaths();
-    SetInterpreterPath(HKEY_CURRENT_USER, StandinExe());
+    SetInterpreterPath(HKEY_CURRENT_USER, folder);
     Child program;
-    ASSERT_TRUE(StartChild(&program, KestruneExe(), "",
-                           {"KESTRUNE_STANDIN_SCRIPT=" + script, "KESTRUNE_STANDIN_LOG=" + log}));
-    HWND edit = nullptr;
-    ASSERT_TRUE(
-        WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; }, Patience));
-    ASSERT_TRUE(WaitForConsoleText(edit, "# ", Patience));
+    ASSERT_TRUE(StartChild(&program, KestruneExe()));
+    HWND failed = WaitForWindow(program.Id(), "#32770", "Error", Patience);
+    ASSERT_NE(nullptr, failed);
+    PressButton(failed, IDOK);
+    WaitFor([&] { return !IsWindow(failed); }, Patience);
     HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
+    ASSERT_NE(nullptr, frame);
+    HWND status = FindWindowExA(frame, nullptr, STATUSCLASSNAMEA, nullptr);
+    ASSERT_NE(nullptr, status);
     PostMessageA(frame, WM_COMMAND, IDM_INTERRUPT, 0);
-    // Wine has no console break event; the blank still goes to the interpreter.
-    HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
-    ASSERT_NE(nullptr, box);
-    // Measured here: error 12 from the console; the text's form is what matters.
-    std::string text = MessageBoxText(box);
-    const std::string prefix = "GenerateConsole failed: ";
-    EXPECT_EQ(0u, text.rfind(prefix, 0)) << text;
-    EXPECT_NE(0, std::atoi(text.c_str() + prefix.size())) << text;
-    EXPECT_EQ('\n', text.back()) << text;
-    PressButton(box, IDOK);
-    EXPECT_TRUE(WaitFor([&] { return ReadTextFile(log) == " "; }, Patience)) << ReadTextFile(log);
+    EXPECT_TRUE(WaitFor(
+        [&] { return WindowText(status) == "No toplevel is running: nothing to interrupt."; },
+        Patience))
+        << WindowText(status);
+    EXPECT_EQ(nullptr, WaitForWindow(program.Id(), "#32770", nullptr, 1500));
+    EXPECT_EQ(STILL_ACTIVE, WaitForExit(&program, 100));
     PostMessageA(frame, WM_CLOSE, 0, 0);
     HWND question = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
     ASSERT_NE(nullptr, question);

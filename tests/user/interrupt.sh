@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# As a user: stop a phrase that loops for ever with Ctrl+Break, with Ctrl+C while nothing is
+# selected and with Workspace > Interrupt, each time seeing "Interrupted." and getting the
+# next phrase answered; Ctrl+C with a selection copies and lets the loop run, Ctrl+Break
+# does not copy; Exit right after an interrupt still ends the program.
+# Usage: interrupt.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
+. "$(dirname "$0")/common.sh" "${1:-}"
+
+loop='let rec f () = f () in f ();;'
+
+interruptions() { console_text | grep -c 'Interrupted\.' || true; }
+at_least_interrupted() { [ "$(interruptions)" -ge "$1" ]; }
+ends_with_prompt() { wine "$build/probe.exe" wait-prompt 0 >/dev/null 2>&1 </dev/null; }
+
+start_loop() {
+  xdotool type --delay 20 "$loop"
+  xdotool key Return
+  wait_console "$loop" || fail "the loop was not typed: $(console_text)"
+  sleep 1
+}
+
+# answer N PHRASE RESULT: after interrupt number N, the prompt and then PHRASE answered.
+answer() {
+  poll at_least_interrupted "$1" || fail "no \"Interrupted.\" number $1: $(console_text)"
+  poll ends_with_prompt || fail "no prompt after interrupt $1: $(console_text)"
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+  wait_console "$3"$'\r\n# ' || fail "no answer to $2 after interrupt $1: $(console_text)"
+}
+
+start_kestrune
+xdotool mousemove --window "$frame" 300 200 click 1
+
+start_loop
+xdotool key ctrl+Break
+answer 1 '1+2;;' '- : int = 3'
+
+start_loop
+xdotool key ctrl+c
+answer 2 '2+3;;' '- : int = 5'
+
+# A word of the banner selected with a double click: Ctrl+C copies it, nothing stops.
+start_loop
+read -r x y < <(wine "$build/probe.exe" where OCaml 2>/dev/null </dev/null) ||
+  fail "the banner's word is not on screen"
+xdotool mousemove "$x" "$y" click --repeat 2 --delay 100 1
+sleep 0.5
+xdotool key ctrl+c
+# A double click takes the word with its trailing blank.
+copied() { [[ "$(wine "$build/probe.exe" clipboard 2>/dev/null </dev/null)" == "OCaml"* ]]; }
+poll copied || fail "Ctrl+C with a selection did not copy it: [$(wine "$build/probe.exe" clipboard 2>&1 </dev/null)]"
+sleep 2
+[ "$(interruptions)" -eq 2 ] || fail "Ctrl+C with a selection interrupted: $(console_text)"
+
+# Workspace > Interrupt from the keyboard: the menu bar (the maximized transcript's system
+# menu first, then File and Edit), Workspace opened, its item.
+xdotool mousemove --window "$frame" 300 200 click 1
+xdotool key alt Right Right Right Down i
+answer 3 '3+4;;' '- : int = 7'
+
+# Ctrl+Break with a word selected interrupts and copies nothing; Exit right after it, the
+# question answered Yes.
+start_loop
+read -r x y < <(wine "$build/probe.exe" where version 2>/dev/null </dev/null) ||
+  fail "the banner's word is not on screen"
+xdotool mousemove "$x" "$y" click --repeat 2 --delay 100 1
+sleep 0.5
+xdotool key ctrl+Break
+poll at_least_interrupted 4 || fail "Ctrl+Break with a selection did not interrupt"
+copied || fail "Ctrl+Break copied: [$(wine "$build/probe.exe" clipboard 2>&1 </dev/null)]"
+xdotool key ctrl+q
+poll window_named '^Ocaml$' || fail "no quit question"
+xdotool key Return
+ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+patience=10 poll ended || fail "the program did not end after Exit"
+program_pid=
+echo "interrupted by Ctrl+Break, Ctrl+C and the menu; Ctrl+C with a selection copied"
