@@ -76,3 +76,14 @@ int32_t PositionAfterTrim(int32_t position, int32_t kept) {
 int32_t PositionAfterInsertion(int32_t position, int32_t at, int32_t inserted) {
     return position >= at ? position + inserted : position;
 }
+
+int32_t OutputPassingBound(const char* output, int32_t length, int32_t consoleLength,
+                           int32_t limit) {
+    if (!output || length <= 0 || static_cast<int64_t>(consoleLength) + length <= limit ||
+        length <= limit / 2)
+        return 0;
+    int32_t position = length - limit / 2;
+    while (position < length && output[position] != '\r')
+        ++position;
+    return position;
+}

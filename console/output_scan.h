@@ -43,3 +43,15 @@ int32_t PositionAfterTrim(int32_t position, int32_t kept);
 // A character position after `inserted` characters went in at `at`: positions from `at` on move
 // with the text behind the insertion, earlier ones stay.
 int32_t PositionAfterInsertion(int32_t position, int32_t at, int32_t inserted);
+
+// The console's bound: about 1 MB of text. An insertion that would pass it trims first.
+constexpr int32_t ConsoleTextLimit = 1 << 20;
+
+// How many leading bytes of output[0..length) the console would trim anyway, to go straight to
+// the kept text, when the console holds `consoleLength` characters and is bounded at `limit`:
+// 0 while console and output fit together, or while the output is at most half the bound (an
+// ordinary trim then makes room). Otherwise the output keeps its last half bound, from the
+// first CR at or after length - limit / 2 (nothing when it holds none there), and the console's
+// output before it goes to the kept text too.
+int32_t OutputPassingBound(const char* output, int32_t length, int32_t consoleLength,
+                           int32_t limit);
