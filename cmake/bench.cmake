@@ -11,3 +11,8 @@ add_dependencies(console_bench standin)
 add_executable(phrase_bench bench/phrase_bench.cpp tests/win/program.cpp
   tests/win/harness.cpp res/kestrune.rc)
 target_link_libraries(phrase_bench PRIVATE kestrune_win)
+
+add_executable(session_bench bench/session_bench.cpp tests/win/program.cpp
+  tests/win/harness.cpp res/kestrune.rc)
+target_link_libraries(session_bench PRIVATE kestrune_win psapi)
+add_dependencies(session_bench standin)

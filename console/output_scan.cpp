@@ -77,12 +77,12 @@ int32_t PositionAfterInsertion(int32_t position, int32_t at, int32_t inserted) {
     return position >= at ? position + inserted : position;
 }
 
-int32_t OutputPassingBound(const char* output, int32_t length, int32_t consoleLength,
-                           int32_t limit) {
+int32_t OutputPassingBound(const char* output, int32_t length, int32_t consoleLength, int32_t limit,
+                           int32_t keep) {
     if (!output || length <= 0 || static_cast<int64_t>(consoleLength) + length <= limit ||
-        length <= limit / 2)
+        length <= keep)
         return 0;
-    int32_t position = length - limit / 2;
+    int32_t position = keep > 0 ? length - keep : length;
     while (position < length && output[position] != '\r')
         ++position;
     return position;

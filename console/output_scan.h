@@ -46,12 +46,16 @@ int32_t PositionAfterInsertion(int32_t position, int32_t at, int32_t inserted);
 
 // The console's bound: about 1 MB of text. An insertion that would pass it trims first.
 constexpr int32_t ConsoleTextLimit = 1 << 20;
+// The most output a poll inserts when the console is at its bound: the control's insertion
+// costs about half a millisecond per kilobyte under Wine, whatever it holds, so this keeps a
+// poll during a flood to a few tens of milliseconds.
+constexpr int32_t ConsoleInsertLimit = 64 << 10;
 
-// How many leading bytes of output[0..length) the console would trim anyway, to go straight to
-// the kept text, when the console holds `consoleLength` characters and is bounded at `limit`:
-// 0 while console and output fit together, or while the output is at most half the bound (an
-// ordinary trim then makes room). Otherwise the output keeps its last half bound, from the
-// first CR at or after length - limit / 2 (nothing when it holds none there), and the console's
-// output before it goes to the kept text too.
-int32_t OutputPassingBound(const char* output, int32_t length, int32_t consoleLength,
-                           int32_t limit);
+// How many leading bytes of output[0..length) go straight to the kept text rather than into a
+// console that holds `consoleLength` characters, bounded at `limit`: 0 while console and output
+// fit together, or while the output is at most `keep` bytes (an ordinary trim then makes room).
+// Otherwise the console keeps the output's last `keep` bytes, from the first CR at or after
+// length - keep (none of it when there is no CR there), and the console's output before it goes
+// to the kept text too.
+int32_t OutputPassingBound(const char* output, int32_t length, int32_t consoleLength, int32_t limit,
+                           int32_t keep);

@@ -210,7 +210,8 @@ void PumpOutput() {
     int length = FilterOutput(&PumpScan, output, read, output);
     if (length == 0)
         return;
-    int passing = OutputPassingBound(output, length, TextLength(edit), ConsoleTextLimit);
+    int passing =
+        OutputPassingBound(output, length, TextLength(edit), ConsoleTextLimit, ConsoleInsertLimit);
     if (passing > 0)
         KeepOutputPassingBound(edit, output, passing);
     InsertOutput(edit, output + passing, length - passing);

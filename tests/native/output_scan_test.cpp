@@ -138,7 +138,7 @@ TEST(OutputScan, TrimKeepsFromTheBreakAfterTheMiddle) {
 }
 
 TEST(OutputScan, OutputTheBoundWouldTrimGoesStraightToTheKeptText) {
-    // A bound of 20: half of it is 10.
+    // A bound of 20, of which an insertion past it keeps 10.
     const struct {
         const char* name;
         std::string output;
@@ -147,7 +147,7 @@ TEST(OutputScan, OutputTheBoundWouldTrimGoesStraightToTheKeptText) {
     } cases[] = {
         {"fits beside the console", "aaaa\r\nbbbb", 5, 0},
         {"exactly fills the bound", "aaaa\r\nbbbb", 10, 0},
-        {"passes, but half the bound or less: an ordinary trim", "aaaa\r\nbbbb", 11, 0},
+        {"passes, but no more than one insertion keeps: an ordinary trim", "aaaa\r\nbbbb", 11, 0},
         {"more than half: kept from the CR after length - 10", "aaaaaaaaa\r\nbbbbbbbbb\r\n# ", 0,
          20},
         {"the CR right at length - 10", "aaaaaaaaaa\r\nbbbb\r\n# ", 1, 10},
@@ -159,9 +159,10 @@ TEST(OutputScan, OutputTheBoundWouldTrimGoesStraightToTheKeptText) {
         SCOPED_TRACE(c.name);
         std::vector<char> block(c.output.begin(), c.output.end());
         EXPECT_EQ(c.passing, OutputPassingBound(block.data(), static_cast<int32_t>(block.size()),
-                                                c.console, 20));
+                                                c.console, 20, 10));
     }
-    EXPECT_EQ(0, OutputPassingBound(nullptr, 30, 0, 20));
+    EXPECT_EQ(0, OutputPassingBound(nullptr, 30, 0, 20, 10));
+    EXPECT_EQ(4, OutputPassingBound("ab\r\n", 4, 30, 20, 0)) << "nothing kept: all of it goes";
 }
 
 TEST(OutputScan, PositionsStayOnTheirText) {

@@ -9,7 +9,6 @@
 #include "console/kept_text.h"
 #include "console/output_scan.h"
 #include "console/transcript.h"
-#include "console/transcript_commands.h"
 #include "console/transcript_file.h"
 #include "interp/interp.h"
 #include "shell/poll_timing.h"
@@ -49,19 +48,14 @@ int64_t SessionBytes() {
     return KeptTextBytes() + LostTextBytes() + static_cast<int64_t>(ConsoleTextNow().size());
 }
 
-std::string SaveNow() {
-    std::string target = TempDir() + "\\session.txt";
-    SaveTranscript(target.c_str());
-    return ReadTextFile(target);
-}
-
-// Floods of several sizes: the small ones trim the console through the ordinary trim, the
-// large one goes mostly straight to the kept text.
+// Floods of several sizes: the first fill the console, a small one past the bound trims it
+// through the ordinary trim, a large one goes mostly straight to the kept text.
 TEST(ConsoleBound, FloodsTrimUnderTheBoundAndSaveWritesEveryLineOnceInOrder) {
     const struct {
         const char* tag;
         size_t size;
-    } floods[] = {{"a", 400000}, {"b", 400000}, {"c", 400000}, {"d", 300000}, {"e", 3000000}};
+    } floods[] = {{"a", 400000}, {"b", 400000},  {"c", 200000},
+                  {"d", 50000},  {"e", 3000000}, {"f", 40000}};
     std::string script = "out OCaml\\r\\n# \n";
     for (size_t i = 0; i < sizeof floods / sizeof floods[0]; ++i)
         script += "expect <" + std::to_string(i) + ">\nflood " + std::to_string(floods[i].size) +
@@ -96,7 +90,7 @@ TEST(ConsoleBound, FloodsTrimUnderTheBoundAndSaveWritesEveryLineOnceInOrder) {
     TypeText("d");
     EXPECT_EQ("\r\n# abcd", ConsoleTextNow().substr(ConsoleTextNow().size() - 8));
 
-    std::string saved = SaveNow();
+    std::string saved = SavedSession();
     std::string expected = session + "abcd\r\n";
     ASSERT_EQ(expected.size(), saved.size());
     EXPECT_TRUE(expected == saved)
@@ -137,7 +131,7 @@ TEST(ConsoleBound, WithoutATemporaryFileOutputShowsAndSaveSaysWhatWasLost) {
     SetEnvironmentVariableA("TEMP", temp);
     char note[160];
     int32_t noteLength = FormatLostOutputNote(lost, note, sizeof note);
-    std::string saved = SaveNow();
+    std::string saved = SavedSession();
     std::string expected = std::string(note, static_cast<size_t>(noteLength)) +
                            session.substr(static_cast<size_t>(lost)) + "\r\n";
     EXPECT_EQ(0u, saved.find("[" + std::to_string(lost) + " bytes of older output were lost"));
