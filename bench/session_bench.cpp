@@ -249,7 +249,7 @@ int BenchFlood() {
             double start = Milliseconds();
             SendMessageTimeoutA(FrameWindow, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
             answers.push_back(Milliseconds() - start);
-            Sleep(50);
+            Sleep(10);
         }
     });
     int64_t before = SessionBytes();
@@ -375,15 +375,28 @@ double UnixProcessSeconds(const char* pid) {
     return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) / 100.0;
 }
 
+// The program's own message loop, for `milliseconds`: it sleeps until a message comes.
+void RunMessageLoopFor(UINT milliseconds) {
+    UINT_PTR end = SetTimer(nullptr, 0, milliseconds, nullptr);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_TIMER && message.hwnd == nullptr && message.wParam == end)
+            break;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    KillTimer(nullptr, end);
+}
+
 int BenchIdle() {
     if (!StartProgram(OcamlExe()) || !WaitForPrompt())
         return 1;
-    PauseDispatching(2000);
+    RunMessageLoopFor(2000);
     const char* server = std::getenv("KESTRUNE_WINESERVER_PID");
     double serverStart = server ? UnixProcessSeconds(server) : -1;
     double start = ProcessSeconds(GetCurrentProcess());
     double wall = Seconds();
-    PauseDispatching(20000);
+    RunMessageLoopFor(20000);
     double seconds = Seconds() - wall;
     double own = ProcessSeconds(GetCurrentProcess()) - start;
     double serverEnd = server ? UnixProcessSeconds(server) : -1;

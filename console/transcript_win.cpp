@@ -2,7 +2,7 @@
 // OutputEnd, all that was gathered since the last poll with a single EM_REPLACESEL, and the
 // user's selection is put back where its text went. The console is bounded: the text a trim
 // removes goes to the kept text, and output the bound would trim at once goes there without
-// passing through the control, whose cost per insertion grows with the text it holds. The
+// passing through the control, whose insertion costs about half a millisecond a kilobyte. The
 // text rules (answer start, NUL bytes, the prompt across polls, where a trim keeps text and
 // how positions move) live in output_scan.
 #include "console/transcript.h"
@@ -86,8 +86,9 @@ void RemoveConsoleHead(HWND edit, const char* text, int32_t kept) {
 }
 
 // The output before OutputEnd and output[0..passing), which the bound would trim anyway, go
-// to the kept text in that order; the console keeps the user's input only.
-void KeepOutputPassingBound(HWND edit, const char* output, int32_t passing) {
+// to the kept text in that order; the console keeps the user's input only. False when the
+// console's text could not be copied: nothing moved, the output is inserted whole instead.
+bool KeepOutputPassingBound(HWND edit, const char* output, int32_t passing) {
     int before = TextLength(edit);
     if (OutputEnd > before)
         OutputEnd = before;
@@ -96,12 +97,13 @@ void KeepOutputPassingBound(HWND edit, const char* output, int32_t passing) {
         size_t size = static_cast<size_t>(OutputEnd) + 1;
         char* text = static_cast<char*>(std::calloc(size, 1));
         if (!text)
-            return;
+            return false;
         SendMessageA(edit, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text));
         RemoveConsoleHead(edit, text, static_cast<int32_t>(std::strlen(text)));
         std::free(text);
     }
     KeepTrimmedText(output, passing);
+    return true;
 }
 
 // One insertion at OutputEnd with the user's selection and view kept; returns the characters
@@ -212,8 +214,8 @@ void PumpOutput() {
         return;
     int passing =
         OutputPassingBound(output, length, TextLength(edit), ConsoleTextLimit, ConsoleInsertLimit);
-    if (passing > 0)
-        KeepOutputPassingBound(edit, output, passing);
+    if (passing > 0 && !KeepOutputPassingBound(edit, output, passing))
+        passing = 0;
     InsertOutput(edit, output + passing, length - passing);
     PromptShown = OutputEndsWithPrompt(&PumpScan);
     if (PromptShown) {

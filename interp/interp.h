@@ -22,8 +22,11 @@ struct PipePair {
     HANDLE read;
     HANDLE write;
 };
-extern PipePair StdoutPipe; // read: the program; write: the interpreter's stdout and stderr
-extern PipePair StdinPipe;  // read: the interpreter's stdin; write: the program
+// StdoutPipe read: the output reader; write: the interpreter's stdout and stderr (the program
+// closes its own copy once the interpreter runs, so that the pipe breaks at its end).
+// StdinPipe read: the interpreter's stdin; write: the program.
+extern PipePair StdoutPipe;
+extern PipePair StdinPipe;
 extern PROCESS_INFORMATION InterpreterProcess;
 // The interpreter's exit code (the exception code after a crash); STILL_ACTIVE until it has
 // ended. Written by the interpreter thread before it posts MSG_INTERPRETER_EXITED.

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Builds the Windows program and the bench programs, then runs the session bench under Wine,
 # on a private Xvfb display when there is no $DISPLAY, in a throwaway prefix, against the real
-# OCaml 4.13.1 toplevel, and prints one table of figures. The older benches of the control
-# alone run with --parts (console_bench, phrase_bench).
+# OCaml 4.13.1 toplevel, and prints one table of figures. Phases can be named (--enter,
+# --flood, --save, --idle); --parts also runs the older benches of the control alone
+# (console_bench, phrase_bench).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUNE_BUILD:-$root/build}
 parts=0
+phases=()
 for arg in "$@"; do
-  [ "$arg" = --parts ] && parts=1
+  case "$arg" in
+    --parts) parts=1 ;;
+    --enter | --flood | --save | --idle) phases+=("$arg") ;;
+  esac
 done
+[ ${#phases[@]} -gt 0 ] || phases=(--enter --flood --save --idle)
 
 bash "$root/scripts/install-deps.sh"
 ocaml_dir=$(bash "$root/scripts/build-ocaml-windows.sh" | tail -n 1)
@@ -40,7 +46,7 @@ wine cmd /c exit >/dev/null 2>&1 </dev/null
 
 # This prefix's server, for its idle CPU: the one whose environment names the prefix.
 for dir in /proc/[0-9]*; do
-  [ "$(cat "$dir/comm" 2>/dev/null)" = wineserver ] || continue
+  case "$(cat "$dir/comm" 2>/dev/null)" in wineserver*) ;; *) continue ;; esac
   if tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
     export KESTRUNE_WINESERVER_PID=${dir#/proc/}
   fi
@@ -50,7 +56,7 @@ echo "Kestrune session bench, OCaml 4.13.1 under $(wine --version), $(date -u +%
 echo
 echo "| figure | Kestrune | bare pipe | goal |"
 echo "| --- | --- | --- | --- |"
-for phase in --enter --flood --save --idle; do
+for phase in "${phases[@]}"; do
   wine "$build/windows/session_bench.exe" "$phase" | tr -d '\r' | grep '^|' ||
     echo "| $phase | failed | | |"
 done
