@@ -30,7 +30,8 @@ HWND GetTranscriptEdit();
 // bytes and without the white space that opens an answer, goes in at OutputEnd; the user's
 // selection stays on its text, and the view stays unless the caret was in the input. Output
 // that would pass the console's bound, ConsoleTextLimit, trims first; output the trim would
-// remove at once goes straight to the kept text. When the output then ends with a prompt,
+// remove at once, or all but the last ConsoleInsertLimit bytes of a flood, goes straight to the
+// kept text with the console's older output. When the output then ends with a prompt,
 // PromptShown is set and InputAnchorLine is the prompt's line. The error marking is given the
 // whole output. The poll's period is told how much came.
 void PumpOutput();

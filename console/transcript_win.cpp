@@ -1,8 +1,9 @@
 // TranscriptWindow and its edit control, the console. Output from the interpreter goes in at
 // OutputEnd, all that was gathered since the last poll with a single EM_REPLACESEL, and the
 // user's selection is put back where its text went. The console is bounded: the text a trim
-// removes goes to the kept text, and output the bound would trim at once goes there without
-// passing through the control, whose insertion costs about half a millisecond a kilobyte. The
+// removes goes to the kept text, and output the bound would trim at once, or a flood's older
+// part, goes there without passing through the control, whose insertion costs about half a
+// millisecond a kilobyte. The
 // text rules (answer start, NUL bytes, the prompt across polls, where a trim keeps text and
 // how positions move) live in output_scan.
 #include "console/transcript.h"
@@ -212,8 +213,8 @@ void PumpOutput() {
     int length = FilterOutput(&PumpScan, output, read, output);
     if (length == 0)
         return;
-    int passing =
-        OutputPassingBound(output, length, TextLength(edit), ConsoleTextLimit, ConsoleInsertLimit);
+    int passing = OutputPassingBound(output, length, TextLength(edit), ConsoleTextLimit,
+                                     ConsoleInsertLimit, ConsoleFloodBytes);
     if (passing > 0 && !KeepOutputPassingBound(edit, output, passing))
         passing = 0;
     InsertOutput(edit, output + passing, length - passing);

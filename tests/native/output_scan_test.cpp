@@ -138,7 +138,7 @@ TEST(OutputScan, TrimKeepsFromTheBreakAfterTheMiddle) {
 }
 
 TEST(OutputScan, OutputTheBoundWouldTrimGoesStraightToTheKeptText) {
-    // A bound of 20, of which an insertion past it keeps 10.
+    // A bound of 20, of which an insertion past it keeps 10; a flood is more than 16.
     const struct {
         const char* name;
         std::string output;
@@ -154,15 +154,17 @@ TEST(OutputScan, OutputTheBoundWouldTrimGoesStraightToTheKeptText) {
         {"no CR in the last part: all of it goes", "aa\r\nbbbbbbbbbbbbbbbbbbbb", 0, 24},
         {"no CR after length - 10, console empty", "aaaaaaaaaa\r\nbbbbbbbbbb", 0, 22},
         {"empty output", "", 30, 0},
+        {"fits, but a flood", "aaaaaaaaa\r\nbbb\r\n# ", 0, 9},
+        {"fits, at most a flood", "aaaaaaaaaaaa\r\nbb", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<char> block(c.output.begin(), c.output.end());
         EXPECT_EQ(c.passing, OutputPassingBound(block.data(), static_cast<int32_t>(block.size()),
-                                                c.console, 20, 10));
+                                                c.console, 20, 10, 16));
     }
-    EXPECT_EQ(0, OutputPassingBound(nullptr, 30, 0, 20, 10));
-    EXPECT_EQ(4, OutputPassingBound("ab\r\n", 4, 30, 20, 0)) << "nothing kept: all of it goes";
+    EXPECT_EQ(0, OutputPassingBound(nullptr, 30, 0, 20, 10, 16));
+    EXPECT_EQ(4, OutputPassingBound("ab\r\n", 4, 30, 20, 0, 16)) << "nothing kept: all goes";
 }
 
 TEST(OutputScan, PositionsStayOnTheirText) {

@@ -48,14 +48,14 @@ int64_t SessionBytes() {
     return KeptTextBytes() + LostTextBytes() + static_cast<int64_t>(ConsoleTextNow().size());
 }
 
-// Floods of several sizes: the first fill the console, a small one past the bound trims it
-// through the ordinary trim, a large one goes mostly straight to the kept text.
+// Output of several sizes: the first fill the console, a small one past the bound trims it
+// through the ordinary trim, a flood goes mostly straight to the kept text.
 TEST(ConsoleBound, FloodsTrimUnderTheBoundAndSaveWritesEveryLineOnceInOrder) {
     const struct {
         const char* tag;
         size_t size;
-    } floods[] = {{"a", 400000}, {"b", 400000},  {"c", 200000},
-                  {"d", 50000},  {"e", 3000000}, {"f", 40000}};
+    } floods[] = {{"a", 250000}, {"b", 250000},  {"c", 250000}, {"d", 250000},
+                  {"g", 60000},  {"e", 3000000}, {"f", 40000}};
     std::string script = "out OCaml\\r\\n# \n";
     for (size_t i = 0; i < sizeof floods / sizeof floods[0]; ++i)
         script += "expect <" + std::to_string(i) + ">\nflood " + std::to_string(floods[i].size) +
