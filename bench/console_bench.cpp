@@ -21,7 +21,7 @@
 namespace {
 
 constexpr long FloodBytes = 10L * 1024 * 1024;
-constexpr int ChunkBytes = ReadBufferSize - 1;
+constexpr int ChunkBytes = 32767;
 
 // Lines as the stand-in floods them.
 std::string Lines(size_t size) {
@@ -46,7 +46,8 @@ double LastChunkAt;
 
 LRESULT CALLBACK TimeInsertions(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     const char* text = reinterpret_cast<const char*>(lParam);
-    if (message != EM_REPLACESEL || text < ReadBuffer || text >= ReadBuffer + ReadBufferSize)
+    const char* taken = TakenOutput.data();
+    if (message != EM_REPLACESEL || text < taken || text > taken + TakenOutput.size())
         return CallWindowProcA(Underneath, edit, message, wParam, lParam);
     double start = Seconds();
     LRESULT result = CallWindowProcA(Underneath, edit, message, wParam, lParam);
@@ -55,7 +56,7 @@ LRESULT CALLBACK TimeInsertions(HWND edit, UINT message, WPARAM wParam, LPARAM l
         FirstChunkAt = start;
     LastChunkAt = end;
     InsertSeconds += end - start;
-    BytesTaken += std::strlen(ReadBuffer);
+    BytesTaken += std::strlen(text);
     return result;
 }
 

@@ -15,3 +15,8 @@ target_link_libraries(phrase_bench PRIVATE kestrune_win)
 add_executable(input_bench bench/input_bench.cpp tests/win/program.cpp tests/win/harness.cpp
   tests/win/typing.cpp res/kestrune.rc)
 target_link_libraries(input_bench PRIVATE kestrune_win)
+
+add_executable(session_bench bench/session_bench.cpp tests/win/program.cpp
+  tests/win/harness.cpp res/kestrune.rc)
+target_link_libraries(session_bench PRIVATE kestrune_win psapi)
+add_dependencies(session_bench standin)

@@ -35,3 +35,8 @@ add_test(NAME User.Interrupt
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/user/interrupt.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(User.Interrupt PROPERTIES
   RUN_SERIAL TRUE TIMEOUT 300 ENVIRONMENT "KESTRUNE_OCAML_DEFAULT=${KESTRUNE_OCAML}")
+
+add_test(NAME User.LongSessionSavedWhole
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/user/long_session.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(User.LongSessionSavedWhole PROPERTIES
+  RUN_SERIAL TRUE TIMEOUT 240 ENVIRONMENT "KESTRUNE_OCAML_DEFAULT=${KESTRUNE_OCAML}")

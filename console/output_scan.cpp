@@ -76,3 +76,15 @@ int32_t PositionAfterTrim(int32_t position, int32_t kept) {
 int32_t PositionAfterInsertion(int32_t position, int32_t at, int32_t inserted) {
     return position >= at ? position + inserted : position;
 }
+
+int32_t OutputPassingBound(const char* output, int32_t length, int32_t consoleLength, int32_t limit,
+                           int32_t keep, int32_t flood) {
+    if (!output || length <= 0 || length <= keep)
+        return 0;
+    if (static_cast<int64_t>(consoleLength) + length <= limit && length <= flood)
+        return 0;
+    int32_t position = keep > 0 ? length - keep : length;
+    while (position < length && output[position] != '\r')
+        ++position;
+    return position;
+}

@@ -43,3 +43,21 @@ int32_t PositionAfterTrim(int32_t position, int32_t kept);
 // A character position after `inserted` characters went in at `at`: positions from `at` on move
 // with the text behind the insertion, earlier ones stay.
 int32_t PositionAfterInsertion(int32_t position, int32_t at, int32_t inserted);
+
+// The console's bound: about 1 MB of text. An insertion that would pass it trims first.
+constexpr int32_t ConsoleTextLimit = 1 << 20;
+// The most output a poll inserts at the bound or in a flood: the control's insertion costs
+// about half a millisecond per kilobyte under Wine, whatever it holds, so this keeps such a
+// poll to a few tens of milliseconds.
+constexpr int32_t ConsoleInsertLimit = 64 << 10;
+// More output than this in one poll is a flood: it is not inserted whole even when it fits.
+constexpr int32_t ConsoleFloodBytes = 256 << 10;
+
+// How many leading bytes of output[0..length) go straight to the kept text rather than into a
+// console that holds `consoleLength` characters, bounded at `limit`: 0 while the output is at
+// most `keep` bytes (an ordinary trim makes room when needed), or while console and output fit
+// together and the output is at most `flood` bytes. Otherwise the console keeps the output's
+// last `keep` bytes, from the first CR at or after length - keep (none of it when there is no
+// CR there), and the console's output before it goes to the kept text too.
+int32_t OutputPassingBound(const char* output, int32_t length, int32_t consoleLength, int32_t limit,
+                           int32_t keep, int32_t flood);

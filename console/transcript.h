@@ -26,20 +26,23 @@ LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, 
 // TranscriptEdit, read from TranscriptWindow's extra bytes at index 8; null without a window.
 HWND GetTranscriptEdit();
 
-// One poll (MSG_POLL_OUTPUT): output waiting on the pipe, without its NUL bytes and without
-// the white space that opens an answer, goes in at OutputEnd; the user's selection stays on
-// its text, and the view stays unless the caret was in the input. When the output then ends
-// with a prompt, PromptShown is set and InputAnchorLine is the prompt's line. The error
-// marking is given the chunk.
+// One poll (MSG_POLL_OUTPUT): all the output gathered since the last poll, without its NUL
+// bytes and without the white space that opens an answer, goes in at OutputEnd; the user's
+// selection stays on its text, and the view stays unless the caret was in the input. Output
+// that would pass the console's bound, ConsoleTextLimit, trims first; output the trim would
+// remove at once, or all but the last ConsoleInsertLimit bytes of a flood, goes straight to the
+// kept text with the console's older output. When the output then ends with a prompt,
+// PromptShown is set and InputAnchorLine is the prompt's line. The error marking is given the
+// whole output. The poll's period is told how much came.
 void PumpOutput();
 // Text was sent to the toplevel: OutputEnd goes to the end of the transcript, PromptShown is
-// cleared, and the output that follows is the start of an answer.
+// cleared, the output that follows is the start of an answer, and the poll runs fast.
 void NoteTextSent();
 // InputAnchorLine becomes the line of OutputEnd.
 void UpdateInputAnchor(HWND edit);
-// Keeps the text from the line break after the middle of a full transcript. InputAnchorLine,
-// OutputEnd and the selection stay on the same text (on its start when their text went).
-// Returns 0.
+// Keeps the text from the line break after the middle of a full transcript; what goes before
+// it is appended to the kept text. InputAnchorLine, OutputEnd and the selection stay on the
+// same text (on its start when their text went). Returns 0.
 int TrimTranscript();
 // Trims first when `characters` more would not fit in the console, so that a keystroke or a
 // text that follows goes in whole instead of being refused.

@@ -1,14 +1,15 @@
-// The two commands that act on the transcript as a whole: Save, which writes every line of
-// the console to a text file with CR LF line ends, and Paste, which puts the clipboard's text
-// into the input area.
+// The two commands that act on the transcript as a whole: Save, which writes the whole
+// session (what trims took from the console, then the console) to a text file with CR LF line
+// ends, and Paste, which puts the clipboard's text into the input area.
 #pragma once
 
 // The Save dialog, opened without a proposed name. 1 when a name was chosen (it then stands
 // in `fileName`, which holds `size` bytes), 0 when cancelled or failed.
 int ChooseSaveFile(char* fileName, int size);
 
-// Writes the transcript to `fileName` (binary; created or replaced): one record per line of
-// the console, cut at 8100 characters, each ended by CR LF. A file that cannot be opened, or
+// Writes the session to `fileName` (binary; created or replaced): the kept text as it was
+// trimmed (a note where some of it was lost), then one record per line of the console, of any
+// length, each ended by CR LF. A file that cannot be opened, or
 // a write or close that fails, is reported in an error box naming the file.
 void SaveTranscript(const char* fileName);
 

@@ -4,6 +4,7 @@
 
 #include "shell/alloc.h"
 
+#include <cstdio>
 #include <cstring>
 
 int32_t FormatTranscriptRecord(const char* line, int32_t length, char* record, int32_t capacity) {
@@ -40,4 +41,16 @@ char* TranscriptFileBytes(const char* const* lines, int32_t lineCount, int32_t* 
         bytes[0] = '\0';
     *size = used;
     return bytes;
+}
+
+int32_t FormatLostOutputNote(int64_t lostBytes, char* out, int32_t capacity) {
+    if (capacity < 1)
+        return 0;
+    int written = std::snprintf(out, static_cast<size_t>(capacity),
+                                "[%lld bytes of older output were lost: no temporary file could "
+                                "be written]\r\n",
+                                static_cast<long long>(lostBytes));
+    if (written < 0)
+        written = 0;
+    return written < capacity ? written : capacity - 1;
 }

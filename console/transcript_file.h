@@ -1,10 +1,11 @@
-// Records of the saved transcript file: each line of the console, cut to 8100 characters,
-// followed by CR LF. The Win32 layer reads the lines from the control and writes the records.
+// Records of the transcript: each line followed by CR LF. Save writes the console's whole text
+// that way, lines of any length; a printed page cuts a line to 8100 characters. Also the note
+// Save writes where older output could not be kept.
 #pragma once
 
 #include <cstdint>
 
-// Most characters of one line kept in the file.
+// Most characters of one printed line.
 constexpr int32_t TranscriptRecordLimit = 8100;
 // A record buffer that always fits: the line, CR LF and a NUL.
 constexpr int32_t TranscriptRecordBufferSize = TranscriptRecordLimit + 3;
@@ -19,3 +20,8 @@ int32_t FormatTranscriptRecord(const char* line, int32_t length, char* record, i
 // The whole file for `lineCount` NUL-terminated lines: a new buffer owned by the caller
 // (free()), its byte count in *size. Never null.
 char* TranscriptFileBytes(const char* const* lines, int32_t lineCount, int32_t* size);
+
+// The line Save writes in place of older output that could not be kept (no temporary file, and
+// the memory that stood in for it full): how many bytes went. Written into out[0..capacity)
+// with a NUL, cut to fit; returns the bytes to write, CR LF included (0 when capacity < 1).
+int32_t FormatLostOutputNote(int64_t lostBytes, char* out, int32_t capacity);

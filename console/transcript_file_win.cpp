@@ -1,10 +1,10 @@
-// Saving the transcript. The control's lines are read one at a time into one record buffer
-// and written as they are (the record format lives in transcript_file), so no copy of the
-// whole transcript is ever made.
+// Saving the session: the kept text (what trims took from the console), then the console's
+// text read from the control in one piece and written as its records, each line followed by
+// CR LF, which for the whole text is the text itself and one CR LF after it.
 #include "console/transcript_commands.h"
 
+#include "console/kept_text.h"
 #include "console/transcript.h"
-#include "console/transcript_file.h"
 #include "interp/interp.h"
 #include "shell/alloc.h"
 #include "shell/file_filter.h"
@@ -16,8 +16,28 @@
 
 namespace {
 
-constexpr int LineBufferSize = 8192;
-static_assert(LineBufferSize >= TranscriptRecordBufferSize, "a record always fits");
+constexpr int MessageBufferSize = 1024;
+
+bool WriteBytes(HANDLE file, const char* bytes, DWORD length) {
+    DWORD done = 0;
+    return WriteFile(file, bytes, length, &done, nullptr) && done == length;
+}
+
+// The console's records: its text, then the CR LF that ends its last line.
+bool WriteConsoleRecords(HANDLE file, HWND edit) {
+    int length = static_cast<int>(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0));
+    size_t size = static_cast<size_t>(length > 0 ? length : 0) + 3;
+    char* text = static_cast<char*>(std::calloc(size, 1));
+    if (!text)
+        return false;
+    SendMessageA(edit, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text));
+    size_t used = std::strlen(text);
+    text[used] = '\r';
+    text[used + 1] = '\n';
+    bool written = WriteBytes(file, text, static_cast<DWORD>(used + 2));
+    std::free(text);
+    return written;
+}
 
 } // namespace
 
@@ -36,44 +56,34 @@ int ChooseSaveFile(char* fileName, int size) {
 
 void SaveTranscript(const char* fileName) {
     HWND edit = GetTranscriptEdit();
-    char* line = static_cast<char*>(CheckedAlloc(LineBufferSize));
+    char* message = static_cast<char*>(CheckedAlloc(MessageBufferSize));
     if (!edit) {
         // Without a console there is nothing to write: the file is left as it was.
-        std::snprintf(line, LineBufferSize, "Impossible to save %s: there is no transcript",
+        std::snprintf(message, MessageBufferSize, "Impossible to save %s: there is no transcript",
                       fileName);
-        ShowError(line);
-        std::free(line);
+        ShowError(message);
+        std::free(message);
         return;
     }
-    int count = static_cast<int>(SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
     // Created or truncated, bytes written as they are. The file API rather than the C
     // runtime's streams: it reports a failed write (a full disk) instead of hiding it.
     HANDLE file = CreateFileA(fileName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        std::snprintf(line, LineBufferSize, "Impossible to open %s for writing", fileName);
-        ShowError(line);
-        std::free(line);
+        std::snprintf(message, MessageBufferSize, "Impossible to open %s for writing", fileName);
+        ShowError(message);
+        std::free(message);
         return;
     }
-    bool written = true;
-    for (int i = 0; i < count && written; ++i) {
-        *reinterpret_cast<WORD*>(line) = TranscriptRecordLimit;
-        int32_t length = static_cast<int32_t>(
-            SendMessageA(edit, EM_GETLINE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line)));
-        DWORD bytes =
-            static_cast<DWORD>(FormatTranscriptRecord(line, length, line, LineBufferSize));
-        DWORD done = 0;
-        written = WriteFile(file, line, bytes, &done, nullptr) && done == bytes;
-    }
+    bool written = WriteKeptText(file) && WriteConsoleRecords(file, edit);
     if (!CloseHandle(file))
         written = false;
     if (!written) {
-        std::snprintf(line, LineBufferSize, "Impossible to write %s: the file is incomplete",
+        std::snprintf(message, MessageBufferSize, "Impossible to write %s: the file is incomplete",
                       fileName);
-        ShowError(line);
+        ShowError(message);
     }
-    std::free(line);
+    std::free(message);
 }
 
 void SaveTranscriptToChosenFile() {

@@ -1,11 +1,16 @@
 // TranscriptWindow and its edit control, the console. Output from the interpreter goes in at
-// OutputEnd, one chunk per poll with a single EM_REPLACESEL, and the user's selection is put
-// back where its text went; the text rules (answer start, NUL bytes, the prompt across polls,
-// where a trim keeps text and how positions move) live in output_scan.
+// OutputEnd, all that was gathered since the last poll with a single EM_REPLACESEL, and the
+// user's selection is put back where its text went. The console is bounded: the text a trim
+// removes goes to the kept text, and output the bound would trim at once, or a flood's older
+// part, goes there without passing through the control, whose insertion costs about half a
+// millisecond a kilobyte. The
+// text rules (answer start, NUL bytes, the prompt across polls, where a trim keeps text and
+// how positions move) live in output_scan.
 #include "console/transcript.h"
 
 #include "appearance/appearance.h"
 #include "console/error_mark.h"
+#include "console/kept_text.h"
 #include "console/output_scan.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
@@ -55,12 +60,51 @@ int FirstVisibleLine(HWND edit) {
     return static_cast<int>(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
 }
 
-// True when `length` more characters would pass the control's limit. The trim then runs
-// before the insertion: a control that is full refuses the text, or takes part of it, and
-// a trim run inside its own insertion leaves it working on positions that no longer exist.
+// True when `length` more characters would pass the console's bound or the control's limit.
+// The trim then runs before the insertion: a control that is full refuses the text, or takes
+// part of it, and a trim run inside its own insertion leaves it working on positions that no
+// longer exist.
 bool WouldOverflow(HWND edit, int length) {
     uint64_t limit = static_cast<uint32_t>(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0));
+    if (limit > static_cast<uint64_t>(ConsoleTextLimit))
+        limit = ConsoleTextLimit;
     return static_cast<uint64_t>(TextLength(edit)) + static_cast<uint64_t>(length) > limit;
+}
+
+// Removes text[0..kept) from the console, the control's first `kept` characters, after keeping
+// it; InputAnchorLine, OutputEnd and the selection stay on their text.
+void RemoveConsoleHead(HWND edit, const char* text, int32_t kept) {
+    KeepTrimmedText(text, kept);
+    int32_t lines = TrimLineShift(text, kept);
+    Selection user = GetSelection(edit);
+    SetSelection(edit, {0, kept});
+    SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+    TrimmedCharacters += kept;
+    InputAnchorLine = InputAnchorLine > lines ? InputAnchorLine - lines : 0;
+    OutputEnd = PositionAfterTrim(OutputEnd, kept);
+    SetSelection(edit, {PositionAfterTrim(user.start, kept), PositionAfterTrim(user.end, kept)});
+    SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+}
+
+// The output before OutputEnd and output[0..passing), which the bound would trim anyway, go
+// to the kept text in that order; the console keeps the user's input only. False when the
+// console's text could not be copied: nothing moved, the output is inserted whole instead.
+bool KeepOutputPassingBound(HWND edit, const char* output, int32_t passing) {
+    int before = TextLength(edit);
+    if (OutputEnd > before)
+        OutputEnd = before;
+    if (OutputEnd > 0) {
+        // Not through CheckedAlloc: output that cannot be copied stays in the console.
+        size_t size = static_cast<size_t>(OutputEnd) + 1;
+        char* text = static_cast<char*>(std::calloc(size, 1));
+        if (!text)
+            return false;
+        SendMessageA(edit, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text));
+        RemoveConsoleHead(edit, text, static_cast<int32_t>(std::strlen(text)));
+        std::free(text);
+    }
+    KeepTrimmedText(output, passing);
+    return true;
 }
 
 // One insertion at OutputEnd with the user's selection and view kept; returns the characters
@@ -168,19 +212,25 @@ void UpdateInputAnchor(HWND edit) {
 void PumpOutput() {
     HWND edit = GetTranscriptEdit();
     int read = ReadInterpreterOutput();
+    NotePollResult(read);
     if (read == 0)
         return;
     // Filtered in place: the kept bytes never run ahead of the ones read.
-    int length = FilterOutput(&PumpScan, ReadBuffer, read, ReadBuffer);
+    char* output = &TakenOutput[0];
+    int length = FilterOutput(&PumpScan, output, read, output);
     if (length == 0)
         return;
-    InsertOutput(edit, ReadBuffer, length);
+    int passing = OutputPassingBound(output, length, TextLength(edit), ConsoleTextLimit,
+                                     ConsoleInsertLimit, ConsoleFloodBytes);
+    if (passing > 0 && !KeepOutputPassingBound(edit, output, passing))
+        passing = 0;
+    InsertOutput(edit, output + passing, length - passing);
     PromptShown = OutputEndsWithPrompt(&PumpScan);
     if (PromptShown) {
         UpdateInputAnchor(edit);
         ToplevelPrompted = true;
     }
-    MarkErrorLocation(edit, ReadBuffer, length, PromptShown);
+    MarkErrorLocation(edit, output, length, PromptShown);
 }
 
 void NoteTextSent() {
@@ -188,6 +238,7 @@ void NoteTextSent() {
     PromptShown = false;
     BeginAnswer(&PumpScan);
     ForgetErrorReport();
+    NoteInputSent();
 }
 
 int TrimTranscript() {
@@ -201,18 +252,8 @@ int TrimTranscript() {
         return 0;
     SendMessageA(edit, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text));
     int32_t kept = TrimKeepPosition(text, static_cast<int32_t>(std::strlen(text)));
-    if (kept > 0) {
-        int32_t lines = TrimLineShift(text, kept);
-        Selection user = GetSelection(edit);
-        SetSelection(edit, {0, kept});
-        SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
-        TrimmedCharacters += kept;
-        InputAnchorLine = InputAnchorLine > lines ? InputAnchorLine - lines : 0;
-        OutputEnd = PositionAfterTrim(OutputEnd, kept);
-        SetSelection(edit,
-                     {PositionAfterTrim(user.start, kept), PositionAfterTrim(user.end, kept)});
-        SendMessageA(edit, EM_SCROLLCARET, 0, 0);
-    }
+    if (kept > 0)
+        RemoveConsoleHead(edit, text, kept);
     InvalidateRect(edit, nullptr, TRUE);
     std::free(text);
     return 0;

@@ -1,8 +1,9 @@
 // The interpreter process and its pipe channel. A second thread creates the pipes, starts
 // ocaml.exe hidden, on this program's console and in its process group, as its debugger, and
 // runs the debug loop until the interpreter ends; a third thread writes the queued text into
-// the interpreter's input, so that a full pipe never holds up the user-interface thread, which
-// polls the output, queues text and raises the interrupt.
+// the interpreter's input, and a fourth drains its output (output_reader_win.cpp), so that a
+// full pipe never holds up the user-interface thread, which polls the gathered output, queues
+// text and raises the interrupt.
 #include "interp/fault_answer.h"
 #include "interp/interp.h"
 #include "shell/messages.h"
@@ -19,8 +20,6 @@ PipePair StdinPipe;
 PROCESS_INFORMATION InterpreterProcess;
 // Written by the user-interface thread before the interpreter thread starts.
 char StartDir[MAX_PATH];
-// Used by the user-interface thread alone.
-char ReadBuffer[ReadBufferSize];
 std::atomic<DWORD> InterpreterExitCode{STILL_ACTIVE};
 
 // The records handed to the platform, as 32-bit Windows lays them out.
@@ -46,9 +45,11 @@ std::atomic<bool> SendQueueClosed{false};
 // the user-interface thread may already wait for the end.
 std::atomic<HANDLE> InterpreterShutdownHandle{nullptr};
 
-// Larger than the system default so that one poll can take a whole 32767-byte chunk; with
-// the default the peek never reports more than about 4 KB waiting.
+// Larger than the system default: fewer, larger reads of the output while the toplevel floods.
 constexpr DWORD PipeBufferSize = 65536;
+// How long the output reader may take, after the toplevel ended, to gather its last output (a
+// process it started may still hold the pipe open).
+constexpr DWORD LastOutputMilliseconds = 2000;
 
 // Writes everything queued, in order, with blocking writes; a write that fails drops the
 // text it held (the interpreter has gone).
@@ -162,6 +163,11 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
         ShowError(message);
         return 0;
     }
+    // The toplevel holds the only write end now, so the pipe breaks, and the reader ends, when
+    // the toplevel (and whatever inherited the end from it) has gone.
+    CloseHandle(StdoutPipe.write);
+    StdoutPipe.write = nullptr;
+    HANDLE reader = StartOutputReader(StdoutPipe.read);
     HANDLE shutdownHandle = nullptr;
     DuplicateHandle(GetCurrentProcess(), InterpreterProcess.hProcess, GetCurrentProcess(),
                     &shutdownHandle, SYNCHRONIZE | PROCESS_TERMINATE, FALSE, 0);
@@ -171,6 +177,7 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     // before any fault dialog or system debugger can hold it.
     InterpreterExitCode = DebugInterpreter(InterpreterProcess.hProcess);
     CloseHandle(InterpreterProcess.hProcess);
+    AwaitOutputReader(reader, LastOutputMilliseconds);
     PostMessageA(frame, MSG_INTERPRETER_EXITED, 0, 0);
     return 0;
 }
@@ -201,6 +208,7 @@ bool InterpreterRunning() {
 
 int StartInterpreter() {
     SetConsoleCtrlHandler(KeepRunningOnBreak, TRUE);
+    PrepareOutputReader();
     InitializeCriticalSection(&SendQueueLock);
     SendQueueSignal = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     char directory[MAX_PATH];
@@ -228,22 +236,6 @@ int SendQuitDirective() {
     int sent = SendToInterpreter("#quit;;\r\n\x1a");
     SendQueueClosed = true;
     return sent;
-}
-
-int ReadInterpreterOutput() {
-    std::memset(ReadBuffer, 0, sizeof ReadBuffer);
-    if (!PipesReady)
-        return 0;
-    HANDLE pipe = StdoutPipe.read;
-    DWORD available = 0;
-    if (!PeekNamedPipe(pipe, ReadBuffer, ReadBufferSize - 1, nullptr, &available, nullptr) ||
-        available == 0)
-        return 0;
-    DWORD read = 0;
-    if (!ReadFile(pipe, ReadBuffer, ReadBufferSize - 1, &read, nullptr) || read == 0)
-        return 0;
-    NoteStartupOutput(ReadBuffer, static_cast<int>(read));
-    return static_cast<int>(read);
 }
 
 void InterruptInterpreter() {

@@ -1,12 +1,14 @@
 // The interpreter link: where ocaml.exe is, the hidden child process that runs it, and the
 // two anonymous pipes over which the program talks to it. The interpreter thread writes
 // each handle once, before it publishes the pipes (see channel_win.cpp); text for the
-// interpreter goes through a queue that a writer thread of its own empties into the pipe.
+// interpreter goes through a queue that a writer thread of its own empties into the pipe, and
+// its output is drained by a reader thread of the run that gathers it for the pump.
 #pragma once
 
 #include <windows.h>
 
 #include <atomic>
+#include <string>
 
 #include "interp/library_dir.h"
 
@@ -20,16 +22,19 @@ struct PipePair {
     HANDLE read;
     HANDLE write;
 };
-extern PipePair StdoutPipe; // read: the program; write: the interpreter's stdout and stderr
-extern PipePair StdinPipe;  // read: the interpreter's stdin; write: the program
+// StdoutPipe read: the output reader; write: the interpreter's stdout and stderr (the program
+// closes its own copy once the interpreter runs, so that the pipe breaks at its end).
+// StdinPipe read: the interpreter's stdin; write: the program.
+extern PipePair StdoutPipe;
+extern PipePair StdinPipe;
 extern PROCESS_INFORMATION InterpreterProcess;
 // The interpreter's exit code (the exception code after a crash); STILL_ACTIVE until it has
 // ended. Written by the interpreter thread before it posts MSG_INTERPRETER_EXITED.
 extern std::atomic<DWORD> InterpreterExitCode;
 
-constexpr int ReadBufferSize = 32768;
-// The last chunk of output: at most 32767 bytes, always followed by a NUL.
-extern char ReadBuffer[ReadBufferSize];
+// The output the last ReadInterpreterOutput took, followed by its NUL; the pump may filter it
+// in place. User-interface thread only.
+extern std::string TakenOutput;
 
 // Finds ocaml.exe (registry, else the PATH, else the Open dialog), fills InterpreterExe,
 // LibraryDir and LibraryDirFound.
@@ -58,9 +63,20 @@ int SendToInterpreter(const char* text);
 // refused. Returns the bytes queued, 0 when nothing could be sent.
 int SendQuitDirective();
 
-// Takes what is waiting on the output pipe into ReadBuffer without waiting; returns the
-// number of bytes taken (at most 32767), 0 when there was none.
+// Takes everything the output reader has gathered since the last call into TakenOutput,
+// without waiting; returns the number of bytes taken, 0 when there was none.
 int ReadInterpreterOutput();
+
+// The output reader of one toplevel run (output_reader_win.cpp). PrepareOutputReader makes its
+// lock once, on the user-interface thread before any run. StartOutputReader starts a thread
+// that reads `pipe` until it breaks and gathers the output for ReadInterpreterOutput; the
+// interpreter thread calls it once the process exists. AwaitOutputReader waits up to
+// `milliseconds` for that thread to end (all output gathered) and closes its handle.
+void PrepareOutputReader();
+// The bytes gathered and not yet taken; safe from any thread.
+size_t GatheredOutputBytes();
+HANDLE StartOutputReader(HANDLE pipe);
+void AwaitOutputReader(HANDLE reader, DWORD milliseconds);
 
 // Whether the toplevel has shown its first prompt (set by the output pump when it recognises
 // one); until then ReadInterpreterOutput hands each chunk to NoteStartupOutput.

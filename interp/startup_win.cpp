@@ -22,7 +22,7 @@ void NoteStartupOutput(const char* chunk, int length) {
 void ReportEndAtStartup() {
     if (ToplevelPrompted)
         return;
-    // Everything it wrote is in the pipe by now: the program holds the pipe's other end open.
+    // Everything it wrote is gathered by now: the interpreter thread let the reader finish.
     while (ReadInterpreterOutput() > 0) {
     }
     // The error box keeps 254 characters.

@@ -1,23 +1,28 @@
 #!/usr/bin/env bash
-# Builds the Windows program and the bench programs, then runs the console bench under Wine
-# in a throwaway prefix and prints its figures. Options are handed to the console bench
-# (--visible, --flood-only, --insert-only); --visible also to the input bench. With --xvfb the bench runs on a private Xvfb
-# display with its windows shown; otherwise it
-# runs on $DISPLAY, or Wine's null driver when there is none.
+# Builds the Windows program and the bench programs, then runs the session bench under Wine,
+# on a private Xvfb display when there is no $DISPLAY, in a throwaway prefix, against the real
+# OCaml 4.13.1 toplevel, and prints one table of figures. Phases can be named (--enter,
+# --flood, --save, --idle); --parts also runs the older benches of the control alone
+# (console_bench, phrase_bench, input_bench).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUNE_BUILD:-$root/build}
-xvfb=0
-args=()
+parts=0
+phases=()
 for arg in "$@"; do
-  if [ "$arg" = --xvfb ]; then xvfb=1; args+=(--visible); else args+=("$arg"); fi
+  case "$arg" in
+    --parts) parts=1 ;;
+    --enter | --flood | --save | --idle) phases+=("$arg") ;;
+  esac
 done
+[ ${#phases[@]} -gt 0 ] || phases=(--enter --flood --save --idle)
 
 bash "$root/scripts/install-deps.sh"
 ocaml_dir=$(bash "$root/scripts/build-ocaml-windows.sh" | tail -n 1)
 cmake -S "$root" -B "$build/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DKESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe" >/dev/null
-cmake --build "$build/windows" -j"$(nproc)" --target console_bench phrase_bench input_bench standin
+cmake --build "$build/windows" -j"$(nproc)" --target session_bench console_bench phrase_bench \
+  input_bench standin >/dev/null
 
 export WINEPREFIX="$build/wine-bench-prefix"
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -25,7 +30,7 @@ export KESTRUNE_STANDIN="$build/windows/standin.exe"
 export KESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe"
 bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
 xvfb_pid=
-if [ "$xvfb" = 1 ]; then
+if [ -z "${DISPLAY:-}" ]; then
   . "$root/scripts/xvfb.sh"
   start_xvfb 300 399
 fi
@@ -36,8 +41,28 @@ cleanup() {
 trap cleanup EXIT
 # A wineserver stays bound to the display its first process saw.
 wineserver -k 2>/dev/null || true
-wine "$build/windows/console_bench.exe" "${args[@]}"
-wine "$build/windows/phrase_bench.exe"
-input_args=()
-for arg in "${args[@]}"; do [ "$arg" != --visible ] || input_args+=(--visible); done
-wine "$build/windows/input_bench.exe" "${input_args[@]}"
+wineserver -p
+wine cmd /c exit >/dev/null 2>&1 </dev/null
+
+# This prefix's server, for its idle CPU: the one whose environment names the prefix.
+for dir in /proc/[0-9]*; do
+  case "$(cat "$dir/comm" 2>/dev/null)" in wineserver*) ;; *) continue ;; esac
+  if tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+    export KESTRUNE_WINESERVER_PID=${dir#/proc/}
+  fi
+done
+
+echo "Kestrune session bench, OCaml 4.13.1 under $(wine --version), $(date -u +%Y-%m-%d)"
+echo
+echo "| figure | Kestrune | bare pipe | goal |"
+echo "| --- | --- | --- | --- |"
+for phase in "${phases[@]}"; do
+  wine "$build/windows/session_bench.exe" "$phase" | tr -d '\r' | grep '^|' ||
+    echo "| $phase | failed | | |"
+done
+
+if [ "$parts" = 1 ]; then
+  wine "$build/windows/console_bench.exe"
+  wine "$build/windows/phrase_bench.exe"
+  wine "$build/windows/input_bench.exe"
+fi

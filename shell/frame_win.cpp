@@ -1,7 +1,9 @@
 // The frame window: menu bar, status bar along the bottom and the MDI client above it, the
-// poll timer that drives the output pump, and the creation of the one MDI child.
+// poll timer that drives the output pump (its period set by poll_timing's rule), and the
+// creation of the one MDI child.
 #include "interp/interp.h"
 #include "shell/messages.h"
+#include "shell/poll_timing.h"
 #include "shell/shell.h"
 
 #include "res/resource.h"
@@ -17,6 +19,23 @@ UINT_PTR PollTimer;
 namespace {
 
 constexpr const char* FrameClass = "vastiWndClass";
+
+// The rule's state and the period PollTimer runs at; user-interface thread only.
+PollTiming PumpTiming = NewPollTiming();
+UINT PollTimerPeriod;
+
+void StartPollTimer(UINT period) {
+    PollTimer = SetTimer(nullptr, 0, period, PollTimerProc);
+    PollTimerPeriod = period;
+}
+
+// A thread timer's period cannot be changed in place: it is replaced by a new one.
+void ApplyPollPeriod() {
+    if (!PollTimer || PumpTiming.period == PollTimerPeriod)
+        return;
+    KillTimer(nullptr, PollTimer);
+    StartPollTimer(PumpTiming.period);
+}
 
 // MdiClient fills the client area down to the top of the status bar.
 void PlaceMdiClient(HWND frame) {
@@ -49,7 +68,7 @@ void LayoutFrame(HWND frame, WPARAM wParam, LPARAM lParam) {
 
 LRESULT OnFrameCreate(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     MdiClient = CreateMdiClient(frame);
-    PollTimer = SetTimer(nullptr, 0, 100, PollTimerProc);
+    StartPollTimer(PumpTiming.period);
     return DefFrameProcA(frame, MdiClient, message, wParam, lParam);
 }
 
@@ -128,6 +147,20 @@ HWND CreateFrameWindow() {
                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE,
                            CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, nullptr, nullptr, AppInstance,
                            nullptr);
+}
+
+void NoteInputSent() {
+    NoteSent(&PumpTiming, GetTickCount());
+    ApplyPollPeriod();
+}
+
+void NotePollResult(int bytes) {
+    NotePolled(&PumpTiming, GetTickCount(), bytes);
+    ApplyPollPeriod();
+}
+
+UINT CurrentPollPeriod() {
+    return PollTimerPeriod;
 }
 
 void CALLBACK PollTimerProc(HWND, UINT, UINT_PTR, DWORD) {

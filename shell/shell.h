@@ -39,6 +39,13 @@ HWND CreateMdiClient(HWND frame);
 HWND CreateTranscriptWindow(const char* title, bool show);
 LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam);
 void CALLBACK PollTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
+// PollTimer runs every 10 ms once text was sent and while output comes in small pieces, every
+// 100 ms after a second without output or when a poll takes a large chunk. NoteInputSent: text
+// went to the toplevel. NotePollResult: a poll took `bytes` of output. CurrentPollPeriod: the
+// period PollTimer runs at now, in milliseconds.
+void NoteInputSent();
+void NotePollResult(int bytes);
+UINT CurrentPollPeriod();
 
 // Menu commands reaching the frame.
 void DispatchCommand(HWND frame, WPARAM wParam, LPARAM lParam);

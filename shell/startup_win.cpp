@@ -2,6 +2,7 @@
 // command line; it owns a hidden console that the interpreter shares, so that Ctrl+C raised
 // on it by the Interrupt command reaches the interpreter.
 #include "appearance/appearance.h"
+#include "console/kept_text.h"
 #include "console/transcript.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
@@ -101,5 +102,6 @@ int RunKestrune(HINSTANCE instance) {
     SendQuitDirective();
     KillTimer(nullptr, PollTimer);
     AwaitInterpreterEnd(QuitGraceMilliseconds);
+    EndKeptText();
     return exitCode;
 }

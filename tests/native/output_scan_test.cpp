@@ -137,6 +137,36 @@ TEST(OutputScan, TrimKeepsFromTheBreakAfterTheMiddle) {
     EXPECT_EQ(0, TrimLineShift(nullptr, 5));
 }
 
+TEST(OutputScan, OutputTheBoundWouldTrimGoesStraightToTheKeptText) {
+    // A bound of 20, of which an insertion past it keeps 10; a flood is more than 16.
+    const struct {
+        const char* name;
+        std::string output;
+        int32_t console;
+        int32_t passing;
+    } cases[] = {
+        {"fits beside the console", "aaaa\r\nbbbb", 5, 0},
+        {"exactly fills the bound", "aaaa\r\nbbbb", 10, 0},
+        {"passes, but no more than one insertion keeps: an ordinary trim", "aaaa\r\nbbbb", 11, 0},
+        {"more than half: kept from the CR after length - 10", "aaaaaaaaa\r\nbbbbbbbbb\r\n# ", 0,
+         20},
+        {"the CR right at length - 10", "aaaaaaaaaa\r\nbbbb\r\n# ", 1, 10},
+        {"no CR in the last part: all of it goes", "aa\r\nbbbbbbbbbbbbbbbbbbbb", 0, 24},
+        {"no CR after length - 10, console empty", "aaaaaaaaaa\r\nbbbbbbbbbb", 0, 22},
+        {"empty output", "", 30, 0},
+        {"fits, but a flood", "aaaaaaaaa\r\nbbb\r\n# ", 0, 9},
+        {"fits, at most a flood", "aaaaaaaaaaaa\r\nbb", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<char> block(c.output.begin(), c.output.end());
+        EXPECT_EQ(c.passing, OutputPassingBound(block.data(), static_cast<int32_t>(block.size()),
+                                                c.console, 20, 10, 16));
+    }
+    EXPECT_EQ(0, OutputPassingBound(nullptr, 30, 0, 20, 10, 16));
+    EXPECT_EQ(4, OutputPassingBound("ab\r\n", 4, 30, 20, 0, 16)) << "nothing kept: all goes";
+}
+
 TEST(OutputScan, PositionsStayOnTheirText) {
     const struct {
         const char* name;

@@ -1,4 +1,5 @@
-// Transcript file bytes: one record per line, cut at 8100 characters, each ended by CR LF.
+// Transcript records: one per line, cut at 8100 characters when printed, each ended by CR LF;
+// the note of lost output.
 #include "console/transcript_file.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,17 @@ TEST(TranscriptFile, SmallRecordBufferIsNeverOverrun) {
     EXPECT_EQ(FormatTranscriptRecord(line, 6, record.data(), 5), 4);
     EXPECT_EQ(std::string(record.data()), "ab\r\n");
     EXPECT_EQ(FormatTranscriptRecord(line, 6, record.data(), 2), 0);
+}
+
+TEST(TranscriptFile, LostOutputNoteSaysHowMuchAndFitsItsBuffer) {
+    char note[128];
+    int32_t length = FormatLostOutputNote(4194304, note, sizeof note);
+    EXPECT_EQ("[4194304 bytes of older output were lost: no temporary file could be written]\r\n",
+              std::string(note, static_cast<size_t>(length)));
+    char small[8];
+    EXPECT_EQ(7, FormatLostOutputNote(12, small, sizeof small));
+    EXPECT_STREQ("[12 byt", small);
+    EXPECT_EQ(0, FormatLostOutputNote(12, small, 0));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 //
 // Script lines (text arguments take the escapes \r \n \t \0 \\ \xHH):
 //   out TEXT        write TEXT to standard output at once
-//   flood N         write N bytes of numbered lines "000001 ...\r\n" (the last may be cut)
+//   flood N [TAG]   write N bytes of numbered lines "TAG000001 ...\r\n" (the last may be cut)
 //   sleep MS        wait
 //   expect TEXT     read input until TEXT has been seen
 //   repeat N TEXT   write TEXT N times, as one write
@@ -95,12 +95,13 @@ bool Expect(const std::string& text) {
     return true;
 }
 
-void Flood(long count) {
+void Flood(long count, const std::string& tag) {
     std::string block;
     long line = 0;
     while (static_cast<long>(block.size()) < count) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%06ld abcdefghijklmnopqrstuvwxyz\r\n", ++line);
+        char text[96];
+        std::snprintf(text, sizeof text, "%.16s%06ld abcdefghijklmnopqrstuvwxyz\r\n", tag.c_str(),
+                      ++line);
         block += text;
     }
     block.resize(static_cast<size_t>(count));
@@ -118,9 +119,11 @@ void Play(FILE* script) {
         std::string argument = space == std::string::npos ? "" : text.substr(space + 1);
         if (verb == "out")
             Write(Unescape(argument));
-        else if (verb == "flood")
-            Flood(std::atol(argument.c_str()));
-        else if (verb == "repeat") {
+        else if (verb == "flood") {
+            size_t blank = argument.find(' ');
+            Flood(std::atol(argument.c_str()),
+                  blank == std::string::npos ? "" : argument.substr(blank + 1));
+        } else if (verb == "repeat") {
             size_t blank = argument.find(' ');
             std::string unit = Unescape(argument.substr(blank + 1));
             std::string block;

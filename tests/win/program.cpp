@@ -5,6 +5,7 @@
 
 #include "appearance/appearance.h"
 #include "console/transcript.h"
+#include "console/transcript_commands.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
 #include "interp/interp.h"
@@ -46,6 +47,12 @@ void UseStandinScript(const std::string& script) {
 
 void Pump(DWORD milliseconds) {
     WaitFor([] { return false; }, milliseconds);
+}
+
+std::string SavedSession() {
+    std::string target = TempDir() + "\\session.txt";
+    SaveTranscript(target.c_str());
+    return ReadTextFile(target);
 }
 
 HWND Console() {

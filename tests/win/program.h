@@ -27,5 +27,8 @@ std::string ConsoleTextNow();
 // Sets the caret (an empty selection) at character `index`.
 void PlaceCaret(int index);
 
+// The whole session as Save writes it (kept text, then the console), read back.
+std::string SavedSession();
+
 // Sends the quit directive and waits for the interpreter to end.
 void StopProgram();

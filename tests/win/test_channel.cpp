@@ -1,5 +1,5 @@
 // The pipe channel in this process, against the real toplevel and the stand-in: what goes
-// in, what comes out, and the bounds of one read.
+// in and what comes out, gathered by the output reader.
 #include "tests/win/harness.h"
 
 #include "interp/interp.h"
@@ -13,15 +13,14 @@ namespace {
 
 constexpr DWORD Patience = 30000;
 
-// Collects output until it holds `needle`; every read is checked against the buffer bounds.
+// Collects output until it holds `needle`.
 std::string ReadUntil(const std::string& needle, std::string* all) {
     WaitFor(
         [&] {
             int n;
             while ((n = ReadInterpreterOutput()) > 0) {
-                EXPECT_LE(n, ReadBufferSize - 1);
-                EXPECT_EQ('\0', ReadBuffer[n]);
-                all->append(ReadBuffer, static_cast<size_t>(n));
+                EXPECT_EQ(static_cast<size_t>(n), TakenOutput.size());
+                all->append(TakenOutput);
             }
             return all->find(needle) != std::string::npos;
         },
@@ -37,10 +36,9 @@ void UseInterpreter(const std::string& exe) {
 
 TEST(Channel, NothingToSendOrReadBeforeThePipesExist) {
     EXPECT_EQ(0, SendToInterpreter("1+2;;\n"));
-    std::memset(ReadBuffer, 'x', sizeof ReadBuffer);
+    TakenOutput = "left over";
     EXPECT_EQ(0, ReadInterpreterOutput());
-    for (int i = 0; i < ReadBufferSize; ++i)
-        ASSERT_EQ('\0', ReadBuffer[i]) << "at " << i;
+    EXPECT_EQ("", TakenOutput);
 }
 
 TEST(Channel, RealToplevelAnswersAndSeesItsLibraryDirectory) {
@@ -73,7 +71,7 @@ TEST(Channel, RealToplevelAnswersAndSeesItsLibraryDirectory) {
     AwaitInterpreterEnd(Patience);
 }
 
-TEST(Channel, LargeOutputComesInBoundedChunksInOrder) {
+TEST(Channel, LargeOutputComesWholeInOrder) {
     std::string dir = TempDir();
     std::string script = dir + "\\flood.txt";
     ASSERT_TRUE(WriteTextFile(script, "flood 100000\nout \\r\\n# \n"));

@@ -215,17 +215,17 @@ TEST_F(Commands, SaveWritesTheConsoleAsItsExactBytes) {
     EXPECT_EQ("", ReadTextFile(target + ".txt"));
 }
 
-TEST_F(Commands, SaveAsSavesLikeSaveAndALongLineIsCut) {
-    AppendToTranscript(std::string(9000, 'w').c_str());
+TEST_F(Commands, SaveAsSavesLikeSaveAndALongLineWhole) {
+    AppendToTranscript(std::string(20000, 'w').c_str());
     std::string target = TempDir() + "\\long.txt";
     WhileModal([] { Command(IDM_SAVEAS); },
                [&](HWND dialog) {
                    ASSERT_NE(nullptr, dialog);
                    ChooseFileName(dialog, target);
                });
-    // The line is "# " and the letters: its first 8100 characters are kept.
-    std::string text = ConsoleTextNow();
-    std::string expected = text.substr(0, text.size() - 9000) + std::string(8098, 'w') + "\r\n";
+    // No line is cut, however long.
+    std::string expected = ConsoleTextNow() + "\r\n";
+    ASSERT_EQ(std::string(20000, 'w'), expected.substr(expected.size() - 20002, 20000));
     std::string saved = ReadTextFile(target);
     EXPECT_TRUE(expected == saved)
         << "saved " << saved.size() << " bytes, expected " << expected.size();

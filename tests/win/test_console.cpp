@@ -251,20 +251,16 @@ TEST(ConsoleChunks, PollWithoutOutputChangesNothing) {
     StopProgram();
 }
 
-// Every EM_REPLACESEL of a chunk taken into ReadBuffer: the chunk as read, and what went in.
-// The pump filters in place, so both are read from the buffer at the insertion.
+// Every EM_REPLACESEL of output taken by a poll: the output as taken, and what went in. The
+// pump filters in place, so both are read from TakenOutput at the insertion.
 WNDPROC Underneath;
-std::vector<std::string> ChunksRead;
 std::vector<std::string> ChunksInserted;
-size_t BytesRead;
 
 LRESULT CALLBACK RecordChunks(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     const char* text = reinterpret_cast<const char*>(lParam);
-    if (message == EM_REPLACESEL && text >= ReadBuffer && text < ReadBuffer + ReadBufferSize) {
-        ChunksRead.emplace_back(ReadBuffer);
+    const char* taken = TakenOutput.data();
+    if (message == EM_REPLACESEL && text >= taken && text <= taken + TakenOutput.size())
         ChunksInserted.emplace_back(text);
-        BytesRead += ChunksRead.back().size();
-    }
     return CallWindowProcA(Underneath, edit, message, wParam, lParam);
 }
 
@@ -279,40 +275,28 @@ std::string FloodText(size_t size) {
     return text;
 }
 
-TEST(ConsoleFlood, HundredKilobytesLandWholeInBoundedChunksInOrder) {
-    // Flood lines are 35 bytes. After the 9-byte lead a first chunk of 32767 bytes ends just
-    // before the CR LF of line 936, so the second chunk starts with white space to keep.
-    UseStandinScript("expect go\nout 123456789\nflood 100000\nout \\r\\n# \n");
+TEST(ConsoleFlood, AllThatWasGatheredGoesInWithOneInsertion) {
+    UseStandinScript("expect go\nout \\r\\n  123456789\nflood 100000\nout \\r\\n# \n");
     ASSERT_TRUE(StartProgram(StandinExe()));
     Underneath = reinterpret_cast<WNDPROC>(static_cast<LONG_PTR>(SetWindowLongA(
         Console(), GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(RecordChunks)))));
     ASSERT_TRUE(SendToInterpreter("go\n"));
-    // No polls until a whole chunk waits: the first read then takes the full 32767 bytes.
-    DWORD start = GetTickCount();
-    DWORD waiting = 0;
-    while (waiting < ReadBufferSize - 1 && GetTickCount() - start < 20000) {
-        Sleep(20);
-        PeekNamedPipe(StdoutPipe.read, nullptr, 0, nullptr, &waiting, nullptr);
-    }
+    // No polls while the reader gathers, far past what the pipe itself holds.
     const std::string sent = "123456789" + FloodText(100000) + "\r\n# ";
-    ASSERT_TRUE(WaitFor([&] { return BytesRead >= sent.size(); }, 30000)) << BytesRead;
-
-    std::string read;
-    std::string inserted;
-    for (size_t i = 0; i < ChunksRead.size(); ++i) {
-        SCOPED_TRACE("chunk " + std::to_string(i));
-        EXPECT_LE(ChunksRead[i].size(), static_cast<size_t>(ReadBufferSize - 1));
-        EXPECT_EQ(ChunksRead[i], ChunksInserted[i]);
-        read += ChunksRead[i];
-        inserted += ChunksInserted[i];
-    }
-    EXPECT_TRUE(read == sent) << "the chunks read are not what was sent";
-    EXPECT_TRUE(ConsoleTextNow() == sent) << "the console is not the chunks in order";
-    ASSERT_GE(ChunksRead.size(), 4u);
-    EXPECT_EQ(static_cast<size_t>(ReadBufferSize - 1), ChunksRead[0].size());
-    EXPECT_EQ(0u, ChunksRead[1].rfind("\r\n000937 ", 0));
-    EXPECT_NE(std::string::npos,
-              ConsoleTextNow().find("\r\n000936 abcdefghijklmnopqrstuvwxyz\r\n000937 abc"));
+    DWORD start = GetTickCount();
+    while (GatheredOutputBytes() < sent.size() + 4 && GetTickCount() - start < 20000)
+        Sleep(20);
+    ASSERT_EQ(sent.size() + 4, GatheredOutputBytes());
+    SendMessageA(TranscriptWindow, MSG_POLL_OUTPUT, 0, 0);
+    ASSERT_EQ(1u, ChunksInserted.size());
+    EXPECT_TRUE(ChunksInserted[0] == sent)
+        << "the answer's opening white space goes, the rest stays";
+    EXPECT_TRUE(ConsoleTextNow() == sent);
+    EXPECT_TRUE(PromptShown);
+    EXPECT_EQ(LineCount() - 1, InputAnchorLine);
+    EXPECT_EQ(static_cast<int>(sent.size()), OutputEnd);
+    SetWindowLongA(Console(), GWL_WNDPROC,
+                   static_cast<LONG>(reinterpret_cast<LONG_PTR>(Underneath)));
     StopProgram();
 }
 

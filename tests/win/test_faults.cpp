@@ -5,6 +5,8 @@
 #include "tests/win/children.h"
 #include "tests/win/program.h"
 
+#include "console/kept_text.h"
+#include "console/transcript.h"
 #include "input/input_editor.h"
 #include "interp/interp.h"
 #include "shell/shell.h"
@@ -175,10 +177,16 @@ TEST(Faults, EveryByteValueAndAOneMegabyteLineAreShownWhole) {
     std::string shown = ConsoleTextNow().substr(from);
     EXPECT_EQ("bytes;;\r\n" + bytes + "\r\n# ", shown) << "bytes lost or changed";
 
+    // A line the size of the console's bound goes to the kept text whole: the session has it.
     from = ConsoleTextNow().size();
     SubmitText("line;;");
-    ASSERT_TRUE(WaitForConsole("\r\n# ", 60000, from + line.size()));
-    EXPECT_NE(std::string::npos, ConsoleTextNow().find("line;;\r\n" + line + "\r\n# ", from - 2));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return PromptShown && KeptTextBytes() + static_cast<int64_t>(ConsoleTextNow().size()) >
+                                      static_cast<int64_t>(from + line.size());
+        },
+        60000));
+    EXPECT_NE(std::string::npos, SavedSession().find("line;;\r\n" + line + "\r\n# "));
 
     from = ConsoleTextNow().size();
     SubmitText("1+2;;");

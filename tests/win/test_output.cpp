@@ -5,6 +5,8 @@
 #include "tests/win/program.h"
 #include "tests/win/typing.h"
 
+#include "console/kept_text.h"
+#include "console/output_scan.h"
 #include "console/transcript.h"
 
 #include "tests/win/real_toplevel.h"
@@ -44,8 +46,19 @@ TEST_F(Output, FloodOfShortLinesArrivesWholeAndInOrder) {
         expected += line;
     }
     expected += "- : unit = ()\r\n# ";
-    std::string got =
-        Answer("for i = 1 to 100000 do Printf.printf \"line %06d\\n\" i done;;", "- : unit = ()");
+    // 1.3 MB: more than the console holds, so the lines are read back from the saved session.
+    TypeText("for i = 1 to 100000 do Printf.printf \"line %06d\\n\" i done;;");
+    PressEnter();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return PromptShown && KeptTextBytes() + static_cast<int64_t>(ConsoleTextNow().size()) >
+                                      static_cast<int64_t>(expected.size());
+        },
+        60000));
+    std::string session = SavedSession();
+    size_t start = session.find("for i = 1 to 100000");
+    ASSERT_NE(std::string::npos, start);
+    std::string got = session.substr(start, session.size() - start - 2);
     // Counted first, so a failure says how many lines came out damaged.
     int whole = 0;
     size_t at = got.find("\r\n") + 2;
@@ -58,7 +71,8 @@ TEST_F(Output, FloodOfShortLinesArrivesWholeAndInOrder) {
         at += 13;
     }
     EXPECT_EQ(lines, whole) << "first damaged line: " << got.substr(at, 40);
-    EXPECT_TRUE(expected == got) << "the console is not the phrase, the lines and the prompt";
+    EXPECT_TRUE(expected == got) << "the session is not the phrase, the lines and the prompt";
+    EXPECT_LE(ConsoleTextNow().size(), static_cast<size_t>(ConsoleTextLimit));
 }
 
 TEST_F(Output, IndentedLinesPrintedOverSeveralPollsKeepTheirBlanks) {

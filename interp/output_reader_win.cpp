@@ -1,0 +1,102 @@
+// The reader of the toplevel's output: one thread per toplevel run drains the pipe as fast as
+// the toplevel fills it and gathers what it reads in one locked buffer, which the output pump
+// on the user-interface thread takes whole at its next poll. The pipe never fills while the
+// console is busy, so the toplevel runs at its own speed and a poll never waits.
+#include "interp/interp.h"
+
+#include <cstdlib>
+#include <string>
+
+// Written and read by the user-interface thread alone.
+std::string TakenOutput;
+
+namespace {
+
+// What one read of the pipe takes at most.
+constexpr DWORD ReaderChunkBytes = 65536;
+// The gathered output the reader lets wait at most; past it the reader waits for the pump, and
+// the toplevel for the reader, so a window that cannot take output costs no memory.
+constexpr size_t GatherCapBytes = 8u << 20;
+
+// Made once by the user-interface thread before the first reader starts.
+bool GatherReady;
+// The output read and not yet taken: the reader appends, the pump takes it all. Both under
+// GatherLock. GatherRoom is set by the pump after a take; a reader at the cap waits on it.
+CRITICAL_SECTION GatherLock;
+std::string Gathered;
+HANDLE GatherRoom;
+
+// Appends one read, first waiting while the pump has not taken enough.
+void Gather(const char* bytes, DWORD length) {
+    for (;;) {
+        EnterCriticalSection(&GatherLock);
+        bool room = Gathered.size() < GatherCapBytes;
+        if (room)
+            Gathered.append(bytes, length);
+        LeaveCriticalSection(&GatherLock);
+        if (room)
+            return;
+        WaitForSingleObject(GatherRoom, 100);
+    }
+}
+
+// Reads until the pipe breaks: every copy of its write end is closed, the toplevel has ended.
+DWORD WINAPI OutputReaderThread(LPVOID parameter) {
+    HANDLE pipe = static_cast<HANDLE>(parameter);
+    char* chunk = static_cast<char*>(std::malloc(ReaderChunkBytes));
+    if (!chunk)
+        return 0;
+    for (;;) {
+        DWORD read = 0;
+        if (!ReadFile(pipe, chunk, ReaderChunkBytes, &read, nullptr))
+            break;
+        if (read > 0)
+            Gather(chunk, read);
+    }
+    std::free(chunk);
+    return 0;
+}
+
+} // namespace
+
+void PrepareOutputReader() {
+    if (GatherReady)
+        return;
+    InitializeCriticalSection(&GatherLock);
+    GatherRoom = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    GatherReady = true;
+}
+
+HANDLE StartOutputReader(HANDLE pipe) {
+    return CreateThread(nullptr, 0, OutputReaderThread, pipe, 0, nullptr);
+}
+
+void AwaitOutputReader(HANDLE reader, DWORD milliseconds) {
+    if (!reader)
+        return;
+    WaitForSingleObject(reader, milliseconds);
+    CloseHandle(reader);
+}
+
+size_t GatheredOutputBytes() {
+    if (!GatherReady)
+        return 0;
+    EnterCriticalSection(&GatherLock);
+    size_t bytes = Gathered.size();
+    LeaveCriticalSection(&GatherLock);
+    return bytes;
+}
+
+int ReadInterpreterOutput() {
+    TakenOutput.clear();
+    if (!GatherReady)
+        return 0;
+    EnterCriticalSection(&GatherLock);
+    TakenOutput.swap(Gathered);
+    LeaveCriticalSection(&GatherLock);
+    SetEvent(GatherRoom);
+    // The pump's in-place work never reaches past its NUL; at most INT_MAX is ever gathered.
+    int length = static_cast<int>(TakenOutput.size());
+    NoteStartupOutput(TakenOutput.data(), length);
+    return length;
+}

@@ -1,0 +1,26 @@
+// When the output pump polls: every 10 ms from the moment text is sent and while output keeps
+// coming in small pieces, so that an answer shows at once; every 100 ms after about a second
+// without output, or as soon as a poll finds a large chunk, so that a flood goes in as a few
+// large insertions rather than many small ones.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t FastPollMilliseconds = 10;
+constexpr uint32_t SlowPollMilliseconds = 100;
+// Quiet time after which the poll slows down again.
+constexpr uint32_t QuietBeforeSlowPoll = 1000;
+// A poll that takes at least this much output slows the poll down.
+constexpr int64_t LargeChunkBytes = 32768;
+
+struct PollTiming {
+    uint32_t period;     // the poll's current period in milliseconds
+    uint32_t lastActive; // tick count of the last text sent or small output taken
+};
+
+// The timing at start-up: slow, nothing sent yet.
+PollTiming NewPollTiming();
+// Text was sent at `now` (milliseconds, any origin; wrap-around is allowed).
+void NoteSent(PollTiming* timing, uint32_t now);
+// A poll at `now` took `bytes` of output (0 for none).
+void NotePolled(PollTiming* timing, uint32_t now, int64_t bytes);

@@ -1,0 +1,156 @@
+// The bounded console and the whole session: floods from the stand-in pass the console's
+// bound, the console stays under it with its prompt and input in place, and Save writes every
+// byte of the session once, in order, from the kept text and the console; with no temporary
+// file the output still shows and Save says what was lost. Against the real toplevel, the poll
+// runs fast for an answer and slows down when idle.
+#include "tests/win/harness.h"
+#include "tests/win/program.h"
+
+#include "console/kept_text.h"
+#include "console/output_scan.h"
+#include "console/transcript.h"
+#include "console/transcript_file.h"
+#include "interp/interp.h"
+#include "shell/poll_timing.h"
+#include "shell/shell.h"
+
+#include "tests/win/real_toplevel.h"
+#include "tests/win/typing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The stand-in's "flood N TAG".
+std::string Flood(size_t size, const std::string& tag) {
+    std::string text;
+    text.reserve(size + 64);
+    for (int line = 1; text.size() < size; ++line) {
+        char bytes[96];
+        std::snprintf(bytes, sizeof bytes, "%s%06d abcdefghijklmnopqrstuvwxyz\r\n", tag.c_str(),
+                      line);
+        text += bytes;
+    }
+    text.resize(size);
+    return text;
+}
+
+int LineCount() {
+    return static_cast<int>(SendMessageA(Console(), EM_GETLINECOUNT, 0, 0));
+}
+
+// Everything the session shows: kept text and console, as byte counts.
+int64_t SessionBytes() {
+    return KeptTextBytes() + LostTextBytes() + static_cast<int64_t>(ConsoleTextNow().size());
+}
+
+// Output of several sizes: the first fill the console, a small one past the bound trims it
+// through the ordinary trim, a flood goes mostly straight to the kept text.
+TEST(ConsoleBound, FloodsTrimUnderTheBoundAndSaveWritesEveryLineOnceInOrder) {
+    const struct {
+        const char* tag;
+        size_t size;
+    } floods[] = {{"a", 250000}, {"b", 250000},  {"c", 250000}, {"d", 250000},
+                  {"g", 60000},  {"e", 3000000}, {"f", 40000}};
+    std::string script = "out OCaml\\r\\n# \n";
+    for (size_t i = 0; i < sizeof floods / sizeof floods[0]; ++i)
+        script += "expect <" + std::to_string(i) + ">\nflood " + std::to_string(floods[i].size) +
+                  " " + floods[i].tag + "\n";
+    script += "expect <end>\nout \\r\\n# \n";
+    UseStandinScript(script);
+    ASSERT_TRUE(StartProgram(StandinExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    TypeText("abc"); // type-ahead stays the input behind all the output
+    std::string session = "OCaml\r\n# ";
+    for (size_t i = 0; i < sizeof floods / sizeof floods[0]; ++i) {
+        SCOPED_TRACE(floods[i].tag);
+        SendToInterpreter(("<" + std::to_string(i) + ">").c_str());
+        session += Flood(floods[i].size, floods[i].tag);
+        ASSERT_TRUE(WaitFor(
+            [&] { return SessionBytes() == static_cast<int64_t>(session.size()) + 3; }, 30000))
+            << SessionBytes();
+        std::string text = ConsoleTextNow();
+        EXPECT_LE(text.size(), static_cast<size_t>(ConsoleTextLimit));
+        EXPECT_EQ("abc", text.substr(text.size() - 3));
+        EXPECT_EQ(static_cast<int>(text.size()) - 3, OutputEnd);
+    }
+    EXPECT_GT(KeptFileBytes(), 3000000) << "the kept text is in the temporary file";
+    SendToInterpreter("<end>");
+    session += "\r\n# ";
+    ASSERT_TRUE(WaitForConsole("\r\n# abc")) << ConsoleTextNow().size();
+    std::string text = ConsoleTextNow();
+    EXPECT_LE(text.size(), static_cast<size_t>(ConsoleTextLimit));
+    EXPECT_TRUE(PromptShown);
+    EXPECT_EQ(LineCount() - 1, InputAnchorLine) << "the prompt's line";
+    EXPECT_EQ(static_cast<int>(text.size()) - 3, OutputEnd);
+    TypeText("d");
+    EXPECT_EQ("\r\n# abcd", ConsoleTextNow().substr(ConsoleTextNow().size() - 8));
+
+    std::string saved = SavedSession();
+    std::string expected = session + "abcd\r\n";
+    ASSERT_EQ(expected.size(), saved.size());
+    EXPECT_TRUE(expected == saved)
+        << "the saved session differs at "
+        << std::mismatch(expected.begin(), expected.end(), saved.begin()).first - expected.begin();
+    StopProgram();
+}
+
+TEST(ConsoleBound, WithoutATemporaryFileOutputShowsAndSaveSaysWhatWasLost) {
+    const size_t size = static_cast<size_t>(KeptMemoryCap) + 3000000;
+    UseStandinScript("out OCaml\\r\\n# \nexpect go\nflood " + std::to_string(size) +
+                     " f\nout \\r\\n# \n");
+    ASSERT_TRUE(StartProgram(StandinExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    // The kept text makes its file at the first trim; the test's own files keep their folder.
+    char tmp[MAX_PATH] = {};
+    char temp[MAX_PATH] = {};
+    GetEnvironmentVariableA("TMP", tmp, sizeof tmp);
+    GetEnvironmentVariableA("TEMP", temp, sizeof temp);
+    std::string missing = TempDir() + "\\no\\such\\folder";
+    SetEnvironmentVariableA("TMP", missing.c_str());
+    SetEnvironmentVariableA("TEMP", missing.c_str());
+    SendToInterpreter("go");
+    const std::string session = "OCaml\r\n# " + Flood(size, "f") + "\r\n# ";
+    ASSERT_TRUE(
+        WaitFor([&] { return SessionBytes() == static_cast<int64_t>(session.size()); }, 30000))
+        << SessionBytes();
+    std::string text = ConsoleTextNow();
+    EXPECT_TRUE(session.compare(session.size() - text.size(), text.size(), text) == 0)
+        << "the console shows the end of the output";
+    EXPECT_TRUE(PromptShown);
+    EXPECT_EQ(0, KeptFileBytes());
+    int64_t lost = LostTextBytes();
+    ASSERT_GT(lost, 0);
+    EXPECT_LE(KeptTextBytes(), KeptMemoryCap);
+
+    SetEnvironmentVariableA("TMP", tmp);
+    SetEnvironmentVariableA("TEMP", temp);
+    char note[160];
+    int32_t noteLength = FormatLostOutputNote(lost, note, sizeof note);
+    std::string saved = SavedSession();
+    std::string expected = std::string(note, static_cast<size_t>(noteLength)) +
+                           session.substr(static_cast<size_t>(lost)) + "\r\n";
+    EXPECT_EQ(0u, saved.find("[" + std::to_string(lost) + " bytes of older output were lost"));
+    EXPECT_TRUE(expected == saved) << "saved " << saved.size() << ", expected " << expected.size();
+    StopProgram();
+}
+
+class PollOcaml : public RealToplevelTest {};
+
+TEST_F(PollOcaml, APhraseIsAnsweredAtTheFastPollWhichSlowsDownWhenIdle) {
+    ASSERT_TRUE(WaitFor([] { return CurrentPollPeriod() == SlowPollMilliseconds; }, 5000));
+    size_t before = ConsoleTextNow().size();
+    TypeText("1+2;;");
+    PressEnter();
+    EXPECT_EQ(FastPollMilliseconds, CurrentPollPeriod());
+    ASSERT_TRUE(WaitForConsole("- : int = 3\r\n# ", 30000, before)) << ConsoleTextNow();
+    EXPECT_EQ(FastPollMilliseconds, CurrentPollPeriod()) << "the answer came at the fast poll";
+    EXPECT_TRUE(WaitFor([] { return CurrentPollPeriod() == SlowPollMilliseconds; }, 5000))
+        << "the poll slows down once the toplevel is quiet";
+}
+
+} // namespace
