@@ -153,7 +153,6 @@ TEST(LibraryDir, ChoiceKeepsToTheBuffer) {
     EXPECT_EQ(shorter + "\\ocaml", full);
 }
 
-
 TEST(LibraryDir, RegistryBufferWithoutNulIsRefused) {
     // The bytes a registry read reports, in a cleared 16-byte buffer.
     const struct {
