@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 int InputAnchorLine;
 int OutputEnd;
@@ -187,6 +188,35 @@ void NoteTextSent() {
     OutputEnd = TextLength(GetTranscriptEdit());
     PromptShown = false;
     BeginAnswer(&PumpScan);
+    ForgetErrorReport();
+}
+
+void AddConsoleNote(const char* line) {
+    HWND edit = GetTranscriptEdit();
+    if (!edit)
+        return;
+    if (OutputEnd > TextLength(edit))
+        OutputEnd = TextLength(edit);
+    // On a line of its own: after a prompt or an answer cut short.
+    int lineStart = static_cast<int>(
+        SendMessageA(edit, EM_LINEINDEX,
+                     SendMessageA(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(OutputEnd), 0), 0));
+    std::string text = lineStart == OutputEnd ? "" : "\r\n";
+    text += line;
+    text += "\r\n";
+    InsertOutput(edit, text.c_str(), static_cast<int>(text.size()));
+}
+
+void NoteToplevelRestarted(const char* line) {
+    HWND edit = GetTranscriptEdit();
+    if (!edit)
+        return;
+    // The old output is read to its end first, so that the line follows all of it.
+    for (int read; (read = ReadInterpreterOutput()) > 0;)
+        InsertOutput(edit, ReadBuffer, FilterOutput(&PumpScan, ReadBuffer, read, ReadBuffer));
+    AddConsoleNote(line);
+    PromptShown = false;
+    PumpScan = {}; // what follows is the new toplevel's banner
     ForgetErrorReport();
 }
 

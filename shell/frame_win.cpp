@@ -133,6 +133,7 @@ HWND CreateFrameWindow() {
 void CALLBACK PollTimerProc(HWND, UINT, UINT_PTR, DWORD) {
     if (TranscriptWindow && IsWindow(TranscriptWindow))
         SendMessageA(TranscriptWindow, MSG_POLL_OUTPUT, 0, 0);
+    NoteRunProgress();
 }
 
 LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -150,9 +151,11 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMMAND:
         DispatchCommand(frame, wParam, lParam);
         return 0;
+    case WM_TIMER:
+        OnRestartTimer(wParam);
+        return 0;
     case MSG_INTERPRETER_EXITED:
-        ReportEndAtStartup();
-        DestroyWindow(frame);
+        OnInterpreterExited(frame);
         return 0;
     default:
         return DefFrameProcA(frame, MdiClient, message, wParam, lParam);

@@ -40,6 +40,21 @@ HWND CreateTranscriptWindow(const char* title, bool show);
 LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam);
 void CALLBACK PollTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
 
+// How long the interpreter gets to act on the quit directive before it is ended.
+constexpr DWORD QuitGraceMilliseconds = 2000;
+
+// Restart: ends the toplevel as shutdown does and, once it has ended, starts a new one in the
+// same console. The status bar says "Restarting..." until the new prompt.
+void RestartToplevel();
+// The frame's timer `id` went off (the restart's grace time).
+void OnRestartTimer(UINT_PTR id);
+// The toplevel ended (MSG_INTERPRETER_EXITED): a new one after a restart or a crash once it
+// had prompted; the start-up failure box and the end of the program for one that never
+// prompted; the end of the program otherwise.
+void OnInterpreterExited(HWND frame);
+// After each poll: the status bar says "Ready" again once a restarted toplevel prompted.
+void NoteRunProgress();
+
 // Menu commands reaching the frame.
 void DispatchCommand(HWND frame, WPARAM wParam, LPARAM lParam);
 

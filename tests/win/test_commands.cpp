@@ -421,7 +421,7 @@ TEST_F(Commands, EveryWayOfClosingAsksAndNoKeepsEverythingRunning) {
          }},
         {"Ctrl+F4 on the transcript",
          [] {
-             // The message loop offers every key to the MDI system keys before anything else.
+             // The message loop offers the MDI system keys every key the frame's table leaves.
              MSG key = {Console(), WM_KEYDOWN, VK_F4, 0x003E0001, 0, {0, 0}};
              HoldCtrl(true);
              EXPECT_TRUE(TranslateMDISysAccel(MdiClient, &key));
