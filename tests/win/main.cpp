@@ -4,6 +4,8 @@
 #include "tests/win/children.h"
 #include "tests/win/harness.h"
 
+#include "appearance/appearance.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,6 +19,15 @@ int main(int argc, char** argv) {
     std::string appData = TempDir() + "\\appdata";
     CreateDirectoryA(appData.c_str(), nullptr);
     SetEnvironmentVariableA("APPDATA", appData.c_str());
+    // Nor the font and colours an earlier test chose.
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Objective Caml", 0, KEY_SET_VALUE, &key) ==
+        ERROR_SUCCESS) {
+        for (const char* name : {FontFaceSetting, FontSizeSetting, FontStyleSetting,
+                                 TextColourSetting, BackColourSetting})
+            RegDeleteValueA(key, name);
+        RegCloseKey(key);
+    }
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

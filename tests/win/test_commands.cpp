@@ -403,6 +403,66 @@ TEST_F(ShownCommands, ColourCommandsRepaintWithTheNewColourEvenWhenCancelled) {
     }
 }
 
+// The font and colours chosen are kept in the registry and are what the next start-up
+// (InitAppearance) applies; a bad or missing value gives its default.
+TEST_F(Commands, FontAndColoursChosenComeBackInTheNextRun) {
+    WhileModal([] { Command(IDM_FONT); },
+               [](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   SendDlgItemMessageA(dialog, 0x411, BM_CLICK, 0, 0); // underline
+                   PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+               });
+    WhileModal([] { Command(IDM_TEXTCOLOR); },
+               [](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   ChooseRgb(dialog, 0x00C000);
+               });
+    WhileModal([] { Command(IDM_BACKCOLOR); },
+               [](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   ChooseRgb(dialog, 0x336699);
+               });
+    LOGFONTA chosen = ConsoleLogFont;
+    ASSERT_EQ(1, chosen.lfUnderline);
+    char text[RegistryBufferSize];
+    ASSERT_TRUE(ReadRegistryString(HKEY_CURRENT_USER, "Software", "Objective Caml",
+                                   BackColourSetting, text));
+    EXPECT_STREQ("#996633", text);
+
+    InitAppearance(); // as the next run starts
+    EXPECT_EQ(0x00C000u, TextColour);
+    EXPECT_EQ(0x336699u, BackColour);
+    LOGBRUSH brush = {};
+    GetObjectA(BackBrush, sizeof brush, &brush);
+    EXPECT_EQ(0x336699u, brush.lbColor);
+    EXPECT_STREQ(chosen.lfFaceName, ConsoleLogFont.lfFaceName);
+    EXPECT_EQ(chosen.lfHeight, ConsoleLogFont.lfHeight);
+    EXPECT_EQ(chosen.lfWeight, ConsoleLogFont.lfWeight);
+    EXPECT_EQ(1, ConsoleLogFont.lfUnderline);
+    LOGFONTA made = {};
+    GetObjectA(ConsoleFont, sizeof made, &made);
+    EXPECT_EQ(1, made.lfUnderline);
+
+    // Bad values, one of each, and one missing: the defaults, silently.
+    const char* const bad[][2] = {{FontFaceSetting, ""},
+                                  {FontSizeSetting, "huge"},
+                                  {FontStyleSetting, "bold"},
+                                  {TextColourSetting, "#12345"}};
+    for (const auto& value : bad)
+        WriteRegistryString(value[1], HKEY_CURRENT_USER, "Software", "Objective Caml", value[0]);
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Objective Caml", 0, KEY_SET_VALUE, &key));
+    RegDeleteValueA(key, BackColourSetting);
+    RegCloseKey(key);
+    InitAppearance();
+    EXPECT_EQ(0u, TextColour);
+    EXPECT_EQ(0xFFFFFFu, BackColour);
+    EXPECT_STREQ("Courier", ConsoleLogFont.lfFaceName);
+    EXPECT_EQ(18, ConsoleLogFont.lfHeight);
+    EXPECT_EQ(0, ConsoleLogFont.lfUnderline);
+}
+
 TEST_F(Commands, EveryWayOfClosingAsksAndNoKeepsEverythingRunning) {
     const struct {
         const char* name;
