@@ -7,6 +7,7 @@
 #include "res/resource.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 HWND FrameWindow;
 HWND StatusBar;
@@ -49,6 +50,8 @@ void LayoutFrame(HWND frame, WPARAM wParam, LPARAM lParam) {
 
 LRESULT OnFrameCreate(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     MdiClient = CreateMdiClient(frame);
+    // A file dropped anywhere on the window, the console included, is loaded.
+    DragAcceptFiles(frame, TRUE);
     PollTimer = SetTimer(nullptr, 0, 100, PollTimerProc);
     return DefFrameProcA(frame, MdiClient, message, wParam, lParam);
 }
@@ -134,6 +137,7 @@ void CALLBACK PollTimerProc(HWND, UINT, UINT_PTR, DWORD) {
     if (TranscriptWindow && IsWindow(TranscriptWindow))
         SendMessageA(TranscriptWindow, MSG_POLL_OUTPUT, 0, 0);
     NoteRunProgress();
+    LoadGivenFiles();
 }
 
 LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -150,6 +154,9 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
         return OnFrameClose(frame, message, wParam, lParam);
     case WM_COMMAND:
         DispatchCommand(frame, wParam, lParam);
+        return 0;
+    case WM_DROPFILES:
+        OnDropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
     case WM_TIMER:
         OnRestartTimer(wParam);

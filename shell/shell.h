@@ -55,6 +55,14 @@ void OnInterpreterExited(HWND frame);
 // After each poll: the status bar says "Ready" again once a restarted toplevel prompted.
 void NoteRunProgress();
 
+// Files given to the program (the command line, a drop on the window): each is loaded as
+// Open loads it, in order, once the toplevel has prompted; a missing one gets an error box.
+void GiveFile(const char* path);
+// Loads the files given so far when the toplevel has prompted; called after each poll.
+void LoadGivenFiles();
+// WM_DROPFILES of the frame.
+void OnDropFiles(HDROP drop);
+
 // Menu commands reaching the frame.
 void DispatchCommand(HWND frame, WPARAM wParam, LPARAM lParam);
 
