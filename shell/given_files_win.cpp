@@ -1,7 +1,8 @@
 // Files given to the program, named on its command line or dropped on its window: each is
 // loaded as the Open command loads it (#use for a source, #load for a bytecode object), in
-// the order given, once the toplevel has shown its first prompt. A name that does not exist
+// the order given, one at each prompt from the first on. A name that does not exist
 // gets an error box, and the others still load.
+#include "console/transcript.h"
 #include "input/input_editor.h"
 #include "interp/interp.h"
 #include "shell/open_directive.h"
@@ -18,21 +19,25 @@ namespace {
 // Waiting for the toplevel's prompt, oldest first.
 std::vector<std::string> GivenFiles;
 
-void LoadGivenFile(std::string path) {
+// Submits the file's directive; false when nothing was submitted (a missing file, which gets
+// the box, or one that Open would not load).
+bool LoadGivenFile(std::string path) {
     if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
         std::string message = path + "\nFile not found.";
         ShowError(message.c_str());
-        return;
+        return false;
     }
     if (path.size() >= static_cast<size_t>(OpenPathCapacity)) {
         std::string message = path + "\nThe name is too long to load.";
         ShowError(message.c_str());
-        return;
+        return false;
     }
     ForwardSlashes(&path[0]);
     char directive[OpenDirectiveCapacity];
-    if (FormatOpenDirective(path.c_str(), directive, sizeof directive))
-        SubmitText(directive);
+    if (!FormatOpenDirective(path.c_str(), directive, sizeof directive))
+        return false;
+    SubmitText(directive);
+    return true;
 }
 
 } // namespace
@@ -43,13 +48,18 @@ void GiveFile(const char* path) {
 }
 
 void LoadGivenFiles() {
-    if (!ToplevelPrompted || GivenFiles.empty())
+    // One file at each prompt, so that each answer follows its own directive.
+    static bool loading; // an error box runs the poll, which comes back here
+    if (loading)
         return;
-    // Taken first: an error box runs the poll, which comes back here.
-    std::vector<std::string> files;
-    files.swap(GivenFiles);
-    for (std::string& path : files)
-        LoadGivenFile(std::move(path));
+    loading = true;
+    while (ToplevelPrompted && PromptShown && !GivenFiles.empty()) {
+        std::string path = std::move(GivenFiles.front());
+        GivenFiles.erase(GivenFiles.begin());
+        if (LoadGivenFile(std::move(path)))
+            break;
+    }
+    loading = false;
 }
 
 void OnDropFiles(HDROP drop) {

@@ -58,7 +58,7 @@ void NoteRunProgress();
 // Files given to the program (the command line, a drop on the window): each is loaded as
 // Open loads it, in order, once the toplevel has prompted; a missing one gets an error box.
 void GiveFile(const char* path);
-// Loads the files given so far when the toplevel has prompted; called after each poll.
+// Loads the next file given while a prompt stands, one at each prompt; called after each poll.
 void LoadGivenFiles();
 // WM_DROPFILES of the frame.
 void OnDropFiles(HDROP drop);

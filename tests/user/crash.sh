@@ -30,7 +30,7 @@ wait_console "--- toplevel restarted ---" || fail "Ctrl+F6 did not restart: $(co
 wine "$build/probe.exe" wait-prompt 60000 >/dev/null 2>&1 </dev/null || fail "no prompt after Ctrl+F6"
 xdotool type --delay 30 'before;;'
 xdotool key Return
-wait_console "Unbound value before" || fail "the definition outlived the restart: $(console_text)"
+wait_console 'Unbound value' && console_text | grep -q 'Unbound value "\?before' || fail "the definition outlived the restart: $(console_text)"
 count=$(wine "$build/probe.exe" running ocaml.exe 2>/dev/null </dev/null | grep -c ocaml.exe || true)
 [ "$count" -eq 1 ] || fail "$count toplevels run after the restart"
 echo "the crash and Ctrl+F6 each gave a new toplevel in the same console"

@@ -57,8 +57,11 @@ DWORD WINAPI DumpHistoryWhenPrompted(LPVOID) {
         dump += std::string(text) + "\n";
         std::free(text);
     }
-    const char* path = std::getenv("KESTRUNE_TEST_HISTORY_OUT");
-    WriteTextFile(path ? path : "", dump);
+    // Whole or not at all: the test reads it as soon as it exists.
+    std::string path =
+        std::getenv("KESTRUNE_TEST_HISTORY_OUT") ? std::getenv("KESTRUNE_TEST_HISTORY_OUT") : "";
+    WriteTextFile(path + ".part", dump);
+    MoveFileA((path + ".part").c_str(), path.c_str());
     return 0;
 }
 

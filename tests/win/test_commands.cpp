@@ -750,7 +750,8 @@ TEST(Resources, MenuHasEveryItemWithItsIdAndText) {
           {0, ""},
           {281, "&History"},
           {282, "&Garbage collect"},
-          {283, "&Interrupt"}}},
+          {283, "&Interrupt"},
+          {284, "&Restart toplevel"}}},
         {"&Window",
          {{410, "&Tile"}, {420, "&Cascade"}, {430, "Arrange &Icons"}, {440, "Close &All"}}},
         {"&Help", {{500, "&About..."}}},
@@ -777,14 +778,17 @@ TEST(Resources, MenuHasEveryItemWithItsIdAndText) {
     DestroyMenu(bar);
 }
 
-TEST(Resources, AcceleratorIsCtrlQForExit) {
+TEST(Resources, AcceleratorsAreCtrlQForExitAndCtrlF6ForRestart) {
     HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), "BARMDI");
     ASSERT_NE(nullptr, table);
     ACCEL entries[4] = {};
-    ASSERT_EQ(1, CopyAcceleratorTableA(table, entries, 4));
+    ASSERT_EQ(2, CopyAcceleratorTableA(table, entries, 4));
     EXPECT_EQ(0x51, entries[0].key);
     EXPECT_EQ(FVIRTKEY | FCONTROL, entries[0].fVirt & ~FNOINVERT);
     EXPECT_EQ(IDM_EXIT, entries[0].cmd);
+    EXPECT_EQ(VK_F6, entries[1].key);
+    EXPECT_EQ(FVIRTKEY | FCONTROL, entries[1].fVirt & ~FNOINVERT);
+    EXPECT_EQ(IDM_RESTART, entries[1].cmd);
 }
 
 // The head of an extended dialog template, as the resource holds it.

@@ -84,9 +84,16 @@ TEST(Restart, FromTheMenuAndByCtrlF6KeepsTheConsoleAndDropsTheDefinitions) {
 
         from = ConsoleTextNow().size();
         PressEnter();
-        EXPECT_TRUE(WaitForConsole("Unbound value kept", Patience, from))
+        // OCaml 5 quotes the name.
+        EXPECT_TRUE(WaitForConsole("Error: Unbound value", Patience, from))
             << ConsoleTextNow().substr(from);
-        ASSERT_TRUE(WaitForConsole("Unbound value kept\r\n# ", Patience, from));
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                std::string text = ConsoleTextNow();
+                return text.find("Unbound value kept\r\n# ", from) != std::string::npos ||
+                       text.find("Unbound value \"kept\"\r\n# ", from) != std::string::npos;
+            },
+            Patience));
         Pump(200);
         // Ctrl+P: the phrase just sent, then the one from before the restart.
         ClearInputArea();
