@@ -14,8 +14,20 @@ extern HBRUSH BackBrush;
 // Black "Courier" 18, fixed pitch.
 HFONT CreateDefaultFont();
 
-// Start-up values: the default font and its LOGFONTA, black text, the white brush.
+// Start-up values: the font and colours kept from an earlier run (SaveAppearanceSettings),
+// and for each one missing or bad its default: the default font, black text, white
+// background.
 void InitAppearance();
+
+// Keeps the font (face, size, style) and both colours for the next runs. The Workspace
+// commands call it after each change.
+void SaveAppearanceSettings();
+// The registry values, under HKCU\Software\Objective Caml.
+constexpr const char* FontFaceSetting = "FontFace";
+constexpr const char* FontSizeSetting = "FontSize";
+constexpr const char* FontStyleSetting = "FontStyle";
+constexpr const char* TextColourSetting = "TextColour";
+constexpr const char* BackColourSetting = "BackColour";
 
 // The Font dialog, opened on the current font. On a choice the old font is deleted, the new
 // one given to TranscriptEdit and the console redrawn: 1. Cancelled or failed: nothing

@@ -4,8 +4,12 @@
 #include "appearance/appearance.h"
 
 #include "appearance/custom_colours.h"
+#include "appearance/settings.h"
 #include "console/transcript.h"
+#include "interp/interp.h"
 #include "shell/shell.h"
+
+#include <cstdio>
 
 static_assert(sizeof(LOGFONTA) == 60 && sizeof(CHOOSEFONTA) == 60 && sizeof(CHOOSECOLORA) == 36,
               "the 32-bit records of the font and colour dialogs");
@@ -26,11 +30,84 @@ HFONT CreateDefaultFont() {
     return CreateFontIndirectA(&font);
 }
 
+namespace {
+
+// The settings live beside the interpreter's path.
+constexpr const char* SettingsParent = "Software";
+constexpr const char* SettingsKey = "Objective Caml";
+
+bool ReadSetting(const char* name, char* buffer) {
+    return ReadRegistryString(HKEY_CURRENT_USER, SettingsParent, SettingsKey, name, buffer) != 0;
+}
+
+void WriteSetting(const char* name, const char* text) {
+    WriteRegistryString(text, HKEY_CURRENT_USER, SettingsParent, SettingsKey, name);
+}
+
+// The kept font and colours over the defaults, each value on its own.
+void ApplySavedSettings() {
+    char text[RegistryBufferSize];
+    uint32_t colour;
+    if (ReadSetting(TextColourSetting, text) && ParseColourSetting(text, &colour))
+        TextColour = colour;
+    if (ReadSetting(BackColourSetting, text) && ParseColourSetting(text, &colour))
+        BackColour = colour;
+    LOGFONTA font = ConsoleLogFont;
+    bool changed = false;
+    if (ReadSetting(FontFaceSetting, text) && IsFontFaceSetting(text)) {
+        lstrcpynA(font.lfFaceName, text, LF_FACESIZE);
+        changed = true;
+    }
+    int32_t height;
+    if (ReadSetting(FontSizeSetting, text) && ParseFontHeightSetting(text, &height)) {
+        font.lfHeight = height;
+        font.lfWidth = 0;
+        changed = true;
+    }
+    FontStyle style;
+    if (ReadSetting(FontStyleSetting, text) && ParseFontStyleSetting(text, &style)) {
+        font.lfWeight = style.weight;
+        font.lfItalic = style.italic;
+        font.lfUnderline = style.underline;
+        font.lfStrikeOut = style.strikeout;
+        changed = true;
+    }
+    if (!changed)
+        return;
+    HFONT saved = CreateFontIndirectA(&font);
+    if (!saved)
+        return;
+    DeleteObject(ConsoleFont);
+    ConsoleFont = saved;
+    ConsoleLogFont = font;
+}
+
+} // namespace
+
 void InitAppearance() {
     ConsoleFont = CreateDefaultFont();
     TextColour = 0;
+    BackColour = 0x00FFFFFF;
     GetObjectA(ConsoleFont, sizeof ConsoleLogFont, &ConsoleLogFont);
+    ApplySavedSettings();
     BackBrush = CreateSolidBrush(BackColour);
+}
+
+void SaveAppearanceSettings() {
+    char text[64];
+    FormatColourSetting(TextColour, text);
+    WriteSetting(TextColourSetting, text);
+    FormatColourSetting(BackColour, text);
+    WriteSetting(BackColourSetting, text);
+    WriteSetting(FontFaceSetting, ConsoleLogFont.lfFaceName);
+    std::snprintf(text, sizeof text, "%ld", static_cast<long>(ConsoleLogFont.lfHeight));
+    WriteSetting(FontSizeSetting, text);
+    FontStyle style = {ConsoleLogFont.lfWeight ? static_cast<int32_t>(ConsoleLogFont.lfWeight)
+                                               : 400,
+                       ConsoleLogFont.lfItalic != 0, ConsoleLogFont.lfUnderline != 0,
+                       ConsoleLogFont.lfStrikeOut != 0};
+    FormatFontStyleSetting(style, text, sizeof text);
+    WriteSetting(FontStyleSetting, text);
 }
 
 int ChooseConsoleFont(HWND owner) {
@@ -50,6 +127,7 @@ int ChooseConsoleFont(HWND owner) {
     ConsoleFont = CreateFontIndirectA(&ConsoleLogFont);
     SendMessageA(GetTranscriptEdit(), WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
     RedrawTranscript();
+    SaveAppearanceSettings();
     return 1;
 }
 
@@ -77,6 +155,7 @@ void ChangeConsoleFont() {
 void ChangeTextColour() {
     TextColour = ChooseColour(TextColour);
     RedrawTranscript();
+    SaveAppearanceSettings();
 }
 
 void ChangeBackColour() {
@@ -84,4 +163,5 @@ void ChangeBackColour() {
     DeleteObject(BackBrush);
     BackBrush = CreateSolidBrush(BackColour);
     RedrawTranscript();
+    SaveAppearanceSettings();
 }

@@ -1,6 +1,6 @@
 # Windows build (MinGW-w64, i686): the program, the stand-in interpreter and the Windows
 # tests, which CTest runs through Wine. Everything is linked statically: no extra DLLs.
-set(WIN_LIBS comctl32 comdlg32 gdi32 user32 kernel32 advapi32 winspool)
+set(WIN_LIBS comctl32 comdlg32 gdi32 user32 kernel32 advapi32 winspool shell32)
 add_link_options(-static -static-libgcc -static-libstdc++)
 
 list(FILTER WIN_SOURCES EXCLUDE REGEX "shell/main_win\\.cpp$")

@@ -38,6 +38,12 @@ void PumpOutput();
 // Text was sent to the toplevel: OutputEnd goes to the end of the transcript, PromptShown is
 // cleared, the output that follows is the start of an answer, and the poll runs fast.
 void NoteTextSent();
+// A line of the program's own at OutputEnd, on a line of its own, before the user's unsent
+// input.
+void AddConsoleNote(const char* line);
+// The toplevel was replaced: the old one's last output goes in, then `line` on a line of its
+// own at OutputEnd, before the user's unsent input; what follows is the new one's banner.
+void NoteToplevelRestarted(const char* line);
 // InputAnchorLine becomes the line of OutputEnd.
 void UpdateInputAnchor(HWND edit);
 // Keeps the text from the line break after the middle of a full transcript; what goes before

@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 int InputAnchorLine;
 int OutputEnd;
@@ -239,6 +240,35 @@ void NoteTextSent() {
     BeginAnswer(&PumpScan);
     ForgetErrorReport();
     NoteInputSent();
+}
+
+void AddConsoleNote(const char* line) {
+    HWND edit = GetTranscriptEdit();
+    if (!edit)
+        return;
+    if (OutputEnd > TextLength(edit))
+        OutputEnd = TextLength(edit);
+    // On a line of its own: after a prompt or an answer cut short.
+    int lineStart = static_cast<int>(
+        SendMessageA(edit, EM_LINEINDEX,
+                     SendMessageA(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(OutputEnd), 0), 0));
+    std::string text = lineStart == OutputEnd ? "" : "\r\n";
+    text += line;
+    text += "\r\n";
+    InsertOutput(edit, text.c_str(), static_cast<int>(text.size()));
+}
+
+void NoteToplevelRestarted(const char* line) {
+    HWND edit = GetTranscriptEdit();
+    if (!edit)
+        return;
+    // The old output, all gathered by the run's reader before the end was posted, goes in
+    // first, so that the line follows all of it.
+    PumpOutput();
+    AddConsoleNote(line);
+    PromptShown = false;
+    PumpScan = {}; // what follows is the new toplevel's banner
+    ForgetErrorReport();
 }
 
 int TrimTranscript() {

@@ -26,6 +26,12 @@ char* PhraseToRecall();
 void RecallOlderPhrase();
 void RecallNewerPhrase();
 
+// The history of earlier runs (%APPDATA%\Kestrune\history.ml): loaded under this run's
+// phrases at start-up; at the end this run's new phrases are added to the file as it is then.
+// A damaged or unreadable file is set aside with a line in the console.
+void LoadHistoryFile();
+void SaveHistoryFile();
+
 // The History dialog: the chosen entry's index + 1, or 0.
 int ShowHistoryDialog();
 INT_PTR CALLBACK HistoryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

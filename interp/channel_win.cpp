@@ -28,15 +28,25 @@ static_assert(sizeof(STARTUPINFOA) == 68, "32-bit STARTUPINFOA");
 
 namespace {
 
-// Set by the interpreter thread once both pipes and the writer thread exist.
+// Set by the interpreter thread once both pipes and the writer thread exist; cleared by the
+// user-interface thread when the run has ended and a new one is made.
 std::atomic<bool> PipesReady{false};
 
-// The text waiting for the interpreter: the user-interface thread appends, the writer thread
-// takes it all at once. Both under SendQueueLock; SendQueueSignal wakes the writer. The lock
-// and the event are made by the user-interface thread before any other thread starts.
-CRITICAL_SECTION SendQueueLock;
-std::string SendQueue;
-HANDLE SendQueueSignal;
+// One run's input side: the text waiting for the interpreter and the thread that writes it.
+// The user-interface thread appends, the writer thread takes it all at once, both under
+// `lock`; `signal` wakes the writer. A run's writer ends when `stopped` is set (under the lock,
+// with the signal raised inside it, so that the writer, which then frees the record, cannot do
+// so before the user-interface thread is done with it).
+struct InputWriter {
+    HANDLE pipe;
+    HANDLE signal;
+    CRITICAL_SECTION lock;
+    std::string queue;
+    bool stopped;
+};
+// The current run's writer: set by the interpreter thread before PipesReady, taken back by
+// the user-interface thread when the run is over.
+std::atomic<InputWriter*> Writer{nullptr};
 // Set by the user-interface thread when the quit directive is queued: nothing may follow it.
 std::atomic<bool> SendQueueClosed{false};
 
@@ -52,24 +62,69 @@ constexpr DWORD PipeBufferSize = 65536;
 constexpr DWORD LastOutputMilliseconds = 2000;
 
 // Writes everything queued, in order, with blocking writes; a write that fails drops the
-// text it held (the interpreter has gone).
-DWORD WINAPI InputWriterThread(LPVOID) {
+// text it held (the interpreter has gone). At the run's end it closes the pipe and frees the
+// record.
+DWORD WINAPI InputWriterThread(LPVOID parameter) {
+    InputWriter* writer = static_cast<InputWriter*>(parameter);
     std::string batch;
     for (;;) {
-        WaitForSingleObject(SendQueueSignal, INFINITE);
-        EnterCriticalSection(&SendQueueLock);
-        batch.swap(SendQueue);
-        LeaveCriticalSection(&SendQueueLock);
+        WaitForSingleObject(writer->signal, INFINITE);
+        EnterCriticalSection(&writer->lock);
+        bool stopped = writer->stopped;
+        batch.swap(writer->queue);
+        LeaveCriticalSection(&writer->lock);
+        if (stopped)
+            break;
         size_t done = 0;
         while (done < batch.size()) {
             DWORD written = 0;
-            if (!WriteFile(StdinPipe.write, batch.data() + done,
+            if (!WriteFile(writer->pipe, batch.data() + done,
                            static_cast<DWORD>(batch.size() - done), &written, nullptr))
                 break;
             done += written;
         }
         batch.clear();
     }
+    CloseHandle(writer->pipe);
+    CloseHandle(writer->signal);
+    DeleteCriticalSection(&writer->lock);
+    delete writer;
+    return 0;
+}
+
+InputWriter* StartInputWriter(HANDLE pipe) {
+    InputWriter* writer = new InputWriter();
+    writer->pipe = pipe;
+    writer->signal = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    InitializeCriticalSection(&writer->lock);
+    writer->stopped = false;
+    HANDLE thread =
+        writer->signal ? CreateThread(nullptr, 0, InputWriterThread, writer, 0, nullptr) : nullptr;
+    if (!thread) {
+        if (writer->signal)
+            CloseHandle(writer->signal);
+        DeleteCriticalSection(&writer->lock);
+        delete writer;
+        return nullptr;
+    }
+    CloseHandle(thread);
+    return writer;
+}
+
+void StopInputWriter(InputWriter* writer) {
+    if (!writer)
+        return;
+    EnterCriticalSection(&writer->lock);
+    writer->stopped = true;
+    writer->queue.clear();
+    SetEvent(writer->signal);
+    LeaveCriticalSection(&writer->lock);
+}
+
+void CloseIfOpen(HANDLE* handle) {
+    if (*handle)
+        CloseHandle(*handle);
+    *handle = nullptr;
 }
 
 // Answers the debug events of the interpreter until it ends; returns its exit code. Files
@@ -133,8 +188,12 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
         return 0;
     if (!CreatePipe(&StdinPipe.read, &StdinPipe.write, &security, PipeBufferSize))
         return 0;
-    if (!CreateThread(nullptr, 0, InputWriterThread, nullptr, 0, nullptr))
+    // The writer's end must not reach the interpreter, or its input would never end.
+    SetHandleInformation(StdinPipe.write, HANDLE_FLAG_INHERIT, 0);
+    InputWriter* writer = StartInputWriter(StdinPipe.write);
+    if (!writer)
         return 0;
+    Writer = writer;
     PipesReady = true;
 
     startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
@@ -172,6 +231,9 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     DuplicateHandle(GetCurrentProcess(), InterpreterProcess.hProcess, GetCurrentProcess(),
                     &shutdownHandle, SYNCHRONIZE | PROCESS_TERMINATE, FALSE, 0);
     InterpreterShutdownHandle = shutdownHandle;
+    // Only the interpreter reads its input: a write then fails once it has ended, instead of
+    // waiting for a reader that is gone.
+    CloseIfOpen(&StdinPipe.read);
 
     // Being its debugger, the program learns of a crash first and ends the interpreter
     // before any fault dialog or system debugger can hold it.
@@ -204,32 +266,71 @@ bool InterpreterRunning() {
     return process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
 }
 
+// Starts the thread of one run.
+void BeginRun() {
+    HANDLE thread = CreateThread(nullptr, 0, InterpreterThread, FrameWindow, 0, nullptr);
+    if (thread)
+        CloseHandle(thread);
+}
+
 } // namespace
 
 int StartInterpreter() {
     SetConsoleCtrlHandler(KeepRunningOnBreak, TRUE);
     PrepareOutputReader();
-    InitializeCriticalSection(&SendQueueLock);
-    SendQueueSignal = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     char directory[MAX_PATH];
     DWORD length = GetCurrentDirectoryA(sizeof directory, directory);
     if (length > 0 && length < sizeof directory)
         lstrcpynA(StartDir, directory, sizeof StartDir);
-    DWORD threadId;
-    HANDLE thread = CreateThread(nullptr, 0, InterpreterThread, FrameWindow, 0, &threadId);
-    (void)thread; // kept open for the program's life, like the pipe ends
+    BeginRun();
+    return 1;
+}
+
+int RestartInterpreter() {
+    // The run has ended (its thread posted the end): everything of it is released here, in
+    // one place, before the next run makes its own.
+    PipesReady = false;
+    StopInputWriter(Writer.exchange(nullptr));
+    StdinPipe.write = nullptr; // the writer's to close
+    CloseIfOpen(&StdinPipe.read);
+    CloseIfOpen(&StdoutPipe.read);
+    CloseIfOpen(&StdoutPipe.write);
+    CloseIfOpen(&InterpreterProcess.hThread);
+    InterpreterProcess = {};
+    HANDLE shutdownHandle = InterpreterShutdownHandle.exchange(nullptr);
+    CloseIfOpen(&shutdownHandle);
+    SendQueueClosed = false;
+    InterpreterExitCode = STILL_ACTIVE;
+    ResetStartupOutput();
+    BeginRun();
     return 1;
 }
 
 int SendToInterpreter(const char* text) {
-    if (!PipesReady || SendQueueClosed)
+    InputWriter* writer = Writer;
+    if (!PipesReady || SendQueueClosed || !writer)
         return 0;
     size_t length = std::strlen(text);
-    EnterCriticalSection(&SendQueueLock);
-    SendQueue.append(text, length);
-    LeaveCriticalSection(&SendQueueLock);
-    SetEvent(SendQueueSignal);
+    EnterCriticalSection(&writer->lock);
+    writer->queue.append(text, length);
+    SetEvent(writer->signal);
+    LeaveCriticalSection(&writer->lock);
     return static_cast<int>(length);
+}
+
+void DropQueuedText() {
+    InputWriter* writer = Writer;
+    if (!PipesReady || !writer)
+        return;
+    EnterCriticalSection(&writer->lock);
+    writer->queue.clear();
+    LeaveCriticalSection(&writer->lock);
+}
+
+void EndInterpreterNow() {
+    HANDLE process = InterpreterShutdownHandle;
+    if (process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT)
+        TerminateProcess(process, 1);
 }
 
 int SendQuitDirective() {

@@ -1,8 +1,9 @@
 // The interpreter link: where ocaml.exe is, the hidden child process that runs it, and the
-// two anonymous pipes over which the program talks to it. The interpreter thread writes
-// each handle once, before it publishes the pipes (see channel_win.cpp); text for the
-// interpreter goes through a queue that a writer thread of its own empties into the pipe, and
-// its output is drained by a reader thread of the run that gathers it for the pump.
+// two anonymous pipes over which the program talks to it. Each run of the interpreter has
+// its own thread, which writes each handle once before it publishes the pipes (see
+// channel_win.cpp); text for the interpreter goes through the run's queue, which a writer
+// thread of the run empties into the pipe, and its output is drained by a reader thread of the
+// run that gathers it for the pump. A run that has ended can be followed by another.
 #pragma once
 
 #include <windows.h>
@@ -54,6 +55,17 @@ int ChooseInterpreterFile(const char* filterSpec, char* result);
 // Starts the interpreter thread and returns at once. Returns 1.
 int StartInterpreter();
 
+// Once the run has ended (after MSG_INTERPRETER_EXITED): releases everything of it, with
+// its unsent text, and starts a new interpreter with the same path and library directory.
+// Returns 1.
+int RestartInterpreter();
+
+// Drops the text queued for the interpreter and not yet written.
+void DropQueuedText();
+
+// Ends the interpreter at once when it still runs.
+void EndInterpreterNow();
+
 // Queues the text (without its NUL) for the interpreter's input and returns at once; texts
 // reach the interpreter in the order queued. Returns the bytes queued, 0 when the pipe does
 // not exist yet or the quit directive has been queued.
@@ -82,6 +94,8 @@ void AwaitOutputReader(HANDLE reader, DWORD milliseconds);
 // one); until then ReadInterpreterOutput hands each chunk to NoteStartupOutput.
 extern bool ToplevelPrompted;
 void NoteStartupOutput(const char* chunk, int length);
+// A new run starts: no prompt seen and no start-up output kept.
+void ResetStartupOutput();
 // When the toplevel ended before its first prompt: reads what it still had written and shows
 // "The OCaml toplevel ended at start-up:" with its last output in the error box.
 void ReportEndAtStartup();

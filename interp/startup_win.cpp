@@ -19,6 +19,11 @@ void NoteStartupOutput(const char* chunk, int length) {
     KeepStartupOutput(&StartupOutput, chunk, static_cast<size_t>(length));
 }
 
+void ResetStartupOutput() {
+    ToplevelPrompted = false;
+    StartupOutput = {};
+}
+
 void ReportEndAtStartup() {
     if (ToplevelPrompted)
         return;

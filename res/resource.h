@@ -21,6 +21,7 @@
 #define IDM_HISTORY 281
 #define IDM_GC 282
 #define IDM_INTERRUPT 283
+#define IDM_RESTART 284
 #define IDM_UNDO 310
 #define IDM_CUT 320
 #define IDM_COPY 330

@@ -103,6 +103,9 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
     case IDM_INTERRUPT:
         InterruptInterpreter();
         return;
+    case IDM_RESTART:
+        RestartToplevel();
+        return;
     case IDM_TILE:
         SendMessageA(MdiClient, WM_MDITILE, MDITILE_VERTICAL, 0);
         return;

@@ -9,6 +9,7 @@
 #include "res/resource.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 HWND FrameWindow;
 HWND StatusBar;
@@ -68,6 +69,8 @@ void LayoutFrame(HWND frame, WPARAM wParam, LPARAM lParam) {
 
 LRESULT OnFrameCreate(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     MdiClient = CreateMdiClient(frame);
+    // A file dropped anywhere on the window, the console included, is loaded.
+    DragAcceptFiles(frame, TRUE);
     StartPollTimer(PumpTiming.period);
     return DefFrameProcA(frame, MdiClient, message, wParam, lParam);
 }
@@ -166,6 +169,8 @@ UINT CurrentPollPeriod() {
 void CALLBACK PollTimerProc(HWND, UINT, UINT_PTR, DWORD) {
     if (TranscriptWindow && IsWindow(TranscriptWindow))
         SendMessageA(TranscriptWindow, MSG_POLL_OUTPUT, 0, 0);
+    NoteRunProgress();
+    LoadGivenFiles();
 }
 
 LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -183,9 +188,14 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMMAND:
         DispatchCommand(frame, wParam, lParam);
         return 0;
+    case WM_DROPFILES:
+        OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_TIMER:
+        OnRestartTimer(wParam);
+        return 0;
     case MSG_INTERPRETER_EXITED:
-        ReportEndAtStartup();
-        DestroyWindow(frame);
+        OnInterpreterExited(frame);
         return 0;
     default:
         return DefFrameProcA(frame, MdiClient, message, wParam, lParam);

@@ -47,6 +47,29 @@ void NoteInputSent();
 void NotePollResult(int bytes);
 UINT CurrentPollPeriod();
 
+// How long the interpreter gets to act on the quit directive before it is ended.
+constexpr DWORD QuitGraceMilliseconds = 2000;
+
+// Restart: ends the toplevel as shutdown does and, once it has ended, starts a new one in the
+// same console. The status bar says "Restarting..." until the new prompt.
+void RestartToplevel();
+// The frame's timer `id` went off (the restart's grace time).
+void OnRestartTimer(UINT_PTR id);
+// The toplevel ended (MSG_INTERPRETER_EXITED): a new one after a restart or a crash once it
+// had prompted; the start-up failure box and the end of the program for one that never
+// prompted; the end of the program otherwise.
+void OnInterpreterExited(HWND frame);
+// After each poll: the status bar says "Ready" again once a restarted toplevel prompted.
+void NoteRunProgress();
+
+// Files given to the program (the command line, a drop on the window): each is loaded as
+// Open loads it, in order, once the toplevel has prompted; a missing one gets an error box.
+void GiveFile(const char* path);
+// Loads the next file given while a prompt stands, one at each prompt; called after each poll.
+void LoadGivenFiles();
+// WM_DROPFILES of the frame.
+void OnDropFiles(HDROP drop);
+
 // Menu commands reaching the frame.
 void DispatchCommand(HWND frame, WPARAM wParam, LPARAM lParam);
 

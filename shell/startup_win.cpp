@@ -18,9 +18,6 @@ HACCEL AcceleratorTable;
 
 namespace {
 
-// How long the interpreter gets to act on the quit directive before it is ended.
-constexpr DWORD QuitGraceMilliseconds = 2000;
-
 void HideOwnConsole() {
     AllocConsole();
     char title[512];
@@ -34,9 +31,10 @@ void HideOwnConsole() {
 int RunMessageLoop() {
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (TranslateMDISysAccel(MdiClient, &message))
-            continue;
+        // The program's own keys first: Ctrl+F6 is Restart, not the MDI client's next window.
         if (TranslateAcceleratorA(FrameWindow, AcceleratorTable, &message))
+            continue;
+        if (TranslateMDISysAccel(MdiClient, &message))
             continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
@@ -92,6 +90,7 @@ int RunKestrune(HINSTANCE instance) {
     CreateStatusBar("Ready", FrameWindow, 2);
     ShowWindow(FrameWindow, SW_SHOW);
     TranscriptWindow = CreateTranscriptWindow("Session transcript", false);
+    LoadHistoryFile();
     LocateInterpreter();
     StartInterpreter();
     ShowWindow(TranscriptWindow, SW_SHOW);
@@ -103,5 +102,6 @@ int RunKestrune(HINSTANCE instance) {
     KillTimer(nullptr, PollTimer);
     AwaitInterpreterEnd(QuitGraceMilliseconds);
     EndKeptText();
+    SaveHistoryFile();
     return exitCode;
 }

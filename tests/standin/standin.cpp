@@ -12,6 +12,7 @@
 //   close           close standard output and standard error, and go on reading
 //   exit CODE       end with CODE
 //   crash           end by an access violation
+//   crash-if-run PATH  end by an access violation when PATH exists, else create it
 // After the script it reads input until "#quit;;" or the end of input, then exits with 0.
 #include <windows.h>
 
@@ -142,6 +143,13 @@ void Play(FILE* script) {
             std::exit(std::atoi(argument.c_str()));
         else if (verb == "crash")
             *static_cast<volatile int*>(nullptr) = 1;
+        else if (verb == "crash-if-run") {
+            // A later start of the same script crashes here: for toplevels started again.
+            if (GetFileAttributesA(argument.c_str()) != INVALID_FILE_ATTRIBUTES)
+                *static_cast<volatile int*>(nullptr) = 1;
+            if (FILE* mark = std::fopen(argument.c_str(), "wb"))
+                std::fclose(mark);
+        }
     }
 }
 

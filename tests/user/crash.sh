@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# As a user: a phrase that crashes the toplevel (a bad Obj.magic) ends kestrune.exe as the
-# toplevel's own end does, with Wine's own debugger settings (winedbg started for a crash,
-# its dialog shown), and leaves neither the toplevel nor a debugger running.
+# As a user: a phrase that crashes the toplevel (a bad Obj.magic) leaves kestrune.exe running
+# with a new toplevel, under Wine's own debugger settings (winedbg started for a crash, its
+# dialog shown): the fault line and a new prompt appear, the next phrase is answered, and no
+# crashed toplevel or debugger is left. Then Ctrl+F6 starts a fresh toplevel in the same
+# console, where the earlier definition is gone.
 # Usage: crash.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
 . "$(dirname "$0")/common.sh" "${1:-}"
 
@@ -12,12 +14,23 @@ wine reg delete 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /f >/dev/null 2>
 xdotool mousemove --window "$frame" 300 200 click 1
 xdotool type --delay 30 '(Obj.magic 0 : unit -> unit) ();;'
 xdotool key Return
-ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-poll ended || fail "kestrune.exe still runs after the crash: $(console_text)"
-status=0
-wait "$program_pid" || status=$?
-program_pid=
-[ "$status" -eq 0 ] || fail "kestrune.exe ended with $status"
-left=$(wine "$build/probe.exe" running ocaml.exe winedbg.exe 2>/dev/null </dev/null) &&
-  fail "left running: $left"
-echo "the crash ended the program; no toplevel or debugger left"
+wait_console "--- the toplevel crashed (0xC0000005, access violation); restarted ---" ||
+  fail "no fault line: $(console_text)"
+wine "$build/probe.exe" wait-prompt 60000 >/dev/null 2>&1 </dev/null || fail "no new prompt"
+kill -0 "$program_pid" 2>/dev/null || fail "kestrune.exe ended with the crash"
+xdotool type --delay 30 'let before = 40 + 2;;'
+xdotool key Return
+wait_console "val before : int = 42" || fail "the new toplevel did not answer: $(console_text)"
+count=$(wine "$build/probe.exe" running ocaml.exe 2>/dev/null </dev/null | grep -c ocaml.exe || true)
+[ "$count" -eq 1 ] || fail "$count toplevels run after the crash"
+wine "$build/probe.exe" running winedbg.exe >/dev/null 2>&1 </dev/null && fail "a debugger is left"
+
+xdotool key ctrl+F6
+wait_console "--- toplevel restarted ---" || fail "Ctrl+F6 did not restart: $(console_text)"
+wine "$build/probe.exe" wait-prompt 60000 >/dev/null 2>&1 </dev/null || fail "no prompt after Ctrl+F6"
+xdotool type --delay 30 'before;;'
+xdotool key Return
+wait_console 'Unbound value' && console_text | grep -q 'Unbound value "\?before' || fail "the definition outlived the restart: $(console_text)"
+count=$(wine "$build/probe.exe" running ocaml.exe 2>/dev/null </dev/null | grep -c ocaml.exe || true)
+[ "$count" -eq 1 ] || fail "$count toplevels run after the restart"
+echo "the crash and Ctrl+F6 each gave a new toplevel in the same console"

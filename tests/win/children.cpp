@@ -2,6 +2,7 @@
 #include "tests/win/children.h"
 
 #include "console/transcript.h"
+#include "input/phrase.h"
 #include "interp/interp.h"
 #include "shell/alloc.h"
 #include "shell/shell.h"
@@ -41,6 +42,29 @@ DWORD WINAPI SendWhenPrompted(LPVOID) {
     return 0;
 }
 
+// Once the first prompt stands in the console, writes the History as it was loaded, one
+// entry a line, newest first, to KESTRUNE_TEST_HISTORY_OUT.
+DWORD WINAPI DumpHistoryWhenPrompted(LPVOID) {
+    WaitFor(
+        [] {
+            HWND edit = GetTranscriptEdit();
+            return edit && EndsWithPromptMark(ConsoleText(edit));
+        },
+        30000);
+    std::string dump;
+    for (int32_t i = 0; i < HistoryCount(History); ++i) {
+        char* text = HistoryText(History, i);
+        dump += std::string(text) + "\n";
+        std::free(text);
+    }
+    // Whole or not at all: the test reads it as soon as it exists.
+    std::string path =
+        std::getenv("KESTRUNE_TEST_HISTORY_OUT") ? std::getenv("KESTRUNE_TEST_HISTORY_OUT") : "";
+    WriteTextFile(path + ".part", dump);
+    MoveFileA((path + ".part").c_str(), path.c_str());
+    return 0;
+}
+
 } // namespace
 
 bool StartTestChild(Child* child, const char* name, const std::vector<std::string>& environment) {
@@ -56,6 +80,10 @@ int RunChildRoutine(const char* name) {
     }
     if (std::strcmp(name, "kestrune") == 0)
         return RunKestrune(GetModuleHandleA(nullptr));
+    if (std::strcmp(name, "kestrune-history") == 0) {
+        CreateThread(nullptr, 0, DumpHistoryWhenPrompted, nullptr, 0, nullptr);
+        return RunKestrune(GetModuleHandleA(nullptr));
+    }
     if (std::strcmp(name, "kestrune-quit") == 0) {
         CreateThread(nullptr, 0, QuitWhenPrompted, nullptr, 0, nullptr);
         return RunKestrune(GetModuleHandleA(nullptr));

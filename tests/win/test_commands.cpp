@@ -403,6 +403,66 @@ TEST_F(ShownCommands, ColourCommandsRepaintWithTheNewColourEvenWhenCancelled) {
     }
 }
 
+// The font and colours chosen are kept in the registry and are what the next start-up
+// (InitAppearance) applies; a bad or missing value gives its default.
+TEST_F(Commands, FontAndColoursChosenComeBackInTheNextRun) {
+    WhileModal([] { Command(IDM_FONT); },
+               [](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   SendDlgItemMessageA(dialog, 0x411, BM_CLICK, 0, 0); // underline
+                   PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+               });
+    WhileModal([] { Command(IDM_TEXTCOLOR); },
+               [](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   ChooseRgb(dialog, 0x00C000);
+               });
+    WhileModal([] { Command(IDM_BACKCOLOR); },
+               [](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   ChooseRgb(dialog, 0x336699);
+               });
+    LOGFONTA chosen = ConsoleLogFont;
+    ASSERT_EQ(1, chosen.lfUnderline);
+    char text[RegistryBufferSize];
+    ASSERT_TRUE(ReadRegistryString(HKEY_CURRENT_USER, "Software", "Objective Caml",
+                                   BackColourSetting, text));
+    EXPECT_STREQ("#996633", text);
+
+    InitAppearance(); // as the next run starts
+    EXPECT_EQ(0x00C000u, TextColour);
+    EXPECT_EQ(0x336699u, BackColour);
+    LOGBRUSH brush = {};
+    GetObjectA(BackBrush, sizeof brush, &brush);
+    EXPECT_EQ(0x336699u, brush.lbColor);
+    EXPECT_STREQ(chosen.lfFaceName, ConsoleLogFont.lfFaceName);
+    EXPECT_EQ(chosen.lfHeight, ConsoleLogFont.lfHeight);
+    EXPECT_EQ(chosen.lfWeight, ConsoleLogFont.lfWeight);
+    EXPECT_EQ(1, ConsoleLogFont.lfUnderline);
+    LOGFONTA made = {};
+    GetObjectA(ConsoleFont, sizeof made, &made);
+    EXPECT_EQ(1, made.lfUnderline);
+
+    // Bad values, one of each, and one missing: the defaults, silently.
+    const char* const bad[][2] = {{FontFaceSetting, ""},
+                                  {FontSizeSetting, "huge"},
+                                  {FontStyleSetting, "bold"},
+                                  {TextColourSetting, "#12345"}};
+    for (const auto& value : bad)
+        WriteRegistryString(value[1], HKEY_CURRENT_USER, "Software", "Objective Caml", value[0]);
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Objective Caml", 0, KEY_SET_VALUE, &key));
+    RegDeleteValueA(key, BackColourSetting);
+    RegCloseKey(key);
+    InitAppearance();
+    EXPECT_EQ(0u, TextColour);
+    EXPECT_EQ(0xFFFFFFu, BackColour);
+    EXPECT_STREQ("Courier", ConsoleLogFont.lfFaceName);
+    EXPECT_EQ(18, ConsoleLogFont.lfHeight);
+    EXPECT_EQ(0, ConsoleLogFont.lfUnderline);
+}
+
 TEST_F(Commands, EveryWayOfClosingAsksAndNoKeepsEverythingRunning) {
     const struct {
         const char* name;
@@ -421,7 +481,7 @@ TEST_F(Commands, EveryWayOfClosingAsksAndNoKeepsEverythingRunning) {
          }},
         {"Ctrl+F4 on the transcript",
          [] {
-             // The message loop offers every key to the MDI system keys before anything else.
+             // The message loop offers the MDI system keys every key the frame's table leaves.
              MSG key = {Console(), WM_KEYDOWN, VK_F4, 0x003E0001, 0, {0, 0}};
              HoldCtrl(true);
              EXPECT_TRUE(TranslateMDISysAccel(MdiClient, &key));
@@ -690,7 +750,8 @@ TEST(Resources, MenuHasEveryItemWithItsIdAndText) {
           {0, ""},
           {281, "&History"},
           {282, "&Garbage collect"},
-          {283, "&Interrupt"}}},
+          {283, "&Interrupt"},
+          {284, "&Restart toplevel"}}},
         {"&Window",
          {{410, "&Tile"}, {420, "&Cascade"}, {430, "Arrange &Icons"}, {440, "Close &All"}}},
         {"&Help", {{500, "&About..."}}},
@@ -717,14 +778,17 @@ TEST(Resources, MenuHasEveryItemWithItsIdAndText) {
     DestroyMenu(bar);
 }
 
-TEST(Resources, AcceleratorIsCtrlQForExit) {
+TEST(Resources, AcceleratorsAreCtrlQForExitAndCtrlF6ForRestart) {
     HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), "BARMDI");
     ASSERT_NE(nullptr, table);
     ACCEL entries[4] = {};
-    ASSERT_EQ(1, CopyAcceleratorTableA(table, entries, 4));
+    ASSERT_EQ(2, CopyAcceleratorTableA(table, entries, 4));
     EXPECT_EQ(0x51, entries[0].key);
     EXPECT_EQ(FVIRTKEY | FCONTROL, entries[0].fVirt & ~FNOINVERT);
     EXPECT_EQ(IDM_EXIT, entries[0].cmd);
+    EXPECT_EQ(VK_F6, entries[1].key);
+    EXPECT_EQ(FVIRTKEY | FCONTROL, entries[1].fVirt & ~FNOINVERT);
+    EXPECT_EQ(IDM_RESTART, entries[1].cmd);
 }
 
 // The head of an extended dialog template, as the resource holds it.

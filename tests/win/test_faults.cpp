@@ -76,12 +76,11 @@ struct EndCase {
     DWORD interpreterCode;
 };
 
-TEST_F(WineDebuggerDefaults, InterpreterEndEndsTheProgramAndLeavesNoProcess) {
+TEST_F(WineDebuggerDefaults, InterpreterEndOtherThanACrashEndsTheProgramAndLeavesNoProcess) {
     ASSERT_TRUE(NoneLeft()) << "an interpreter of an earlier test still runs";
     const EndCase cases[] = {
-        // Each ends after its first prompt: an end before it is a start-up failure, with a box.
-        {"stand-in crash", false, "expect go\ncrash\n", "go", false, AccessViolation},
-        {"bad Obj.magic", true, "", "(Obj.magic 0 : unit -> unit) ();;", false, AccessViolation},
+        // Each ends after its first prompt: an end before it is a start-up failure, with a box;
+        // a crash starts a new toplevel (below).
         {"non-zero exit", false, "expect go\nexit 3\n", "go", false, 3},
         {"killed", false, "sleep 600000\n", "", true, 9},
     };
@@ -109,6 +108,57 @@ TEST_F(WineDebuggerDefaults, InterpreterEndEndsTheProgramAndLeavesNoProcess) {
         EXPECT_EQ(c.interpreterCode, WaitForExit(&program, Patience));
         EXPECT_TRUE(WaitFor(NoneLeft, 10000)) << "a process outlived the program";
     }
+}
+
+// A phrase that crashes the real toplevel: the console names the fault, a new toplevel
+// answers the next phrase, and neither the crashed one nor a debugger is left.
+TEST_F(WineDebuggerDefaults, CrashOfTheToplevelStartsANewOne) {
+    ASSERT_TRUE(NoneLeft()) << "an interpreter of an earlier test still runs";
+    ASSERT_TRUE(StartProgram(OcamlExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    std::vector<DWORD> old = ProcessesNamed("ocaml.exe");
+    ASSERT_EQ(1u, old.size());
+    size_t from = ConsoleTextNow().size();
+    SubmitText("(Obj.magic 0 : unit -> unit) ();;");
+    std::string line = "(Obj.magic 0 : unit -> unit) ();;\r\n--- the toplevel crashed (0xC0000005, "
+                       "access violation); restarted ---\r\n" +
+                       OcamlBanner();
+    ASSERT_TRUE(WaitForConsole(line, Patience, from - 2)) << ConsoleTextNow().substr(from);
+    EXPECT_TRUE(EndsWithPromptMark(ConsoleTextNow()));
+    from = ConsoleTextNow().size();
+    SubmitText("1+2;;");
+    EXPECT_TRUE(WaitForConsole("- : int = 3\r\n# ", Patience, from));
+    std::vector<DWORD> now = ProcessesNamed("ocaml.exe");
+    ASSERT_EQ(1u, now.size());
+    EXPECT_NE(old[0], now[0]);
+    EXPECT_TRUE(ProcessesNamed("winedbg.exe").empty());
+    StopProgram();
+    EXPECT_TRUE(WaitFor(NoneLeft, 10000));
+}
+
+// A toplevel that crashes, and whose next start crashes before its first prompt: the
+// start-up failure box, then the program ends, once; no restart loop.
+TEST_F(WineDebuggerDefaults, NewToplevelThatFailsAtStartUpEndsTheProgram) {
+    ASSERT_TRUE(NoneLeft()) << "an interpreter of an earlier test still runs";
+    std::string dir = TempDir();
+    std::string script = dir + "\\script.txt";
+    WriteTextFile(script, "crash-if-run " + dir + "\\started\n" + Banner + "expect go\ncrash\n");
+    SetInterpreterPath(HKEY_CURRENT_USER, StandinExe());
+    Child program;
+    ASSERT_TRUE(StartTestChild(&program, "kestrune-send",
+                               {"KESTRUNE_STANDIN_SCRIPT=" + script, "KESTRUNE_TEST_SEND=go"}));
+    HWND box = WaitForWindow(program.Id(), "#32770", "Error", Patience);
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(0u, MessageBoxText(box).find("The OCaml toplevel ended at start-up:"))
+        << MessageBoxText(box);
+    HWND edit = FindConsoleEdit(program.Id());
+    ASSERT_NE(nullptr, edit);
+    EXPECT_NE(std::string::npos,
+              ConsoleText(edit).find("--- the toplevel crashed (0xC0000005, access violation); "
+                                     "restarted ---\r\n"));
+    PressButton(box, IDOK);
+    EXPECT_EQ(AccessViolation, WaitForExit(&program, Patience));
+    EXPECT_TRUE(WaitFor(NoneLeft, 10000)) << "a process outlived the program";
 }
 
 // The output pipe closed by the interpreter reports nothing: the window stays, input still

@@ -1,0 +1,142 @@
+// The history kept between runs in %APPDATA%\Kestrune\history.ml: loaded at start-up under
+// this run's phrases, saved at the end with the file read again and this run's new phrases
+// added, so that programs ending one after the other all keep theirs. The file is written
+// to a temporary file and renamed over the old one; a file that cannot be read or is
+// damaged is renamed aside, never overwritten unread.
+#include "input/history_file.h"
+
+#include "console/transcript.h"
+#include "input/phrase.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// How many of the oldest History entries came from the file at start-up.
+int32_t LoadedEntries;
+
+// The file's folder and path; false without APPDATA.
+bool HistoryPaths(std::string* folder, std::string* path) {
+    char appData[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA("APPDATA", appData, sizeof appData);
+    if (length == 0 || length >= sizeof appData)
+        return false;
+    *folder = std::string(appData) + "\\Kestrune";
+    *path = *folder + "\\history.ml";
+    return true;
+}
+
+enum class FileRead { Missing, Read, Unreadable };
+
+FileRead ReadWholeFile(const std::string& path, std::string* text) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                   ? FileRead::Missing
+                   : FileRead::Unreadable;
+    }
+    text->clear();
+    char buffer[65536];
+    DWORD read = 0;
+    bool ok = true;
+    while ((ok = ReadFile(file, buffer, sizeof buffer, &read, nullptr) != 0) && read > 0)
+        text->append(buffer, read);
+    CloseHandle(file);
+    return ok ? FileRead::Read : FileRead::Unreadable;
+}
+
+// Renames the file aside (history.ml.damaged, or .damaged2 ... when taken) and says so in
+// the console.
+void SetAside(const std::string& path) {
+    std::string aside = path + ".damaged";
+    for (int n = 2; GetFileAttributesA(aside.c_str()) != INVALID_FILE_ATTRIBUTES && n < 1000; ++n)
+        aside = path + ".damaged" + std::to_string(n);
+    std::string note;
+    if (MoveFileA(path.c_str(), aside.c_str()))
+        note = "--- the history file could not be read; it was set aside as " + aside + " ---";
+    else
+        note = "--- the history file could not be read: " + path + " ---";
+    AddConsoleNote(note.c_str());
+}
+
+// The file's phrases; empty for a missing file. False when it is there but could not be
+// used: it has been set aside then, or is still there (unreadable and not renamed).
+bool ReadHistoryFile(const std::string& path, HistoryPhrases* phrases) {
+    phrases->clear();
+    std::string text;
+    switch (ReadWholeFile(path, &text)) {
+    case FileRead::Missing:
+        return true;
+    case FileRead::Read:
+        if (ParseHistoryFile(text, phrases))
+            return true;
+        break;
+    case FileRead::Unreadable:
+        break;
+    }
+    SetAside(path);
+    return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+HistoryPhrase PhraseOf(const HistoryNode* entry) {
+    HistoryPhrase lines;
+    int32_t count = 0;
+    for (const LineNode* line = entry->lines ? entry->lines->first : nullptr;
+         line && count < entry->lines->count; line = line->next, ++count)
+        lines.push_back(line->text ? line->text : "");
+    return lines;
+}
+
+} // namespace
+
+void LoadHistoryFile() {
+    std::string folder, path;
+    if (!HistoryPaths(&folder, &path))
+        return;
+    HistoryPhrases phrases;
+    if (!ReadHistoryFile(path, &phrases))
+        return;
+    for (const HistoryPhrase& phrase : phrases) {
+        LineList* lines = NewLineList();
+        for (const std::string& line : phrase)
+            AppendLine(lines, line.c_str());
+        if (PushHistory(&History, lines))
+            ++LoadedEntries;
+        else
+            FreeLineList(lines);
+    }
+}
+
+void SaveHistoryFile() {
+    std::string folder, path;
+    if (!HistoryPaths(&folder, &path))
+        return;
+    // This run's phrases: the entries newer than those loaded, oldest first.
+    HistoryPhrases added;
+    int32_t fresh = HistoryCount(History) - LoadedEntries;
+    for (int32_t index = fresh - 1; index >= 0; --index)
+        added.push_back(PhraseOf(HistoryEntry(History, index)));
+    if (added.empty())
+        return;
+    CreateDirectoryA(folder.c_str(), nullptr);
+    HistoryPhrases inFile;
+    if (!ReadHistoryFile(path, &inFile))
+        return; // neither read nor set aside: left as it is
+    std::string text = FormatHistoryFile(MergeHistory(inFile, added));
+    char temporary[MAX_PATH];
+    std::snprintf(temporary, sizeof temporary, "%s.%lu.tmp", path.c_str(), GetCurrentProcessId());
+    HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+              written == text.size() && FlushFileBuffers(file);
+    CloseHandle(file);
+    if (!ok ||
+        !MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        DeleteFileA(temporary);
+}

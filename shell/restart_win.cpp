@@ -1,0 +1,71 @@
+// A new toplevel in the same console: asked for by Restart, or after the toplevel crashed.
+// The old one is ended as at shutdown (the quit directive, the grace time, then it is ended);
+// its end, reported by the interpreter thread, is what starts the next run.
+#include "console/transcript.h"
+#include "interp/interp.h"
+#include "interp/run_end.h"
+#include "shell/shell.h"
+
+namespace {
+
+// Set from the Restart command until the old toplevel's end has been handled.
+bool RestartAsked;
+// Set from a restart's start until the new toplevel's first prompt.
+bool Restarting;
+
+constexpr UINT_PTR RestartGraceTimer = 1;
+
+} // namespace
+
+void RestartToplevel() {
+    if (RestartAsked)
+        return;
+    RestartAsked = true;
+    Restarting = true;
+    SetStatusText("Restarting...", 0, 0);
+    // What the old toplevel has not taken yet is not meant for the new one.
+    DropQueuedText();
+    SendQuitDirective();
+    SetTimer(FrameWindow, RestartGraceTimer, QuitGraceMilliseconds, nullptr);
+}
+
+void OnRestartTimer(UINT_PTR id) {
+    if (id != RestartGraceTimer)
+        return;
+    KillTimer(FrameWindow, RestartGraceTimer);
+    EndInterpreterNow();
+}
+
+void OnInterpreterExited(HWND frame) {
+    KillTimer(frame, RestartGraceTimer);
+    bool asked = RestartAsked;
+    RestartAsked = false;
+    DWORD code = InterpreterExitCode;
+    switch (DecideRunEnd(code, ToplevelPrompted, asked)) {
+    case RunEndAction::StartupFailure:
+        ReportEndAtStartup();
+        DestroyWindow(frame);
+        return;
+    case RunEndAction::Close:
+        DestroyWindow(frame);
+        return;
+    case RunEndAction::Restart:
+        break;
+    }
+    char line[128];
+    if (asked)
+        lstrcpynA(line, RestartLine, sizeof line);
+    else
+        FormatCrashLine(code, line, sizeof line);
+    NoteToplevelRestarted(line);
+    Restarting = true;
+    SetStatusText("Restarting...", 0, 0);
+    RestartInterpreter();
+}
+
+void NoteRunProgress() {
+    if (Restarting && ToplevelPrompted) {
+        Restarting = false;
+        SetStatusText("Ready", 0, 0);
+    }
+}

@@ -1,0 +1,163 @@
+// The history kept between runs: what one run sent is there in the next, two runs ending one
+// after the other both keep theirs, the file keeps the newest thousand, and a damaged file is
+// set aside with a line in the console. Each run is the program in a child process with the
+// test's APPDATA.
+#include "tests/win/children.h"
+#include "tests/win/program.h"
+#include "tests/win/typing.h"
+
+#include "console/transcript.h"
+#include "input/history_file.h"
+#include "input/input_editor.h"
+#include "input/phrase.h"
+#include "interp/interp.h"
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr DWORD Patience = 30000;
+
+std::string AppData() {
+    char path[MAX_PATH] = {};
+    GetEnvironmentVariableA("APPDATA", path, sizeof path);
+    return path;
+}
+
+std::string HistoryPath() {
+    return AppData() + "\\Kestrune\\history.ml";
+}
+
+// One run of the program with the real toplevel, at its first prompt; `dump` receives the
+// history it loaded, newest first, one entry a line.
+struct ProgramRun {
+    Child program;
+    HWND edit = nullptr;
+    std::string dump;
+
+    bool Start() {
+        dump = TempDir() + "\\history.txt";
+        if (!StartTestChild(&program, "kestrune-history", {"KESTRUNE_TEST_HISTORY_OUT=" + dump}))
+            return false;
+        WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; }, Patience);
+        return edit && WaitForConsolePrompt(edit, Patience) &&
+               WaitFor([&] { return FileExists(dump.c_str()); }, Patience);
+    }
+    std::string Loaded() {
+        return ReadTextFile(dump);
+    }
+    // Types the phrase and Enter as the keyboard does, and waits for the answer's prompt.
+    bool Send(const std::string& phrase) {
+        size_t from = ConsoleText(edit).size();
+        for (unsigned char c : phrase)
+            SendMessageA(edit, WM_CHAR, c, 1);
+        SendMessageA(edit, WM_CHAR, '\r', 1);
+        return WaitFor(
+            [&] {
+                std::string text = ConsoleText(edit);
+                return text.size() > from + phrase.size() + 2 && EndsWithPromptMark(text);
+            },
+            Patience);
+    }
+    // Exit, and Yes to the question.
+    bool Close() {
+        HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
+        if (!box)
+            return false;
+        PressButton(box, IDYES);
+        return WaitForExit(&program, Patience) != STILL_ACTIVE;
+    }
+};
+
+class HistoryFile : public testing::Test {
+  protected:
+    void SetUp() override {
+        ClearInterpreterPaths();
+        SetInterpreterPath(HKEY_CURRENT_USER, OcamlExe());
+    }
+    void TearDown() override {
+        ClearInterpreterPaths();
+    }
+};
+
+TEST_F(HistoryFile, NextRunsReachThePhrasesOfEarlierOnesAndBothOfTwoRunsKeepTheirs) {
+    ProgramRun first;
+    ASSERT_TRUE(first.Start());
+    EXPECT_EQ("", first.Loaded());
+    ASSERT_TRUE(first.Send("let f x =\rx + 1;;"));
+    ASSERT_TRUE(first.Send("f 1;;"));
+    ASSERT_TRUE(first.Close());
+    EXPECT_EQ(std::string(HistoryFileHeader) + "\r\nlet f x =\r\n  x + 1;;\r\n\r\nf 1;;\r\n\r\n",
+              ReadTextFile(HistoryPath()));
+
+    // Two runs at once, each from the same file, ending one after the other.
+    ProgramRun a, b;
+    ASSERT_TRUE(a.Start());
+    ASSERT_TRUE(b.Start());
+    EXPECT_EQ("f 1;;\nlet f x =   x + 1;;\n", a.Loaded());
+    ASSERT_TRUE(a.Send("\"from a\";;"));
+    ASSERT_TRUE(b.Send("\"from b\";;"));
+    ASSERT_TRUE(a.Close());
+    ASSERT_TRUE(b.Close());
+
+    ProgramRun last;
+    ASSERT_TRUE(last.Start());
+    EXPECT_EQ("\"from b\";;\n\"from a\";;\nf 1;;\nlet f x =   x + 1;;\n", last.Loaded());
+    ASSERT_TRUE(last.Close());
+}
+
+TEST_F(HistoryFile, KeepsTheNewestThousand) {
+    HistoryPhrases phrases;
+    for (int i = 0; i < 1000; ++i)
+        phrases.push_back({std::to_string(i) + ";;"});
+    CreateDirectoryA((AppData() + "\\Kestrune").c_str(), nullptr);
+    ASSERT_TRUE(WriteTextFile(HistoryPath(), FormatHistoryFile(phrases)));
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ(0u, run.Loaded().find("999;;\n998;;\n"));
+    ASSERT_TRUE(run.Send("1000;;"));
+    ASSERT_TRUE(run.Close());
+    HistoryPhrases back;
+    ASSERT_TRUE(ParseHistoryFile(ReadTextFile(HistoryPath()), &back));
+    ASSERT_EQ(1000u, back.size());
+    EXPECT_EQ("1;;", back.front()[0]);
+    EXPECT_EQ("1000;;", back.back()[0]);
+}
+
+TEST_F(HistoryFile, DamagedFileIsSetAsideAndNeverFatal) {
+    const std::string damaged = std::string(HistoryFileHeader) + "\r\nlet cut = ";
+    CreateDirectoryA((AppData() + "\\Kestrune").c_str(), nullptr);
+    ASSERT_TRUE(WriteTextFile(HistoryPath(), damaged));
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ("", run.Loaded());
+    std::string aside = HistoryPath() + ".damaged";
+    EXPECT_EQ(0u, ConsoleText(run.edit).find("--- the history file could not be read; it was set "
+                                             "aside as " +
+                                             aside + " ---\r\n"))
+        << ConsoleText(run.edit);
+    EXPECT_EQ(damaged, ReadTextFile(aside));
+    ASSERT_TRUE(run.Send("1+2;;"));
+    ASSERT_TRUE(run.Close());
+    EXPECT_EQ(std::string(HistoryFileHeader) + "\r\n1+2;;\r\n\r\n", ReadTextFile(HistoryPath()));
+    EXPECT_EQ(damaged, ReadTextFile(aside)) << "the damaged file was overwritten";
+}
+
+// In the program itself: a loaded phrase is what Ctrl+P brings back.
+TEST_F(HistoryFile, CtrlPRecallsALoadedPhrase) {
+    CreateDirectoryA((AppData() + "\\Kestrune").c_str(), nullptr);
+    ASSERT_TRUE(WriteTextFile(HistoryPath(), FormatHistoryFile({{"let g y =", "  y * 2;;"}})));
+    LoadHistoryFile();
+    ASSERT_TRUE(StartProgram(OcamlExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    PressCtrlKey('P');
+    EXPECT_EQ("let g y =\r\n  y * 2;;", ConsoleTextNow().substr(static_cast<size_t>(OutputEnd)));
+    StopProgram();
+}
+
+} // namespace

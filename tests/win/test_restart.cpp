@@ -1,0 +1,131 @@
+// Restart: a new toplevel in the same console, from the menu and by Ctrl+F6, with the old
+// console, the history and the user's type-ahead kept, and the old toplevel gone.
+#include "tests/win/harness.h"
+#include "tests/win/program.h"
+#include "tests/win/typing.h"
+
+#include "console/transcript.h"
+#include "input/input_editor.h"
+#include "input/phrase.h"
+#include "interp/interp.h"
+#include "shell/shell.h"
+
+#include "res/resource.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr DWORD Patience = 30000;
+
+std::string StatusText() {
+    return WindowText(StatusBar);
+}
+
+// Empties the input area (an error puts the phrase back there).
+void ClearInputArea() {
+    SendMessageA(Console(), EM_SETSEL, static_cast<WPARAM>(OutputEnd), -1);
+    SendMessageA(Console(), WM_CLEAR, 0, 0);
+    ReReadInput();
+    HistoryCursor = nullptr; // recall starts again from the newest phrase
+}
+
+// The newest line of the input area after Ctrl+P.
+std::string InputAfterRecall() {
+    PressCtrlKey('P');
+    std::string text = ConsoleTextNow();
+    return text.substr(static_cast<size_t>(OutputEnd));
+}
+
+TEST(Restart, FromTheMenuAndByCtrlF6KeepsTheConsoleAndDropsTheDefinitions) {
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } ways[] = {
+        {"menu", [] { SendMessageA(FrameWindow, WM_COMMAND, IDM_RESTART, 0); }},
+        {"Ctrl+F6",
+         [] {
+             // As the message loop does: the frame's table has the key first.
+             MSG key = {Console(), WM_KEYDOWN, VK_F6, 0x00400001, 0, {0, 0}};
+             HoldCtrl(true);
+             EXPECT_TRUE(TranslateAcceleratorA(FrameWindow, AcceleratorTable, &key));
+             HoldCtrl(false);
+         }},
+    };
+    ASSERT_TRUE(StartProgram(OcamlExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        std::vector<DWORD> old = ProcessesNamed("ocaml.exe");
+        ASSERT_EQ(1u, old.size());
+        size_t from = ConsoleTextNow().size();
+        SubmitText("let kept = 41;;");
+        ASSERT_TRUE(WaitForConsole("val kept : int = 41\r\n# ", Patience, from));
+        // Type-ahead, not sent: it stays after the new prompt.
+        TypeText("kept;;");
+        std::string before = ConsoleTextNow();
+        std::string shown = before.substr(0, before.size() - 6);
+
+        way.ask();
+        EXPECT_EQ("Restarting...", StatusText());
+        std::string expected =
+            shown + "\r\n--- toplevel restarted ---\r\n" + OcamlBanner() + "kept;;";
+        ASSERT_TRUE(WaitFor([&] { return ConsoleTextNow() == expected; }, Patience))
+            << ConsoleTextNow().substr(shown.size());
+        EXPECT_TRUE(WaitFor([] { return WindowText(StatusBar) == "Ready"; }, Patience))
+            << StatusText();
+        std::vector<DWORD> now = ProcessesNamed("ocaml.exe");
+        ASSERT_EQ(1u, now.size());
+        EXPECT_NE(old[0], now[0]) << "the old toplevel still runs";
+        EXPECT_EQ(STILL_ACTIVE, InterpreterExitCode.load());
+
+        from = ConsoleTextNow().size();
+        PressEnter();
+        // OCaml 5 quotes the name.
+        EXPECT_TRUE(WaitForConsole("Error: Unbound value", Patience, from))
+            << ConsoleTextNow().substr(from);
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                std::string text = ConsoleTextNow();
+                return text.find("Unbound value kept\r\n# ", from) != std::string::npos ||
+                       text.find("Unbound value \"kept\"\r\n# ", from) != std::string::npos;
+            },
+            Patience));
+        Pump(200);
+        // Ctrl+P: the phrase just sent, then the one from before the restart.
+        ClearInputArea();
+        EXPECT_EQ("kept;;", InputAfterRecall());
+        EXPECT_EQ("let kept = 41;;", InputAfterRecall());
+        ClearInputArea();
+    }
+    StopProgram();
+}
+
+// Text queued for the old toplevel, which does not read it (far more than the pipe holds),
+// goes nowhere: the new one gets only what is sent after the restart.
+TEST(Restart, TextQueuedForTheOldToplevelIsDropped) {
+    std::string log = TempDir() + "\\input.log";
+    SetEnvironmentVariableA("KESTRUNE_STANDIN_LOG", log.c_str());
+    // The old one sleeps past the grace time: the restart has to end it.
+    UseStandinScript("out        Standin version 1\\r\\n\\r\\n# \nexpect first\nsleep 4000\n");
+    ASSERT_TRUE(StartProgram(StandinExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    SendToInterpreter("first\n");
+    ASSERT_TRUE(WaitFor([&] { return ReadTextFile(log) == "first\n"; }, Patience));
+    for (int i = 0; i < 200; ++i)
+        SendToInterpreter((std::string(1000, 'x') + "\n").c_str());
+    SendMessageA(FrameWindow, WM_COMMAND, IDM_RESTART, 0);
+    ASSERT_TRUE(
+        WaitForConsole("--- toplevel restarted ---\r\nStandin version 1\r\n\r\n# ", Patience))
+        << ConsoleTextNow();
+    EXPECT_TRUE(IsWindow(FrameWindow));
+    EXPECT_EQ(1u, ProcessesNamed("standin.exe").size());
+    SendToInterpreter("first\n");
+    StopProgram();
+    EXPECT_EQ("first\nfirst\n#quit;;\r\n\x1a", ReadTextFile(log));
+}
+
+} // namespace
