@@ -102,19 +102,6 @@ void PutPictureOnClipboard() {
     CloseClipboard();
 }
 
-std::string ClipboardText() {
-    std::string text;
-    if (!OpenClipboard(nullptr))
-        return text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* bytes = static_cast<const char*>(GlobalLock(data)))
-            text = bytes;
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
 class Commands : public RealToplevelTest {
   protected:
     // Enters a one-line phrase and waits for the next prompt; the console text it added.

@@ -53,30 +53,6 @@ void PressCtrlChord(WPARAM key) {
     HoldCtrl(false);
 }
 
-void SetClipboardText(const char* text) {
-    if (!OpenClipboard(nullptr))
-        return;
-    EmptyClipboard();
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, lstrlenA(text) + 1);
-    lstrcpyA(static_cast<char*>(GlobalLock(data)), text);
-    GlobalUnlock(data);
-    SetClipboardData(CF_TEXT, data);
-    CloseClipboard();
-}
-
-std::string ClipboardText() {
-    std::string text;
-    if (!OpenClipboard(nullptr))
-        return text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* bytes = static_cast<const char*>(GlobalLock(data)))
-            text = bytes;
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
 class Interrupt : public RealToplevelTest {
   protected:
     void SetUp() override {
@@ -120,7 +96,7 @@ TEST_F(Interrupt, CommandAndKeysStopALoopAndTheNextPhraseIsAnswered) {
         SCOPED_TRACE(way.name);
         size_t from = StartLoop();
         int before = CtrlCEvents;
-        SetClipboardText("kept");
+        PutTextOnClipboard("kept");
         way.act();
         ExpectInterruptedAndAnswering(from);
         EXPECT_EQ("kept", ClipboardText()) << "nothing selected, nothing copied";
@@ -131,7 +107,7 @@ TEST_F(Interrupt, CommandAndKeysStopALoopAndTheNextPhraseIsAnswered) {
 
 TEST_F(Interrupt, WithASelectionCtrlCCopiesAndCtrlBreakStillInterrupts) {
     size_t from = StartLoop();
-    SetClipboardText("before");
+    PutTextOnClipboard("before");
     // The banner's "OCaml" is selected.
     std::string text = ConsoleTextNow();
     int word = static_cast<int>(text.find("OCaml"));
@@ -143,7 +119,7 @@ TEST_F(Interrupt, WithASelectionCtrlCCopiesAndCtrlBreakStillInterrupts) {
     EXPECT_EQ(0, CtrlCEvents);
     EXPECT_EQ(std::string::npos, ConsoleTextNow().find("Interrupted.", from));
     // Ctrl+Break interrupts whatever is selected, and copies nothing.
-    SetClipboardText("kept");
+    PutTextOnClipboard("kept");
     PressCtrlChord(VK_CANCEL);
     EXPECT_EQ("kept", ClipboardText());
     // Output lands at the caret: back to the end, as a click below the text would.

@@ -20,3 +20,5 @@ void PressShiftKey(WPARAM key);
 void PressCtrlV();
 // The clipboard then holds `text` as CF_TEXT; false when it could not be opened.
 bool PutTextOnClipboard(const std::string& text);
+// The clipboard's CF_TEXT, or "" when it holds none or cannot be opened.
+std::string ClipboardText();
