@@ -10,9 +10,25 @@ target_link_libraries(kestrune_win PUBLIC core ${WIN_LIBS})
 add_executable(kestrune WIN32 shell/main_win.cpp res/kestrune.rc)
 target_link_libraries(kestrune PRIVATE kestrune_win)
 
+# Paths that the test, probe and bench programs read through tests/win/harness.cpp, built in
+# as Unix paths (the harness maps them onto Wine's drive Z:). The toplevel and its version
+# are defaults: KESTRUNE_OCAML and KESTRUNE_OCAML_VERSION in the environment override them at
+# run time, so one build runs against either toplevel.
+set(KESTRUNE_OCAML "" CACHE FILEPATH "The Windows ocaml.exe the tests run")
+set(KESTRUNE_OCAML_VERSION "4.13.1" CACHE STRING "Its version, for the texts that differ")
+function(kestrune_test_paths target)
+  target_compile_definitions(${target} PRIVATE
+    KESTRUNE_EXE_PATH="$<TARGET_FILE:kestrune>"
+    KESTRUNE_STANDIN_PATH="$<TARGET_FILE:standin>"
+    KESTRUNE_OCAML_DEFAULT="${KESTRUNE_OCAML}"
+    KESTRUNE_OCAML_VERSION_DEFAULT="${KESTRUNE_OCAML_VERSION}")
+endfunction()
+
 # Reads the console of a running Kestrune from outside (run command, keyboard tests).
 add_executable(probe tests/probe/probe.cpp tests/win/harness.cpp)
+target_include_directories(probe PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(probe PRIVATE ${WIN_LIBS})
+kestrune_test_paths(probe)
 
 # Test programs, only when the tests are wanted (they need GoogleTest's sources).
 option(KESTRUNE_WINDOWS_TESTS "Build the Windows tests" ON)

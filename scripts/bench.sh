@@ -19,30 +19,19 @@ done
 
 bash "$root/scripts/install-deps.sh"
 ocaml_dir=$(bash "$root/scripts/build-ocaml-windows.sh" | tail -n 1)
-cmake -S "$root" -B "$build/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DKESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe" >/dev/null
+(cd "$root" && cmake --preset windows -B "$build/windows" \
+  -DKESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe" >/dev/null)
 cmake --build "$build/windows" -j"$(nproc)" --target session_bench console_bench phrase_bench \
   input_bench standin >/dev/null
 
-export WINEPREFIX="$build/wine-bench-prefix"
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$root/scripts/wine-env.sh"
+wine_env win32 "$build/wine-bench-prefix"
 export KESTRUNE_STANDIN="$build/windows/standin.exe"
 export KESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe"
 bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
-xvfb_pid=
-if [ -z "${DISPLAY:-}" ]; then
-  . "$root/scripts/xvfb.sh"
-  start_xvfb 300 399
-fi
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-# A wineserver stays bound to the display its first process saw.
-wineserver -k 2>/dev/null || true
-wineserver -p
-wine cmd /c exit >/dev/null 2>&1 </dev/null
+wine_display 300 399
+trap wine_cleanup EXIT
+wine_start
 
 # This prefix's server, for its idle CPU: the one whose environment names the prefix.
 for dir in /proc/[0-9]*; do

@@ -8,13 +8,14 @@
 # $(...) in single quotes below are make variables, expanded by make.
 # shellcheck disable=SC2016
 set -euo pipefail
+. "$(dirname "$0")/root.sh"
 
 version=4.13.1
 cache=${KESTRUNE_CACHE:-/var/cache/kestrune}
 out=$cache/ocaml-$version-win32
 [ -f "$out/.complete" ] && { echo "$out"; exit 0; }
 
-mkdir -p "$cache"
+own_dir "$cache"
 # One build at a time per machine: a second caller waits, then finds the cache.
 exec 9>"$out.lock"
 flock 9
@@ -48,14 +49,15 @@ done
 srclist=/etc/apt/sources.list.d/debian-src.sources
 if [ ! -f "$srclist" ]; then
   step "enable deb-src"
-  sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$srclist.tmp"
-  mv "$srclist.tmp" "$srclist"
+  sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+    as_root tee "$srclist.tmp" >/dev/null
+  as_root mv "$srclist.tmp" "$srclist"
 fi
 step "apt-get update"
-run apt-get update
+run as_root apt-get update
 if [ ${#missing[@]} -gt 0 ]; then
   step "apt-get install ${missing[*]}"
-  run apt-get install -y --no-install-recommends "${missing[@]}"
+  run as_root apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
 rm -rf "$work" "$out"

@@ -9,13 +9,14 @@
 # $(...) in single quotes below are make variables, expanded by make.
 # shellcheck disable=SC2016
 set -euo pipefail
+. "$(dirname "$0")/root.sh"
 
 version=5.3.0
 cache=${KESTRUNE_CACHE:-/var/cache/kestrune}
 out=$cache/ocaml-$version-win64
 [ -f "$out/.complete" ] && { echo "$out"; exit 0; }
 
-mkdir -p "$cache"
+own_dir "$cache"
 # One build at a time per machine: a second caller waits, then finds the cache.
 exec 9>"$out.lock"
 flock 9
@@ -47,11 +48,9 @@ for p in "${pkgs[@]}"; do
 done
 command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=
-  [ "$(id -u)" -eq 0 ] || SUDO=sudo
   step "apt-get install ${missing[*]}"
-  run $SUDO apt-get update
-  run $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  run as_root apt-get update
+  run as_root apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
 rm -rf "$work" "$out"

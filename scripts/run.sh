@@ -24,31 +24,25 @@ case ${KESTRUNE_OCAML_VERSION:-5.3.0} in
     exit 2 ;;
 esac
 
-cmake -S "$root" -B "$build/run" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DKESTRUNE_WINDOWS_TESTS=OFF >/dev/null
+(cd "$root" && cmake --preset windows-program -B "$build/run" >/dev/null)
 cmake --build "$build/run" -j"$jobs" --target kestrune probe >/dev/null
 
-export WINEPREFIX="$home/$prefix"
-export WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$root/scripts/wine-env.sh"
+wine_env "$arch" "$home/$prefix"
 [ -f "$WINEPREFIX/system.reg" ] || bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX" "$arch"
 
 ocaml_win="Z:$(printf '%s' "$ocaml_dir/bin/ocaml.exe" | tr / '\\')"
 wine reg add 'HKCU\Software\Objective Caml' /v InterpreterPath /t REG_SZ /d "$ocaml_win" /f \
   >/dev/null 2>&1
 
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+if have_display; then
   exec wine "$build/run/kestrune.exe"
 fi
 
 # No display: show it on a virtual one and take a picture.
-. "$root/scripts/xvfb.sh"
-start_xvfb 200 299 1024x768x24
-wineserver -k 2>/dev/null || true
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
+wine_display 200 299 1024x768x24
+trap wine_cleanup EXIT
+wine_start
 
 wine "$build/run/kestrune.exe" >/dev/null 2>&1 &
 if ! wine "$build/run/probe.exe" wait-prompt 60000 >/dev/null 2>&1; then

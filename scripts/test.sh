@@ -14,54 +14,35 @@ ocaml_dir=$(bash "$root/scripts/build-ocaml-windows.sh" | tail -n 1)
 ocaml5_dir=$(bash "$root/scripts/build-ocaml5-windows.sh" | tail -n 1)
 
 echo "== native core tests"
-cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+(cd "$root" && cmake --preset native -B "$build/native" >/dev/null)
 cmake --build "$build/native" -j"$jobs"
-(cd "$build/native" && ctest --output-on-failure -j"$jobs")
+(cd "$build/native" && ctest -L unit --output-on-failure -j"$jobs")
 
 echo "== fuzzing the core (a few seconds per target)"
 bash "$root/scripts/fuzz.sh" "${KESTRUNE_FUZZ_SECONDS:-4}"
 
 echo "== Windows build"
-cmake -S "$root" -B "$build/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-  -DKESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe" -DKESTRUNE_OCAML_VERSION=4.13.1 >/dev/null
+(cd "$root" && cmake --preset windows -B "$build/windows" \
+  -DKESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe" -DKESTRUNE_OCAML_VERSION=4.13.1 >/dev/null)
 cmake --build "$build/windows" -j"$jobs"
 
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$root/scripts/wine-env.sh"
 # Window tests run on Xvfb when there is no display.
-xvfb_pid=
-if [ -z "${DISPLAY:-}" ]; then
-  . "$root/scripts/xvfb.sh"
-  start_xvfb 100 199
-fi
-idle_pid=
-stop_wine() {
-  [ -z "$idle_pid" ] || kill "$idle_pid" 2>/dev/null || true
-  idle_pid=
-  wineserver -k 2>/dev/null || true
-}
-cleanup() {
-  stop_wine
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
+wine_display 100 199
+trap wine_cleanup EXIT
 
-# One pass of the Windows tests in a fresh prefix of width $1 (win32 or win64) at $2; the
-# remaining arguments go to ctest.
+# One pass of the Windows tests (labels wine and user) in a fresh prefix of width $1 (win32 or
+# win64) at $2; the remaining arguments go to ctest.
 wine_pass() {
-  export WINEARCH=$1 WINEPREFIX=$2
+  wine_env "$1" "$2"
   shift 2
   bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX" "$WINEARCH"
-  # A wineserver stays bound to the first display its processes saw: start from a fresh one.
-  wineserver -k 2>/dev/null || true
-  wineserver -p
   # Wine's own system processes start with the first Wine program and inherit its output;
   # start them here, away from CTest's pipes, and keep them up with one idle Wine process.
-  wine cmd /c exit >/dev/null 2>&1 </dev/null
-  wine cmd /c "ping -n 100000 127.0.0.1 >nul" >/dev/null 2>&1 </dev/null &
-  idle_pid=$!
+  wine_start idle
   local rc=0
-  (cd "$build/windows" && ctest --output-on-failure "$@") || rc=$?
-  stop_wine
+  (cd "$build/windows" && ctest -L 'wine|user' --output-on-failure "$@") || rc=$?
+  wine_stop
   return $rc
 }
 

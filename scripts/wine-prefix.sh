@@ -10,18 +10,21 @@ arch=${2:-win32}
 cache=${KESTRUNE_CACHE:-/var/cache/kestrune}
 template=$cache/wine-prefix-template
 [ "$arch" = win32 ] || template=$template-$arch
-export WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+here=$(dirname "$0")
+. "$here/wine-env.sh"
+. "$here/root.sh"
 
 if [ ! -f "$template/.kestrune-ready" ]; then
-  mkdir -p "$cache"
+  own_dir "$cache"
   # One maker per template: a second caller waits, then copies the finished one.
   exec 8>"$template.lock"
   flock 8
 fi
 if [ ! -f "$template/.kestrune-ready" ]; then
   rm -rf "$template.tmp"
-  WINEPREFIX="$template.tmp" wineboot -i >/dev/null 2>&1
-  WINEPREFIX="$template.tmp" wineserver -w
+  wine_env "$arch" "$template.tmp"
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
   mkdir -p "$template.tmp/drive_c/windows/Fonts"
   cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$template.tmp/drive_c/windows/Fonts/" 2>/dev/null || true
   cat > "$template.tmp/kestrune.reg" <<'REG'
@@ -36,8 +39,8 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
 REG
-  WINEPREFIX="$template.tmp" wine regedit "$(WINEPREFIX="$template.tmp" winepath -w "$template.tmp/kestrune.reg")" >/dev/null 2>&1
-  WINEPREFIX="$template.tmp" wineserver -w
+  wine regedit "$(winepath -w "$template.tmp/kestrune.reg")" >/dev/null 2>&1
+  wineserver -w
   touch "$template.tmp/.kestrune-ready"
   rm -rf "$template"
   mv "$template.tmp" "$template"

@@ -14,16 +14,15 @@ shots=$build/user-tests
 mkdir -p "$shots"
 work=$(mktemp -d /tmp/kestrune-user.XXXXXX)
 
-# A screen of its own.
-. "$root/scripts/xvfb.sh"
+. "$root/scripts/wine-env.sh"
+# A screen of its own, whatever display the caller has.
 start_xvfb 60 89 1024x768x24
 
-export WINEPREFIX=$work/prefix WINEARCH=${WINEARCH:-win32} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine_env "${WINEARCH:-win32}" "$work/prefix"
 program_pid=
 cleanup() {
   [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
+  wine_cleanup
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -51,8 +50,7 @@ window_named() { xdotool search --name "$1" >/dev/null 2>&1; }
 # Starts kestrune.exe with the real toplevel and waits for the banner's prompt; $frame is
 # then the frame window, focused.
 start_kestrune() {
-  wineserver -p
-  wine cmd /c exit >/dev/null 2>&1 </dev/null # Wine's own processes, away from our pipes
+  wine_start
   wine reg add 'HKCU\Software\Objective Caml' /v InterpreterPath \
     /d "$(winepath -w "$KESTRUNE_OCAML")" /f >/dev/null 2>&1
   wine "$build/kestrune.exe" >/dev/null 2>&1 </dev/null &

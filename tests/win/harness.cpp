@@ -7,11 +7,33 @@
 #include <cstdlib>
 #include <cstring>
 
-std::string WindowsPathFromEnv(const char* name) {
+// Paths the build compiles in (a program built without them finds them empty).
+#ifndef KESTRUNE_EXE_PATH
+#define KESTRUNE_EXE_PATH ""
+#endif
+#ifndef KESTRUNE_STANDIN_PATH
+#define KESTRUNE_STANDIN_PATH ""
+#endif
+#ifndef KESTRUNE_OCAML_DEFAULT
+#define KESTRUNE_OCAML_DEFAULT ""
+#endif
+#ifndef KESTRUNE_OCAML_VERSION_DEFAULT
+#define KESTRUNE_OCAML_VERSION_DEFAULT ""
+#endif
+
+namespace {
+
+// The environment variable `name` when it is set and not empty, else `fallback`.
+std::string Setting(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
-    if (!value || !*value)
-        return "";
-    std::string path(value);
+    return value && *value ? value : fallback;
+}
+
+} // namespace
+
+std::string WindowsPath(std::string path) {
+    if (path.empty())
+        return path;
     if (path[0] == '/')
         path = "Z:" + path;
     for (char& c : path)
@@ -21,16 +43,16 @@ std::string WindowsPathFromEnv(const char* name) {
 }
 
 std::string KestruneExe() {
-    return WindowsPathFromEnv("KESTRUNE_EXE");
+    return WindowsPath(Setting("KESTRUNE_EXE", KESTRUNE_EXE_PATH));
 }
 
 std::string OcamlExe() {
-    return WindowsPathFromEnv("KESTRUNE_OCAML");
+    return WindowsPath(Setting("KESTRUNE_OCAML", KESTRUNE_OCAML_DEFAULT));
 }
 
 std::string OcamlVersion() {
-    const char* version = std::getenv("KESTRUNE_OCAML_VERSION");
-    return version && *version ? version : "4.13.1";
+    std::string version = Setting("KESTRUNE_OCAML_VERSION", KESTRUNE_OCAML_VERSION_DEFAULT);
+    return version.empty() ? "4.13.1" : version;
 }
 
 std::string OcamlBanner() {
@@ -45,7 +67,7 @@ bool FileExists(const char* path) {
 }
 
 std::string StandinExe() {
-    return WindowsPathFromEnv("KESTRUNE_STANDIN");
+    return WindowsPath(Setting("KESTRUNE_STANDIN", KESTRUNE_STANDIN_PATH));
 }
 
 std::string TempDir() {

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-// An environment variable holding a Unix path, as a Windows path on Wine's drive Z:.
-std::string WindowsPathFromEnv(const char* name);
+// A Unix path as a Windows path on Wine's drive Z: (a Windows path stays as it is).
+std::string WindowsPath(std::string path);
+// The paths the build compiles in; the environment variable of the same name (KESTRUNE_EXE,
+// KESTRUNE_OCAML, KESTRUNE_STANDIN), when set, overrides each at run time.
 std::string KestruneExe(); // the program under test
 std::string OcamlExe();    // the real Windows toplevel, in DIR\bin\ocaml.exe
 std::string StandinExe();  // the scripted stand-in interpreter
-// The real toplevel's version (KESTRUNE_OCAML_VERSION, 4.13.1 when unset), and its banner up
-// to the first prompt as the console shows it (without the leading blanks 4.13 writes).
+// The real toplevel's version (KESTRUNE_OCAML_VERSION, else the build's, else 4.13.1), and its
+// banner up to the first prompt as the console shows it (without the leading blanks 4.13 writes).
 std::string OcamlVersion();
 std::string OcamlBanner();
 bool FileExists(const char* path);
