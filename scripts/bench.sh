@@ -36,7 +36,8 @@ wine_start
 # This prefix's server, for its idle CPU: the one whose environment names the prefix.
 for dir in /proc/[0-9]*; do
   case "$(cat "$dir/comm" 2>/dev/null)" in wineserver*) ;; *) continue ;; esac
-  if tr '\0' '\n' <"$dir/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+  # A process may end during the scan: its files vanish, quietly.
+  if { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
     export KESTRUNE_WINESERVER_PID=${dir#/proc/}
   fi
 done
