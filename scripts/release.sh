@@ -5,7 +5,9 @@
 # its files, Start-menu shortcut and registry entries, the INSTALLED program started with a
 # .ml file as "Open with" starts it, up to its prompt and an answer, quit; then a silent
 # uninstall, after which nothing the installer wrote may be left while the user's settings
-# and history stay. Exits non-zero with a message on the first failure.
+# and history stay; then install again and uninstall through the windows, saying Yes to
+# removing the settings and the history, which must go too. Exits non-zero with a message on
+# the first failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUNE_BUILD:-$root/build}
@@ -152,5 +154,30 @@ done
 reg_value "$settings_key" InterpreterPath >/dev/null || fail "the user's settings went with the program"
 [ -f "$history" ] || fail "the user's history went with the program"
 echo "uninstalled: nothing of the install is left; the user's settings and history stay"
+
+# Once more, uninstalling as a user does, who says Yes to removing the settings too.
+wine "$installer" /S >/dev/null 2>&1 </dev/null || fail "the second silent install failed"
+settle "the second install"
+wine "$dir_win\\Uninstall.exe" >/dev/null 2>&1 </dev/null &
+uninstall_windows() { xdotool search --name "^Kestrune $version Uninstall" 2>/dev/null; }
+windows_shown() { [ "$(uninstall_windows | wc -l)" -ge "$1" ]; }
+poll 30 windows_shown 1 || fail "the uninstaller showed no window"
+main=$(uninstall_windows | head -n 1)
+xdotool windowfocus --sync "$main"
+xdotool key Return # the confirmation page's Uninstall
+poll 30 windows_shown 2 || fail "the uninstaller did not ask about the settings"
+question=$(uninstall_windows | grep -vx "$main" | head -n 1)
+xdotool windowfocus --sync "$question"
+xdotool key y
+settings_gone() { ! reg_value "$settings_key" InterpreterPath >/dev/null; }
+poll 30 settings_gone || fail "Yes kept the user's settings"
+sleep 1
+xdotool windowfocus --sync "$main"
+xdotool key Return # Close, on the finished page
+settle "the uninstall that removes the settings"
+[ ! -e "$history" ] || fail "Yes kept the user's history"
+[ ! -e "$(dirname "$history")" ] || fail "Yes kept the history's folder"
+[ ! -e "$dir" ] || fail "left in $dir_win after the second uninstall"
+echo "asked: Yes to the uninstaller's question removed the settings and the history too"
 echo "release: $(basename "$zip") and $(basename "$installer") pass the round trip" \
   "($(($(date +%s) - started)) s)"
