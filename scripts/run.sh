@@ -4,12 +4,16 @@
 # 64-bit prefix) by default, OCaml 4.13.1 (32-bit, in a 32-bit prefix) with
 # KESTRUNE_OCAML_VERSION=4.13.1. With a working display the program runs there until it is
 # closed. Without one it runs on Xvfb, waits for the banner's prompt in the console, saves a
-# screenshot, says where, and stops.
+# screenshot, says where, and stops. With --screenshot it first types a phrase and one with
+# an error, so the picture shows an answer and the error mark, and saves it as the README's
+# docs/kestrune.png (or KESTRUNE_SCREENSHOT).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUNE_BUILD:-$root/build}
 home=${KESTRUNE_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/kestrune}
 jobs=$(nproc)
+readme_shot=0
+[ "${1:-}" != --screenshot ] || readme_shot=1
 
 bash "$root/scripts/install-deps.sh"
 case ${KESTRUNE_OCAML_VERSION:-5.3.0} in
@@ -49,8 +53,22 @@ if ! wine "$build/run/probe.exe" wait-prompt 60000 >/dev/null 2>&1; then
   echo "Kestrune did not show the interpreter's prompt within a minute" >&2
   exit 1
 fi
-sleep 1 # let the last paint land
 shot=${KESTRUNE_SCREENSHOT:-$home/kestrune-screenshot.png}
+if [ $readme_shot = 1 ]; then
+  shot=${KESTRUNE_SCREENSHOT:-$root/docs/kestrune.png}
+  frame=$(xdotool search --name '^Kestrune' | head -n 1)
+  xdotool windowfocus --sync "$frame"
+  xdotool mousemove --window "$frame" 300 200 click 1
+  xdotool type --delay 30 '1 + 2;;'
+  xdotool key Return
+  wine "$build/run/probe.exe" wait '- : int = 3' 30000 >/dev/null 2>&1 ||
+    { echo "Kestrune did not answer 1 + 2;;" >&2; exit 1; }
+  xdotool type --delay 30 'let x = ;;'
+  xdotool key Return
+  wine "$build/run/probe.exe" wait 'Error' 30000 >/dev/null 2>&1 ||
+    { echo "Kestrune showed no error for let x = ;;" >&2; exit 1; }
+fi
+sleep 1 # let the last paint land
 mkdir -p "$(dirname "$shot")"
-import -display "$DISPLAY" -window root "$shot"
+import -display "$DISPLAY" -window "${frame:-root}" "$shot"
 echo "Kestrune ran under Xvfb; screenshot saved to $shot"
