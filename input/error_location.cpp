@@ -171,7 +171,7 @@ ErrorMark FindErrorLocation(const char* chunk, const char* phraseCrLf, int32_t* 
         const char* keyword =
             std::strstr(chunk, mark == ErrorMark::SyntaxError        ? "Syntax error"
                                : mark == ErrorMark::IllegalCharacter ? "Illegal character"
-                                                              : "Unbound value");
+                                                                     : "Unbound value");
         found = FindLineReport(chunk, keyword, phraseCrLf ? phraseCrLf : "", &start, &end);
     }
     if (!found)

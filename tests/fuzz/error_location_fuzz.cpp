@@ -94,7 +94,8 @@ int64_t LineStart(const std::string& phrase, int64_t line) {
 }
 
 // The whole decision restated: None and no span, or the mark and its span.
-ErrorMark ExpectedLocation(const std::string& chunk, const std::string& phrase, int32_t* n, int32_t* m) {
+ErrorMark ExpectedLocation(const std::string& chunk, const std::string& phrase, int32_t* n,
+                           int32_t* m) {
     *n = *m = 0;
     ErrorMark mark = ExpectedMark(chunk);
     if (mark == ErrorMark::None)
@@ -113,7 +114,7 @@ ErrorMark ExpectedLocation(const std::string& chunk, const std::string& phrase, 
     }
     size_t keyword = chunk.find(mark == ErrorMark::SyntaxError        ? "Syntax error"
                                 : mark == ErrorMark::IllegalCharacter ? "Illegal character"
-                                                               : "Unbound value");
+                                                                      : "Unbound value");
     bool found = false;
     Header last{};
     for (size_t line = 0; line < keyword;) {
