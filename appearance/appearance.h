@@ -29,17 +29,11 @@ constexpr const char* FontStyleSetting = "FontStyle";
 constexpr const char* TextColourSetting = "TextColour";
 constexpr const char* BackColourSetting = "BackColour";
 
-// The Font dialog, opened on the current font. On a choice the old font is deleted, the new
-// one given to TranscriptEdit and the console redrawn: 1. Cancelled or failed: nothing
-// changes and 0 is returned.
+// The Font dialog, opened on the current font. On a choice the old font is deleted and
+// ConsoleFont is the new one: 1 (giving it to the console is the console's business).
+// Cancelled or failed: nothing changes and 0 is returned.
 int ChooseConsoleFont(HWND owner);
 
 // The colour dialog, opened on `current` with the sixteen fixed custom colours. The chosen
 // colour, or `current` when the dialog was cancelled or failed.
 COLORREF ChooseColour(COLORREF current);
-
-// The Workspace commands. The colour commands redraw the console (and the background one
-// makes a new brush) even when the dialog was cancelled.
-void ChangeConsoleFont();
-void ChangeTextColour();
-void ChangeBackColour();

@@ -5,9 +5,8 @@
 
 #include "appearance/custom_colours.h"
 #include "appearance/settings.h"
-#include "console/transcript.h"
-#include "interp/interp.h"
-#include "shell/shell.h"
+#include "ground/app_window.h"
+#include "ground/registry.h"
 
 #include <cstdio>
 
@@ -125,9 +124,6 @@ int ChooseConsoleFont(HWND owner) {
     DeleteObject(ConsoleFont);
     ConsoleLogFont = chosen;
     ConsoleFont = CreateFontIndirectA(&ConsoleLogFont);
-    SendMessageA(GetTranscriptEdit(), WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
-    RedrawTranscript();
-    SaveAppearanceSettings();
     return 1;
 }
 
@@ -146,22 +142,4 @@ COLORREF ChooseColour(COLORREF current) {
     dialog.lpCustColors = custom;
     dialog.Flags = CC_RGBINIT;
     return ChooseColorA(&dialog) ? dialog.rgbResult : current;
-}
-
-void ChangeConsoleFont() {
-    ChooseConsoleFont(FrameWindow);
-}
-
-void ChangeTextColour() {
-    TextColour = ChooseColour(TextColour);
-    RedrawTranscript();
-    SaveAppearanceSettings();
-}
-
-void ChangeBackColour() {
-    BackColour = ChooseColour(BackColour);
-    DeleteObject(BackBrush);
-    BackBrush = CreateSolidBrush(BackColour);
-    RedrawTranscript();
-    SaveAppearanceSettings();
 }

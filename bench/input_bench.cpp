@@ -19,7 +19,7 @@
 #include "console/transcript.h"
 #include "console/transcript_commands.h"
 #include "input/input_editor.h"
-#include "shell/shell.h"
+#include "input/paste.h"
 
 #include <algorithm>
 #include <cstdio>

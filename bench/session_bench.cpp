@@ -21,7 +21,7 @@
 #include "console/transcript_commands.h"
 #include "interp/interp.h"
 #include "interp/library_dir.h"
-#include "shell/shell.h"
+#include "ground/app_window.h"
 
 #include <psapi.h>
 

@@ -1,10 +1,14 @@
-// The transcript console: the one MDI child "Session transcript" and the edit control that
-// fills it, the output pump that moves the interpreter's output into it every poll, the
-// prompt recognition that fixes InputAnchorLine, and the trim of a full transcript. Output goes
-// in at OutputEnd, never at the caret: older text and the user's unsent input stay as they are.
+// The transcript console: the output pump that moves the interpreter's output into the edit
+// control of the transcript window every poll, the prompt recognition that fixes
+// InputAnchorLine, and the trim of a full transcript. Output goes in at OutputEnd, never at the
+// caret: older text and the user's unsent input stay as they are.
 #pragma once
 
 #include <windows.h>
+
+#include "console/transcript_window.h"
+
+#include <cstdint>
 
 // Zero-based transcript line of the last recognised prompt "# ".
 extern int InputAnchorLine;
@@ -16,15 +20,13 @@ extern int OutputEnd;
 // True while the output ends with a recognised prompt and nothing was sent since: Enter then
 // finishes phrase lines; otherwise the toplevel computes or reads program input.
 extern bool PromptShown;
-// Control id of the next TranscriptEdit; the notification test accepts 15432 to 15436.
-extern int NextTranscriptEditId;
-constexpr int FirstTranscriptEditId = 15432;
-constexpr int LastTranscriptEditId = 15436;
-
-LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// TranscriptEdit, read from TranscriptWindow's extra bytes at index 8; null without a window.
-HWND GetTranscriptEdit();
+// Who hears the output. `onChunk` is given each chunk of output as it went into the console
+// (NUL bytes already dropped) and whether the output now ends with a prompt; `onAnswerBegins`
+// is told when a new answer begins (text was sent, or a new toplevel starts). Set once by the
+// start-up, before the first poll; either may be null.
+using OutputListener = void (*)(const char* chunk, int32_t length, bool promptArrived);
+using AnswerListener = void (*)();
+void ListenToOutput(OutputListener onChunk, AnswerListener onAnswerBegins);
 
 // One poll (MSG_POLL_OUTPUT): all the output gathered since the last poll, without its NUL
 // bytes and without the white space that opens an answer, goes in at OutputEnd; the user's
@@ -32,8 +34,8 @@ HWND GetTranscriptEdit();
 // that would pass the console's bound, ConsoleTextLimit, trims first; output the trim would
 // remove at once, or all but the last ConsoleInsertLimit bytes of a flood, goes straight to the
 // kept text with the console's older output. When the output then ends with a prompt,
-// PromptShown is set and InputAnchorLine is the prompt's line. The error marking is given the
-// whole output. The poll's period is told how much came.
+// PromptShown is set and InputAnchorLine is the prompt's line. The output listener is given
+// the whole output. The poll's period is told how much came.
 void PumpOutput();
 // Text was sent to the toplevel: OutputEnd goes to the end of the transcript, PromptShown is
 // cleared, the output that follows is the start of an answer, and the poll runs fast.

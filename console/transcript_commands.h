@@ -1,6 +1,5 @@
-// The two commands that act on the transcript as a whole: Save, which writes the whole
-// session (what trims took from the console, then the console) to a text file with CR LF line
-// ends, and Paste, which puts the clipboard's text into the input area.
+// The command that acts on the transcript as a whole: Save, which writes the whole session
+// (what trims took from the console, then the console) to a text file with CR LF line ends.
 #pragma once
 
 // The Save dialog, opened without a proposed name. 1 when a name was chosen (it then stands
@@ -15,9 +14,3 @@ void SaveTranscript(const char* fileName);
 
 // The Save command: ChooseSaveFile, then SaveTranscript.
 void SaveTranscriptToChosenFile();
-
-// Inserts the clipboard's text at the caret in one step (at the end of the input when the
-// selection starts in the prompt or the output), line breaks as CR LF; never sends. Then
-// CurrentInput is read back from the console. Without text on the clipboard it does nothing.
-// 1 when text was inserted.
-int PasteClipboard();

@@ -2,7 +2,7 @@
 // be checked without a console.
 #include "console/transcript_file.h"
 
-#include "shell/alloc.h"
+#include "ground/alloc.h"
 
 #include <cstdio>
 #include <cstring>

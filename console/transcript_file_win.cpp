@@ -6,9 +6,10 @@
 #include "console/kept_text.h"
 #include "console/transcript.h"
 #include "interp/interp.h"
-#include "shell/alloc.h"
-#include "shell/file_filter.h"
-#include "shell/shell.h"
+#include "ground/alloc.h"
+#include "ground/file_filter.h"
+#include "ground/errors.h"
+#include "ground/file_dialog.h"
 
 #include <cstdio>
 #include <cstdlib>

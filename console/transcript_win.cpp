@@ -1,4 +1,4 @@
-// TranscriptWindow and its edit control, the console. Output from the interpreter goes in at
+// The console's output pump and trim. Output from the interpreter goes in at
 // OutputEnd, all that was gathered since the last poll with a single EM_REPLACESEL, and the
 // user's selection is put back where its text went. The console is bounded: the text a trim
 // removes goes to the kept text, and output the bound would trim at once, or a flood's older
@@ -8,16 +8,10 @@
 // how positions move) live in output_scan.
 #include "console/transcript.h"
 
-#include "appearance/appearance.h"
-#include "console/error_mark.h"
 #include "console/kept_text.h"
 #include "console/output_scan.h"
-#include "input/input_editor.h"
-#include "input/phrase.h"
+#include "console/poll.h"
 #include "interp/interp.h"
-#include "shell/alloc.h"
-#include "shell/messages.h"
-#include "shell/shell.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -26,11 +20,17 @@
 int InputAnchorLine;
 int OutputEnd;
 bool PromptShown;
-int NextTranscriptEditId = FirstTranscriptEditId;
 
 namespace {
 
-constexpr int TranscriptEditIndex = 8; // window extra bytes holding TranscriptEdit
+// Set once at start-up, before the first poll.
+OutputListener ChunkListener;
+AnswerListener AnswerBeginsListener;
+
+void NoteAnswerBegins() {
+    if (AnswerBeginsListener)
+        AnswerBeginsListener();
+}
 
 // The pump's memory between polls; zero is the start of the banner's answer.
 OutputScan PumpScan;
@@ -152,57 +152,11 @@ void InsertOutput(HWND edit, const char* text, int length) {
     }
 }
 
-void CreateTranscriptEdit(HWND window) {
-    RECT client;
-    GetClientRect(window, &client);
-    int id = NextTranscriptEditId++;
-    HWND edit =
-        CreateWindowExA(0, "EDIT", nullptr,
-                        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL |
-                            ES_AUTOVSCROLL | ES_MULTILINE,
-                        0, 0, client.right - client.left, client.bottom - client.top, window,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), AppInstance, nullptr);
-    SetWindowLongA(window, TranscriptEditIndex,
-                   static_cast<LONG>(reinterpret_cast<LONG_PTR>(edit)));
-    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
-    SendMessageA(edit, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
-    InstallInputEditor(edit);
-}
-
-bool IsTranscriptFull(WPARAM wParam) {
-    int id = LOWORD(wParam);
-    int code = HIWORD(wParam);
-    return id >= FirstTranscriptEditId && id <= LastTranscriptEditId &&
-           (code == EN_ERRSPACE || code == EN_MAXTEXT);
-}
-
-LRESULT OnColourEdit(HDC dc) {
-    SetTextColor(dc, TextColour);
-    SetBkColor(dc, BackColour);
-    return reinterpret_cast<LRESULT>(BackBrush);
-}
-
-// The transcript is the program's only console: closing it in any way (Ctrl+F4, its close box,
-// its system menu) is closing the program, with the same question as Exit.
-LRESULT OnTranscriptClose() {
-    PostMessageA(FrameWindow, WM_CLOSE, 0, 0);
-    return 0;
-}
-
-LRESULT OnEraseBackground(HWND window, HDC dc) {
-    RECT client;
-    GetClientRect(window, &client);
-    FillRect(dc, &client, BackBrush);
-    return 1;
-}
-
 } // namespace
 
-HWND GetTranscriptEdit() {
-    if (!TranscriptWindow || !IsWindow(TranscriptWindow))
-        return nullptr;
-    return reinterpret_cast<HWND>(
-        static_cast<LONG_PTR>(GetWindowLongA(TranscriptWindow, TranscriptEditIndex)));
+void ListenToOutput(OutputListener onChunk, AnswerListener onAnswerBegins) {
+    ChunkListener = onChunk;
+    AnswerBeginsListener = onAnswerBegins;
 }
 
 void UpdateInputAnchor(HWND edit) {
@@ -231,14 +185,15 @@ void PumpOutput() {
         UpdateInputAnchor(edit);
         ToplevelPrompted = true;
     }
-    MarkErrorLocation(edit, output, length, PromptShown);
+    if (ChunkListener)
+        ChunkListener(output, length, PromptShown);
 }
 
 void NoteTextSent() {
     OutputEnd = TextLength(GetTranscriptEdit());
     PromptShown = false;
     BeginAnswer(&PumpScan);
-    ForgetErrorReport();
+    NoteAnswerBegins();
     NoteInputSent();
 }
 
@@ -268,7 +223,7 @@ void NoteToplevelRestarted(const char* line) {
     AddConsoleNote(line);
     PromptShown = false;
     PumpScan = {}; // what follows is the new toplevel's banner
-    ForgetErrorReport();
+    NoteAnswerBegins();
 }
 
 int TrimTranscript() {
@@ -297,39 +252,4 @@ void MakeRoomFor(int characters) {
 
 void RedrawTranscript() {
     InvalidateRect(GetTranscriptEdit(), nullptr, TRUE);
-}
-
-LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_CREATE:
-        CreateTranscriptEdit(window);
-        break;
-    case WM_SIZE:
-        MoveWindow(reinterpret_cast<HWND>(
-                       static_cast<LONG_PTR>(GetWindowLongA(window, TranscriptEditIndex))),
-                   0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-        break;
-    case WM_SETFOCUS:
-        SetFocus(reinterpret_cast<HWND>(
-            static_cast<LONG_PTR>(GetWindowLongA(window, TranscriptEditIndex))));
-        break;
-    case WM_CLOSE:
-        return OnTranscriptClose();
-    case WM_ERASEBKGND:
-        return OnEraseBackground(window, reinterpret_cast<HDC>(wParam));
-    case WM_COMMAND:
-        if (IsTranscriptFull(wParam))
-            TrimTranscript();
-        break;
-    case WM_CTLCOLOREDIT:
-        return OnColourEdit(reinterpret_cast<HDC>(wParam));
-    case MSG_LINE_ENTERED:
-        return OnLineEntered(window, message, wParam, lParam);
-    case MSG_POLL_OUTPUT:
-        PumpOutput();
-        break;
-    default:
-        break;
-    }
-    return DefMDIChildProcA(window, message, wParam, lParam);
 }

@@ -2,7 +2,7 @@
 // moves are pure lookups so the window code decides what to replace on screen.
 #include "input/history.h"
 
-#include "shell/alloc.h"
+#include "ground/alloc.h"
 
 #include <cstdlib>
 

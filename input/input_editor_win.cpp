@@ -6,15 +6,14 @@
 // input area shows.
 #include "input/input_editor.h"
 
-#include "console/error_mark.h"
 #include "console/transcript.h"
-#include "console/transcript_commands.h"
+#include "ground/alloc.h"
+#include "ground/messages.h"
 #include "input/edit_decision.h"
 #include "input/input_text.h"
+#include "input/paste.h"
 #include "input/phrase.h"
 #include "interp/interp.h"
-#include "shell/alloc.h"
-#include "shell/messages.h"
 
 #include <climits>
 #include <cstdlib>
@@ -192,7 +191,7 @@ char* ReadTextFrom(HWND edit, int from) {
 
 void NotifyLineEntered(HWND edit) {
     // Sent, not posted: the line is finished before any key typed after the Enter.
-    SendMessageA(GetParent(edit), MSG_LINE_ENTERED, 0, 0);
+    SendMessageA(edit, MSG_LINE_ENTERED, 0, 0);
 }
 
 // Enter at a prompt: wherever the caret stood, the line break goes at the end of the input,
@@ -329,10 +328,9 @@ LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
     case WM_CUT:
     case WM_CLEAR:
         return OnEdit(edit, message, wParam, lParam);
-    case MSG_MARK_SYNTAX_ERROR:
-    case MSG_MARK_UNBOUND_VALUE:
-    case MSG_MARK_ILLEGAL_CHARACTER:
-        return SelectErrorSpan(edit, static_cast<int>(wParam), static_cast<int>(lParam));
+    case MSG_LINE_ENTERED:
+        OnLineEntered();
+        return 0;
     default:
         return PassOn(edit, message, wParam, lParam);
     }

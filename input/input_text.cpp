@@ -2,7 +2,7 @@
 // an explicit length, because the lines come from fixed buffers of the edit control.
 #include "input/input_text.h"
 
-#include "shell/alloc.h"
+#include "ground/alloc.h"
 
 #include <cstdlib>
 #include <cstring>

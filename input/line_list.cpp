@@ -3,7 +3,7 @@
 // usual report naming the size that could not be had.
 #include "input/line_list.h"
 
-#include "shell/alloc.h"
+#include "ground/alloc.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -10,9 +10,9 @@
 extern HistoryNode* History;       // newest entry, or null
 extern HistoryNode* HistoryCursor; // entry last recalled, or null
 
-// MSG_LINE_ENTERED of TranscriptWindow, sent by the editor once CurrentInput holds the input
-// and the line break stands at its end: sends a complete phrase, else indents the next line.
-LRESULT OnLineEntered(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// MSG_LINE_ENTERED, which the editor sends to itself once CurrentInput holds the input and the
+// line break stands at its end: sends a complete phrase, else indents the next line.
+void OnLineEntered();
 int PhraseIsComplete();
 // Sends CurrentInput, which moves into the History; the output goes after it from now on and
 // no prompt is shown until the toplevel writes one.

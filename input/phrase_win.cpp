@@ -8,9 +8,8 @@
 #include "input/input_editor.h"
 #include "input/input_text.h"
 #include "interp/interp.h"
-#include "shell/alloc.h"
-#include "shell/commands.h"
-#include "shell/shell.h"
+#include "ground/alloc.h"
+#include "ground/modal_dialog.h"
 
 #include "res/resource.h"
 
@@ -61,14 +60,13 @@ int SendPhrase() {
     return sent;
 }
 
-LRESULT OnLineEntered(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+void OnLineEntered() {
     if (PhraseIsComplete()) {
         SendPhrase();
         HistoryCursor = nullptr;
     } else {
         AppendToTranscript("  ");
     }
-    return DefMDIChildProcA(window, message, wParam, lParam);
 }
 
 char* PhraseToRecall() {

@@ -6,8 +6,10 @@
 // text and raises the interrupt.
 #include "interp/fault_answer.h"
 #include "interp/interp.h"
-#include "shell/messages.h"
-#include "shell/shell.h"
+#include "ground/app_window.h"
+#include "ground/errors.h"
+#include "ground/messages.h"
+#include "ground/status_bar.h"
 
 #include <cstdio>
 #include <cstring>

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <string>
 
+#include "ground/registry.h"
 #include "interp/library_dir.h"
 
 extern char InterpreterExe[InterpreterPathCapacity];
@@ -41,13 +42,8 @@ extern std::string TakenOutput;
 // LibraryDir and LibraryDirFound.
 // Ends the process with exit code 0 when the user gives up. Returns 1.
 int LocateInterpreter();
-
-// Registry access under root\parent\subkey, value `value`. The buffer holds 1024 bytes.
-constexpr DWORD RegistryBufferSize = 1024;
-int ReadRegistryString(HKEY root, const char* parent, const char* subkey, const char* value,
-                       char* buffer);
-int WriteRegistryString(const char* text, HKEY root, const char* parent, const char* subkey,
-                        const char* value);
+// Takes `path` as InterpreterExe and derives LibraryDir and LibraryDirFound from it.
+void UseInterpreter(const char* path);
 
 // The Open dialog for the interpreter; `result` holds RegistryBufferSize bytes.
 int ChooseInterpreterFile(const char* filterSpec, char* result);

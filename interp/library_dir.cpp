@@ -67,10 +67,6 @@ bool ChooseLibraryDir(const char* exe, FileExistsFn exists, char* out, size_t ca
     return true;
 }
 
-bool RegistryValueIsString(const char* bytes, size_t size, size_t capacity) {
-    return std::memchr(bytes, '\0', size < capacity ? size : capacity) != nullptr;
-}
-
 bool FitsInterpreterPath(const char* candidate, size_t capacity) {
     const void* end = std::memchr(candidate, '\0', capacity);
     if (!end)

@@ -22,11 +22,6 @@ using FileExistsFn = bool (*)(const char* path);
 // possibly empty, and OCAMLLIB is to be left as the environment has it.
 bool ChooseLibraryDir(const char* exe, FileExistsFn exists, char* out, size_t capacity);
 
-// True when the `size` bytes a registry read reported (of a buffer of `capacity` bytes) hold a
-// NUL: only then are they a string. A value stored without its terminator is refused, whatever
-// the buffer holds after it.
-bool RegistryValueIsString(const char* bytes, size_t size, size_t capacity);
-
 // True when a path read from the registry (a buffer of `capacity` bytes) can become
 // InterpreterExe: it is terminated inside the buffer and shorter than
 // InterpreterPathCapacity.

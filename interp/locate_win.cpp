@@ -4,8 +4,11 @@
 // A path that names nothing is reported, the stored value emptied, and the user asked again.
 // Then the library directory: the folder beside bin that holds the standard library.
 #include "interp/interp.h"
-#include "shell/file_filter.h"
-#include "shell/shell.h"
+
+#include "ground/errors.h"
+#include "ground/file_dialog.h"
+#include "ground/file_filter.h"
+#include "ground/registry.h"
 
 #include <commdlg.h>
 #include <io.h>
@@ -55,52 +58,6 @@ bool FindInterpreterOnPath(char* candidate) {
 
 } // namespace
 
-int ReadRegistryString(HKEY root, const char* parent, const char* subkey, const char* value,
-                       char* buffer) {
-    HKEY parentKey;
-    if (RegOpenKeyExA(root, parent, 0, KEY_QUERY_VALUE, &parentKey) != ERROR_SUCCESS)
-        return 0;
-    HKEY key;
-    if (RegOpenKeyExA(parentKey, subkey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
-        RegCloseKey(parentKey);
-        return 0;
-    }
-    DWORD type;
-    DWORD size = RegistryBufferSize;
-    // Cleared first: the query copies only the value's own bytes, and a value stored without
-    // its NUL must not pick up what the buffer held before.
-    std::memset(buffer, 0, RegistryBufferSize);
-    LONG status =
-        RegQueryValueExA(key, value, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-    RegCloseKey(key);
-    RegCloseKey(parentKey);
-    // A value without its terminator counts as not found, like one too long for the buffer.
-    if (status != ERROR_SUCCESS || !RegistryValueIsString(buffer, size, RegistryBufferSize)) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    return 1;
-}
-
-int WriteRegistryString(const char* text, HKEY root, const char* parent, const char* subkey,
-                        const char* value) {
-    HKEY parentKey;
-    if (RegOpenKeyExA(root, parent, 0, KEY_CREATE_SUB_KEY, &parentKey) != ERROR_SUCCESS)
-        return 0;
-    HKEY key;
-    DWORD disposition;
-    if (RegCreateKeyExA(parentKey, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                        nullptr, &key, &disposition) != ERROR_SUCCESS) {
-        RegCloseKey(parentKey);
-        return 0;
-    }
-    LONG status = RegSetValueExA(key, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                                 static_cast<DWORD>(std::strlen(text) + 1));
-    RegCloseKey(key);
-    RegCloseKey(parentKey);
-    return status == ERROR_SUCCESS;
-}
-
 int ChooseInterpreterFile(const char* filterSpec, char* result) {
     char filter[512];
     MakeFileFilter(filter, sizeof filter, filterSpec);
@@ -138,7 +95,11 @@ int LocateInterpreter() {
         AskForInterpreter(candidate);
     }
 
-    lstrcpynA(InterpreterExe, candidate, sizeof InterpreterExe);
-    LibraryDirFound = ChooseLibraryDir(InterpreterExe, PathExists, LibraryDir, sizeof LibraryDir);
+    UseInterpreter(candidate);
     return 1;
+}
+
+void UseInterpreter(const char* path) {
+    lstrcpynA(InterpreterExe, path, sizeof InterpreterExe);
+    LibraryDirFound = ChooseLibraryDir(InterpreterExe, PathExists, LibraryDir, sizeof LibraryDir);
 }

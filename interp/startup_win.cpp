@@ -3,7 +3,8 @@
 // program closes.
 #include "interp/interp.h"
 #include "interp/startup_output.h"
-#include "shell/shell.h"
+
+#include "ground/errors.h"
 
 bool ToplevelPrompted;
 

@@ -9,6 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUNE_BUILD:-$root/build}
 jobs=$(nproc)
 
+bash "$root/scripts/check-layers.sh"
+
 bash "$root/scripts/install-deps.sh"
 ocaml_dir=$(bash "$root/scripts/build-ocaml-windows.sh" | tail -n 1)
 ocaml5_dir=$(bash "$root/scripts/build-ocaml5-windows.sh" | tail -n 1)

@@ -1,13 +1,5 @@
-// Modal dialogs of the shell and the About box, whose template (dialog 100) has no buttons:
-// only closing its window ends it.
+// The About box, whose template (dialog 100) has no buttons: only closing its window ends it.
 #include "shell/commands.h"
-
-#include "shell/shell.h"
-
-INT_PTR ShowModalDialog(DLGPROC procedure, int templateId) {
-    return DialogBoxParamA(AppInstance, MAKEINTRESOURCEA(templateId), GetActiveWindow(), procedure,
-                           0);
-}
 
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {
     if (message == WM_CLOSE)

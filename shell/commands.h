@@ -21,9 +21,9 @@ void ShowPageSetup();
 // many pages as it takes. With no printer installed an error box says so. 1 when printed.
 int PrintTranscript();
 
-// A modal dialog from template `templateId`, owned by the active window; its result.
-INT_PTR ShowModalDialog(DLGPROC procedure, int templateId);
-
 // The About box: closing its window ends it with 1; it handles nothing else, so Esc and
 // Enter do nothing.
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Menu commands reaching the frame.
+void DispatchCommand(HWND frame, WPARAM wParam, LPARAM lParam);

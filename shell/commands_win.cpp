@@ -3,14 +3,18 @@
 // child do nothing. Most commands hand over to the subsystem that owns their matter.
 #include "shell/commands.h"
 
-#include "appearance/appearance.h"
+#include "console/console_look.h"
 #include "console/transcript.h"
 #include "console/transcript_commands.h"
+#include "ground/app_window.h"
+#include "ground/modal_dialog.h"
 #include "input/history.h"
 #include "input/input_editor.h"
+#include "input/paste.h"
 #include "input/phrase.h"
 #include "interp/interp.h"
-#include "shell/shell.h"
+#include "shell/frame.h"
+#include "shell/restart.h"
 
 #include "res/resource.h"
 

@@ -1,42 +1,27 @@
-// The frame window: menu bar, status bar along the bottom and the MDI client above it, the
-// poll timer that drives the output pump (its period set by poll_timing's rule), and the
-// creation of the one MDI child.
-#include "interp/interp.h"
-#include "shell/messages.h"
-#include "shell/poll_timing.h"
-#include "shell/shell.h"
+// The frame window: its class, its creation and its procedure; the menu bar, the status bar
+// along the bottom and the MDI client above it; and the poll timer's procedure, which runs the
+// output pump and the shell's steps after each poll.
+#include "shell/frame.h"
+
+#include "console/poll.h"
+#include "console/transcript_window.h"
+#include "ground/app_window.h"
+#include "ground/errors.h"
+#include "ground/messages.h"
+#include "ground/status_bar.h"
+#include "shell/commands.h"
+#include "shell/given_files.h"
+#include "shell/restart.h"
 
 #include "res/resource.h"
 
-#include <commctrl.h>
 #include <shellapi.h>
 
-HWND FrameWindow;
-HWND StatusBar;
 HWND MdiClient;
-HWND TranscriptWindow;
-UINT_PTR PollTimer;
 
 namespace {
 
 constexpr const char* FrameClass = "vastiWndClass";
-
-// The rule's state and the period PollTimer runs at; user-interface thread only.
-PollTiming PumpTiming = NewPollTiming();
-UINT PollTimerPeriod;
-
-void StartPollTimer(UINT period) {
-    PollTimer = SetTimer(nullptr, 0, period, PollTimerProc);
-    PollTimerPeriod = period;
-}
-
-// A thread timer's period cannot be changed in place: it is replaced by a new one.
-void ApplyPollPeriod() {
-    if (!PollTimer || PumpTiming.period == PollTimerPeriod)
-        return;
-    KillTimer(nullptr, PollTimer);
-    StartPollTimer(PumpTiming.period);
-}
 
 // MdiClient fills the client area down to the top of the status bar.
 void PlaceMdiClient(HWND frame) {
@@ -71,7 +56,7 @@ LRESULT OnFrameCreate(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     MdiClient = CreateMdiClient(frame);
     // A file dropped anywhere on the window, the console included, is loaded.
     DragAcceptFiles(frame, TRUE);
-    StartPollTimer(PumpTiming.period);
+    StartPollTimer(PollTimerProc);
     return DefFrameProcA(frame, MdiClient, message, wParam, lParam);
 }
 
@@ -83,33 +68,25 @@ LRESULT OnFrameClose(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-void SetStatusText(const char* text, int part, int type) {
-    SendMessageA(StatusBar, SB_SETTEXTA, static_cast<WPARAM>((part | type) & 0xFFFF),
-                 reinterpret_cast<LPARAM>(text));
+bool RegisterFrameClass() {
+    WNDCLASSA frameClass = {};
+    frameClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    frameClass.lpfnWndProc = FrameWndProc;
+    frameClass.hInstance = AppInstance;
+    frameClass.hIcon = LoadIconA(AppInstance, MAKEINTRESOURCEA(IDI_APP));
+    frameClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    frameClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    frameClass.lpszMenuName = MAKEINTRESOURCEA(IDR_MAINMENU);
+    frameClass.lpszClassName = FrameClass;
+    return RegisterClassA(&frameClass) != 0;
 }
 
-void SetStatusParts(HWND window, int parts) {
-    if (parts < 1 || parts > 2)
-        return;
-    RECT client;
-    GetClientRect(window, &client);
-    // Only the last edge is measured; the first of the start-up's two parts ends halfway.
-    int edges[2] = {client.right / 2, 0};
-    edges[parts - 1] = client.right;
-    SendMessageA(StatusBar, SB_SETPARTS, static_cast<WPARAM>(parts),
-                 reinterpret_cast<LPARAM>(edges));
-    SetStatusText("Ready", 0, 0);
-}
-
-bool CreateStatusBar(const char* text, HWND parent, int parts) {
-    StatusBar = CreateStatusWindowA(WS_CHILD | WS_VISIBLE | WS_BORDER | SBARS_SIZEGRIP, text,
-                                    parent, IDC_STATUSBAR);
-    if (!StatusBar)
+bool CreateFrameStatusBar(HWND frame) {
+    if (!CreateStatusBar("Ready", frame, 2))
         return false;
-    SetStatusParts(parent, parts);
     // The frame was laid out before the bar existed; place the MDI client above it now.
-    if (!IsIconic(parent))
-        PlaceMdiClient(parent);
+    if (!IsIconic(frame))
+        PlaceMdiClient(frame);
     return true;
 }
 
@@ -125,45 +102,11 @@ HWND CreateMdiClient(HWND frame) {
     return client;
 }
 
-HWND CreateTranscriptWindow(const char* title, bool show) {
-    char text[150];
-    lstrcpynA(text, title, sizeof text);
-    MDICREATESTRUCTA create = {};
-    create.szClass = "MdiChildWndClass";
-    create.szTitle = text;
-    create.hOwner = AppInstance;
-    create.x = CW_USEDEFAULT;
-    create.y = CW_USEDEFAULT;
-    create.cx = CW_USEDEFAULT;
-    create.cy = CW_USEDEFAULT;
-    create.style = 0;
-    create.lParam = 0;
-    HWND window = reinterpret_cast<HWND>(
-        SendMessageA(MdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
-    if (window && show)
-        ShowWindow(window, SW_SHOW);
-    return window;
-}
-
 HWND CreateFrameWindow() {
     return CreateWindowExA(0, FrameClass, "Kestrune 1.8b",
                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE,
                            CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, nullptr, nullptr, AppInstance,
                            nullptr);
-}
-
-void NoteInputSent() {
-    NoteSent(&PumpTiming, GetTickCount());
-    ApplyPollPeriod();
-}
-
-void NotePollResult(int bytes) {
-    NotePolled(&PumpTiming, GetTickCount(), bytes);
-    ApplyPollPeriod();
-}
-
-UINT CurrentPollPeriod() {
-    return PollTimerPeriod;
 }
 
 void CALLBACK PollTimerProc(HWND, UINT, UINT_PTR, DWORD) {

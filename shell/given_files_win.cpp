@@ -6,9 +6,9 @@
 #include "input/input_editor.h"
 #include "interp/interp.h"
 #include "shell/open_directive.h"
-#include "shell/shell.h"
+#include "shell/given_files.h"
 
-#include <shellapi.h>
+#include "ground/errors.h"
 
 #include <string>
 #include <utility>

@@ -1,6 +1,7 @@
 // Entry point: the instance handle, and the files named on the command line, which are
 // loaded once the toplevel has prompted. No show state.
-#include "shell/shell.h"
+#include "shell/given_files.h"
+#include "shell/startup.h"
 
 #include <cstdlib>
 

@@ -4,10 +4,10 @@
 
 #include "input/input_editor.h"
 #include "interp/interp.h"
-#include "shell/alloc.h"
-#include "shell/file_filter.h"
+#include "ground/alloc.h"
+#include "ground/file_filter.h"
 #include "shell/open_directive.h"
-#include "shell/shell.h"
+#include "ground/file_dialog.h"
 
 #include <cstdlib>
 #include <cstring>

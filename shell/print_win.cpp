@@ -6,8 +6,9 @@
 #include "appearance/appearance.h"
 #include "console/transcript.h"
 #include "console/transcript_file.h"
-#include "shell/alloc.h"
-#include "shell/shell.h"
+#include "ground/alloc.h"
+#include "ground/app_window.h"
+#include "ground/errors.h"
 
 #include <commdlg.h>
 

@@ -4,7 +4,10 @@
 #include "console/transcript.h"
 #include "interp/interp.h"
 #include "interp/run_end.h"
-#include "shell/shell.h"
+#include "shell/restart.h"
+
+#include "ground/app_window.h"
+#include "ground/status_bar.h"
 
 namespace {
 

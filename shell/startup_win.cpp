@@ -1,19 +1,23 @@
 // Start-up in its fixed order, the message loop and shutdown. The program reads no
 // command line; it owns a hidden console that the interpreter shares, so that Ctrl+C raised
 // on it by the Interrupt command reaches the interpreter.
+#include "shell/startup.h"
+
 #include "appearance/appearance.h"
 #include "console/kept_text.h"
+#include "console/poll.h"
 #include "console/transcript.h"
+#include "ground/app_window.h"
+#include "ground/status_bar.h"
+#include "input/error_mark.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
 #include "interp/interp.h"
-#include "shell/shell.h"
-
-#include "res/resource.h"
+#include "shell/frame.h"
+#include "shell/restart.h"
 
 #include <commctrl.h>
 
-HINSTANCE AppInstance;
 HACCEL AcceleratorTable;
 
 namespace {
@@ -45,25 +49,7 @@ int RunMessageLoop() {
 } // namespace
 
 bool RegisterWindowClasses() {
-    WNDCLASSA frameClass = {};
-    frameClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    frameClass.lpfnWndProc = FrameWndProc;
-    frameClass.hInstance = AppInstance;
-    frameClass.hIcon = LoadIconA(AppInstance, MAKEINTRESOURCEA(IDI_APP));
-    frameClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
-    frameClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    frameClass.lpszMenuName = MAKEINTRESOURCEA(IDR_MAINMENU);
-    frameClass.lpszClassName = "vastiWndClass";
-    if (!RegisterClassA(&frameClass))
-        return false;
-
-    WNDCLASSA childClass = frameClass;
-    childClass.style = 0;
-    childClass.lpfnWndProc = TranscriptWindowProc;
-    childClass.cbWndExtra = 20;
-    childClass.lpszMenuName = nullptr;
-    childClass.lpszClassName = "MdiChildWndClass";
-    return RegisterClassA(&childClass) != 0;
+    return RegisterFrameClass() && RegisterTranscriptClass();
 }
 
 bool InitResources(HACCEL* accelerators) {
@@ -74,27 +60,42 @@ bool InitResources(HACCEL* accelerators) {
     return true;
 }
 
-int RunKestrune(HINSTANCE instance) {
+bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     CurrentInput = NewLineList();
     HistoryCursor = nullptr;
+    // The console's output goes to the error marking from the first poll on.
+    ListenToOutput(MarkErrorLocation, ForgetErrorReport);
     AppInstance = instance;
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 
     if (!InitResources(&AcceleratorTable))
-        return 0;
-    HideOwnConsole();
+        return false;
+    steps.prepareConsole();
     FrameWindow = CreateFrameWindow();
     if (!FrameWindow)
-        return 0;
-    CreateStatusBar("Ready", FrameWindow, 2);
-    ShowWindow(FrameWindow, SW_SHOW);
-    TranscriptWindow = CreateTranscriptWindow("Session transcript", false);
-    LoadHistoryFile();
-    LocateInterpreter();
+        return false;
+    CreateFrameStatusBar(FrameWindow);
+    ShowWindow(FrameWindow, steps.showFrame ? SW_SHOW : SW_HIDE);
+    TranscriptWindow = CreateTranscriptWindow(MdiClient, "Session transcript", false);
+    if (HWND edit = GetTranscriptEdit())
+        InstallInputEditor(edit);
+    if (steps.loadHistory)
+        LoadHistoryFile();
+    if (steps.interpreter)
+        UseInterpreter(steps.interpreter);
+    else
+        LocateInterpreter();
     StartInterpreter();
     ShowWindow(TranscriptWindow, SW_SHOW);
     SendMessageA(MdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(TranscriptWindow), 0);
+    return true;
+}
+
+int RunKestrune(HINSTANCE instance) {
+    StartupSteps steps = {HideOwnConsole, true, nullptr, true};
+    if (!StartKestrune(instance, steps))
+        return 0;
 
     int exitCode = RunMessageLoop();
 

@@ -1,7 +1,7 @@
 // Fuzzes the reading of error reports: the keyword, the clamped numbers, the old
 // "Characters N-M:" report and the line-based headers of newer toplevels, checked against a
 // restatement over std::string. The input is the chunk, a NUL, then the phrase.
-#include "console/error_location.h"
+#include "input/error_location.h"
 
 #include "tests/fuzz/fuzz.h"
 
@@ -10,14 +10,14 @@
 
 namespace {
 
-int ExpectedMark(const std::string& chunk) {
+ErrorMark ExpectedMark(const std::string& chunk) {
     if (chunk.find("Syntax error") != std::string::npos)
-        return SyntaxErrorMark;
+        return ErrorMark::SyntaxError;
     if (chunk.find("Illegal character") != std::string::npos)
-        return IllegalCharacterMark;
+        return ErrorMark::IllegalCharacter;
     if (chunk.find("Unbound value") != std::string::npos)
-        return UnboundValueMark;
-    return 0;
+        return ErrorMark::UnboundValue;
+    return ErrorMark::None;
 }
 
 int64_t Clamp(int64_t value) {
@@ -93,27 +93,28 @@ int64_t LineStart(const std::string& phrase, int64_t line) {
     return static_cast<int64_t>(start);
 }
 
-// The whole decision restated: 0 and no span, or the mark and its span.
-int ExpectedLocation(const std::string& chunk, const std::string& phrase, int32_t* n, int32_t* m) {
+// The whole decision restated: None and no span, or the mark and its span.
+ErrorMark ExpectedLocation(const std::string& chunk, const std::string& phrase, int32_t* n,
+                           int32_t* m) {
     *n = *m = 0;
-    int mark = ExpectedMark(chunk);
-    if (!mark)
-        return 0;
+    ErrorMark mark = ExpectedMark(chunk);
+    if (mark == ErrorMark::None)
+        return ErrorMark::None;
     size_t marker = chunk.find("Characters ");
     if (marker != std::string::npos) {
         size_t dash = chunk.find('-', marker + 11);
         if (dash == std::string::npos)
-            return 0;
+            return ErrorMark::None;
         size_t colon = chunk.find(':', dash + 1);
         if (colon == std::string::npos)
-            return 0;
+            return ErrorMark::None;
         *n = ExpectedInt(chunk.substr(marker + 11, dash - marker - 11));
         *m = ExpectedInt(chunk.substr(dash + 1, colon - dash - 1));
         return mark;
     }
-    size_t keyword = chunk.find(mark == SyntaxErrorMark        ? "Syntax error"
-                                : mark == IllegalCharacterMark ? "Illegal character"
-                                                               : "Unbound value");
+    size_t keyword = chunk.find(mark == ErrorMark::SyntaxError        ? "Syntax error"
+                                : mark == ErrorMark::IllegalCharacter ? "Illegal character"
+                                                                      : "Unbound value");
     bool found = false;
     Header last{};
     for (size_t line = 0; line < keyword;) {
@@ -128,10 +129,10 @@ int ExpectedLocation(const std::string& chunk, const std::string& phrase, int32_
         line = lineFeed + 1;
     }
     if (!found)
-        return 0;
+        return ErrorMark::None;
     int64_t first = LineStart(phrase, last.line1), second = LineStart(phrase, last.line2);
     if (first < 0 || second < 0)
-        return 0;
+        return ErrorMark::None;
     *n = static_cast<int32_t>(Clamp(first + last.column1));
     *m = static_cast<int32_t>(Clamp(second + last.column2));
     return mark;
@@ -152,10 +153,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     int32_t n = -7, m = -7;
     int32_t expectedN, expectedM;
-    int mark = FindErrorLocation(chunk.c_str(), phrase.c_str(), &n, &m);
+    ErrorMark mark = FindErrorLocation(chunk.c_str(), phrase.c_str(), &n, &m);
     FUZZ_CHECK(mark == ExpectedLocation(chunk, phrase, &expectedN, &expectedM));
     FUZZ_CHECK(n == expectedN && m == expectedM);
-    if (chunk.find("Characters ") == std::string::npos && mark)
+    if (chunk.find("Characters ") == std::string::npos && mark != ErrorMark::None)
         FUZZ_CHECK(n >= 0 && m >= 0);
     return 0;
 }

@@ -1,5 +1,6 @@
 // Fuzzes the library-directory derivation and the bounds on a path read from the registry,
 // with output blocks of the exact capacity so that any write or read past them is caught.
+#include "ground/registry_value.h"
 #include "interp/library_dir.h"
 
 #include "tests/fuzz/fuzz.h"

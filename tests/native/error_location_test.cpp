@@ -1,7 +1,7 @@
 // Error report reading: the keyword's mark, the old "Characters N-M:" report, and the line
 // headers of current toplevels turned into phrase offsets. Every chunk is also fed cut at each
 // byte, as a read may end anywhere.
-#include "console/error_location.h"
+#include "input/error_location.h"
 
 #include <gtest/gtest.h>
 
@@ -15,89 +15,94 @@ struct LocationCase {
     const char* name;
     const char* chunk;
     const char* phrase; // CR LF-joined lines of the phrase the recall shows
-    int mark;
+    ErrorMark mark;
     int32_t n, m;
 };
 
 const LocationCase LocationCases[] = {
     // The old report.
-    {"old form", "Characters 8-10:\r\nSyntax error\r\n# ", "let x = ;;", 7027, 8, 10},
-    {"old form, offsets not numbers", "Characters x-y:\r\nSyntax error\r\n# ", "x", 7027, 0, 0},
-    {"old form, dash and colon on later lines", "Characters 3\r\nSyntax error-7\r\n:", "", 7027, 3,
-     7},
-    {"old form, no dash", "Characters 8\r\nSyntax error\r\n# ", "", 0, 0, 0},
-    {"old form, no colon after dash", "Characters 8-10\r\nSyntax error\r\n# ", "", 0, 0, 0},
+    {"old form", "Characters 8-10:\r\nSyntax error\r\n# ", "let x = ;;", ErrorMark::SyntaxError, 8,
+     10},
+    {"old form, offsets not numbers", "Characters x-y:\r\nSyntax error\r\n# ", "x",
+     ErrorMark::SyntaxError, 0, 0},
+    {"old form, dash and colon on later lines", "Characters 3\r\nSyntax error-7\r\n:", "",
+     ErrorMark::SyntaxError, 3, 7},
+    {"old form, no dash", "Characters 8\r\nSyntax error\r\n# ", "", ErrorMark::None, 0, 0},
+    {"old form, no colon after dash", "Characters 8-10\r\nSyntax error\r\n# ", "", ErrorMark::None,
+     0, 0},
     {"old form wins over a line header",
-     "Line 1, characters 1-2:\r\nCharacters 5-6:\r\nError: Syntax error\r\n", "abcdefgh", 7027, 5,
-     6},
-    {"old form without keyword", "Characters 3-7:\r\n# ", "abcdefgh", 0, 0, 0},
+     "Line 1, characters 1-2:\r\nCharacters 5-6:\r\nError: Syntax error\r\n", "abcdefgh",
+     ErrorMark::SyntaxError, 5, 6},
+    {"old form without keyword", "Characters 3-7:\r\n# ", "abcdefgh", ErrorMark::None, 0, 0},
 
     // Line headers of OCaml 4.08 and later.
     {"syntax error on line 1",
      "Line 1, characters 8-10:\r\n1 | let x = ;;\r\n            ^^\r\nError: Syntax error\r\n# ",
-     "let x = ;;", 7027, 8, 10},
+     "let x = ;;", ErrorMark::SyntaxError, 8, 10},
     {"unbound value on line 1",
      "Line 1, characters 0-3:\r\n1 | foo;;\r\n    ^^^\r\nError: Unbound value foo\r\n# ", "foo;;",
-     7028, 0, 3},
+     ErrorMark::UnboundValue, 0, 3},
     {"illegal character",
      "Line 1, characters 8-9:\r\n1 | let x = \x01;;\r\n            ^\r\nError: Illegal character "
      "(\\001)\r\n# ",
-     "let x = \x01;;", 7029, 8, 9},
+     "let x = \x01;;", ErrorMark::IllegalCharacter, 8, 9},
     {"line 2 of a two-line phrase",
      "Line 2, characters 2-3:\r\n2 |   y;;\r\n      ^\r\nError: Unbound value y\r\n# ",
-     "let x =\r\n  y;;", 7028, 11, 12},
+     "let x =\r\n  y;;", ErrorMark::UnboundValue, 11, 12},
     {"span over two lines",
      "Lines 1-2, characters 4-3:\r\n1 | let (x =\r\n2 |   1;;\r\nError: Syntax error\r\n# ",
-     "let (x =\r\n  1;;", 7027, 4, 13},
+     "let (x =\r\n  1;;", ErrorMark::SyntaxError, 4, 13},
     {"span over lines 2-3", "Lines 2-3, characters 0-5:\r\nError: Syntax error\r\n",
-     "a\r\nbb\r\nccc", 7027, 3, 12},
-    {"no phrase, line 1", "Line 1, characters 2-4:\r\nError: Syntax error\r\n", nullptr, 7027, 2,
-     4},
-    {"line beyond the phrase", "Line 3, characters 0-1:\r\nError: Syntax error\r\n", "a\r\nb", 0, 0,
-     0},
-    {"line 0", "Line 0, characters 0-1:\r\nError: Syntax error\r\n", "a", 0, 0, 0},
+     "a\r\nbb\r\nccc", ErrorMark::SyntaxError, 3, 12},
+    {"no phrase, line 1", "Line 1, characters 2-4:\r\nError: Syntax error\r\n", nullptr,
+     ErrorMark::SyntaxError, 2, 4},
+    {"line beyond the phrase", "Line 3, characters 0-1:\r\nError: Syntax error\r\n", "a\r\nb",
+     ErrorMark::None, 0, 0},
+    {"line 0", "Line 0, characters 0-1:\r\nError: Syntax error\r\n", "a", ErrorMark::None, 0, 0},
     {"last header before the keyword wins",
      "Line 1, characters 0-3:\r\nAlert deprecated: foo\r\nLine 1, characters 8-10:\r\nError: "
      "Syntax error\r\nLine 1, characters 4-5:\r\n  This '(' might be unmatched\r\n# ",
-     "let x = ;;", 7027, 8, 10},
+     "let x = ;;", ErrorMark::SyntaxError, 8, 10},
     {"header only after the keyword", "Error: Syntax error\r\nLine 1, characters 4-5:\r\n# ",
-     "let x = ;;", 0, 0, 0},
+     "let x = ;;", ErrorMark::None, 0, 0},
     {"after continuation prompts",
      "    Lines 1-3, characters 8-10:\r\n1 | ........function\r\nError: Syntax error\r\n",
-     "let f = function\r\n  | 1 -> 2\r\n  | 3 -> 4;;", 7027, 8, 40},
+     "let f = function\r\n  | 1 -> 2\r\n  | 3 -> 4;;", ErrorMark::SyntaxError, 8, 40},
     {"after a queued prompt", "#   Line 2, characters 2-3:\r\nError: Unbound value y\r\n",
-     "let x =\r\n  y;;", 7028, 11, 12},
+     "let x =\r\n  y;;", ErrorMark::UnboundValue, 11, 12},
     {"header after other text on its line", "- Line 1, characters 0-3:\r\nError: Syntax error\r\n",
-     "abc", 0, 0, 0},
-    {"header inside a line", "xLine 1, characters 0-3:\r\nError: Syntax error\r\n", "abc", 0, 0, 0},
+     "abc", ErrorMark::None, 0, 0},
+    {"header inside a line", "xLine 1, characters 0-3:\r\nError: Syntax error\r\n", "abc",
+     ErrorMark::None, 0, 0},
     {"file header of #use", "File \"x.ml\", line 3, characters 2-5:\r\nError: Syntax error\r\n# ",
-     "#use \"x.ml\";;", 0, 0, 0},
+     "#use \"x.ml\";;", ErrorMark::None, 0, 0},
     {"lower-case characters alone", "characters 8-10:\r\nError: Syntax error\r\n# ", "let x = ;;",
-     0, 0, 0},
-    {"header without its colon", "Line 1, characters 0-3\r\nError: Syntax error\r\n", "abc", 0, 0,
-     0},
-    {"header without keyword", "Line 1, characters 0-3:\r\nError: Unbound module X\r\n# ", "abc", 0,
-     0, 0},
+     ErrorMark::None, 0, 0},
+    {"header without its colon", "Line 1, characters 0-3\r\nError: Syntax error\r\n", "abc",
+     ErrorMark::None, 0, 0},
+    {"header without keyword", "Line 1, characters 0-3:\r\nError: Unbound module X\r\n# ", "abc",
+     ErrorMark::None, 0, 0},
     {"keyword written in lower case", "Line 1, characters 0-3:\r\nError: syntax error\r\n", "abc",
-     0, 0, 0},
+     ErrorMark::None, 0, 0},
 
     // Keyword order.
     {"syntax error preferred over unbound value",
-     "Characters 1-2:\r\nUnbound value x\r\nSyntax error\r\n", "", 7027, 1, 2},
+     "Characters 1-2:\r\nUnbound value x\r\nSyntax error\r\n", "", ErrorMark::SyntaxError, 1, 2},
     {"illegal character preferred over unbound value",
-     "Characters 1-2:\r\nUnbound value x\r\nIllegal character\r\n", "", 7029, 1, 2},
+     "Characters 1-2:\r\nUnbound value x\r\nIllegal character\r\n", "", ErrorMark::IllegalCharacter,
+     1, 2},
     {"header before the preferred keyword",
-     "Error: Unbound value x\r\nLine 1, characters 1-2:\r\nError: Syntax error\r\n", "abc", 7027, 1,
-     2},
+     "Error: Unbound value x\r\nLine 1, characters 1-2:\r\nError: Syntax error\r\n", "abc",
+     ErrorMark::SyntaxError, 1, 2},
 
     // Numbers beyond 32 bits clamp.
-    {"old form, huge offsets", "Characters +99999999999--99999999999:\r\nSyntax error", "", 7027,
-     INT32_MAX, INT32_MIN},
+    {"old form, huge offsets", "Characters +99999999999--99999999999:\r\nSyntax error", "",
+     ErrorMark::SyntaxError, INT32_MAX, INT32_MIN},
     {"header, huge columns",
-     "Line 2, characters 99999999999-4294967296:\r\nError: Syntax error\r\n", "a\r\nb", 7027,
-     INT32_MAX, INT32_MAX},
+     "Line 2, characters 99999999999-4294967296:\r\nError: Syntax error\r\n", "a\r\nb",
+     ErrorMark::SyntaxError, INT32_MAX, INT32_MAX},
     {"header, huge line number", "Line 99999999999, characters 0-1:\r\nError: Syntax error\r\n",
-     "a\r\nb", 0, 0, 0},
+     "a\r\nb", ErrorMark::None, 0, 0},
 };
 
 TEST(ErrorLocation, MarkAndOffsets) {
@@ -119,11 +124,11 @@ TEST(ErrorLocation, EveryPrefixIsSafe) {
             std::vector<char> block(chunk.begin(), chunk.begin() + length);
             block.push_back('\0');
             int32_t n, m;
-            int mark = FindErrorLocation(block.data(), c.phrase, &n, &m);
+            ErrorMark mark = FindErrorLocation(block.data(), c.phrase, &n, &m);
             if (length == chunk.size()) {
                 EXPECT_EQ(mark, c.mark);
-            } else if (c.mark == 0) {
-                EXPECT_EQ(mark, 0) << "a prefix found more than the whole chunk";
+            } else if (c.mark == ErrorMark::None) {
+                EXPECT_EQ(mark, ErrorMark::None) << "a prefix found more than the whole chunk";
             }
         }
     }
@@ -132,20 +137,20 @@ TEST(ErrorLocation, EveryPrefixIsSafe) {
 TEST(ErrorLocation, KeywordChoice) {
     const struct {
         const char* chunk;
-        int mark;
+        ErrorMark mark;
     } cases[] = {
-        {"Error: Syntax error", SyntaxErrorMark},
-        {"Error: Illegal character (\\000)", IllegalCharacterMark},
-        {"Error: Unbound value foo", UnboundValueMark},
-        {"Unbound value a Illegal character b Syntax error", SyntaxErrorMark},
-        {"Error: Unbound module Foo", 0},
-        {"", 0},
+        {"Error: Syntax error", ErrorMark::SyntaxError},
+        {"Error: Illegal character (\\000)", ErrorMark::IllegalCharacter},
+        {"Error: Unbound value foo", ErrorMark::UnboundValue},
+        {"Unbound value a Illegal character b Syntax error", ErrorMark::SyntaxError},
+        {"Error: Unbound module Foo", ErrorMark::None},
+        {"", ErrorMark::None},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chunk);
         EXPECT_EQ(ErrorKeywordMark(c.chunk), c.mark);
     }
-    EXPECT_EQ(ErrorKeywordMark(nullptr), 0);
+    EXPECT_EQ(ErrorKeywordMark(nullptr), ErrorMark::None);
 }
 
 TEST(ErrorLocation, NumbersReadLikeAtoiButClamped) {
@@ -187,7 +192,7 @@ TEST(ErrorLocation, ReportGatheredOverPollsReadsAsOne) {
         EXPECT_EQ(report, gathered.text);
         int32_t n = 0;
         int32_t m = 0;
-        EXPECT_EQ(SyntaxErrorMark, FindErrorLocation(gathered.text, "let x = ;;", &n, &m));
+        EXPECT_EQ(ErrorMark::SyntaxError, FindErrorLocation(gathered.text, "let x = ;;", &n, &m));
         EXPECT_EQ(8, n);
         EXPECT_EQ(10, m);
     }

@@ -1,5 +1,5 @@
 // The file dialogs' filter lists.
-#include "shell/file_filter.h"
+#include "ground/file_filter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The poll period through a day's events: start, a phrase, its answer in pieces, quiet, a flood.
-#include "shell/poll_timing.h"
+#include "console/poll_timing.h"
 
 #include <gtest/gtest.h>
 

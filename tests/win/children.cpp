@@ -4,8 +4,8 @@
 #include "console/transcript.h"
 #include "input/phrase.h"
 #include "interp/interp.h"
-#include "shell/alloc.h"
-#include "shell/shell.h"
+#include "ground/alloc.h"
+#include "shell/startup.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -9,34 +9,27 @@
 #include "input/input_editor.h"
 #include "input/phrase.h"
 #include "interp/interp.h"
-#include "shell/shell.h"
+#include "ground/app_window.h"
+#include "shell/startup.h"
 
-bool StartProgram(const std::string& interpreter, bool visible) {
-    CurrentInput = NewLineList();
-    HistoryCursor = nullptr;
-    OutputEnd = 0;
-    PromptShown = false;
-    AppInstance = GetModuleHandleA(nullptr);
-    if (!InitResources(&AcceleratorTable))
-        return false;
-    // A console of its own that the toplevel shares, hidden, as the program's: the one the
-    // test runner inherits may have no window, and Wine raises no console event there.
+namespace {
+
+// A console of its own that the toplevel shares, hidden, as the program's: the one the test
+// runner inherits may have no window, and Wine raises no console event there.
+void ReplaceInheritedConsole() {
     FreeConsole();
     AllocConsole();
     if (HWND console = GetConsoleWindow())
         ShowWindow(console, SW_HIDE);
-    FrameWindow = CreateFrameWindow();
-    if (!FrameWindow)
-        return false;
-    CreateStatusBar("Ready", FrameWindow, 2);
-    ShowWindow(FrameWindow, visible ? SW_SHOW : SW_HIDE);
-    TranscriptWindow = CreateTranscriptWindow("Session transcript", false);
-    lstrcpynA(InterpreterExe, interpreter.c_str(), sizeof InterpreterExe);
-    LibraryDirFound = ChooseLibraryDir(InterpreterExe, FileExists, LibraryDir, sizeof LibraryDir);
-    StartInterpreter();
-    ShowWindow(TranscriptWindow, SW_SHOW);
-    SendMessageA(MdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(TranscriptWindow), 0);
-    return GetTranscriptEdit() != nullptr;
+}
+
+} // namespace
+
+bool StartProgram(const std::string& interpreter, bool visible) {
+    OutputEnd = 0;
+    PromptShown = false;
+    StartupSteps steps = {ReplaceInheritedConsole, visible, interpreter.c_str(), false};
+    return StartKestrune(GetModuleHandleA(nullptr), steps) && GetTranscriptEdit() != nullptr;
 }
 
 void UseStandinScript(const std::string& script) {

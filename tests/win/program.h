@@ -1,5 +1,6 @@
-// The program's own windows and interpreter, run inside the test process: the start-up
-// sequence without the registry and dialog steps, so a test can drive the real frame,
+// The program's own windows and interpreter, run inside the test process: the program's own
+// start-up (StartKestrune) with the interpreter given, a console of the test's own and no
+// history file, so a test can drive the real frame,
 // transcript and edit control with SendMessageA and watch them from the same thread.
 // Each test runs in a process of its own (CTest starts one per test), so the program's
 // process-wide state starts fresh every time.

@@ -13,7 +13,11 @@
 #include "interp/interp.h"
 #include "res/resource.h"
 #include "shell/commands.h"
-#include "shell/shell.h"
+#include "ground/app_window.h"
+#include "ground/modal_dialog.h"
+#include "console/transcript_window.h"
+#include "shell/frame.h"
+#include "shell/startup.h"
 
 #include "tests/win/real_toplevel.h"
 

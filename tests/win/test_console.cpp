@@ -7,8 +7,9 @@
 #include "console/output_scan.h"
 #include "console/transcript.h"
 #include "interp/interp.h"
-#include "shell/messages.h"
-#include "shell/shell.h"
+#include "ground/messages.h"
+#include "ground/app_window.h"
+#include "console/transcript_window.h"
 
 #include "tests/win/real_toplevel.h"
 #include "tests/win/typing.h"

@@ -9,7 +9,7 @@
 #include "console/transcript.h"
 #include "input/input_editor.h"
 #include "interp/interp.h"
-#include "shell/shell.h"
+#include "ground/app_window.h"
 
 #include <gtest/gtest.h>
 

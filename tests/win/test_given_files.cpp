@@ -4,7 +4,7 @@
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
 
-#include "shell/shell.h"
+#include "ground/app_window.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,6 @@
 #include "input/input_editor.h"
 #include "input/phrase.h"
 #include "interp/interp.h"
-#include "shell/shell.h"
 
 #include <gtest/gtest.h>
 

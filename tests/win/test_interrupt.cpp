@@ -10,7 +10,8 @@
 #include "input/input_editor.h"
 #include "interp/interp.h"
 #include "res/resource.h"
-#include "shell/shell.h"
+#include "ground/app_window.h"
+#include "ground/status_bar.h"
 
 #include "tests/win/real_toplevel.h"
 

@@ -8,7 +8,9 @@
 #include "input/input_editor.h"
 #include "input/phrase.h"
 #include "interp/interp.h"
-#include "shell/shell.h"
+#include "ground/app_window.h"
+#include "ground/status_bar.h"
+#include "shell/startup.h"
 
 #include "res/resource.h"
 

@@ -11,8 +11,8 @@
 #include "console/transcript.h"
 #include "console/transcript_file.h"
 #include "interp/interp.h"
-#include "shell/poll_timing.h"
-#include "shell/shell.h"
+#include "console/poll_timing.h"
+#include "console/poll.h"
 
 #include "tests/win/real_toplevel.h"
 #include "tests/win/typing.h"

@@ -4,7 +4,11 @@
 
 #include "console/transcript.h"
 #include "console/transcript_commands.h"
-#include "shell/shell.h"
+#include "ground/app_window.h"
+#include "ground/status_bar.h"
+#include "ground/errors.h"
+#include "console/transcript_window.h"
+#include "shell/frame.h"
 
 #include "res/resource.h"
 

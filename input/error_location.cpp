@@ -1,7 +1,7 @@
 // Error report parsing. Every search runs over the NUL-terminated chunk with bounded scans, so a
 // report cut anywhere by the end of a read is simply not found. Numbers saturate instead of
 // overflowing: the toplevel's output is not ours to trust.
-#include "console/error_location.h"
+#include "input/error_location.h"
 
 #include <cstring>
 
@@ -110,16 +110,16 @@ int FindLineReport(const char* chunk, const char* keyword, const char* phrase, i
 
 } // namespace
 
-int ErrorKeywordMark(const char* chunk) {
+ErrorMark ErrorKeywordMark(const char* chunk) {
     if (!chunk)
-        return 0;
+        return ErrorMark::None;
     if (std::strstr(chunk, "Syntax error"))
-        return SyntaxErrorMark;
+        return ErrorMark::SyntaxError;
     if (std::strstr(chunk, "Illegal character"))
-        return IllegalCharacterMark;
+        return ErrorMark::IllegalCharacter;
     if (std::strstr(chunk, "Unbound value"))
-        return UnboundValueMark;
-    return 0;
+        return ErrorMark::UnboundValue;
+    return ErrorMark::None;
 }
 
 int32_t ParseClampedInt(const char* text, const char* end) {
@@ -157,25 +157,25 @@ int ParseCharactersReport(const char* chunk, int32_t* n, int32_t* m) {
     return 1;
 }
 
-int FindErrorLocation(const char* chunk, const char* phraseCrLf, int32_t* n, int32_t* m) {
+ErrorMark FindErrorLocation(const char* chunk, const char* phraseCrLf, int32_t* n, int32_t* m) {
     *n = 0;
     *m = 0;
-    int mark = ErrorKeywordMark(chunk);
-    if (!mark)
-        return 0;
+    ErrorMark mark = ErrorKeywordMark(chunk);
+    if (mark == ErrorMark::None)
+        return ErrorMark::None;
     int32_t start = 0, end = 0;
     int found;
     if (std::strstr(chunk, CharactersMarker)) {
         found = ParseCharactersReport(chunk, &start, &end);
     } else {
         const char* keyword =
-            std::strstr(chunk, mark == SyntaxErrorMark        ? "Syntax error"
-                               : mark == IllegalCharacterMark ? "Illegal character"
-                                                              : "Unbound value");
+            std::strstr(chunk, mark == ErrorMark::SyntaxError        ? "Syntax error"
+                               : mark == ErrorMark::IllegalCharacter ? "Illegal character"
+                                                                     : "Unbound value");
         found = FindLineReport(chunk, keyword, phraseCrLf ? phraseCrLf : "", &start, &end);
     }
     if (!found)
-        return 0;
+        return ErrorMark::None;
     *n = start;
     *m = end;
     return mark;

@@ -4,18 +4,14 @@
 // ...") with per-line columns, which are turned here into the same phrase offsets.
 #pragma once
 
-#include "shell/messages.h"
-
 #include <cstdint>
 
-// The marking messages sent to the console.
-constexpr int SyntaxErrorMark = MSG_MARK_SYNTAX_ERROR;
-constexpr int UnboundValueMark = MSG_MARK_UNBOUND_VALUE;
-constexpr int IllegalCharacterMark = MSG_MARK_ILLEGAL_CHARACTER;
+// Which error a report names, by its keyword.
+enum class ErrorMark { None, SyntaxError, UnboundValue, IllegalCharacter };
 
 // The mark for the first of "Syntax error", "Illegal character", "Unbound value" (in that order
-// of preference, case-sensitive) that `chunk` holds anywhere; 0 for none or a null chunk.
-int ErrorKeywordMark(const char* chunk);
+// of preference, case-sensitive) that `chunk` holds anywhere; None for none or a null chunk.
+ErrorMark ErrorKeywordMark(const char* chunk);
 
 // Decimal value of text[0..end) read as C's atoi does (leading white space, optional sign,
 // digits up to the first non-digit; 0 without digits), but clamped to the int32 range instead
@@ -29,8 +25,8 @@ int ParseCharactersReport(const char* chunk, int32_t* n, int32_t* m);
 
 // The whole decision for one chunk of output. `phraseCrLf` is the phrase that the recall will
 // show (its lines joined with CR LF), needed only for the line-based report; null is taken as
-// an empty phrase. Returns the mark (7027/7028/7029) and sets *n and *m to the span's phrase
-// offsets (M exclusive) when something must be marked; returns 0 and sets both to 0 otherwise.
+// an empty phrase. Returns the mark and sets *n and *m to the span's phrase offsets (M
+// exclusive) when something must be marked; returns None and sets both to 0 otherwise.
 //
 // With a keyword and "Characters " in the chunk the old report decides. With a keyword and no
 // "Characters ", the last header standing at the start of a line (after any continuation-prompt
@@ -39,7 +35,7 @@ int ParseCharactersReport(const char* chunk, int32_t* n, int32_t* m);
 // phrase, and C counts bytes from there, as the interpreter counts. A header naming a line the
 // phrase does not have marks nothing; so does a "File ..., line ..." header (a file read with #use)
 // or a lone "characters ".
-int FindErrorLocation(const char* chunk, const char* phraseCrLf, int32_t* n, int32_t* m);
+ErrorMark FindErrorLocation(const char* chunk, const char* phraseCrLf, int32_t* n, int32_t* m);
 
 // The output of one answer, gathered poll by poll until its prompt arrives, so that a report
 // and its prompt may come in different chunks. Holds the last ReportTextCapacity - 1 bytes:

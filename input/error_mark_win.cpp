@@ -1,9 +1,9 @@
 // Error marking on the console. The report is gathered and read by the portable core
-// (GatherReport, FindErrorLocation); this side waits for the prompt, asks the input for the
-// phrase the recall will show, sends the message and selects.
-#include "console/error_mark.h"
+// (GatherReport, FindErrorLocation); this side waits for the prompt, asks for the phrase the
+// recall will show, then recalls it and selects the span.
+#include "input/error_mark.h"
 
-#include "console/error_location.h"
+#include "input/error_location.h"
 #include "console/transcript.h"
 #include "input/edit_decision.h"
 #include "input/phrase.h"
@@ -30,11 +30,11 @@ WPARAM SelectionBound(int lineStart, int offset) {
 
 } // namespace
 
-void MarkErrorLocation(HWND edit, const char* chunk, int32_t length, bool promptArrived) {
+void MarkErrorLocation(const char* chunk, int32_t length, bool promptArrived) {
     GatherReport(&Report, chunk, length);
     if (!promptArrived)
         return; // the recall waits for the prompt it goes after
-    if (!ErrorKeywordMark(Report.text)) {
+    if (ErrorKeywordMark(Report.text) == ErrorMark::None) {
         ClearReport(&Report);
         return; // the usual answer allocates nothing
     }
@@ -42,21 +42,23 @@ void MarkErrorLocation(HWND edit, const char* chunk, int32_t length, bool prompt
     char* phrase = PhraseToRecall();
     int32_t n = 0;
     int32_t m = 0;
-    int mark = FindErrorLocation(Report.text, phrase, &n, &m);
+    ErrorMark mark = FindErrorLocation(Report.text, phrase, &n, &m);
     std::free(phrase);
     ClearReport(&Report);
-    if (mark)
-        SendMessageA(edit, static_cast<UINT>(mark), static_cast<WPARAM>(n), static_cast<LPARAM>(m));
+    if (mark != ErrorMark::None)
+        SelectErrorSpan(n, m);
 }
 
 void ForgetErrorReport() {
     ClearReport(&Report);
 }
 
-LRESULT SelectErrorSpan(HWND edit, int n, int m) {
+void SelectErrorSpan(int32_t n, int32_t m) {
+    HWND edit = GetTranscriptEdit();
+    if (!edit)
+        return;
     int lineStart = OutputEnd - PromptWidth; // the recalled phrase stands from OutputEnd
     RecallOlderPhrase();
     SendMessageA(edit, EM_SETSEL, SelectionBound(lineStart, n),
                  static_cast<LPARAM>(SelectionBound(lineStart, m)));
-    return 0;
 }

@@ -1,5 +1,5 @@
 // The poll period's rule, apart from the timer that applies it so it can be checked without one.
-#include "shell/poll_timing.h"
+#include "console/poll_timing.h"
 
 PollTiming NewPollTiming() {
     return {SlowPollMilliseconds, 0};

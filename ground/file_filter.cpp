@@ -1,5 +1,5 @@
 // Filter lists for the file dialogs.
-#include "shell/file_filter.h"
+#include "ground/file_filter.h"
 
 #include <cstring>
 

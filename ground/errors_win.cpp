@@ -1,7 +1,11 @@
 // The shared ways of telling the user: the error box, the yes/no question and the report of
 // a failed allocation. Every user-visible failure of the program goes through here.
-#include "shell/alloc.h"
-#include "shell/shell.h"
+#include "ground/errors.h"
+
+#include "ground/alloc.h"
+#include "ground/app_window.h"
+
+#include <windows.h>
 
 int ShowError(const char* text) {
     if (FrameWindow && IsIconic(FrameWindow))

@@ -1,5 +1,7 @@
 // The common set-up of the program's open and save dialogs.
-#include "shell/shell.h"
+#include "ground/file_dialog.h"
+
+#include "ground/app_window.h"
 
 void PrepareFileDialog(OPENFILENAMEA* dialog, const char* filter, char* file, DWORD capacity,
                        const char* initialDir, const char* title, DWORD flags) {

@@ -2,12 +2,12 @@
 // clipboard's text goes into the input area in one insertion, its line breaks as CR LF, and
 // CurrentInput is read back. Nothing is typed character by character, so a paste never
 // sends a phrase and a large one costs one insertion.
-#include "console/transcript_commands.h"
+#include "input/paste.h"
 
+#include "ground/alloc.h"
+#include "ground/app_window.h"
 #include "input/input_editor.h"
 #include "input/input_text.h"
-#include "shell/alloc.h"
-#include "shell/shell.h"
 
 #include <cstdlib>
 #include <cstring>

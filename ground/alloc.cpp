@@ -1,5 +1,5 @@
 // CheckedAlloc: malloc with a fatal, reported failure.
-#include "shell/alloc.h"
+#include "ground/alloc.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,10 @@
+// The Workspace commands that change how the console looks: its font, its text colour and its
+// background colour, each kept for the next runs (SaveAppearanceSettings).
+#pragma once
+
+// The Font dialog; on a choice the console takes the new font and is redrawn.
+void ChangeConsoleFont();
+// The colour dialogs. The console is redrawn (and the background one makes a new brush) even
+// when the dialog was cancelled.
+void ChangeTextColour();
+void ChangeBackColour();

@@ -1,0 +1,29 @@
+// The console's look as the Workspace commands change it: the appearance subsystem keeps the
+// font and colours and runs the dialogs, the console applies them.
+#include "console/console_look.h"
+
+#include "appearance/appearance.h"
+#include "console/transcript.h"
+#include "ground/app_window.h"
+
+void ChangeConsoleFont() {
+    if (!ChooseConsoleFont(FrameWindow))
+        return;
+    SendMessageA(GetTranscriptEdit(), WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
+    RedrawTranscript();
+    SaveAppearanceSettings();
+}
+
+void ChangeTextColour() {
+    TextColour = ChooseColour(TextColour);
+    RedrawTranscript();
+    SaveAppearanceSettings();
+}
+
+void ChangeBackColour() {
+    BackColour = ChooseColour(BackColour);
+    DeleteObject(BackBrush);
+    BackBrush = CreateSolidBrush(BackColour);
+    RedrawTranscript();
+    SaveAppearanceSettings();
+}

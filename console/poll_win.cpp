@@ -1,0 +1,47 @@
+// The poll timer: poll_timing's rule decides the period, this side applies it to the thread
+// timer, which cannot change its period in place and is replaced by a new one instead.
+#include "console/poll.h"
+
+#include "console/poll_timing.h"
+
+UINT_PTR PollTimer;
+
+namespace {
+
+// The rule's state, the period PollTimer runs at and what it calls.
+PollTiming PumpTiming = NewPollTiming();
+UINT PollTimerPeriod;
+TIMERPROC PollProcedure;
+
+void RunPollTimer(UINT period) {
+    PollTimer = SetTimer(nullptr, 0, period, PollProcedure);
+    PollTimerPeriod = period;
+}
+
+void ApplyPollPeriod() {
+    if (!PollTimer || PumpTiming.period == PollTimerPeriod)
+        return;
+    KillTimer(nullptr, PollTimer);
+    RunPollTimer(PumpTiming.period);
+}
+
+} // namespace
+
+void StartPollTimer(TIMERPROC procedure) {
+    PollProcedure = procedure;
+    RunPollTimer(PumpTiming.period);
+}
+
+void NoteInputSent() {
+    NoteSent(&PumpTiming, GetTickCount());
+    ApplyPollPeriod();
+}
+
+void NotePollResult(int bytes) {
+    NotePolled(&PumpTiming, GetTickCount(), bytes);
+    ApplyPollPeriod();
+}
+
+UINT CurrentPollPeriod() {
+    return PollTimerPeriod;
+}

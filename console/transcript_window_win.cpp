@@ -1,0 +1,136 @@
+// The transcript window and its edit control, the console: the window's class, its creation,
+// its procedure and the handle of its edit. What goes into the console and how it is trimmed
+// is transcript_win.cpp's.
+#include "console/transcript_window.h"
+
+#include "appearance/appearance.h"
+#include "console/transcript.h"
+#include "ground/app_window.h"
+#include "ground/messages.h"
+
+#include "res/resource.h"
+
+HWND TranscriptWindow;
+int NextTranscriptEditId = FirstTranscriptEditId;
+
+namespace {
+
+constexpr const char* TranscriptClass = "MdiChildWndClass";
+constexpr int TranscriptEditIndex = 8; // window extra bytes holding TranscriptEdit
+
+void CreateTranscriptEdit(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    int id = NextTranscriptEditId++;
+    HWND edit =
+        CreateWindowExA(0, "EDIT", nullptr,
+                        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL |
+                            ES_AUTOVSCROLL | ES_MULTILINE,
+                        0, 0, client.right - client.left, client.bottom - client.top, window,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), AppInstance, nullptr);
+    SetWindowLongA(window, TranscriptEditIndex,
+                   static_cast<LONG>(reinterpret_cast<LONG_PTR>(edit)));
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
+    SendMessageA(edit, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
+}
+
+bool IsTranscriptFull(WPARAM wParam) {
+    int id = LOWORD(wParam);
+    int code = HIWORD(wParam);
+    return id >= FirstTranscriptEditId && id <= LastTranscriptEditId &&
+           (code == EN_ERRSPACE || code == EN_MAXTEXT);
+}
+
+LRESULT OnColourEdit(HDC dc) {
+    SetTextColor(dc, TextColour);
+    SetBkColor(dc, BackColour);
+    return reinterpret_cast<LRESULT>(BackBrush);
+}
+
+// The transcript is the program's only console: closing it in any way (Ctrl+F4, its close box,
+// its system menu) is closing the program, with the same question as Exit.
+LRESULT OnTranscriptClose() {
+    PostMessageA(FrameWindow, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+LRESULT OnEraseBackground(HWND window, HDC dc) {
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, BackBrush);
+    return 1;
+}
+
+} // namespace
+
+bool RegisterTranscriptClass() {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = TranscriptWindowProc;
+    windowClass.cbWndExtra = 20;
+    windowClass.hInstance = AppInstance;
+    windowClass.hIcon = LoadIconA(AppInstance, MAKEINTRESOURCEA(IDI_APP));
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = TranscriptClass;
+    return RegisterClassA(&windowClass) != 0;
+}
+
+HWND CreateTranscriptWindow(HWND mdiClient, const char* title, bool show) {
+    char text[150];
+    lstrcpynA(text, title, sizeof text);
+    MDICREATESTRUCTA create = {};
+    create.szClass = TranscriptClass;
+    create.szTitle = text;
+    create.hOwner = AppInstance;
+    create.x = CW_USEDEFAULT;
+    create.y = CW_USEDEFAULT;
+    create.cx = CW_USEDEFAULT;
+    create.cy = CW_USEDEFAULT;
+    create.style = 0;
+    create.lParam = 0;
+    HWND window = reinterpret_cast<HWND>(
+        SendMessageA(mdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+    if (window && show)
+        ShowWindow(window, SW_SHOW);
+    return window;
+}
+
+HWND GetTranscriptEdit() {
+    if (!TranscriptWindow || !IsWindow(TranscriptWindow))
+        return nullptr;
+    return reinterpret_cast<HWND>(
+        static_cast<LONG_PTR>(GetWindowLongA(TranscriptWindow, TranscriptEditIndex)));
+}
+
+LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        CreateTranscriptEdit(window);
+        break;
+    case WM_SIZE:
+        MoveWindow(reinterpret_cast<HWND>(
+                       static_cast<LONG_PTR>(GetWindowLongA(window, TranscriptEditIndex))),
+                   0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        break;
+    case WM_SETFOCUS:
+        SetFocus(reinterpret_cast<HWND>(
+            static_cast<LONG_PTR>(GetWindowLongA(window, TranscriptEditIndex))));
+        break;
+    case WM_CLOSE:
+        return OnTranscriptClose();
+    case WM_ERASEBKGND:
+        return OnEraseBackground(window, reinterpret_cast<HDC>(wParam));
+    case WM_COMMAND:
+        if (IsTranscriptFull(wParam))
+            TrimTranscript();
+        break;
+    case WM_CTLCOLOREDIT:
+        return OnColourEdit(reinterpret_cast<HDC>(wParam));
+    case MSG_POLL_OUTPUT:
+        PumpOutput();
+        break;
+    default:
+        break;
+    }
+    return DefMDIChildProcA(window, message, wParam, lParam);
+}

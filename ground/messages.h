@@ -1,0 +1,6 @@
+// The program's private window messages: plain constants, so that every layer may name them.
+#pragma once
+
+constexpr unsigned MSG_LINE_ENTERED = 7024;       // input editor -> TranscriptEdit itself, sent
+constexpr unsigned MSG_POLL_OUTPUT = 7025;        // poll timer -> TranscriptWindow, sent
+constexpr unsigned MSG_INTERPRETER_EXITED = 7026; // interpreter thread -> FrameWindow, posted

@@ -1,0 +1,35 @@
+// The status bar: its handle, its creation and the writes every part uses.
+#include "ground/status_bar.h"
+
+#include "res/resource.h"
+
+#include <commctrl.h>
+
+HWND StatusBar;
+
+void SetStatusText(const char* text, int part, int type) {
+    SendMessageA(StatusBar, SB_SETTEXTA, static_cast<WPARAM>((part | type) & 0xFFFF),
+                 reinterpret_cast<LPARAM>(text));
+}
+
+void SetStatusParts(HWND window, int parts) {
+    if (parts < 1 || parts > 2)
+        return;
+    RECT client;
+    GetClientRect(window, &client);
+    // Only the last edge is measured; the first of the start-up's two parts ends halfway.
+    int edges[2] = {client.right / 2, 0};
+    edges[parts - 1] = client.right;
+    SendMessageA(StatusBar, SB_SETPARTS, static_cast<WPARAM>(parts),
+                 reinterpret_cast<LPARAM>(edges));
+    SetStatusText("Ready", 0, 0);
+}
+
+bool CreateStatusBar(const char* text, HWND parent, int parts) {
+    StatusBar = CreateStatusWindowA(WS_CHILD | WS_VISIBLE | WS_BORDER | SBARS_SIZEGRIP, text,
+                                    parent, IDC_STATUSBAR);
+    if (!StatusBar)
+        return false;
+    SetStatusParts(parent, parts);
+    return true;
+}

@@ -1,0 +1,24 @@
+// The frame window: menu bar, status bar along the bottom and the MDI client above it, which
+// holds the transcript window. It owns its class; it starts the poll timer when it is made,
+// takes the menu commands and dropped files, and its close asks before the program ends.
+// User-interface thread only.
+#pragma once
+
+#include <windows.h>
+
+// The MDI client, made with the frame; null before.
+extern HWND MdiClient;
+
+// Registers the frame's class; false when that fails.
+bool RegisterFrameClass();
+// Makes the frame "Kestrune 1.8b" (visible) with its MDI client; null when it could not be made.
+HWND CreateFrameWindow();
+// The status bar "Ready" in two parts along the frame's bottom, the MDI client placed above it;
+// false when the bar could not be made.
+bool CreateFrameStatusBar(HWND frame);
+// The MDI client of `frame`, its Window menu the menu bar's second last; shown.
+HWND CreateMdiClient(HWND frame);
+LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam);
+// Each tick of the poll timer: the output pump (MSG_POLL_OUTPUT to TranscriptWindow), then the
+// restart's progress and the next given file.
+void CALLBACK PollTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);

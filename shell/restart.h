@@ -1,0 +1,20 @@
+// A new toplevel in the same console, after Restart or a crash, and the end of a run.
+// User-interface thread only.
+#pragma once
+
+#include <windows.h>
+
+// How long the interpreter gets to act on the quit directive before it is ended.
+constexpr DWORD QuitGraceMilliseconds = 2000;
+
+// Restart: ends the toplevel as shutdown does and, once it has ended, starts a new one in the
+// same console. The status bar says "Restarting..." until the new prompt.
+void RestartToplevel();
+// The frame's timer `id` went off (the restart's grace time).
+void OnRestartTimer(UINT_PTR id);
+// The toplevel ended (MSG_INTERPRETER_EXITED): a new one after a restart or a crash once it
+// had prompted; the start-up failure box and the end of the program for one that never
+// prompted; the end of the program otherwise.
+void OnInterpreterExited(HWND frame);
+// After each poll: the status bar says "Ready" again once a restarted toplevel prompted.
+void NoteRunProgress();
