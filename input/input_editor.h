@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "ground/edit_control.h"
 #include "input/line_list.h"
 
 // The phrase being typed as last read from the input area (from OutputEnd to the end of the
@@ -31,8 +32,6 @@ void MoveCaretToInputStart();
 // Puts `text` (line breaks as CR LF) at the caret in one step, or at the end of the input when
 // the selection starts before the input start; the prompt and the output never change.
 void InsertInputText(const char* text);
-int CaretLine(HWND edit);
-int LineCount(HWND edit);
 // A new text (free()) of the caret's whole line, without a leading "# ".
 char* CaptureCaretLine(HWND edit);
 // The word under the caret into `destination` (capacity bytes, terminated). Returns 1.
