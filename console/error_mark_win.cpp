@@ -4,8 +4,8 @@
 #include "console/error_mark.h"
 
 #include "console/error_location.h"
+#include "console/output_scan.h"
 #include "console/transcript.h"
-#include "input/edit_decision.h"
 #include "input/phrase.h"
 
 #include <climits>
@@ -20,7 +20,7 @@ AnswerReport Report;
 // A selection bound inside the range the control takes: offsets from a report are clamped
 // rather than allowed to overflow.
 WPARAM SelectionBound(int lineStart, int offset) {
-    int64_t bound = static_cast<int64_t>(lineStart) + 2 + offset;
+    int64_t bound = static_cast<int64_t>(lineStart) + PromptWidth + offset;
     if (bound < 0)
         bound = 0;
     if (bound > INT_MAX)
