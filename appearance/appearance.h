@@ -11,7 +11,10 @@ extern COLORREF TextColour;
 extern COLORREF BackColour;
 extern HBRUSH BackBrush;
 
-// Black "Courier" 18, fixed pitch.
+// A new font (the caller deletes it) asking for the face "Courier" at a cell height of 18
+// pixels, normal weight, ANSI characters, fixed pitch of the modern family; where no Courier is
+// installed the system gives its nearest fixed-pitch font. The text's colour is not the font's:
+// it is TextColour. User-interface thread.
 HFONT CreateDefaultFont();
 
 // Start-up values: the font and colours kept from an earlier run (SaveAppearanceSettings),

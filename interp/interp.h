@@ -60,14 +60,20 @@ extern std::string TakenOutput;
 // Ends the process with exit code 0 when the user gives up. Returns 1.
 int LocateInterpreter();
 
-// Registry access under root\parent\subkey, value `value`. The buffer holds 1024 bytes.
+// Registry access under root\parent\subkey, value `value`. `buffer` holds RegistryBufferSize
+// bytes. Reading returns 1 with a terminated string in `buffer`, else 0 with `buffer` empty (no
+// key, no value, or a value that is not a terminated string inside the buffer). Writing stores
+// `text` as a string value, creating the key; 1 on success. Any thread.
 constexpr DWORD RegistryBufferSize = 1024;
 int ReadRegistryString(HKEY root, const char* parent, const char* subkey, const char* value,
                        char* buffer);
 int WriteRegistryString(const char* text, HKEY root, const char* parent, const char* subkey,
                         const char* value);
 
-// The Open dialog for the interpreter; `result` holds RegistryBufferSize bytes.
+// The Open dialog for the interpreter, filtered by `filterSpec` ("description|pattern"). `result`
+// holds RegistryBufferSize bytes; the dialog is told it holds MAX_PATH, fewer, so it never writes
+// past it, and a longer path is refused by the dialog. 1 with the chosen path in `result`, 0
+// when the user cancelled or the dialog failed. User-interface thread.
 int ChooseInterpreterFile(const char* filterSpec, char* result);
 
 // Starts the interpreter thread and returns at once. Returns 1.
