@@ -1,15 +1,17 @@
 // The console's appearance: one font and two colours for the whole transcript, with the
 // brush that paints its background. This subsystem creates and deletes the font and the
-// brush; the others only pass the handles on.
+// brush; the others only pass the handles on. Everything here belongs to the user-interface
+// thread.
 #pragma once
 
 #include <windows.h>
 
+// Set by InitAppearance and replaced by the Workspace commands; null or zero before.
 extern HFONT ConsoleFont;
 extern LOGFONTA ConsoleLogFont; // describes ConsoleFont; the Font dialog starts from it
 extern COLORREF TextColour;
 extern COLORREF BackColour;
-extern HBRUSH BackBrush;
+extern HBRUSH BackBrush; // a solid brush of BackColour
 
 // A new font (the caller deletes it) asking for the face "Courier" at a cell height of 18
 // pixels, normal weight, ANSI characters, fixed pitch of the modern family; where no Courier is
@@ -32,17 +34,17 @@ constexpr const char* FontStyleSetting = "FontStyle";
 constexpr const char* TextColourSetting = "TextColour";
 constexpr const char* BackColourSetting = "BackColour";
 
-// The Font dialog, opened on the current font. On a choice the old font is deleted, the new
-// one given to TranscriptEdit and the console redrawn: 1. Cancelled or failed: nothing
-// changes and 0 is returned.
+// The Font dialog owned by `owner`, opened on the current font. On a choice the old font is
+// deleted, the new one given to TranscriptEdit, the console redrawn and the settings saved:
+// 1. Cancelled or failed: nothing changes and 0 is returned.
 int ChooseConsoleFont(HWND owner);
 
 // The colour dialog, opened on `current` with the sixteen fixed custom colours. The chosen
 // colour, or `current` when the dialog was cancelled or failed.
 COLORREF ChooseColour(COLORREF current);
 
-// The Workspace commands. The colour commands redraw the console (and the background one
-// makes a new brush) even when the dialog was cancelled.
+// The Workspace commands. The colour commands redraw the console and save the settings (and
+// the background one makes a new brush) even when the dialog was cancelled.
 void ChangeConsoleFont();
 void ChangeTextColour();
 void ChangeBackColour();

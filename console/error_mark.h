@@ -1,6 +1,7 @@
 // Error marking: once the prompt after an answer that reports a syntax error, an illegal
 // character or an unbound value with its place has arrived, the failed phrase is recalled
-// after that prompt with the reported characters selected.
+// after that prompt with the reported characters selected. User-interface thread only (the
+// output pump and the console's procedure call it).
 #pragma once
 
 #include <windows.h>

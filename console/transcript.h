@@ -2,6 +2,8 @@
 // fills it, the output pump that moves the interpreter's output into it every poll, the
 // prompt recognition that fixes InputAnchorLine, and the trim of a full transcript. Output goes
 // in at OutputEnd, never at the caret: older text and the user's unsent input stay as they are.
+// Every variable and function here belongs to the user-interface thread; those that act on
+// the console do nothing harmful without one (GetTranscriptEdit is then null).
 #pragma once
 
 #include <windows.h>
@@ -21,6 +23,10 @@ extern int NextTranscriptEditId;
 constexpr int FirstTranscriptEditId = 15432;
 constexpr int LastTranscriptEditId = 15436;
 
+// The MDI child's procedure: creates TranscriptEdit at WM_CREATE (the next control id, the
+// console font, the input editor installed), keeps it filling the child and focused, paints in
+// the console's colours, trims when the control reports itself full, runs the poll
+// (MSG_POLL_OUTPUT) and the line entered (MSG_LINE_ENTERED); closing it closes the frame.
 LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // TranscriptEdit, read from TranscriptWindow's extra bytes at index 8; null without a window.

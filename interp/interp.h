@@ -118,6 +118,7 @@ void AwaitOutputReader(HANDLE reader, DWORD milliseconds);
 // one); until then ReadInterpreterOutput hands each chunk to NoteStartupOutput. Written and
 // read by the user-interface thread alone.
 extern bool ToplevelPrompted;
+// Keeps the tail of `chunk` (length bytes) as start-up output while no prompt was seen.
 void NoteStartupOutput(const char* chunk, int length);
 // A new run starts: no prompt seen and no start-up output kept.
 void ResetStartupOutput();

@@ -1,5 +1,6 @@
 // The menu commands the shell owns itself: Open, Print Setup, Print and the About box. The
-// others are dispatched to the subsystem that owns their matter (DispatchCommand).
+// others are dispatched to the subsystem that owns their matter (DispatchCommand). All of it
+// runs on the user-interface thread.
 #pragma once
 
 #include <windows.h>
@@ -21,7 +22,8 @@ void ShowPageSetup();
 // many pages as it takes. With no printer installed an error box says so. 1 when printed.
 int PrintTranscript();
 
-// A modal dialog from template `templateId`, owned by the active window; its result.
+// A modal dialog from template `templateId`, owned by the active window; its result (what
+// the procedure gave EndDialog, -1 when the dialog could not be made).
 INT_PTR ShowModalDialog(DLGPROC procedure, int templateId);
 
 // The About box: closing its window ends it with 1; it handles nothing else, so Esc and
