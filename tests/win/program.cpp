@@ -81,6 +81,22 @@ void PlaceCaret(int index) {
     SendMessageA(Console(), EM_SETSEL, static_cast<WPARAM>(index), index);
 }
 
+void ConsoleSelection(DWORD* start, DWORD* end) {
+    SendMessageA(Console(), EM_GETSEL, reinterpret_cast<WPARAM>(start),
+                 reinterpret_cast<LPARAM>(end));
+}
+
+int PromptIndex() {
+    return static_cast<int>(SendMessageA(Console(), EM_LINEINDEX, InputAnchorLine, 0));
+}
+
+std::vector<std::string> InputLines() {
+    std::vector<std::string> lines;
+    for (LineNode* node = CurrentInput ? CurrentInput->first : nullptr; node; node = node->next)
+        lines.push_back(node->text ? node->text : "");
+    return lines;
+}
+
 void StopProgram() {
     SendToInterpreter("#quit;;\r\n\x1a");
     AwaitInterpreterEnd(10000);

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // Start-up with `interpreter` as InterpreterExe (and its derived LibraryDir); true when the
 // console exists. Windows are shown on `visible` only (hidden windows take typing faster).
@@ -26,6 +27,12 @@ HWND Console();
 std::string ConsoleTextNow();
 // Sets the caret (an empty selection) at character `index`.
 void PlaceCaret(int index);
+// The console's selection, as EM_GETSEL gives it.
+void ConsoleSelection(DWORD* start, DWORD* end);
+// Where the prompt's line starts: the first character of line InputAnchorLine.
+int PromptIndex();
+// The lines of CurrentInput, as the editor last read them from the input area.
+std::vector<std::string> InputLines();
 
 // The whole session as Save writes it (kept text, then the console), read back.
 std::string SavedSession();
