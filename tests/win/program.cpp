@@ -81,6 +81,14 @@ void PlaceCaret(int index) {
     SendMessageA(Console(), EM_SETSEL, static_cast<WPARAM>(index), index);
 }
 
+void Command(int id) {
+    SendMessageA(FrameWindow, WM_COMMAND, static_cast<WPARAM>(id), 0);
+}
+
+std::string StatusText() {
+    return WindowText(StatusBar);
+}
+
 void ConsoleSelection(DWORD* start, DWORD* end) {
     SendMessageA(Console(), EM_GETSEL, reinterpret_cast<WPARAM>(start),
                  reinterpret_cast<LPARAM>(end));

@@ -25,6 +25,10 @@ bool WaitForPrompt(size_t from = 0, DWORD milliseconds = 30000);
 
 HWND Console();
 std::string ConsoleTextNow();
+// Sends menu command `id` to the frame, as the menu does.
+void Command(int id);
+// The status bar's text.
+std::string StatusText();
 // Sets the caret (an empty selection) at character `index`.
 void PlaceCaret(int index);
 // The console's selection, as EM_GETSEL gives it.

@@ -34,10 +34,6 @@ constexpr int FileNameBox = 0x47c; // the Explorer dialogs' file name combo box
 constexpr int FileNameEdit = 0x480;
 constexpr int FilterBox = 0x470;
 
-void Command(int id) {
-    SendMessageA(FrameWindow, WM_COMMAND, static_cast<WPARAM>(id), 0);
-}
-
 // Runs `act` on this thread while a watcher answers the modal window it opens (null when
 // none appeared in time).
 void WhileModal(const std::function<void()>& act, const std::function<void(HWND)>& answer) {
