@@ -8,6 +8,7 @@
 #include "interp/library_dir.h"
 #include "tests/win/harness.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,15 @@ inline void ReadBareUntil(BareToplevel* bare, const char* needle, size_t step = 
         if (bare->got.find(needle) != std::string::npos)
             return;
     }
+}
+
+// Writes `phrase` and reads until `answer` has come: the milliseconds that took.
+inline double TimeBarePhrase(BareToplevel* bare, const char* phrase, const char* answer) {
+    DWORD written = 0;
+    double start = Seconds();
+    WriteFile(bare->inWrite, phrase, static_cast<DWORD>(std::strlen(phrase)), &written, nullptr);
+    ReadBareUntil(bare, answer);
+    return 1000.0 * (Seconds() - start);
 }
 
 // Sends the quit directive and waits up to five seconds for the end.

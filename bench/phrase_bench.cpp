@@ -37,13 +37,8 @@ std::vector<double> BarePipe(const std::string& exe) {
     if (!StartBare(&toplevel, exe))
         return times;
     ReadBareUntil(&toplevel, "# ");
-    for (int i = 0; i < Phrases; ++i) {
-        DWORD written;
-        double start = Milliseconds();
-        WriteFile(toplevel.inWrite, "1+2;;\n", 6, &written, nullptr);
-        ReadBareUntil(&toplevel, Answer);
-        times.push_back(Milliseconds() - start);
-    }
+    for (int i = 0; i < Phrases; ++i)
+        times.push_back(TimeBarePhrase(&toplevel, "1+2;;\n", Answer));
     StopBare(&toplevel);
     return times;
 }

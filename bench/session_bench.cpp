@@ -96,11 +96,7 @@ int BenchEnter() {
     ReadBareUntil(&toplevel, "# ");
     for (int i = 0; i < Phrases; ++i) {
         Sleep(static_cast<DWORD>(std::rand() % 1500));
-        DWORD written;
-        double start = Milliseconds();
-        WriteFile(toplevel.inWrite, "1+2;;\n", 6, &written, nullptr);
-        ReadBareUntil(&toplevel, Answer);
-        bare.push_back(Milliseconds() - start);
+        bare.push_back(TimeBarePhrase(&toplevel, "1+2;;\n", Answer));
     }
     StopBare(&toplevel);
 
