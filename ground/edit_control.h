@@ -24,9 +24,9 @@ void GetSelection(HWND edit, int* start, int* end);
 void SetSelection(HWND edit, int start, int end);
 
 // Line `line` into `buffer`, at most `capacity` characters (0 to 0xFFFF, the capacity word
-// EM_GETLINE takes): `buffer` holds at least capacity + 2 bytes and sizeof(WORD) bytes. Writes a
-// terminating NUL and returns the number of characters read (0 for an empty line or a line
-// past the last; a count outside 0..capacity reads as 0).
+// EM_GETLINE takes; a larger one is cut to it): `buffer` holds at least capacity + 2 bytes, the
+// word going in its first two. Writes a terminating NUL and returns the number of characters
+// read (0 for an empty line or a line past the last; a count outside 0..capacity reads as 0).
 int ReadLineInto(HWND edit, int line, char* buffer, int capacity);
 // A new text (free()) of line `line`, read whole at the line's own length even past
 // EM_GETLINE's reach; its length in *length. An empty text for a line past the last.

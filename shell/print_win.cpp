@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int PrintLineBufferSize = 8192;
+static_assert(PrintLineBufferSize >= TranscriptRecordLimit + 2, "a printed line fits its buffer");
 
 bool AnyPrinterInstalled() {
     DWORD needed = 0;
