@@ -1,17 +1,22 @@
 // The console's appearance: one font and two colours for the whole transcript, with the
 // brush that paints its background. This subsystem creates and deletes the font and the
-// brush; the others only pass the handles on.
+// brush; the others only pass the handles on. Everything here belongs to the user-interface
+// thread.
 #pragma once
 
 #include <windows.h>
 
+// Set by InitAppearance and replaced by the Workspace commands; null or zero before.
 extern HFONT ConsoleFont;
 extern LOGFONTA ConsoleLogFont; // describes ConsoleFont; the Font dialog starts from it
 extern COLORREF TextColour;
 extern COLORREF BackColour;
-extern HBRUSH BackBrush;
+extern HBRUSH BackBrush; // a solid brush of BackColour
 
-// Black "Courier" 18, fixed pitch.
+// A new font (the caller deletes it) asking for the face "Courier" at a cell height of 18
+// pixels, normal weight, ANSI characters, fixed pitch of the modern family; where no Courier is
+// installed the system gives its nearest fixed-pitch font. The text's colour is not the font's:
+// it is TextColour. User-interface thread.
 HFONT CreateDefaultFont();
 
 // Start-up values: the font and colours kept from an earlier run (SaveAppearanceSettings),

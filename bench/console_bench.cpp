@@ -23,19 +23,6 @@ namespace {
 constexpr long FloodBytes = 10L * 1024 * 1024;
 constexpr int ChunkBytes = 32767;
 
-// Lines as the stand-in floods them.
-std::string Lines(size_t size) {
-    std::string text;
-    text.reserve(size + 64);
-    for (long line = 1; text.size() < size; ++line) {
-        char bytes[64];
-        std::snprintf(bytes, sizeof bytes, "%06ld abcdefghijklmnopqrstuvwxyz\r\n", line);
-        text += bytes;
-    }
-    text.resize(size);
-    return text;
-}
-
 // Counts what the pump takes and how long the control spends inserting it.
 WNDPROC Underneath;
 size_t BytesTaken;
@@ -103,7 +90,7 @@ int BenchFlood(bool visible) {
 
 // One EM_REPLACESEL of a chunk at the end of a console already holding `megabytes`.
 void BenchInsertAt(int megabytes, const std::string& chunk) {
-    std::string text = Lines(static_cast<size_t>(megabytes) * 1024 * 1024);
+    std::string text = StandinFlood(static_cast<size_t>(megabytes) * 1024 * 1024);
     HWND edit = Console();
     double start = Seconds();
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -135,7 +122,7 @@ int BenchInsert(bool visible) {
         std::printf("insert: the program did not start\n");
         return 1;
     }
-    std::string chunk = Lines(ChunkBytes);
+    std::string chunk = StandinFlood(ChunkBytes);
     for (int megabytes : {1, 10, 50})
         BenchInsertAt(megabytes, chunk);
     StopProgram();

@@ -5,11 +5,10 @@
 //   phrase_bench.exe
 //
 // Needs KESTRUNE_OCAML (the Windows ocaml.exe, Unix or Windows path).
+#include "bench/bare_toplevel.h"
 #include "bench/clock.h"
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
-
-#include "interp/library_dir.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,44 +33,13 @@ void Report(const char* what, std::vector<double> times) {
 // The toplevel alone: its own pipes, no console, read as soon as bytes arrive.
 std::vector<double> BarePipe(const std::string& exe) {
     std::vector<double> times;
-    SECURITY_ATTRIBUTES security = {sizeof security, nullptr, TRUE};
-    HANDLE outRead, outWrite, inRead, inWrite;
-    CreatePipe(&outRead, &outWrite, &security, 65536);
-    CreatePipe(&inRead, &inWrite, &security, 65536);
-    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = inRead;
-    startup.hStdOutput = outWrite;
-    startup.hStdError = outWrite;
-    char library[InterpreterPathCapacity];
-    DeriveLibraryDir(exe.c_str(), library, sizeof library);
-    SetEnvironmentVariableA("OCAMLLIB", library);
-    std::string line = "\"" + exe + "\"";
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &process))
+    BareToplevel toplevel;
+    if (!StartBare(&toplevel, exe))
         return times;
-    auto readUntil = [&](const char* needle) {
-        std::string got;
-        char chunk[4096];
-        DWORD n;
-        while (got.find(needle) == std::string::npos &&
-               ReadFile(outRead, chunk, sizeof chunk, &n, nullptr))
-            got.append(chunk, n);
-    };
-    readUntil("# ");
-    for (int i = 0; i < Phrases; ++i) {
-        DWORD written;
-        double start = Milliseconds();
-        WriteFile(inWrite, "1+2;;\n", 6, &written, nullptr);
-        readUntil(Answer);
-        times.push_back(Milliseconds() - start);
-    }
-    WriteFile(inWrite, "#quit;;\r\n\x1a", 10, nullptr, nullptr);
-    WaitForSingleObject(process.hProcess, 5000);
+    ReadBareUntil(&toplevel, "# ");
+    for (int i = 0; i < Phrases; ++i)
+        times.push_back(TimeBarePhrase(&toplevel, "1+2;;\n", Answer));
+    StopBare(&toplevel);
     return times;
 }
 

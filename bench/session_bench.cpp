@@ -12,6 +12,7 @@
 //
 // Needs KESTRUNE_OCAML and KESTRUNE_STANDIN, as the Windows tests do. Rows are printed as
 // "| figure | Kestrune | bare pipe | goal |".
+#include "bench/bare_toplevel.h"
 #include "bench/clock.h"
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
@@ -85,69 +86,6 @@ void PauseDispatching(double milliseconds) {
         DispatchFor(5);
 }
 
-// The toplevel alone, on its own pipes, read in a tight loop as soon as bytes arrive.
-struct BareToplevel {
-    HANDLE outRead = nullptr;
-    HANDLE inWrite = nullptr;
-    PROCESS_INFORMATION process = {};
-    std::string got;
-};
-
-bool StartBare(BareToplevel* bare, const std::string& exe) {
-    SECURITY_ATTRIBUTES security = {sizeof security, nullptr, TRUE};
-    HANDLE outWrite, inRead;
-    CreatePipe(&bare->outRead, &outWrite, &security, 65536);
-    CreatePipe(&inRead, &bare->inWrite, &security, 65536);
-    SetHandleInformation(bare->outRead, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(bare->inWrite, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = inRead;
-    startup.hStdOutput = outWrite;
-    startup.hStdError = outWrite;
-    char library[InterpreterPathCapacity];
-    if (ChooseLibraryDir(exe.c_str(), FileExists, library, sizeof library))
-        SetEnvironmentVariableA("OCAMLLIB", library);
-    std::string line = "\"" + exe + "\"";
-    bool started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                  &startup, &bare->process);
-    CloseHandle(outWrite);
-    CloseHandle(inRead);
-    return started;
-}
-
-// Reads until `needle` has come; `marks` gets the time whenever another `step` bytes came.
-void ReadBareUntil(BareToplevel* bare, const char* needle, size_t step = 0,
-                   std::vector<double>* marks = nullptr) {
-    std::vector<char> chunk(65536);
-    size_t total = 0;
-    size_t next = step;
-    bare->got.clear();
-    for (;;) {
-        DWORD n = 0;
-        if (!ReadFile(bare->outRead, chunk.data(), static_cast<DWORD>(chunk.size()), &n, nullptr))
-            return;
-        total += n;
-        // Only the tail matters for the needle; the rest is counted.
-        bare->got.append(chunk.data(), n);
-        if (bare->got.size() > 64)
-            bare->got.erase(0, bare->got.size() - 64);
-        while (marks && step && total >= next) {
-            marks->push_back(Seconds());
-            next += step;
-        }
-        if (bare->got.find(needle) != std::string::npos)
-            return;
-    }
-}
-
-void StopBare(BareToplevel* bare) {
-    DWORD written;
-    WriteFile(bare->inWrite, "#quit;;\r\n\x1a", 10, &written, nullptr);
-    WaitForSingleObject(bare->process.hProcess, 5000);
-}
-
 int BenchEnter() {
     std::string exe = OcamlExe();
     std::srand(11);
@@ -158,11 +96,7 @@ int BenchEnter() {
     ReadBareUntil(&toplevel, "# ");
     for (int i = 0; i < Phrases; ++i) {
         Sleep(static_cast<DWORD>(std::rand() % 1500));
-        DWORD written;
-        double start = Milliseconds();
-        WriteFile(toplevel.inWrite, "1+2;;\n", 6, &written, nullptr);
-        ReadBareUntil(&toplevel, Answer);
-        bare.push_back(Milliseconds() - start);
+        bare.push_back(TimeBarePhrase(&toplevel, "1+2;;\n", Answer));
     }
     StopBare(&toplevel);
 

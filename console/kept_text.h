@@ -11,15 +11,17 @@
 // The most the memory fallback holds.
 constexpr int64_t KeptMemoryCap = 4 << 20;
 
-// Appends `length` bytes trimmed from the console (the file is made at the first call).
+// Appends `length` bytes trimmed from the console (the file is made at the first call). Never
+// fails: what neither the file nor the memory can hold is counted as lost.
 void KeepTrimmedText(const char* text, int64_t length);
 // Writes everything kept, in order, to `file`, with the note of lost output where that output
-// stood. False when a write to `file` failed.
+// stood. False when the kept text could not be read back or written to `file`.
 bool WriteKeptText(HANDLE file);
 // The bytes kept so far (lost ones not counted), how many of them are in the temporary file,
 // and how many were lost.
 int64_t KeptTextBytes();
 int64_t KeptFileBytes();
 int64_t LostTextBytes();
-// Closes, and so deletes, the temporary file; what is in memory is dropped too.
+// Closes, and so deletes, the temporary file; what is in memory is dropped too. Text kept
+// after it goes to memory.
 void EndKeptText();

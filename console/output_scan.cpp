@@ -47,9 +47,10 @@ int32_t FilterOutput(OutputScan* scan, const char* chunk, int32_t length, char* 
 
 bool OutputEndsWithPrompt(const OutputScan* scan) {
     const char* t = scan->tail;
-    if (scan->tailLength == 2)
+    if (scan->tailLength == PromptWidth)
         return t[0] == '#' && t[1] == ' ';
-    return scan->tailLength == 4 && t[0] == '\r' && t[1] == '\n' && t[2] == '#' && t[3] == ' ';
+    return scan->tailLength == 2 + PromptWidth && t[0] == '\r' && t[1] == '\n' && t[2] == '#' &&
+           t[3] == ' ';
 }
 
 int32_t TrimKeepPosition(const char* text, int32_t length) {

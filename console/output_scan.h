@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+// The prompt "# " that starts the input line when the toplevel waits for a phrase: its width in
+// characters, the distance from the prompt's line start to the input start.
+constexpr int32_t PromptWidth = 2;
+
 // What the pump remembers between chunks. Zero-initialised it stands at the start of an answer
 // (the program's start), which is also the start of a line.
 struct OutputScan {

@@ -2,6 +2,8 @@
 // control of the transcript window every poll, the prompt recognition that fixes
 // InputAnchorLine, and the trim of a full transcript. Output goes in at OutputEnd, never at the
 // caret: older text and the user's unsent input stay as they are.
+// Every variable and function here belongs to the user-interface thread; those that act on
+// the console do nothing harmful without one (GetTranscriptEdit is then null).
 #pragma once
 
 #include <windows.h>

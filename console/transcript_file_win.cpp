@@ -5,6 +5,7 @@
 
 #include "console/kept_text.h"
 #include "console/transcript.h"
+#include "ground/edit_control.h"
 #include "interp/interp.h"
 #include "ground/alloc.h"
 #include "ground/file_filter.h"
@@ -26,7 +27,7 @@ bool WriteBytes(HANDLE file, const char* bytes, DWORD length) {
 
 // The console's records: its text, then the CR LF that ends its last line.
 bool WriteConsoleRecords(HANDLE file, HWND edit) {
-    int length = static_cast<int>(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0));
+    int length = TextLength(edit);
     size_t size = static_cast<size_t>(length > 0 ? length : 0) + 3;
     char* text = static_cast<char*>(std::calloc(size, 1));
     if (!text)

@@ -11,6 +11,7 @@
 #include "console/kept_text.h"
 #include "console/output_scan.h"
 #include "console/poll.h"
+#include "ground/edit_control.h"
 #include "interp/interp.h"
 
 #include <cstdlib>
@@ -37,26 +38,6 @@ OutputScan PumpScan;
 // Characters removed by trims so far: an insertion learns from it that a trim ran inside it.
 int TrimmedCharacters;
 
-struct Selection {
-    int start;
-    int end;
-};
-
-int TextLength(HWND edit) {
-    return static_cast<int>(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0));
-}
-
-Selection GetSelection(HWND edit) {
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return {static_cast<int>(start), static_cast<int>(end)};
-}
-
-void SetSelection(HWND edit, Selection selection) {
-    SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(selection.start), selection.end);
-}
-
 int FirstVisibleLine(HWND edit) {
     return static_cast<int>(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
 }
@@ -77,13 +58,15 @@ bool WouldOverflow(HWND edit, int length) {
 void RemoveConsoleHead(HWND edit, const char* text, int32_t kept) {
     KeepTrimmedText(text, kept);
     int32_t lines = TrimLineShift(text, kept);
-    Selection user = GetSelection(edit);
-    SetSelection(edit, {0, kept});
+    int userStart = 0;
+    int userEnd = 0;
+    GetSelection(edit, &userStart, &userEnd);
+    SetSelection(edit, 0, kept);
     SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
     TrimmedCharacters += kept;
     InputAnchorLine = InputAnchorLine > lines ? InputAnchorLine - lines : 0;
     OutputEnd = PositionAfterTrim(OutputEnd, kept);
-    SetSelection(edit, {PositionAfterTrim(user.start, kept), PositionAfterTrim(user.end, kept)});
+    SetSelection(edit, PositionAfterTrim(userStart, kept), PositionAfterTrim(userEnd, kept));
     SendMessageA(edit, EM_SCROLLCARET, 0, 0);
 }
 
@@ -114,11 +97,13 @@ int InsertOnce(HWND edit, const char* text, int length) {
     int before = TextLength(edit);
     if (OutputEnd > before)
         OutputEnd = before;
-    Selection user = GetSelection(edit);
+    int userStart = 0;
+    int userEnd = 0;
+    GetSelection(edit, &userStart, &userEnd);
     int firstVisible = FirstVisibleLine(edit);
     int at = OutputEnd;
     int trimmed = TrimmedCharacters;
-    SetSelection(edit, {at, at});
+    SetSelection(edit, at, at);
     SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
     // A trim inside the call (the control found itself full after all) moved every position;
     // what it took is then counted against the shorter text.
@@ -128,12 +113,13 @@ int InsertOnce(HWND edit, const char* text, int length) {
         inserted = 0;
     if (removed > 0) {
         at = PositionAfterTrim(at, removed);
-        user = {PositionAfterTrim(user.start, removed), PositionAfterTrim(user.end, removed)};
+        userStart = PositionAfterTrim(userStart, removed);
+        userEnd = PositionAfterTrim(userEnd, removed);
     }
     OutputEnd = at + inserted;
-    SetSelection(edit, {PositionAfterInsertion(user.start, at, inserted),
-                        PositionAfterInsertion(user.end, at, inserted)});
-    if (user.start >= at)
+    SetSelection(edit, PositionAfterInsertion(userStart, at, inserted),
+                 PositionAfterInsertion(userEnd, at, inserted));
+    if (userStart >= at)
         SendMessageA(edit, EM_SCROLLCARET, 0, 0); // the caret in the input: follow the output
     else
         SendMessageA(edit, EM_LINESCROLL, 0, firstVisible - FirstVisibleLine(edit));
@@ -160,8 +146,7 @@ void ListenToOutput(OutputListener onChunk, AnswerListener onAnswerBegins) {
 }
 
 void UpdateInputAnchor(HWND edit) {
-    InputAnchorLine =
-        static_cast<int>(SendMessageA(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(OutputEnd), 0));
+    InputAnchorLine = LineFromChar(edit, OutputEnd);
 }
 
 void PumpOutput() {
@@ -204,9 +189,7 @@ void AddConsoleNote(const char* line) {
     if (OutputEnd > TextLength(edit))
         OutputEnd = TextLength(edit);
     // On a line of its own: after a prompt or an answer cut short.
-    int lineStart = static_cast<int>(
-        SendMessageA(edit, EM_LINEINDEX,
-                     SendMessageA(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(OutputEnd), 0), 0));
+    int lineStart = LineIndex(edit, LineFromChar(edit, OutputEnd));
     std::string text = lineStart == OutputEnd ? "" : "\r\n";
     text += line;
     text += "\r\n";
@@ -228,7 +211,7 @@ void NoteToplevelRestarted(const char* line) {
 
 int TrimTranscript() {
     HWND edit = GetTranscriptEdit();
-    int length = static_cast<int>(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0));
+    int length = TextLength(edit);
     // Not through CheckedAlloc: a transcript too large to copy is left as it is rather than
     // ending the program.
     size_t size = static_cast<size_t>(length) + 10;

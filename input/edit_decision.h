@@ -4,10 +4,9 @@
 // Win32 layer measures the facts, asks here, and applies the action.
 #pragma once
 
-#include <cstdint>
+#include "console/output_scan.h"
 
-// The prompt "# " that starts the input line when the toplevel waits for a phrase.
-constexpr int32_t PromptWidth = 2;
+#include <cstdint>
 
 // The messages the editor decides on; any other message is passed on unseen.
 enum class EditMessage { Char, KeyDown, KeyUp, Paste, Cut, Clear };

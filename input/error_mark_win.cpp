@@ -3,9 +3,9 @@
 // recall will show, then recalls it and selects the span.
 #include "input/error_mark.h"
 
+#include "console/output_scan.h"
 #include "input/error_location.h"
 #include "console/transcript.h"
-#include "input/edit_decision.h"
 #include "input/phrase.h"
 
 #include <climits>
@@ -20,7 +20,7 @@ AnswerReport Report;
 // A selection bound inside the range the control takes: offsets from a report are clamped
 // rather than allowed to overflow.
 WPARAM SelectionBound(int lineStart, int offset) {
-    int64_t bound = static_cast<int64_t>(lineStart) + 2 + offset;
+    int64_t bound = static_cast<int64_t>(lineStart) + PromptWidth + offset;
     if (bound < 0)
         bound = 0;
     if (bound > INT_MAX)

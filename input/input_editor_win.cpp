@@ -8,6 +8,7 @@
 
 #include "console/transcript.h"
 #include "ground/alloc.h"
+#include "ground/edit_control.h"
 #include "ground/messages.h"
 #include "input/edit_decision.h"
 #include "input/input_text.h"
@@ -27,35 +28,9 @@ namespace {
 // Set by Ctrl+Break until the next character, which the key also makes.
 bool BreakCharPending;
 
-// The control copies a line with EM_GETLINE only up to a 16-bit capacity.
-constexpr int LongestGetLine = 0xFFFF;
 // Past this many lines the input is read in one copy of the whole text: the control finds
 // each line by walking its lines from the first, so many lines cost more than one copy.
 constexpr int LinesReadOneByOne = 16;
-
-int LineFromChar(HWND edit, int index) {
-    return static_cast<int>(SendMessageA(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(index), 0));
-}
-
-int LineIndex(HWND edit, int line) {
-    return static_cast<int>(SendMessageA(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
-}
-
-int LineLength(HWND edit, int index) {
-    return static_cast<int>(SendMessageA(edit, EM_LINELENGTH, static_cast<WPARAM>(index), 0));
-}
-
-int TextLength(HWND edit) {
-    return static_cast<int>(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0));
-}
-
-void GetSelection(HWND edit, int* start, int* end) {
-    DWORD from = 0;
-    DWORD to = 0;
-    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-    *start = static_cast<int>(from < to ? from : to);
-    *end = static_cast<int>(from < to ? to : from);
-}
 
 // OutputEnd, kept inside the text whatever happened to the text since it was set.
 int InputStart(HWND edit) {
@@ -100,41 +75,6 @@ EditFacts MeasureFacts(HWND edit, EditMessage message, int32_t code) {
 
 LRESULT PassOn(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcA(PreviousEditProc, edit, message, wParam, lParam);
-}
-
-// Line `line` (which starts at `start` and has `length` characters) into `buffer`, which holds
-// at least length + 2 bytes; returns the number of characters read.
-int ReadLineAt(HWND edit, int line, int start, int length, char* buffer) {
-    int copied = 0;
-    if (length <= LongestGetLine) {
-        WORD capacity = static_cast<WORD>(length);
-        std::memcpy(buffer, &capacity, sizeof capacity);
-        copied = static_cast<int>(SendMessageA(edit, EM_GETLINE, static_cast<WPARAM>(line),
-                                               reinterpret_cast<LPARAM>(buffer)));
-    } else {
-        // Past EM_GETLINE's reach: the text up to the line's end, of which the line is the tail.
-        int size = start + length + 1;
-        char* head = static_cast<char*>(CheckedAlloc(size));
-        int got = static_cast<int>(SendMessageA(edit, WM_GETTEXT, static_cast<WPARAM>(size),
-                                                reinterpret_cast<LPARAM>(head)));
-        copied = got > start ? got - start : 0;
-        std::memcpy(buffer, head + start, static_cast<size_t>(copied));
-        std::free(head);
-    }
-    if (copied < 0 || copied > length)
-        copied = 0;
-    buffer[copied] = '\0';
-    return copied;
-}
-
-// A new text (free()) of line `line`, each line read at its own length.
-char* ReadWholeLine(HWND edit, int line, int* length) {
-    int start = LineIndex(edit, line);
-    int size = start < 0 ? 0 : LineLength(edit, start);
-    char* text = static_cast<char*>(CheckedAlloc(size + 2));
-    *length = start < 0 ? 0 : ReadLineAt(edit, line, start, size, text);
-    text[*length] = '\0';
-    return text;
 }
 
 // A new text (free()) of the console from `from` to its end, through one copy of the whole.
@@ -272,7 +212,7 @@ LRESULT ApplyEdit(EditAction action, HWND edit, UINT message, WPARAM wParam, LPA
         int end = 0;
         GetSelection(edit, &start, &end);
         // The caret goes to the second bound: the input start.
-        SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(end), InputStart(edit));
+        SetSelection(edit, end, InputStart(edit));
         return 0;
     }
     case EditAction::Paste:
@@ -358,27 +298,19 @@ void AppendToTranscript(const char* text) {
 
 void MoveCaretToEnd() {
     // The control puts bounds past the text at its end, without counting the text.
-    SendMessageA(GetTranscriptEdit(), EM_SETSEL, INT_MAX, INT_MAX);
+    SetSelection(GetTranscriptEdit(), INT_MAX, INT_MAX);
 }
 
 void MoveCaretToInputStart() {
     HWND edit = GetTranscriptEdit();
     int start = InputStart(edit);
-    SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(start), start);
+    SetSelection(edit, start, start);
 }
 
 void InsertInputText(const char* text) {
     HWND edit = GetTranscriptEdit();
     if (edit && text)
         InsertAtCaret(edit, text);
-}
-
-int CaretLine(HWND edit) {
-    return LineFromChar(edit, -1);
-}
-
-int LineCount(HWND edit) {
-    return static_cast<int>(SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
 }
 
 char* CaptureCaretLine(HWND edit) {
@@ -409,7 +341,7 @@ void ShowWordHelp(HWND edit) {
 void ShowCurrentInput() {
     HWND edit = GetTranscriptEdit();
     char* text = JoinLinesWithCrLf(CurrentInput);
-    SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(InputStart(edit)), TextLength(edit));
+    SetSelection(edit, InputStart(edit), TextLength(edit));
     // One replacement: a recalled entry of any length shows in one step.
     SendMessageA(edit, EM_REPLACESEL, 1, reinterpret_cast<LPARAM>(text ? text : ""));
     std::free(text);

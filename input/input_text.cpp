@@ -2,6 +2,7 @@
 // an explicit length, because the lines come from fixed buffers of the edit control.
 #include "input/input_text.h"
 
+#include "console/output_scan.h"
 #include "ground/alloc.h"
 
 #include <cstdlib>
@@ -45,9 +46,9 @@ int WordAtColumn(const char* line, int32_t length, int32_t column, char* dest, i
 int32_t StripPromptMark(char* text, int32_t length) {
     if (length < 0)
         length = 0;
-    if (length >= 2 && text[0] == '#' && text[1] == ' ') {
-        std::memmove(text, text + 2, static_cast<size_t>(length - 2));
-        length -= 2;
+    if (length >= PromptWidth && text[0] == '#' && text[1] == ' ') {
+        std::memmove(text, text + PromptWidth, static_cast<size_t>(length - PromptWidth));
+        length -= PromptWidth;
     }
     text[length] = '\0';
     return length;

@@ -1,6 +1,6 @@
 // Phrase submission and the history: when Enter finishes a line at a prompt, an input whose
 // last filled line holds ";;" is a complete phrase, which goes to the interpreter and becomes
-// the newest History entry.
+// the newest History entry. Everything here belongs to the user-interface thread.
 #pragma once
 
 #include <windows.h>
@@ -11,18 +11,21 @@ extern HistoryNode* History;       // newest entry, or null
 extern HistoryNode* HistoryCursor; // entry last recalled, or null
 
 // MSG_LINE_ENTERED, which the editor sends to itself once CurrentInput holds the input and the
-// line break stands at its end: sends a complete phrase, else indents the next line.
+// line break stands at its end: sends a complete phrase, else indents the next line with two
+// blanks.
 void OnLineEntered();
+// 1 when the last filled line of CurrentInput holds ";;", else 0.
 int PhraseIsComplete();
-// Sends CurrentInput, which moves into the History; the output goes after it from now on and
-// no prompt is shown until the toplevel writes one.
+// Sends CurrentInput, which moves into the History (a new empty CurrentInput follows); the
+// output goes after it from now on and no prompt is shown until the toplevel writes one.
+// Returns the bytes queued for the toplevel, 0 when none could be.
 int SendPhrase();
 
 // The phrase the next RecallOlderPhrase shows, its lines joined with CR LF: a new text (free())
 // or null when there is none.
 char* PhraseToRecall();
 
-// Ctrl+P / Ctrl+N: the next older / newer entry replaces the input.
+// Ctrl+P / Ctrl+N: the next older / newer entry replaces the input; nothing when there is none.
 void RecallOlderPhrase();
 void RecallNewerPhrase();
 
@@ -32,6 +35,7 @@ void RecallNewerPhrase();
 void LoadHistoryFile();
 void SaveHistoryFile();
 
-// The History dialog: the chosen entry's index + 1, or 0.
+// The History dialog, modal: the chosen entry's index + 1, or 0 when none was chosen or the
+// dialog failed. HistoryDialogProc lists the entries and ends the dialog at a double click.
 int ShowHistoryDialog();
 INT_PTR CALLBACK HistoryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -15,13 +15,15 @@
 #include <cstring>
 #include <string>
 
-// Written by the interpreter thread before it sets PipesReady, read only afterwards.
+// The run's interpreter thread's while it runs; the user-interface thread releases them in
+// RestartInterpreter, after the run's end was posted (see interp.h).
 PipePair StdoutPipe;
 PipePair StdinPipe;
-// Written by the interpreter thread when the process is created.
+// Written by the interpreter thread when the process is created, before the reader starts.
 PROCESS_INFORMATION InterpreterProcess;
-// Written by the user-interface thread before the interpreter thread starts.
+// Written by the user-interface thread before the first interpreter thread starts.
 char StartDir[MAX_PATH];
+// Written by the interpreter thread at the run's end, by the user-interface thread at a restart.
 std::atomic<DWORD> InterpreterExitCode{STILL_ACTIVE};
 
 // The records handed to the platform, as 32-bit Windows lays them out.
@@ -35,10 +37,12 @@ namespace {
 std::atomic<bool> PipesReady{false};
 
 // One run's input side: the text waiting for the interpreter and the thread that writes it.
-// The user-interface thread appends, the writer thread takes it all at once, both under
-// `lock`; `signal` wakes the writer. A run's writer ends when `stopped` is set (under the lock,
-// with the signal raised inside it, so that the writer, which then frees the record, cannot do
-// so before the user-interface thread is done with it).
+// `pipe`, `signal` and `lock` are set by the interpreter thread before the writer thread
+// starts and before the record is published in Writer, read-only from then on. `queue` and
+// `stopped` are under `lock`: the user-interface thread appends, the writer thread takes it
+// all at once; `signal` wakes the writer. A run's writer ends when `stopped` is set (under the
+// lock, with the signal raised inside it, so that the writer, which then frees the record, cannot
+// do so before the user-interface thread is done with it).
 struct InputWriter {
     HANDLE pipe;
     HANDLE signal;
@@ -50,11 +54,13 @@ struct InputWriter {
 // the user-interface thread when the run is over.
 std::atomic<InputWriter*> Writer{nullptr};
 // Set by the user-interface thread when the quit directive is queued: nothing may follow it.
+// Cleared by it at a restart; read by it alone, atomic like the run's other flags.
 std::atomic<bool> SendQueueClosed{false};
 
 // A second handle on the interpreter process for the shutdown wait; the interpreter thread
-// closes its own handle as soon as the process ends. Written by the interpreter thread while
-// the user-interface thread may already wait for the end.
+// closes its own handle as soon as the process ends. Written by the interpreter thread once
+// the process exists, while the user-interface thread may already look for it; taken back and
+// closed by the user-interface thread in RestartInterpreter, after the run's end.
 std::atomic<HANDLE> InterpreterShutdownHandle{nullptr};
 
 // Larger than the system default: fewer, larger reads of the output while the toplevel floods.

@@ -4,6 +4,11 @@
 // channel_win.cpp); text for the interpreter goes through the run's queue, which a writer
 // thread of the run empties into the pipe, and its output is drained by a reader thread of the
 // run that gathers it for the pump. A run that has ended can be followed by another.
+//
+// Threads: the user-interface thread (the frame's, which calls every function below unless it
+// says otherwise), and for each run the interpreter thread, the writer thread and the reader
+// thread. Each shared variable says who writes it and from when it is read-only; those written
+// on one thread while another reads them are std::atomic or under a lock.
 #pragma once
 
 #include <windows.h>
@@ -14,10 +19,14 @@
 #include "ground/registry.h"
 #include "interp/library_dir.h"
 
+// Written by LocateInterpreter on the user-interface thread before the first run starts;
+// read-only from then on (the interpreter thread reads them, a restart reuses them).
 extern char InterpreterExe[InterpreterPathCapacity];
 extern char LibraryDir[InterpreterPathCapacity];
 // Whether LibraryDir holds the standard library; only then does it become OCAMLLIB.
 extern bool LibraryDirFound;
+// The folder the interpreter starts in: written by StartInterpreter on the user-interface
+// thread before the first run's thread starts; read-only from then on.
 extern char StartDir[MAX_PATH];
 
 struct PipePair {
@@ -27,11 +36,20 @@ struct PipePair {
 // StdoutPipe read: the output reader; write: the interpreter's stdout and stderr (the program
 // closes its own copy once the interpreter runs, so that the pipe breaks at its end).
 // StdinPipe read: the interpreter's stdin; write: the program.
+// Both pairs belong to the run's interpreter thread, which makes them, hands StdinPipe.write
+// to the writer thread (which closes it) and StdoutPipe.read to the reader thread, and closes
+// the ends it no longer needs; the user-interface thread touches them only in
+// RestartInterpreter, after MSG_INTERPRETER_EXITED, when that thread is done with them.
 extern PipePair StdoutPipe;
 extern PipePair StdinPipe;
+// Written by the interpreter thread when it creates the process, before it starts the reader
+// thread: read-only for the user-interface thread once it has taken output of the run or seen
+// MSG_INTERPRETER_EXITED; cleared by RestartInterpreter. Its process handle is the interpreter
+// thread's, closed when the process ends (InterpreterShutdownHandle serves the other threads).
 extern PROCESS_INFORMATION InterpreterProcess;
 // The interpreter's exit code (the exception code after a crash); STILL_ACTIVE until it has
-// ended. Written by the interpreter thread before it posts MSG_INTERPRETER_EXITED.
+// ended. Written by the interpreter thread before it posts MSG_INTERPRETER_EXITED, read by the
+// user-interface thread at any time, reset by RestartInterpreter.
 extern std::atomic<DWORD> InterpreterExitCode;
 
 // The output the last ReadInterpreterOutput took, followed by its NUL; the pump may filter it
@@ -45,7 +63,10 @@ int LocateInterpreter();
 // Takes `path` as InterpreterExe and derives LibraryDir and LibraryDirFound from it.
 void UseInterpreter(const char* path);
 
-// The Open dialog for the interpreter; `result` holds RegistryBufferSize bytes.
+// The Open dialog for the interpreter, filtered by `filterSpec` ("description|pattern"). `result`
+// holds RegistryBufferSize bytes; the dialog is told it holds MAX_PATH, fewer, so it never writes
+// past it, and a longer path is refused by the dialog. 1 with the chosen path in `result`, 0
+// when the user cancelled or the dialog failed. User-interface thread.
 int ChooseInterpreterFile(const char* filterSpec, char* result);
 
 // Starts the interpreter thread and returns at once. Returns 1.
@@ -87,8 +108,10 @@ HANDLE StartOutputReader(HANDLE pipe);
 void AwaitOutputReader(HANDLE reader, DWORD milliseconds);
 
 // Whether the toplevel has shown its first prompt (set by the output pump when it recognises
-// one); until then ReadInterpreterOutput hands each chunk to NoteStartupOutput.
+// one); until then ReadInterpreterOutput hands each chunk to NoteStartupOutput. Written and
+// read by the user-interface thread alone.
 extern bool ToplevelPrompted;
+// Keeps the tail of `chunk` (length bytes) as start-up output while no prompt was seen.
 void NoteStartupOutput(const char* chunk, int length);
 // A new run starts: no prompt seen and no start-up output kept.
 void ResetStartupOutput();

@@ -58,6 +58,9 @@ bool FindInterpreterOnPath(char* candidate) {
 
 } // namespace
 
+// The dialog is told less than the buffer holds: it never writes past it.
+static_assert(MAX_PATH <= RegistryBufferSize, "the interpreter's path fits the registry buffer");
+
 int ChooseInterpreterFile(const char* filterSpec, char* result) {
     char filter[512];
     MakeFileFilter(filter, sizeof filter, filterSpec);
@@ -66,7 +69,7 @@ int ChooseInterpreterFile(const char* filterSpec, char* result) {
 
     result[0] = '\0';
     OPENFILENAMEA dialog;
-    PrepareFileDialog(&dialog, filter, result, 260, "c:\\", title,
+    PrepareFileDialog(&dialog, filter, result, MAX_PATH, "c:\\", title,
                       OFN_LONGNAMES | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
                           OFN_HIDEREADONLY);
     return GetOpenFileNameA(&dialog) != 0;

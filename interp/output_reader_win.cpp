@@ -4,6 +4,7 @@
 // console is busy, so the toplevel runs at its own speed and a poll never waits.
 #include "interp/interp.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -18,10 +19,13 @@ constexpr DWORD ReaderChunkBytes = 65536;
 // the toplevel for the reader, so a window that cannot take output costs no memory.
 constexpr size_t GatherCapBytes = 8u << 20;
 
-// Made once by the user-interface thread before the first reader starts.
-bool GatherReady;
-// The output read and not yet taken: the reader appends, the pump takes it all. Both under
-// GatherLock. GatherRoom is set by the pump after a take; a reader at the cap waits on it.
+// Set once by the user-interface thread, after it made GatherLock and GatherRoom and before
+// the first reader starts; atomic so that GatheredOutputBytes may ask from any thread.
+std::atomic<bool> GatherReady{false};
+// The output read and not yet taken: the reader thread appends, the pump on the
+// user-interface thread takes it all, both under GatherLock. GatherLock and GatherRoom are
+// made once before GatherReady is set and read-only after. GatherRoom is set by the pump after
+// a take; a reader at the cap waits on it.
 CRITICAL_SECTION GatherLock;
 std::string Gathered;
 HANDLE GatherRoom;

@@ -1,5 +1,6 @@
 // The menu commands the shell owns itself: Open, Print Setup, Print and the About box. The
-// others are dispatched to the subsystem that owns their matter (DispatchCommand).
+// others are dispatched to the subsystem that owns their matter (DispatchCommand). All of it
+// runs on the user-interface thread.
 #pragma once
 
 #include <windows.h>

@@ -8,6 +8,7 @@
 #include "console/transcript_file.h"
 #include "ground/alloc.h"
 #include "ground/app_window.h"
+#include "ground/edit_control.h"
 #include "ground/errors.h"
 
 #include <commdlg.h>
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int PrintLineBufferSize = 8192;
+static_assert(PrintLineBufferSize >= TranscriptRecordLimit + 2, "a printed line fits its buffer");
 
 bool AnyPrinterInstalled() {
     DWORD needed = 0;
@@ -53,14 +55,12 @@ bool PrintPages(HDC printer, HWND edit, char* line) {
     int linesPerPage = (GetDeviceCaps(printer, VERTRES) - 2 * marginY) / lineHeight;
     if (linesPerPage < 1)
         linesPerPage = 1;
-    int count = static_cast<int>(SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
+    int count = LineCount(edit);
     for (int i = 0; i < count; ++i) {
         int row = i % linesPerPage;
         if (row == 0 && StartPage(printer) <= 0)
             return false;
-        *reinterpret_cast<WORD*>(line) = TranscriptRecordLimit;
-        int length = static_cast<int>(
-            SendMessageA(edit, EM_GETLINE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line)));
+        int length = ReadLineInto(edit, i, line, TranscriptRecordLimit);
         TabbedTextOutA(printer, marginX, marginY + row * lineHeight, line, length, 0, nullptr,
                        marginX);
         if ((row == linesPerPage - 1 || i == count - 1) && EndPage(printer) <= 0)

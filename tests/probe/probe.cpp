@@ -24,23 +24,6 @@ HWND WaitForConsole(DWORD milliseconds) {
     return edit;
 }
 
-// The clipboard holds `text` as CF_TEXT afterwards; false when it could not be opened.
-bool PutOnClipboard(const char* text) {
-    if (!OpenClipboard(nullptr))
-        return false;
-    EmptyClipboard();
-    size_t size = std::strlen(text) + 1;
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, size);
-    bool put = false;
-    if (data) {
-        std::memcpy(GlobalLock(data), text, size);
-        GlobalUnlock(data);
-        put = SetClipboardData(CF_TEXT, data) != nullptr;
-    }
-    CloseClipboard();
-    return put;
-}
-
 // A point a few pixels into the character at `index`, in screen coordinates.
 bool ScreenPointOf(HWND edit, int index, POINT* point) {
     LRESULT position = SendMessageA(edit, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0);
@@ -99,7 +82,7 @@ int main(int argc, char** argv) {
         edit = WaitForConsole(patience);
         found = edit && WaitForConsolePrompt(edit, patience);
     } else if (verb == "clip" && argc >= 3) {
-        return PutOnClipboard(argv[2]) ? 0 : 1;
+        return PutTextOnClipboard(argv[2]) ? 0 : 1;
     } else if (verb == "where" && argc >= 3) {
         edit = WaitForConsole(patience);
         size_t at = edit ? ConsoleText(edit).find(argv[2]) : std::string::npos;

@@ -66,6 +66,19 @@ bool FileExists(const char* path) {
     return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string StandinFlood(size_t size, const std::string& tag) {
+    std::string text;
+    text.reserve(size + 64);
+    for (int line = 1; text.size() < size; ++line) {
+        char bytes[96];
+        std::snprintf(bytes, sizeof bytes, "%s%06d abcdefghijklmnopqrstuvwxyz\r\n", tag.c_str(),
+                      line);
+        text += bytes;
+    }
+    text.resize(size);
+    return text;
+}
+
 std::string StandinExe() {
     return WindowsPath(Setting("KESTRUNE_STANDIN", KESTRUNE_STANDIN_PATH));
 }
@@ -318,6 +331,34 @@ std::string MessageBoxText(HWND box) {
     ChildQuery query = {"Static", ""};
     EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&query));
     return query.text;
+}
+
+bool PutTextOnClipboard(const std::string& text) {
+    if (!OpenClipboard(nullptr))
+        return false;
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    bool put = false;
+    if (data) {
+        std::memcpy(GlobalLock(data), text.c_str(), text.size() + 1);
+        GlobalUnlock(data);
+        put = SetClipboardData(CF_TEXT, data) != nullptr;
+    }
+    CloseClipboard();
+    return put;
+}
+
+std::string ClipboardText() {
+    std::string text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* bytes = static_cast<const char*>(GlobalLock(data)))
+            text = bytes;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
 }
 
 void PressButton(HWND dialog, int id) {

@@ -1,6 +1,7 @@
 // Shared helpers of the Windows tests: paths handed in by the build, the registry value
 // that names the interpreter, child processes, and finding, reading and answering windows
-// (message boxes, common dialogs, Kestrune's console) the way a user would see them.
+// (message boxes, common dialogs, Kestrune's console) the way a user would see them, the
+// clipboard's text, and the stand-in's flood.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +17,9 @@ std::string WindowsPath(std::string path);
 std::string KestruneExe(); // the program under test
 std::string OcamlExe();    // the real Windows toplevel, in DIR\bin\ocaml.exe
 std::string StandinExe();  // the scripted stand-in interpreter
+// What the stand-in's "flood SIZE TAG" writes: numbered lines "TAGnnnnnn abc...xyz" CR LF from
+// 1 on, cut at `size` bytes.
+std::string StandinFlood(size_t size, const std::string& tag = "");
 // The real toplevel's version (KESTRUNE_OCAML_VERSION, else the build's, else 4.13.1), and its
 // banner up to the first prompt as the console shows it (without the leading blanks 4.13 writes).
 std::string OcamlVersion();
@@ -60,6 +64,11 @@ HWND WaitForThreadWindow(DWORD threadId, const char* className, DWORD millisecon
 std::string WindowText(HWND window);
 // The text of a message box: its static control with text.
 std::string MessageBoxText(HWND box);
+// The clipboard then holds `text` as CF_TEXT, as another program's copy would leave it; false
+// when it could not be opened or would not take the text.
+bool PutTextOnClipboard(const std::string& text);
+// The clipboard's CF_TEXT, or "" when it holds none or cannot be opened.
+std::string ClipboardText();
 // Presses a button of a dialog or message box (IDOK, IDYES, ...).
 void PressButton(HWND dialog, int id);
 

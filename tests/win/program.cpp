@@ -10,6 +10,7 @@
 #include "input/phrase.h"
 #include "interp/interp.h"
 #include "ground/app_window.h"
+#include "ground/status_bar.h"
 #include "shell/startup.h"
 
 namespace {
@@ -72,6 +73,30 @@ bool WaitForPrompt(size_t from, DWORD milliseconds) {
 
 void PlaceCaret(int index) {
     SendMessageA(Console(), EM_SETSEL, static_cast<WPARAM>(index), index);
+}
+
+void Command(int id) {
+    SendMessageA(FrameWindow, WM_COMMAND, static_cast<WPARAM>(id), 0);
+}
+
+std::string StatusText() {
+    return WindowText(StatusBar);
+}
+
+void ConsoleSelection(DWORD* start, DWORD* end) {
+    SendMessageA(Console(), EM_GETSEL, reinterpret_cast<WPARAM>(start),
+                 reinterpret_cast<LPARAM>(end));
+}
+
+int PromptIndex() {
+    return static_cast<int>(SendMessageA(Console(), EM_LINEINDEX, InputAnchorLine, 0));
+}
+
+std::vector<std::string> InputLines() {
+    std::vector<std::string> lines;
+    for (LineNode* node = CurrentInput ? CurrentInput->first : nullptr; node; node = node->next)
+        lines.push_back(node->text ? node->text : "");
+    return lines;
 }
 
 void StopProgram() {

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // Start-up with `interpreter` as InterpreterExe (and its derived LibraryDir); true when the
 // console exists. Windows are shown on `visible` only (hidden windows take typing faster).
@@ -25,8 +26,18 @@ bool WaitForPrompt(size_t from = 0, DWORD milliseconds = 30000);
 
 HWND Console();
 std::string ConsoleTextNow();
+// Sends menu command `id` to the frame, as the menu does.
+void Command(int id);
+// The status bar's text.
+std::string StatusText();
 // Sets the caret (an empty selection) at character `index`.
 void PlaceCaret(int index);
+// The console's selection, as EM_GETSEL gives it.
+void ConsoleSelection(DWORD* start, DWORD* end);
+// Where the prompt's line starts: the first character of line InputAnchorLine.
+int PromptIndex();
+// The lines of CurrentInput, as the editor last read them from the input area.
+std::vector<std::string> InputLines();
 
 // The whole session as Save writes it (kept text, then the console), read back.
 std::string SavedSession();

@@ -79,13 +79,7 @@ TEST(Channel, LargeOutputComesWholeInOrder) {
     UseInterpreter(StandinExe());
     std::string output;
     ReadUntil("\r\n# ", &output);
-    std::string expected;
-    for (int line = 1; expected.size() < 100000; ++line) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%06d abcdefghijklmnopqrstuvwxyz\r\n", line);
-        expected += text;
-    }
-    expected.resize(100000);
+    std::string expected = StandinFlood(100000);
     EXPECT_TRUE(output == expected + "\r\n# ") << "output differs; size " << output.size();
     SendToInterpreter("#quit;;\r\n\x1a");
     AwaitInterpreterEnd(Patience);

@@ -38,17 +38,6 @@ constexpr int FileNameBox = 0x47c; // the Explorer dialogs' file name combo box
 constexpr int FileNameEdit = 0x480;
 constexpr int FilterBox = 0x470;
 
-std::vector<std::string> Mirror() {
-    std::vector<std::string> lines;
-    for (LineNode* node = CurrentInput ? CurrentInput->first : nullptr; node; node = node->next)
-        lines.push_back(node->text ? node->text : "");
-    return lines;
-}
-
-void Command(int id) {
-    SendMessageA(FrameWindow, WM_COMMAND, static_cast<WPARAM>(id), 0);
-}
-
 // Runs `act` on this thread while a watcher answers the modal window it opens (null when
 // none appeared in time).
 void WhileModal(const std::function<void()>& act, const std::function<void(HWND)>& answer) {
@@ -115,10 +104,6 @@ class Commands : public RealToplevelTest {
         PressEnter();
         EXPECT_TRUE(WaitForPrompt(before + phrase.size() + 3)) << ConsoleTextNow();
         return ConsoleTextNow().substr(before);
-    }
-
-    int PromptIndex() {
-        return static_cast<int>(SendMessageA(Console(), EM_LINEINDEX, InputAnchorLine, 0));
     }
 };
 
@@ -261,7 +246,7 @@ TEST_F(Commands, PasteTypesTheTextWithoutSendingIt) {
     size_t before = ConsoleTextNow().size();
     Command(IDM_PASTE);
     EXPECT_EQ("# 1 + 1;;\r\n", ConsoleTextNow().substr(before - 2));
-    EXPECT_EQ((std::vector<std::string>{"1 + 1;;", ""}), Mirror());
+    EXPECT_EQ((std::vector<std::string>{"1 + 1;;", ""}), InputLines());
     Pump(1000);
     EXPECT_EQ(nullptr, History);
     EXPECT_EQ(std::string::npos, ConsoleTextNow().find("- : int = 2")) << "nothing was sent";
@@ -283,7 +268,7 @@ TEST_F(Commands, PasteWithoutTextLeavesTheConsoleAlone) {
         c.fill();
         Command(IDM_PASTE);
         EXPECT_EQ(before, ConsoleTextNow());
-        EXPECT_EQ(c.mirror, Mirror());
+        EXPECT_EQ(c.mirror, InputLines());
     }
 }
 
@@ -594,7 +579,7 @@ TEST_F(Commands, CutAndDeleteTakeOnlyTypedText) {
         EXPECT_EQ("# " + c.input, ConsoleTextNow().substr(static_cast<size_t>(PromptIndex())));
         EXPECT_EQ(before.substr(0, static_cast<size_t>(PromptIndex())),
                   ConsoleTextNow().substr(0, static_cast<size_t>(PromptIndex())));
-        EXPECT_EQ((std::vector<std::string>{c.input}), Mirror());
+        EXPECT_EQ((std::vector<std::string>{c.input}), InputLines());
         EXPECT_EQ(c.clipboard, ClipboardText());
     }
 }

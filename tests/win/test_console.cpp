@@ -6,6 +6,7 @@
 
 #include "console/output_scan.h"
 #include "console/transcript.h"
+#include "ground/edit_control.h"
 #include "interp/interp.h"
 #include "ground/messages.h"
 #include "ground/app_window.h"
@@ -23,15 +24,6 @@
 #include <vector>
 
 namespace {
-
-int LineCount() {
-    return static_cast<int>(SendMessageA(Console(), EM_GETLINECOUNT, 0, 0));
-}
-
-void Selection(DWORD* start, DWORD* end) {
-    SendMessageA(Console(), EM_GETSEL, reinterpret_cast<WPARAM>(start),
-                 reinterpret_cast<LPARAM>(end));
-}
 
 // The stand-in's script escapes for a chunk of output.
 std::string Escaped(const std::string& bytes) {
@@ -88,13 +80,13 @@ int BannerLines() {
 TEST_F(ConsoleOcaml, BannerPromptAndAnswerMoveTheAnchor) {
     EXPECT_EQ(Banner, ConsoleTextNow());
     EXPECT_EQ(BannerLines(), InputAnchorLine);
-    EXPECT_EQ(LineCount() - 1, InputAnchorLine);
+    EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine);
 
     ASSERT_TRUE(SendToInterpreter("1+2;;\n"));
     ASSERT_TRUE(WaitForPrompt(Banner.size() + 1)) << ConsoleTextNow();
     EXPECT_EQ(Banner + "- : int = 3\r\n# ", ConsoleTextNow());
     EXPECT_EQ(BannerLines() + 1, InputAnchorLine);
-    EXPECT_EQ(LineCount() - 1, InputAnchorLine);
+    EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine);
 }
 
 TEST_F(ConsoleOcaml, OutputLandsWhileAMessageBoxIsOpen) {
@@ -131,7 +123,7 @@ TEST_F(ConsoleOcaml, OutputStaysAtTheEndWhileTheCaretIsInOlderText) {
     EXPECT_EQ(Banner + "- : int = 3\r\n# ", ConsoleTextNow());
     EXPECT_EQ(BannerLines() + 1, InputAnchorLine);
     DWORD start = 0, end = 0;
-    Selection(&start, &end);
+    ConsoleSelection(&start, &end);
     EXPECT_EQ(static_cast<DWORD>(afterVersion), start) << "the caret stays in the older text";
     EXPECT_EQ(start, end);
 }
@@ -177,7 +169,7 @@ TEST(ConsoleChunks, EachPollInsertsItsChunkAtTheOutputEnd) {
         EXPECT_EQ(step.prompt, PromptShown);
         EXPECT_EQ(static_cast<int>(text.size()), OutputEnd);
         DWORD start = 0, end = 0;
-        Selection(&start, &end);
+        ConsoleSelection(&start, &end);
         if (selected) {
             EXPECT_EQ(1u, start);
             EXPECT_EQ(2u, end);
@@ -223,7 +215,7 @@ TEST(ConsoleChunks, ViewStaysOnOlderTextAndFollowsAnInputCaret) {
     ASSERT_TRUE(WaitFor([&] { return ConsoleTextNow().size() == before + 3500; }, 10000));
     EXPECT_EQ(0, firstVisible()) << "the view stays on the older text";
     DWORD start = 0, end = 0;
-    Selection(&start, &end);
+    ConsoleSelection(&start, &end);
     EXPECT_EQ(0u, start);
     EXPECT_EQ(6u, end);
     // The caret in the input: the view follows the output.
@@ -245,7 +237,7 @@ TEST(ConsoleChunks, PollWithoutOutputChangesNothing) {
     SendMessageA(TranscriptWindow, MSG_POLL_OUTPUT, 0, 0);
     EXPECT_EQ("a\r\nb\r\n# ", ConsoleTextNow());
     DWORD start = 0, end = 0;
-    Selection(&start, &end);
+    ConsoleSelection(&start, &end);
     EXPECT_EQ(1u, start);
     EXPECT_EQ(4u, end);
     EXPECT_EQ(2, InputAnchorLine);
@@ -265,17 +257,6 @@ LRESULT CALLBACK RecordChunks(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
     return CallWindowProcA(Underneath, edit, message, wParam, lParam);
 }
 
-std::string FloodText(size_t size) {
-    std::string text;
-    for (int line = 1; text.size() < size; ++line) {
-        char bytes[64];
-        std::snprintf(bytes, sizeof bytes, "%06d abcdefghijklmnopqrstuvwxyz\r\n", line);
-        text += bytes;
-    }
-    text.resize(size);
-    return text;
-}
-
 TEST(ConsoleFlood, AllThatWasGatheredGoesInWithOneInsertion) {
     UseStandinScript("expect go\nout \\r\\n  123456789\nflood 100000\nout \\r\\n# \n");
     ASSERT_TRUE(StartProgram(StandinExe()));
@@ -283,7 +264,7 @@ TEST(ConsoleFlood, AllThatWasGatheredGoesInWithOneInsertion) {
         Console(), GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(RecordChunks)))));
     ASSERT_TRUE(SendToInterpreter("go\n"));
     // No polls while the reader gathers, far past what the pipe itself holds.
-    const std::string sent = "123456789" + FloodText(100000) + "\r\n# ";
+    const std::string sent = "123456789" + StandinFlood(100000) + "\r\n# ";
     DWORD start = GetTickCount();
     while (GatheredOutputBytes() < sent.size() + 4 && GetTickCount() - start < 20000)
         Sleep(20);
@@ -294,7 +275,7 @@ TEST(ConsoleFlood, AllThatWasGatheredGoesInWithOneInsertion) {
         << "the answer's opening white space goes, the rest stays";
     EXPECT_TRUE(ConsoleTextNow() == sent);
     EXPECT_TRUE(PromptShown);
-    EXPECT_EQ(LineCount() - 1, InputAnchorLine);
+    EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine);
     EXPECT_EQ(static_cast<int>(sent.size()), OutputEnd);
     SetWindowLongA(Console(), GWL_WNDPROC,
                    static_cast<LONG>(reinterpret_cast<LONG_PTR>(Underneath)));
@@ -336,7 +317,7 @@ TEST(ConsoleTrim, AfterATrimRecallReplacesOnlyTheInputAndTheGuardsHold) {
     int32_t kept = TrimKeepPosition(full.data(), static_cast<int32_t>(full.size()));
     std::string trimmed = full.substr(static_cast<size_t>(kept)) + "CCCC\r\n# ";
     EXPECT_EQ(Escaped(trimmed), Escaped(ConsoleTextNow())) << "the chunk went in after the trim";
-    EXPECT_EQ(LineCount() - 1, InputAnchorLine);
+    EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine);
     EXPECT_TRUE(PromptShown);
 
     SendMessageA(Console(), EM_LIMITTEXT, static_cast<WPARAM>(-1), 0); // room again
@@ -348,7 +329,7 @@ TEST(ConsoleTrim, AfterATrimRecallReplacesOnlyTheInputAndTheGuardsHold) {
     PressKey(VK_LEFT);
     EXPECT_EQ(Escaped(trimmed + "1+2;;"), Escaped(ConsoleTextNow()));
     DWORD start = 0, end = 0;
-    Selection(&start, &end);
+    ConsoleSelection(&start, &end);
     EXPECT_EQ(static_cast<DWORD>(trimmed.size()), start);
     StopProgram();
 }

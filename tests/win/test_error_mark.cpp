@@ -25,10 +25,9 @@ struct Selection {
 Selection CurrentSelection() {
     DWORD start = 0;
     DWORD end = 0;
-    SendMessageA(Console(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
+    ConsoleSelection(&start, &end);
     std::string text = ConsoleTextNow();
-    int prompt = static_cast<int>(SendMessageA(Console(), EM_LINEINDEX, InputAnchorLine, 0));
+    int prompt = PromptIndex();
     Selection selection;
     selection.text = text.substr(start, end - start);
     selection.input = text.substr(static_cast<size_t>(prompt));
@@ -148,9 +147,8 @@ TEST(ErrorMarking, EmptyHistoryRecallsNothingButStillSelects) {
     std::string text = ConsoleTextNow();
     DWORD start = 0;
     DWORD end = 0;
-    SendMessageA(Console(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
-    int prompt = static_cast<int>(SendMessageA(Console(), EM_LINEINDEX, InputAnchorLine, 0));
+    ConsoleSelection(&start, &end);
+    int prompt = PromptIndex();
     EXPECT_EQ(nullptr, History);
     EXPECT_EQ(static_cast<DWORD>(text.size()), start) << "clamped to the end of the text";
     EXPECT_EQ(start, end);

@@ -20,13 +20,6 @@
 
 namespace {
 
-std::vector<std::string> Mirror() {
-    std::vector<std::string> lines;
-    for (LineNode* node = CurrentInput ? CurrentInput->first : nullptr; node; node = node->next)
-        lines.push_back(node->text ? node->text : "");
-    return lines;
-}
-
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -34,7 +27,8 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 int SelectionStart() {
     DWORD start = 0;
-    SendMessageA(Console(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+    DWORD end = 0;
+    ConsoleSelection(&start, &end);
     return static_cast<int>(start);
 }
 
@@ -54,10 +48,6 @@ class Typing : public RealToplevelTest {
         }
         EXPECT_TRUE(WaitForPrompt(before + 3)) << ConsoleTextNow();
         return ConsoleTextNow().substr(before);
-    }
-
-    int PromptIndex() {
-        return static_cast<int>(SendMessageA(Console(), EM_LINEINDEX, InputAnchorLine, 0));
     }
 
     // The lines of History entry `index` (0 the newest).
@@ -100,7 +90,7 @@ TEST_F(Typing, EnterOnAnEarlierInputLineFinishesAtTheEnd) {
     PressEnter();
     std::string text = ConsoleTextNow();
     EXPECT_EQ("# let x =\r\n  1\r\n  ", text.substr(static_cast<size_t>(firstLine)));
-    EXPECT_EQ((std::vector<std::string>{"let x =", "  1"}), Mirror());
+    EXPECT_EQ((std::vector<std::string>{"let x =", "  1"}), InputLines());
     TypeText("+ 1;;");
     PressEnter();
     EXPECT_TRUE(WaitForConsole("val x : int = 2"));
@@ -150,7 +140,7 @@ TEST_F(Typing, BackspaceJoinsLinesAndEnterSendsWhatIsShown) {
     PressEnter();
     TypeText("+ 3;;");
     // Caret to the start of the second line and join it to the first.
-    PlaceCaret(static_cast<int>(SendMessageA(Console(), EM_LINEINDEX, InputAnchorLine + 1, 0)));
+    PlaceCaret(LineIndex(Console(), InputAnchorLine + 1));
     SendMessageA(Console(), WM_CHAR, '\b', 1);
     EXPECT_NE(std::string::npos, ConsoleTextNow().find("# let y =  2\r\n  + 3;;"));
     PressEnter();
@@ -162,7 +152,7 @@ TEST_F(Typing, PasteIsReadBackWithoutSending) {
     ASSERT_TRUE(PutTextOnClipboard("let z =\r\n  4;;"));
     SendMessageA(Console(), WM_PASTE, 0, 0);
     Pump(300);
-    EXPECT_EQ((std::vector<std::string>{"let z =", "  4;;"}), Mirror());
+    EXPECT_EQ((std::vector<std::string>{"let z =", "  4;;"}), InputLines());
     EXPECT_EQ(nullptr, History);
     EXPECT_NE(std::string::npos, ConsoleTextNow().find("# let z =\r\n  4;;"));
 }
@@ -179,7 +169,7 @@ TEST_F(Typing, ShiftInsertAndCtrlVPasteATwoLinePhraseThatEnterSends) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(PutTextOnClipboard("let p =\n  7;;"));
         c.paste();
-        EXPECT_EQ((std::vector<std::string>{"let p =", "  7;;"}), Mirror());
+        EXPECT_EQ((std::vector<std::string>{"let p =", "  7;;"}), InputLines());
         EXPECT_TRUE(EndsWith(ConsoleTextNow(), "# let p =\r\n  7;;")) << ConsoleTextNow();
         EXPECT_EQ("let p =\r\n  7;;\r\nval p : int = 7\r\n# ", Answer({}));
     }
@@ -335,7 +325,7 @@ TEST_F(Typing, AHundredKilobytePasteStandsWholeAndSendsNothing) {
     ASSERT_TRUE(PutTextOnClipboard(text));
     size_t before = ConsoleTextNow().size();
     PressShiftKey(VK_INSERT);
-    std::vector<std::string> lines = Mirror();
+    std::vector<std::string> lines = InputLines();
     EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1, lines.size());
     EXPECT_EQ("let v0 = 0 (* pasted *);;", lines.front());
     Pump(300);

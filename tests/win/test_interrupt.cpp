@@ -37,14 +37,6 @@ BOOL WINAPI CountEvent(DWORD event) {
     return FALSE;
 }
 
-void Command(int id) {
-    SendMessageA(FrameWindow, WM_COMMAND, static_cast<WPARAM>(id), 0);
-}
-
-std::string StatusText() {
-    return WindowText(StatusBar);
-}
-
 // Ctrl+key as the message loop delivers it: the key, then the character it translates to.
 void PressCtrlChord(WPARAM key) {
     HoldCtrl(true);

@@ -8,6 +8,7 @@
 #include "console/kept_text.h"
 #include "console/output_scan.h"
 #include "console/transcript.h"
+#include "ground/edit_control.h"
 
 #include "tests/win/real_toplevel.h"
 
@@ -105,8 +106,7 @@ TEST_F(Output, SelectionInOlderTextSurvivesArrivingOutput) {
     Pump(200);
     DWORD start = 0;
     DWORD end = 0;
-    SendMessageA(Console(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
+    ConsoleSelection(&start, &end);
     EXPECT_EQ(static_cast<DWORD>(from), start);
     EXPECT_EQ(static_cast<DWORD>(to), end);
     std::string text = ConsoleTextNow();
@@ -126,7 +126,7 @@ TEST_F(Output, TypeAheadStandsAfterTheNewPromptAndIsSentByTheNextEnter) {
     ASSERT_TRUE(WaitForConsole("- : int = 7\r\n# 8;;", 30000, before.size())) << ConsoleTextNow();
     EXPECT_TRUE(PromptShown);
     EXPECT_EQ(before + "wait 1.5; 7;;\r\n- : int = 7\r\n# 8;;", ConsoleTextNow());
-    int lines = static_cast<int>(SendMessageA(Console(), EM_GETLINECOUNT, 0, 0));
+    int lines = LineCount(Console());
     EXPECT_EQ(lines - 1, InputAnchorLine);
     PressEnter();
     ASSERT_TRUE(WaitForConsole("- : int = 8\r\n# ", 30000, before.size())) << ConsoleTextNow();

@@ -23,10 +23,6 @@ namespace {
 
 constexpr DWORD Patience = 30000;
 
-std::string StatusText() {
-    return WindowText(StatusBar);
-}
-
 // Empties the input area (an error puts the phrase back there).
 void ClearInputArea() {
     SendMessageA(Console(), EM_SETSEL, static_cast<WPARAM>(OutputEnd), -1);
@@ -47,7 +43,7 @@ TEST(Restart, FromTheMenuAndByCtrlF6KeepsTheConsoleAndDropsTheDefinitions) {
         const char* name;
         std::function<void()> ask;
     } ways[] = {
-        {"menu", [] { SendMessageA(FrameWindow, WM_COMMAND, IDM_RESTART, 0); }},
+        {"menu", [] { Command(IDM_RESTART); }},
         {"Ctrl+F6",
          [] {
              // As the message loop does: the frame's table has the key first.
@@ -77,8 +73,7 @@ TEST(Restart, FromTheMenuAndByCtrlF6KeepsTheConsoleAndDropsTheDefinitions) {
             shown + "\r\n--- toplevel restarted ---\r\n" + OcamlBanner() + "kept;;";
         ASSERT_TRUE(WaitFor([&] { return ConsoleTextNow() == expected; }, Patience))
             << ConsoleTextNow().substr(shown.size());
-        EXPECT_TRUE(WaitFor([] { return WindowText(StatusBar) == "Ready"; }, Patience))
-            << StatusText();
+        EXPECT_TRUE(WaitFor([] { return StatusText() == "Ready"; }, Patience)) << StatusText();
         std::vector<DWORD> now = ProcessesNamed("ocaml.exe");
         ASSERT_EQ(1u, now.size());
         EXPECT_NE(old[0], now[0]) << "the old toplevel still runs";
@@ -119,7 +114,7 @@ TEST(Restart, TextQueuedForTheOldToplevelIsDropped) {
     ASSERT_TRUE(WaitFor([&] { return ReadTextFile(log) == "first\n"; }, Patience));
     for (int i = 0; i < 200; ++i)
         SendToInterpreter((std::string(1000, 'x') + "\n").c_str());
-    SendMessageA(FrameWindow, WM_COMMAND, IDM_RESTART, 0);
+    Command(IDM_RESTART);
     ASSERT_TRUE(
         WaitForConsole("--- toplevel restarted ---\r\nStandin version 1\r\n\r\n# ", Patience))
         << ConsoleTextNow();

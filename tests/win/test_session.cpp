@@ -10,6 +10,7 @@
 #include "console/output_scan.h"
 #include "console/transcript.h"
 #include "console/transcript_file.h"
+#include "ground/edit_control.h"
 #include "interp/interp.h"
 #include "console/poll_timing.h"
 #include "console/poll.h"
@@ -24,24 +25,6 @@
 #include <string>
 
 namespace {
-
-// The stand-in's "flood N TAG".
-std::string Flood(size_t size, const std::string& tag) {
-    std::string text;
-    text.reserve(size + 64);
-    for (int line = 1; text.size() < size; ++line) {
-        char bytes[96];
-        std::snprintf(bytes, sizeof bytes, "%s%06d abcdefghijklmnopqrstuvwxyz\r\n", tag.c_str(),
-                      line);
-        text += bytes;
-    }
-    text.resize(size);
-    return text;
-}
-
-int LineCount() {
-    return static_cast<int>(SendMessageA(Console(), EM_GETLINECOUNT, 0, 0));
-}
 
 // Everything the session shows: kept text and console, as byte counts.
 int64_t SessionBytes() {
@@ -69,7 +52,7 @@ TEST(ConsoleBound, FloodsTrimUnderTheBoundAndSaveWritesEveryLineOnceInOrder) {
     for (size_t i = 0; i < sizeof floods / sizeof floods[0]; ++i) {
         SCOPED_TRACE(floods[i].tag);
         SendToInterpreter(("<" + std::to_string(i) + ">").c_str());
-        session += Flood(floods[i].size, floods[i].tag);
+        session += StandinFlood(floods[i].size, floods[i].tag);
         ASSERT_TRUE(WaitFor(
             [&] { return SessionBytes() == static_cast<int64_t>(session.size()) + 3; }, 30000))
             << SessionBytes();
@@ -85,7 +68,7 @@ TEST(ConsoleBound, FloodsTrimUnderTheBoundAndSaveWritesEveryLineOnceInOrder) {
     std::string text = ConsoleTextNow();
     EXPECT_LE(text.size(), static_cast<size_t>(ConsoleTextLimit));
     EXPECT_TRUE(PromptShown);
-    EXPECT_EQ(LineCount() - 1, InputAnchorLine) << "the prompt's line";
+    EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine) << "the prompt's line";
     EXPECT_EQ(static_cast<int>(text.size()) - 3, OutputEnd);
     TypeText("d");
     EXPECT_EQ("\r\n# abcd", ConsoleTextNow().substr(ConsoleTextNow().size() - 8));
@@ -114,7 +97,7 @@ TEST(ConsoleBound, WithoutATemporaryFileOutputShowsAndSaveSaysWhatWasLost) {
     SetEnvironmentVariableA("TMP", missing.c_str());
     SetEnvironmentVariableA("TEMP", missing.c_str());
     SendToInterpreter("go");
-    const std::string session = "OCaml\r\n# " + Flood(size, "f") + "\r\n# ";
+    const std::string session = "OCaml\r\n# " + StandinFlood(size, "f") + "\r\n# ";
     ASSERT_TRUE(
         WaitFor([&] { return SessionBytes() == static_cast<int64_t>(session.size()); }, 30000))
         << SessionBytes();

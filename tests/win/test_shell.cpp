@@ -92,7 +92,7 @@ TEST_F(Shell, ClosedTranscriptLeavesTicksCommandsAndSaveHarmless) {
     Pump(300); // poll ticks with no transcript window
     EXPECT_EQ(nullptr, GetTranscriptEdit());
     for (int command : {IDM_GC, IDM_UNDO, IDM_COPY, IDM_CUT, IDM_DELETE, IDM_PASTE})
-        SendMessageA(FrameWindow, WM_COMMAND, static_cast<WPARAM>(command), 0);
+        Command(command);
     Pump(200);
     EXPECT_TRUE(IsWindow(FrameWindow));
 

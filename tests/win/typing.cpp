@@ -3,8 +3,6 @@
 
 #include "tests/win/program.h"
 
-#include <cstring>
-
 void TypeText(const std::string& text) {
     for (unsigned char c : text)
         SendMessageA(Console(), WM_CHAR, c, 1);
@@ -57,29 +55,4 @@ void PressCtrlV() {
     SendMessageA(Console(), WM_CHAR, 22, 1);
     SendMessageA(Console(), WM_KEYUP, 'V', 0xC0000001);
     HoldCtrl(false);
-}
-
-bool PutTextOnClipboard(const std::string& text) {
-    if (!OpenClipboard(nullptr))
-        return false;
-    EmptyClipboard();
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    std::memcpy(GlobalLock(data), text.c_str(), text.size() + 1);
-    GlobalUnlock(data);
-    SetClipboardData(CF_TEXT, data);
-    CloseClipboard();
-    return true;
-}
-
-std::string ClipboardText() {
-    std::string text;
-    if (!OpenClipboard(nullptr))
-        return text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* bytes = static_cast<const char*>(GlobalLock(data)))
-            text = bytes;
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
 }

@@ -1,9 +1,11 @@
 // Typing into the console as the keyboard would: WM_CHAR for characters, WM_KEYDOWN and
-// WM_KEYUP for keys, Ctrl and Shift held through the thread's keyboard state; and text put on
-// the clipboard for a paste.
+// WM_KEYUP for keys, Ctrl and Shift held through the thread's keyboard state (the clipboard's
+// text for a paste is put there with harness.h).
 #pragma once
 
 #include <windows.h>
+
+#include "tests/win/harness.h"
 
 #include <string>
 
@@ -18,7 +20,4 @@ void PressCtrlKey(WPARAM key);
 void PressShiftKey(WPARAM key);
 // Ctrl+V as the keyboard gives it: the key and the character 22, with Ctrl held.
 void PressCtrlV();
-// The clipboard then holds `text` as CF_TEXT; false when it could not be opened.
-bool PutTextOnClipboard(const std::string& text);
-// The clipboard's CF_TEXT, or "" when it holds none or cannot be opened.
-std::string ClipboardText();
+// PutTextOnClipboard and ClipboardText are in harness.h.
