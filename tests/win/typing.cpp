@@ -15,7 +15,7 @@ void PressKey(WPARAM key) {
 
 void PressEnter() {
     SendMessageA(Console(), WM_CHAR, '\r', 1);
-    Pump(50); // the posted MSG_LINE_ENTERED is handled by the message loop
+    Pump(50); // what the phrase sent brings back comes in through the poll
 }
 
 namespace {
