@@ -1,6 +1,6 @@
-// Start-up in its fixed order, the message loop and shutdown. The program reads no
-// command line; it owns a hidden console that the interpreter shares, so that Ctrl+C raised
-// on it by the Interrupt command reaches the interpreter.
+// Start-up in its fixed order, the message loop and shutdown. The program owns a hidden
+// console that the interpreter shares, so that Ctrl+C raised on it by the Interrupt command
+// reaches the interpreter. The files named on the command line are given by WinMain.
 #include "shell/startup.h"
 
 #include "appearance/appearance.h"
