@@ -5,6 +5,7 @@
 // full pipe never holds up the user-interface thread, which polls the gathered output, queues
 // text and raises the interrupt.
 #include "interp/fault_answer.h"
+#include "interp/interrupt_pace.h"
 #include "interp/interp.h"
 #include "ground/app_window.h"
 #include "ground/errors.h"
@@ -269,9 +270,59 @@ void CALLBACK SendWakeBlank(HWND, UINT, UINT_PTR timer, DWORD) {
     SendToInterpreter(" ");
 }
 
+// The interrupts asked for and when the last went; user-interface thread only, as are the
+// timers below.
+InterruptPace Pace;
+UINT_PTR HeldInterruptTimer;
+
 bool InterpreterRunning() {
     HANDLE process = InterpreterShutdownHandle;
     return process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+}
+
+// Ctrl+C for group 0, every process on the console: the interpreter and this program, whose
+// handler keeps it running. Wine refuses the break event; OCaml 5 dies of it. The blank that
+// wakes a reading interpreter follows.
+void RaiseInterrupt() {
+    if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) &&
+        !GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) {
+        char message[1024];
+        std::snprintf(message, sizeof message, "GenerateConsole failed: %lu\n", GetLastError());
+        MessageBoxA(nullptr, message, "Ocaml", MB_OK);
+    }
+    NoteInterruptRaised(&Pace, GetTickCount());
+    if (!SetTimer(nullptr, 0, WakeDelayMilliseconds, SendWakeBlank))
+        SendToInterpreter(" ");
+}
+
+void CALLBACK RaiseHeldInterrupt(HWND, UINT, UINT_PTR timer, DWORD);
+
+// The next held interrupt goes in `milliseconds` (at least one), unless its timer runs.
+void HoldInterrupts(uint32_t milliseconds) {
+    if (HeldInterruptTimer)
+        return;
+    HeldInterruptTimer = SetTimer(nullptr, 0, milliseconds ? milliseconds : 1, RaiseHeldInterrupt);
+    if (!HeldInterruptTimer)
+        Pace.held = 0; // no timer to wait with: those held are dropped rather than raised at once
+}
+
+void CALLBACK RaiseHeldInterrupt(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    HeldInterruptTimer = 0;
+    if (Pace.held <= 0)
+        return;
+    if (!InterpreterRunning()) {
+        Pace.held = 0;
+        return;
+    }
+    uint32_t wait = InterruptWait(Pace, GetTickCount());
+    if (wait == 0) {
+        --Pace.held;
+        RaiseInterrupt();
+        wait = InterruptSpacingMilliseconds;
+    }
+    if (Pace.held > 0)
+        HoldInterrupts(wait);
 }
 
 // Starts the thread of one run.
@@ -310,6 +361,7 @@ int RestartInterpreter() {
     SendQueueClosed = false;
     InterpreterExitCode = STILL_ACTIVE;
     ResetStartupOutput();
+    Pace.held = 0; // meant for the run that ended
     BeginRun();
     return 1;
 }
@@ -352,16 +404,13 @@ void InterruptInterpreter() {
         SetStatusText("No toplevel is running: nothing to interrupt.", 0, 0);
         return;
     }
-    // Group 0 is every process on the console: the interpreter and this program, whose
-    // handler keeps it running. Wine refuses the break event; OCaml 5 dies of it.
-    if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) &&
-        !GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) {
-        char message[1024];
-        std::snprintf(message, sizeof message, "GenerateConsole failed: %lu\n", GetLastError());
-        MessageBoxA(nullptr, message, "Ocaml", MB_OK);
+    uint32_t wait = InterruptWait(Pace, GetTickCount());
+    if (Pace.held > 0 || wait > 0) {
+        ++Pace.held;
+        HoldInterrupts(wait);
+        return;
     }
-    if (!SetTimer(nullptr, 0, WakeDelayMilliseconds, SendWakeBlank))
-        SendToInterpreter(" ");
+    RaiseInterrupt();
 }
 
 void AwaitInterpreterEnd(DWORD milliseconds) {

@@ -120,8 +120,10 @@ void ResetStartupOutput();
 void ReportEndAtStartup();
 
 // Raises Ctrl+C on the console shared with the interpreter (Ctrl+Break only when that
-// fails), then, a moment later, sends one blank. With no interpreter running it only says
-// so in the status bar.
+// fails), then, a moment later, sends one blank. One asked for within
+// InterruptSpacingMilliseconds of the last one raised is held and raised, with its blank,
+// once that time has passed (interrupt_pace.h); a restart drops those held. With no
+// interpreter running it only says so in the status bar. User-interface thread.
 void InterruptInterpreter();
 
 // At shutdown, after the quit directive: gives the interpreter up to `milliseconds` to end,
