@@ -2,7 +2,8 @@
 # As a user: stop a phrase that loops for ever with Ctrl+Break, with Ctrl+C while nothing is
 # selected and with Workspace > Interrupt, each time seeing "Interrupted." and getting the
 # next phrase answered; Ctrl+C with a selection copies and lets the loop run, Ctrl+Break
-# does not copy; Exit right after an interrupt still ends the program.
+# does not copy; three Ctrl+Break at once do no harm; Exit right after an interrupt still ends
+# the program.
 # Usage: interrupt.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
 . "$(dirname "$0")/common.sh" "${1:-}"
 
@@ -58,6 +59,13 @@ xdotool mousemove --window "$frame" 300 200 click 1
 xdotool key alt Right Right Right Down i
 answer 3 '3+4;;' '- : int = 7'
 
+# Ctrl+Break three times at once: the toplevel survives them all and answers after them.
+start_loop
+xdotool key --delay 0 ctrl+Break ctrl+Break ctrl+Break
+sleep 1.5 # the three have all gone by now, each with its blank
+answer 4 '4+5;;' '- : int = 9'
+interrupted=$(interruptions)
+
 # Ctrl+Break with a word selected interrupts and copies nothing; Exit right after it, the
 # question answered Yes.
 start_loop
@@ -66,7 +74,7 @@ read -r x y < <(wine "$build/probe.exe" where version 2>/dev/null </dev/null) ||
 xdotool mousemove "$x" "$y" click --repeat 2 --delay 100 1
 sleep 0.5
 xdotool key ctrl+Break
-poll at_least_interrupted 4 || fail "Ctrl+Break with a selection did not interrupt"
+poll at_least_interrupted $((interrupted + 1)) || fail "Ctrl+Break with a selection did not interrupt"
 copied || fail "Ctrl+Break copied: [$(wine "$build/probe.exe" clipboard 2>&1 </dev/null)]"
 xdotool key ctrl+q
 poll window_named '^Ocaml$' || fail "no quit question"
@@ -74,4 +82,4 @@ xdotool key Return
 ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 patience=10 poll ended || fail "the program did not end after Exit"
 program_pid=
-echo "interrupted by Ctrl+Break, Ctrl+C and the menu; Ctrl+C with a selection copied"
+echo "interrupted by Ctrl+Break, Ctrl+C, the menu and three Ctrl+Break at once; Ctrl+C with a selection copied"
