@@ -71,7 +71,7 @@ char* ReadWholeLine(HWND edit, int line, int* length) {
     char* text = static_cast<char*>(CheckedAlloc(size + 2));
     int copied = 0;
     if (start < 0) {
-        copied = 0;
+        // no such line: an empty text
     } else if (size <= LongestGetLine) {
         copied = ReadLineInto(edit, line, text, size);
     } else {

@@ -270,9 +270,10 @@ void CALLBACK SendWakeBlank(HWND, UINT, UINT_PTR timer, DWORD) {
     SendToInterpreter(" ");
 }
 
-// The interrupts asked for and when the last went; user-interface thread only, as are the
-// timers below.
+// When the last interrupt went, and those asked for that wait their turn; user-interface
+// thread only, as are the timers below.
 InterruptPace Pace;
+int HeldInterrupts;
 UINT_PTR HeldInterruptTimer;
 
 bool InterpreterRunning() {
@@ -302,26 +303,27 @@ void HoldInterrupts(uint32_t milliseconds) {
     if (HeldInterruptTimer)
         return;
     HeldInterruptTimer = SetTimer(nullptr, 0, milliseconds ? milliseconds : 1, RaiseHeldInterrupt);
+    // No timer to wait with: those held are dropped rather than raised at once.
     if (!HeldInterruptTimer)
-        Pace.held = 0; // no timer to wait with: those held are dropped rather than raised at once
+        HeldInterrupts = 0;
 }
 
 void CALLBACK RaiseHeldInterrupt(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     HeldInterruptTimer = 0;
-    if (Pace.held <= 0)
+    if (HeldInterrupts <= 0)
         return;
     if (!InterpreterRunning()) {
-        Pace.held = 0;
+        HeldInterrupts = 0;
         return;
     }
     uint32_t wait = InterruptWait(Pace, GetTickCount());
     if (wait == 0) {
-        --Pace.held;
+        --HeldInterrupts;
         RaiseInterrupt();
         wait = InterruptSpacingMilliseconds;
     }
-    if (Pace.held > 0)
+    if (HeldInterrupts > 0)
         HoldInterrupts(wait);
 }
 
@@ -361,7 +363,7 @@ int RestartInterpreter() {
     SendQueueClosed = false;
     InterpreterExitCode = STILL_ACTIVE;
     ResetStartupOutput();
-    Pace.held = 0; // meant for the run that ended
+    HeldInterrupts = 0; // meant for the run that ended
     BeginRun();
     return 1;
 }
@@ -405,8 +407,8 @@ void InterruptInterpreter() {
         return;
     }
     uint32_t wait = InterruptWait(Pace, GetTickCount());
-    if (Pace.held > 0 || wait > 0) {
-        ++Pace.held;
+    if (HeldInterrupts > 0 || wait > 0) {
+        ++HeldInterrupts;
         HoldInterrupts(wait);
         return;
     }

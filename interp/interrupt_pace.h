@@ -12,7 +12,6 @@ constexpr uint32_t InterruptSpacingMilliseconds = 300;
 struct InterruptPace {
     bool raisedBefore;   // false until the first interrupt is raised
     uint32_t lastRaised; // its millisecond tick, which wraps around
-    int32_t held;        // asked for, waiting their turn
 };
 
 // The milliseconds from tick `now` until the next interrupt may be raised; 0 when at once.

@@ -25,7 +25,7 @@ TEST(InterruptPace, WaitsUntilTheSpacingHasPassed) {
         {"after the wrap, long after", true, 0xFFFFFF00u, 0x00001000u, 0},
     };
     for (const Case& c : cases) {
-        InterruptPace pace = {c.raisedBefore, c.lastRaised, 0};
+        InterruptPace pace = {c.raisedBefore, c.lastRaised};
         EXPECT_EQ(c.wait, InterruptWait(pace, c.now)) << c.name;
     }
 }

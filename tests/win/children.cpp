@@ -13,14 +13,19 @@
 
 namespace {
 
-// Sends "#quit;;" to the interpreter once its first prompt stands in the console.
-DWORD WINAPI QuitWhenPrompted(LPVOID) {
+// From a second thread: until the console exists and its first prompt stands in it.
+void WaitForFirstPrompt() {
     WaitFor(
         [] {
             HWND edit = GetTranscriptEdit();
             return edit && EndsWithPromptMark(ConsoleText(edit));
         },
         30000);
+}
+
+// Sends "#quit;;" to the interpreter once its first prompt stands in the console.
+DWORD WINAPI QuitWhenPrompted(LPVOID) {
+    WaitForFirstPrompt();
     SendToInterpreter("#quit;;\n");
     return 0;
 }
@@ -28,12 +33,7 @@ DWORD WINAPI QuitWhenPrompted(LPVOID) {
 // Once the first prompt stands in the console, queues KESTRUNE_TEST_SEND and a line feed,
 // KESTRUNE_TEST_COPIES times (once by default), from this second thread.
 DWORD WINAPI SendWhenPrompted(LPVOID) {
-    WaitFor(
-        [] {
-            HWND edit = GetTranscriptEdit();
-            return edit && EndsWithPromptMark(ConsoleText(edit));
-        },
-        30000);
+    WaitForFirstPrompt();
     const char* text = std::getenv("KESTRUNE_TEST_SEND");
     const char* copies = std::getenv("KESTRUNE_TEST_COPIES");
     std::string line = std::string(text ? text : "") + "\n";
@@ -45,12 +45,7 @@ DWORD WINAPI SendWhenPrompted(LPVOID) {
 // Once the first prompt stands in the console, writes the History as it was loaded, one
 // entry a line, newest first, to KESTRUNE_TEST_HISTORY_OUT.
 DWORD WINAPI DumpHistoryWhenPrompted(LPVOID) {
-    WaitFor(
-        [] {
-            HWND edit = GetTranscriptEdit();
-            return edit && EndsWithPromptMark(ConsoleText(edit));
-        },
-        30000);
+    WaitForFirstPrompt();
     std::string dump;
     for (int32_t i = 0; i < HistoryCount(History); ++i) {
         char* text = HistoryText(History, i);
