@@ -29,9 +29,27 @@ bool HistoryPaths(std::string* folder, std::string* path) {
 
 enum class FileRead { Missing, Read, Unreadable };
 
+// Another run renaming its saved file into place holds the file open for delete for a
+// moment, and another program may be reading it: a file busy so is waited for, up to about
+// two seconds, rather than taken for damaged or left unsaved.
+constexpr int BusyTries = 40;
+constexpr DWORD BusyPauseMilliseconds = 50;
+
+bool IsBusy(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+}
+
 FileRead ReadWholeFile(const std::string& path, std::string* text) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Shared for delete, so that a run saving at the same moment can still rename over it.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int tries = 1;; ++tries) {
+        file = CreateFileA(path.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || !IsBusy(GetLastError()) || tries == BusyTries)
+            break;
+        Sleep(BusyPauseMilliseconds);
+    }
     if (file == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
@@ -136,7 +154,14 @@ void SaveHistoryFile() {
     bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
               written == text.size() && FlushFileBuffers(file);
     CloseHandle(file);
-    if (!ok ||
-        !MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (ok)
+        for (int tries = 1;; ++tries) {
+            ok = MoveFileExA(temporary, path.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+            if (ok || !IsBusy(GetLastError()) || tries == BusyTries)
+                break;
+            Sleep(BusyPauseMilliseconds);
+        }
+    if (!ok)
         DeleteFileA(temporary);
 }

@@ -102,15 +102,19 @@ bool WriteTextFile(const std::string& path, const std::string& bytes) {
 }
 
 std::string ReadTextFile(const std::string& path) {
+    // Shared for delete too: a file just renamed into place (MoveFile) is still held open for
+    // delete for a moment, and fopen would fail on it.
     std::string bytes;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return bytes;
     char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    DWORD n = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &n, nullptr) && n > 0)
         bytes.append(chunk, n);
-    std::fclose(file);
+    CloseHandle(file);
     return bytes;
 }
 

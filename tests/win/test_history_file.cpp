@@ -7,8 +7,10 @@
 #include "tests/win/typing.h"
 
 #include "console/transcript.h"
+#include "input/history.h"
 #include "input/history_file.h"
 #include "input/input_editor.h"
+#include "input/line_list.h"
 #include "input/phrase.h"
 #include "interp/interp.h"
 
@@ -145,6 +147,54 @@ TEST_F(HistoryFile, DamagedFileIsSetAsideAndNeverFatal) {
     ASSERT_TRUE(run.Close());
     EXPECT_EQ(std::string(HistoryFileHeader) + "\r\n1+2;;\r\n\r\n", ReadTextFile(HistoryPath()));
     EXPECT_EQ(damaged, ReadTextFile(aside)) << "the damaged file was overwritten";
+}
+
+// Another run renaming its saved file into place holds it open for delete for a moment: the
+// file is read, not taken for damaged and set aside.
+TEST_F(HistoryFile, FileHeldOpenForDeleteIsLoadedNotSetAside) {
+    CreateDirectoryA((AppData() + "\\Kestrune").c_str(), nullptr);
+    ASSERT_TRUE(WriteTextFile(HistoryPath(), FormatHistoryFile({{"held;;"}})));
+    HANDLE held = CreateFileA(HistoryPath().c_str(), GENERIC_READ | DELETE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    ProgramRun run;
+    bool started = run.Start();
+    CloseHandle(held);
+    ASSERT_TRUE(started);
+    EXPECT_EQ("held;;\n", run.Loaded());
+    EXPECT_FALSE(FileExists((HistoryPath() + ".damaged").c_str()));
+    ASSERT_TRUE(run.Close());
+}
+
+HANDLE Reader;
+
+DWORD WINAPI CloseReaderSoon(LPVOID) {
+    Sleep(400);
+    CloseHandle(Reader);
+    return 0;
+}
+
+// A reader that does not share delete keeps the saved file from being renamed into place
+// until it lets go: the save waits for it instead of dropping this run's phrases.
+TEST_F(HistoryFile, SaveWaitsForAReaderToLetGo) {
+    CreateDirectoryA((AppData() + "\\Kestrune").c_str(), nullptr);
+    ASSERT_TRUE(WriteTextFile(HistoryPath(), FormatHistoryFile({{"old;;"}})));
+    Reader = CreateFileA(HistoryPath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, Reader);
+    HANDLE letGo = CreateThread(nullptr, 0, CloseReaderSoon, nullptr, 0, nullptr);
+    LineList* phrase = NewLineList();
+    AppendLine(phrase, "new;;");
+    ASSERT_TRUE(PushHistory(&History, phrase));
+    SaveHistoryFile();
+    WaitForSingleObject(letGo, INFINITE);
+    CloseHandle(letGo);
+    HistoryPhrases back;
+    ASSERT_TRUE(ParseHistoryFile(ReadTextFile(HistoryPath()), &back));
+    ASSERT_EQ(2u, back.size());
+    EXPECT_EQ("old;;", back[0][0]);
+    EXPECT_EQ("new;;", back[1][0]);
 }
 
 // In the program itself: a loaded phrase is what Ctrl+P brings back.
