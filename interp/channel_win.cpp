@@ -55,8 +55,47 @@ struct InputWriter {
 // the user-interface thread when the run is over.
 std::atomic<InputWriter*> Writer{nullptr};
 // Set by the user-interface thread when the quit directive is queued: nothing may follow it.
-// Cleared by it at a restart; read by it alone, atomic like the run's other flags.
+// Cleared by it when text is carried to the next run; read by it alone, atomic like the
+// run's other flags.
 std::atomic<bool> SendQueueClosed{false};
+
+// Text sent while no run takes input (a restart is under way: the old toplevel was told to
+// quit, or the next one is being started) is kept here for the next run, whose writer starts
+// with it. Under CarriedLock: the user-interface thread turns carrying on and appends; the
+// next run's interpreter thread takes the text and turns carrying off as it publishes its
+// writer, so nothing sent in between is lost or reordered.
+SRWLOCK CarriedLock = SRWLOCK_INIT;
+bool CarryingInput;
+std::string CarriedInput;
+
+// From now until the next run takes input, sent text is kept for it. User-interface thread.
+void CarryInput() {
+    AcquireSRWLockExclusive(&CarriedLock);
+    if (!CarryingInput) {
+        CarryingInput = true;
+        SendQueueClosed = false; // the next run's queue is open
+    }
+    ReleaseSRWLockExclusive(&CarriedLock);
+}
+
+// Publishes the run's writer, with the text kept for it queued. Interpreter thread.
+void PublishWriter(InputWriter* writer) {
+    AcquireSRWLockExclusive(&CarriedLock);
+    EnterCriticalSection(&writer->lock);
+    writer->queue.swap(CarriedInput);
+    CarriedInput.clear();
+    if (!writer->queue.empty())
+        SetEvent(writer->signal);
+    LeaveCriticalSection(&writer->lock);
+    Writer = writer;
+    PipesReady = true;
+    CarryingInput = false;
+    ReleaseSRWLockExclusive(&CarriedLock);
+}
+
+// Set by the interpreter thread when its run could not start a toplevel (it then ends without
+// an exit notice); cleared by the user-interface thread as it begins a run.
+std::atomic<bool> StartFailed{false};
 
 // A second handle on the interpreter process for the shutdown wait; the interpreter thread
 // closes its own handle as soon as the process ends. Written by the interpreter thread once
@@ -193,17 +232,19 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
 
-    if (!CreatePipe(&StdoutPipe.read, &StdoutPipe.write, &security, PipeBufferSize))
+    if (!CreatePipe(&StdoutPipe.read, &StdoutPipe.write, &security, PipeBufferSize) ||
+        !CreatePipe(&StdinPipe.read, &StdinPipe.write, &security, PipeBufferSize)) {
+        StartFailed = true;
         return 0;
-    if (!CreatePipe(&StdinPipe.read, &StdinPipe.write, &security, PipeBufferSize))
-        return 0;
+    }
     // The writer's end must not reach the interpreter, or its input would never end.
     SetHandleInformation(StdinPipe.write, HANDLE_FLAG_INHERIT, 0);
     InputWriter* writer = StartInputWriter(StdinPipe.write);
-    if (!writer)
+    if (!writer) {
+        StartFailed = true;
         return 0;
-    Writer = writer;
-    PipesReady = true;
+    }
+    PublishWriter(writer);
 
     startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
@@ -228,6 +269,8 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
         char message[1024];
         std::snprintf(message, sizeof message, "Impossible to start ocaml.exe in:\n%s",
                       InterpreterExe);
+        // Before the box, which waits for the user: a restart asked for meanwhile starts anew.
+        StartFailed = true;
         ShowError(message);
         return 0;
     }
@@ -327,8 +370,10 @@ void CALLBACK RaiseHeldInterrupt(HWND, UINT, UINT_PTR timer, DWORD) {
         HoldInterrupts(wait);
 }
 
-// Starts the thread of one run.
+// Starts the thread of one run; what is sent until it takes input is kept for it.
 void BeginRun() {
+    StartFailed = false;
+    CarryInput();
     HANDLE thread = CreateThread(nullptr, 0, InterpreterThread, FrameWindow, 0, nullptr);
     if (thread)
         CloseHandle(thread);
@@ -360,7 +405,6 @@ int RestartInterpreter() {
     InterpreterProcess = {};
     HANDLE shutdownHandle = InterpreterShutdownHandle.exchange(nullptr);
     CloseIfOpen(&shutdownHandle);
-    SendQueueClosed = false;
     InterpreterExitCode = STILL_ACTIVE;
     ResetStartupOutput();
     HeldInterrupts = 0; // meant for the run that ended
@@ -369,10 +413,19 @@ int RestartInterpreter() {
 }
 
 int SendToInterpreter(const char* text) {
+    size_t length = std::strlen(text);
+    AcquireSRWLockExclusive(&CarriedLock);
+    if (CarryingInput) {
+        bool taken = !SendQueueClosed;
+        if (taken)
+            CarriedInput.append(text, length);
+        ReleaseSRWLockExclusive(&CarriedLock);
+        return taken ? static_cast<int>(length) : 0;
+    }
+    ReleaseSRWLockExclusive(&CarriedLock);
     InputWriter* writer = Writer;
     if (!PipesReady || SendQueueClosed || !writer)
         return 0;
-    size_t length = std::strlen(text);
     EnterCriticalSection(&writer->lock);
     writer->queue.append(text, length);
     SetEvent(writer->signal);
@@ -381,6 +434,9 @@ int SendToInterpreter(const char* text) {
 }
 
 void DropQueuedText() {
+    AcquireSRWLockExclusive(&CarriedLock);
+    CarriedInput.clear();
+    ReleaseSRWLockExclusive(&CarriedLock);
     InputWriter* writer = Writer;
     if (!PipesReady || !writer)
         return;
@@ -399,6 +455,14 @@ int SendQuitDirective() {
     int sent = SendToInterpreter("#quit;;\r\n\x1a");
     SendQueueClosed = true;
     return sent;
+}
+
+void CarryInputToNextRun() {
+    CarryInput();
+}
+
+bool InterpreterStartFailed() {
+    return StartFailed;
 }
 
 void InterruptInterpreter() {

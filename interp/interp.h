@@ -77,6 +77,10 @@ int StartInterpreter();
 // Returns 1.
 int RestartInterpreter();
 
+// Whether the current run could not start a toplevel (its error was shown and it ended
+// without MSG_INTERPRETER_EXITED). Any thread.
+bool InterpreterStartFailed();
+
 // Drops the text queued for the interpreter and not yet written.
 void DropQueuedText();
 
@@ -84,13 +88,19 @@ void DropQueuedText();
 void EndInterpreterNow();
 
 // Queues the text (without its NUL) for the interpreter's input and returns at once; texts
-// reach the interpreter in the order queued. Returns the bytes queued, 0 when the pipe does
-// not exist yet or the quit directive has been queued.
+// reach the interpreter in the order queued. While a run is being started, or after
+// CarryInputToNextRun, the text is kept for the next run and reaches it first. Returns the
+// bytes queued, 0 when the quit directive has been queued.
 int SendToInterpreter(const char* text);
 
 // Queues the quit directive as the last text the interpreter receives: later texts are
 // refused. Returns the bytes queued, 0 when nothing could be sent.
 int SendQuitDirective();
+
+// After the quit directive of a restart: what is sent from now on is kept for the next run
+// (RestartInterpreter's) instead of refused; DropQueuedText drops it too. User-interface
+// thread.
+void CarryInputToNextRun();
 
 // Takes everything the output reader has gathered since the last call into TakenOutput,
 // without waiting; returns the number of bytes taken, 0 when there was none.

@@ -8,7 +8,9 @@
 constexpr DWORD QuitGraceMilliseconds = 2000;
 
 // Restart: ends the toplevel as shutdown does and, once it has ended, starts a new one in the
-// same console. The status bar says "Restarting..." until the new prompt.
+// same console; text sent meanwhile goes to the new one. When no toplevel could be started,
+// a new one is started at once. The status bar says "Restarting..." until the new prompt, or
+// "No toplevel is running." when the new one could not be started either.
 void RestartToplevel();
 // The frame's timer `id` went off (the restart's grace time).
 void OnRestartTimer(UINT_PTR id);

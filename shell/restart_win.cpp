@@ -23,12 +23,20 @@ constexpr UINT_PTR RestartGraceTimer = 1;
 void RestartToplevel() {
     if (RestartAsked)
         return;
-    RestartAsked = true;
     Restarting = true;
     SetStatusText("Restarting...", 0, 0);
-    // What the old toplevel has not taken yet is not meant for the new one.
+    // No toplevel could be started: there is none to end, the next one starts at once.
+    if (InterpreterStartFailed()) {
+        NoteToplevelRestarted(RestartLine);
+        RestartInterpreter();
+        return;
+    }
+    RestartAsked = true;
+    // What the old toplevel has not taken yet is not meant for the new one; what the user
+    // sends from now on is.
     DropQueuedText();
     SendQuitDirective();
+    CarryInputToNextRun();
     SetTimer(FrameWindow, RestartGraceTimer, QuitGraceMilliseconds, nullptr);
 }
 
@@ -70,5 +78,8 @@ void NoteRunProgress() {
     if (Restarting && ToplevelPrompted) {
         Restarting = false;
         SetStatusText("Ready", 0, 0);
+    } else if (Restarting && InterpreterStartFailed()) {
+        Restarting = false;
+        SetStatusText("No toplevel is running.", 0, 0);
     }
 }

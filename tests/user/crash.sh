@@ -3,7 +3,8 @@
 # with a new toplevel, under Wine's own debugger settings (winedbg started for a crash, its
 # dialog shown): the fault line and a new prompt appear, the next phrase is answered, and no
 # crashed toplevel or debugger is left. Then Ctrl+F6 starts a fresh toplevel in the same
-# console, where the earlier definition is gone.
+# console out of an endless loop; the earlier definition is gone there, and the new toplevel
+# answers the phrase typed right after Ctrl+F6.
 # Usage: crash.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
 . "$(dirname "$0")/common.sh" "${1:-}"
 
@@ -25,12 +26,19 @@ count=$(wine "$build/probe.exe" running ocaml.exe 2>/dev/null </dev/null | grep 
 [ "$count" -eq 1 ] || fail "$count toplevels run after the crash"
 wine "$build/probe.exe" running winedbg.exe >/dev/null 2>&1 </dev/null && fail "a debugger is left"
 
-xdotool key ctrl+F6
-wait_console "--- toplevel restarted ---" || fail "Ctrl+F6 did not restart: $(console_text)"
-wine "$build/probe.exe" wait-prompt 60000 >/dev/null 2>&1 </dev/null || fail "no prompt after Ctrl+F6"
-xdotool type --delay 30 'before;;'
+# Restart out of an endless loop: the old toplevel never reads its quit directive and is
+# ended after the grace time; the phrase typed at once, meanwhile, goes to the new one.
+xdotool type --delay 30 'while true do () done;;'
 xdotool key Return
-wait_console 'Unbound value' && console_text | grep -q 'Unbound value "\?before' || fail "the definition outlived the restart: $(console_text)"
+sleep 0.5
+xdotool key ctrl+F6
+xdotool type --delay 0 'before;;'
+xdotool key Return
+wait_console "--- toplevel restarted ---" || fail "Ctrl+F6 did not restart: $(console_text)"
+wait_console 'Unbound value' || fail "the phrase typed during the restart was not answered: $(console_text)"
+after=$(console_text | sed -n '/--- toplevel restarted ---/,$p')
+echo "$after" | grep -q 'Unbound value "\?before' || fail "the definition outlived the restart: $after"
+echo "$after" | grep -q -- '- : int = 42' && fail "the old toplevel answered the phrase: $after"
 count=$(wine "$build/probe.exe" running ocaml.exe 2>/dev/null </dev/null | grep -c ocaml.exe || true)
 [ "$count" -eq 1 ] || fail "$count toplevels run after the restart"
 echo "the crash and Ctrl+F6 each gave a new toplevel in the same console"

@@ -102,8 +102,8 @@ TEST(Restart, FromTheMenuAndByCtrlF6KeepsTheConsoleAndDropsTheDefinitions) {
 }
 
 // Text queued for the old toplevel, which does not read it (far more than the pipe holds),
-// goes nowhere: the new one gets only what is sent after the restart.
-TEST(Restart, TextQueuedForTheOldToplevelIsDropped) {
+// goes nowhere; what is sent while it is being ended goes to the new one, first.
+TEST(Restart, TextQueuedForTheOldToplevelIsDroppedAndTextSentMeanwhileGoesToTheNewOne) {
     std::string log = TempDir() + "\\input.log";
     SetEnvironmentVariableA("KESTRUNE_STANDIN_LOG", log.c_str());
     // The old one sleeps past the grace time: the restart has to end it.
@@ -115,6 +115,9 @@ TEST(Restart, TextQueuedForTheOldToplevelIsDropped) {
     for (int i = 0; i < 200; ++i)
         SendToInterpreter((std::string(1000, 'x') + "\n").c_str());
     Command(IDM_RESTART);
+    EXPECT_EQ(7, SendToInterpreter("during\n"));
+    Pump(500); // the old toplevel still sleeps, and is still to be ended
+    EXPECT_EQ(6, SendToInterpreter("later\n"));
     ASSERT_TRUE(
         WaitForConsole("--- toplevel restarted ---\r\nStandin version 1\r\n\r\n# ", Patience))
         << ConsoleTextNow();
@@ -122,7 +125,86 @@ TEST(Restart, TextQueuedForTheOldToplevelIsDropped) {
     EXPECT_EQ(1u, ProcessesNamed("standin.exe").size());
     SendToInterpreter("first\n");
     StopProgram();
-    EXPECT_EQ("first\nfirst\n#quit;;\r\n\x1a", ReadTextFile(log));
+    EXPECT_EQ("first\nduring\nlater\nfirst\n#quit;;\r\n\x1a", ReadTextFile(log));
+}
+
+// A phrase finished right after Restart, before the old toplevel has read its quit
+// directive, is answered by the new toplevel, once.
+TEST(Restart, APhraseSentDuringTheRestartIsAnsweredByTheNewToplevel) {
+    ASSERT_TRUE(StartProgram(OcamlExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    SubmitText("let old = 1;;");
+    ASSERT_TRUE(WaitForConsole("val old : int = 1\r\n# ", Patience));
+    size_t from = ConsoleTextNow().size();
+    Command(IDM_RESTART);
+    SubmitText("old + 41;;");
+    // OCaml 5 quotes the name; the failed phrase is put back after the prompt.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            std::string text = ConsoleTextNow();
+            size_t error = text.find("Error: Unbound value", from);
+            return error != std::string::npos && text.find("\r\n# ", error) != std::string::npos;
+        },
+        Patience))
+        << ConsoleTextNow();
+    std::string text = ConsoleTextNow();
+    size_t restarted = text.find("--- toplevel restarted ---", from);
+    ASSERT_NE(std::string::npos, restarted) << text.substr(from);
+    EXPECT_LT(restarted, text.find("Error: Unbound value", from)) << text.substr(from);
+    EXPECT_EQ(std::string::npos, text.find("- : int = 42", from)) << "the old toplevel answered";
+    EXPECT_EQ(text.find("Error:", from), text.rfind("Error:")) << text.substr(from);
+    ClearInputArea();
+    SubmitText("6 * 7;;");
+    EXPECT_TRUE(WaitForConsole("- : int = 42\r\n# ", Patience, from)) << text.substr(from);
+    StopProgram();
+}
+
+// With no toplevel started (the program was not runnable), Restart starts one at once, and
+// says so when that fails too, instead of waiting for a toplevel's end that never comes.
+TEST(Restart, WithNoToplevelStartedStartsOneAtOnce) {
+    // A folder by the name of the program.
+    std::string exe = TempDir() + "\\toplevel.exe";
+    ASSERT_TRUE(CreateDirectoryA(exe.c_str(), nullptr));
+    UseStandinScript("out        Standin version 1\\r\\n\\r\\n# \n");
+    DWORD ui = GetCurrentThreadId();
+    std::string shown;
+    // The error box comes from the interpreter thread; this thread answers it.
+    auto answerError = [&] {
+        HWND box = nullptr;
+        WaitFor(
+            [&] {
+                HWND any = FindWindowA("#32770", "Error");
+                if (any && GetWindowThreadProcessId(any, nullptr) != ui)
+                    box = any;
+                return box != nullptr;
+            },
+            Patience);
+        if (!box)
+            return false;
+        shown = MessageBoxText(box);
+        PressButton(box, IDOK);
+        return WaitFor([&] { return !IsWindow(box); }, Patience);
+    };
+    ASSERT_TRUE(StartProgram(exe));
+    ASSERT_TRUE(answerError());
+    EXPECT_EQ("Impossible to start ocaml.exe in:\n" + exe, shown);
+
+    Command(IDM_RESTART);
+    ASSERT_TRUE(answerError());
+    EXPECT_EQ("Impossible to start ocaml.exe in:\n" + exe, shown);
+    EXPECT_TRUE(WaitFor([] { return StatusText() == "No toplevel is running."; }, Patience))
+        << StatusText();
+
+    // Once there is a toplevel at the path, the next Restart starts it.
+    ASSERT_TRUE(RemoveDirectoryA(exe.c_str()));
+    ASSERT_TRUE(CopyFileA(StandinExe().c_str(), exe.c_str(), FALSE));
+    Command(IDM_RESTART);
+    EXPECT_TRUE(
+        WaitForConsole("--- toplevel restarted ---\r\nStandin version 1\r\n\r\n# ", Patience))
+        << ConsoleTextNow();
+    EXPECT_TRUE(WaitFor([] { return StatusText() == "Ready"; }, Patience)) << StatusText();
+    SubmitText("1;;");
+    StopProgram();
 }
 
 } // namespace
