@@ -38,6 +38,10 @@ int32_t FilterOutput(OutputScan* scan, const char* chunk, int32_t length, char* 
                 continue;
             scan->textSeen = true;
         }
+        // Blanks straight after the prompt are the toplevel's continuation prompt: it read an
+        // empty line (the line break that woke it for an interrupt), not the user's input.
+        if (c == ' ' && OutputEndsWithPrompt(scan))
+            continue;
         out[kept++] = c;
         RememberTail(scan, c);
     }

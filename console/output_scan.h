@@ -22,9 +22,9 @@ struct OutputScan {
 void BeginAnswer(OutputScan* scan);
 
 // Filters chunk[0..length) into `out`, which may be `chunk` itself: NUL bytes are dropped, and
-// so is white space (blank, tab, CR, LF) until the answer has shown other text; every other
-// byte is kept as it came. Writes a terminating NUL and returns the number of bytes kept.
-// `out` holds at least length + 1 bytes.
+// so is white space (blank, tab, CR, LF) until the answer has shown other text, and so are
+// blanks that follow a prompt ending the output; every other byte is kept as it came. Writes a
+// terminating NUL and returns the number of bytes kept. `out` holds at least length + 1 bytes.
 int32_t FilterOutput(OutputScan* scan, const char* chunk, int32_t length, char* out);
 
 // True when the output so far ends with the prompt "# " standing at the start of a line:

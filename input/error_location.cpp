@@ -84,21 +84,69 @@ int64_t LineStartOffset(const char* phrase, int64_t line) {
     return start - phrase;
 }
 
+// Length of the text from `start` to its line's end, without the CR before the LF.
+size_t LineTextLength(const char* start) {
+    size_t length = std::strcspn(start, "\n");
+    while (length > 0 && start[length - 1] == '\r')
+        --length;
+    return length;
+}
+
+// The source line the toplevel shows under a header ("L | text" on the next line): true with
+// its number and text when there is one.
+bool ParseEchoLine(const char* line, int64_t* number, const char** text, size_t* length) {
+    const char* c = line;
+    while (*c == ' ')
+        ++c;
+    if (!ReadDigits(&c, number) || !ReadText(&c, " | "))
+        return false;
+    *text = c;
+    *length = LineTextLength(c);
+    return true;
+}
+
+// Each interrupt leaves at most one line break; a few in a row is already unusual.
+constexpr int64_t MostLinesBeforePhrase = 16;
+
+// How many empty lines came before the phrase in what the toplevel read (the line break that
+// woke it for an interrupt, left over): the toplevel's line L is the phrase's line L - k for
+// the smallest k whose line holds the text it shows for L. 0 when nothing tells.
+int64_t LinesBeforePhrase(const char* header, const char* phrase, int64_t line) {
+    const char* lineFeed = std::strchr(header, '\n');
+    int64_t number = 0;
+    const char* text = nullptr;
+    size_t length = 0;
+    if (!lineFeed || !ParseEchoLine(lineFeed + 1, &number, &text, &length) || number != line)
+        return 0;
+    for (int64_t k = 0; k < line && k <= MostLinesBeforePhrase; ++k) {
+        int64_t start = LineStartOffset(phrase, line - k);
+        if (start < 0)
+            continue;
+        const char* own = phrase + start;
+        if (LineTextLength(own) == length && std::strncmp(own, text, length) == 0)
+            return k;
+    }
+    return 0;
+}
+
 int FindLineReport(const char* chunk, const char* keyword, const char* phrase, int32_t* n,
                    int32_t* m) {
-    LineHeader last;
-    bool found = false;
+    LineHeader last = {};
+    const char* lastLine = nullptr;
     for (const char* line = chunk; line && line < keyword;) {
         LineHeader header;
         if (ParseLineHeader(line, &header)) {
             last = header;
-            found = true;
+            lastLine = line;
         }
         const char* lineFeed = std::strchr(line, '\n');
         line = lineFeed ? lineFeed + 1 : nullptr;
     }
-    if (!found)
+    if (!lastLine)
         return 0;
+    int64_t before = LinesBeforePhrase(lastLine, phrase, last.firstLine);
+    last.firstLine -= before;
+    last.lastLine -= before;
     int64_t firstStart = LineStartOffset(phrase, last.firstLine);
     int64_t lastStart = LineStartOffset(phrase, last.lastLine);
     if (firstStart < 0 || lastStart < 0)

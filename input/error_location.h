@@ -32,9 +32,11 @@ int ParseCharactersReport(const char* chunk, int32_t* n, int32_t* m);
 // "Characters ", the last header standing at the start of a line (after any continuation-prompt
 // blanks and "# " prompts) before the keyword's first occurrence decides: "Line L, characters
 // C1-C2:" or "Lines L1-L2, characters C1-C2:". Line L starts just after the (L-1)-th LF of the
-// phrase, and C counts bytes from there, as the interpreter counts. A header naming a line the
-// phrase does not have marks nothing; so does a "File ..., line ..." header (a file read with #use)
-// or a lone "characters ".
+// phrase, and C counts bytes from there, as the interpreter counts; but when the source line
+// the toplevel shows under the header ("L | text") is not the phrase's line L and is its line
+// L - k (k up to 16), the toplevel read k empty lines before the phrase and every line named
+// counts k less. A header naming a line the phrase does not have marks nothing; so does a
+// "File ..., line ..." header (a file read with #use) or a lone "characters ".
 ErrorMark FindErrorLocation(const char* chunk, const char* phraseCrLf, int32_t* n, int32_t* m);
 
 // The output of one answer, gathered poll by poll until its prompt arrives, so that a report

@@ -302,15 +302,19 @@ BOOL WINAPI KeepRunningOnBreak(DWORD event) {
     return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
 }
 
-// An interpreter waiting for input notices the event only when a read returns, and what
-// it reads then is thrown away with the interrupted phrase. The blank that wakes it goes
-// a moment after the event, once its handler has surely run; sent at once it could
-// arrive first, and the interrupt would then eat the start of the next phrase instead.
+// An interpreter waiting for input notices the event only when a read returns to it, and a
+// program's read_line reads on until a line ends: the line break that wakes it goes a moment
+// after the event, once its handler has surely run; sent at once it could arrive first, and
+// the interrupt would then eat the start of the next phrase instead. Read at the prompt it is
+// thrown away with the interrupted phrase; left over after an interrupted computation or
+// read_line, it is an empty first line of the next phrase (the console drops the continuation
+// prompt it brings, and the error marking counts it).
 constexpr UINT WakeDelayMilliseconds = 150;
+const char WakeLine[] = "\n";
 
-void CALLBACK SendWakeBlank(HWND, UINT, UINT_PTR timer, DWORD) {
+void CALLBACK SendWakeLine(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
-    SendToInterpreter(" ");
+    SendToInterpreter(WakeLine);
 }
 
 // When the last interrupt went, and those asked for that wait their turn; user-interface
@@ -325,8 +329,8 @@ bool InterpreterRunning() {
 }
 
 // Ctrl+C for group 0, every process on the console: the interpreter and this program, whose
-// handler keeps it running. Wine refuses the break event; OCaml 5 dies of it. The blank that
-// wakes a reading interpreter follows.
+// handler keeps it running. Wine refuses the break event; OCaml 5 dies of it. The line break
+// that wakes a reading interpreter follows.
 void RaiseInterrupt() {
     if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) &&
         !GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) {
@@ -335,8 +339,8 @@ void RaiseInterrupt() {
         MessageBoxA(nullptr, message, "Ocaml", MB_OK);
     }
     NoteInterruptRaised(&Pace, GetTickCount());
-    if (!SetTimer(nullptr, 0, WakeDelayMilliseconds, SendWakeBlank))
-        SendToInterpreter(" ");
+    if (!SetTimer(nullptr, 0, WakeDelayMilliseconds, SendWakeLine))
+        SendToInterpreter(WakeLine);
 }
 
 void CALLBACK RaiseHeldInterrupt(HWND, UINT, UINT_PTR timer, DWORD);

@@ -130,8 +130,8 @@ void ResetStartupOutput();
 void ReportEndAtStartup();
 
 // Raises Ctrl+C on the console shared with the interpreter (Ctrl+Break only when that
-// fails), then, a moment later, sends one blank. One asked for within
-// InterruptSpacingMilliseconds of the last one raised is held and raised, with its blank,
+// fails), then, a moment later, sends one line break. One asked for within
+// InterruptSpacingMilliseconds of the last one raised is held and raised, with its line break,
 // once that time has passed (interrupt_pace.h); a restart drops those held. With no
 // interpreter running it only says so in the status bar. User-interface thread.
 void InterruptInterpreter();

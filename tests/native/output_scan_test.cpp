@@ -67,7 +67,12 @@ TEST(OutputScan, AnswersFedWholeAndSplitAtEveryByte) {
         {"NUL only", {std::string("\0\0", 2)}, "", false},
         {"NUL then blanks at answer start", {std::string("\0 \r\nz", 5)}, "z", false},
         {"text after the prompt", {"a\r\n# x"}, "a\r\n# x", false},
-        {"two blanks after hash", {"a\r\n#  "}, "a\r\n#  ", false},
+        {"continuation prompt after the prompt", {"a\r\n#   "}, "a\r\n# ", true},
+        {"continuation prompt, then an answer",
+         {"a\r\n#   - : int = 3\r\n# "},
+         "a\r\n# - : int = 3\r\n# ",
+         true},
+        {"blanks after a prompt inside the text kept", {"a\r\n# \r\n  b"}, "a\r\n# \r\n  b", false},
         {"hash without blank", {"a\r\n#"}, "a\r\n#", false},
         {"CR after the prompt", {"a\r\n# \r"}, "a\r\n# \r", false},
         {"LF without CR", {"a\n# "}, "a\n# ", false},
@@ -106,7 +111,9 @@ TEST(OutputScan, EachSentPhraseBeginsAnAnswer) {
     EXPECT_EQ(2, FilterOutput(&scan, "# ", 2, out)) << "an answer of a prompt alone";
     EXPECT_STREQ("# ", out);
     EXPECT_TRUE(OutputEndsWithPrompt(&scan));
-    EXPECT_EQ(3, FilterOutput(&scan, "  7", 3, out)) << "after the answer's text, kept";
+    EXPECT_EQ(0, FilterOutput(&scan, "  ", 2, out)) << "the continuation prompt after it";
+    EXPECT_TRUE(OutputEndsWithPrompt(&scan));
+    EXPECT_EQ(5, FilterOutput(&scan, "\r\n  7", 5, out)) << "after the answer's text, kept";
     EXPECT_FALSE(OutputEndsWithPrompt(&scan));
 }
 

@@ -2,8 +2,8 @@
 # As a user: stop a phrase that loops for ever with Ctrl+Break, with Ctrl+C while nothing is
 # selected and with Workspace > Interrupt, each time seeing "Interrupted." and getting the
 # next phrase answered; Ctrl+C with a selection copies and lets the loop run, Ctrl+Break
-# does not copy; three Ctrl+Break at once do no harm; Exit right after an interrupt still ends
-# the program.
+# does not copy; three Ctrl+Break at once do no harm; a program waiting for a line stops at
+# once; Exit right after an interrupt still ends the program.
 # Usage: interrupt.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
 . "$(dirname "$0")/common.sh" "${1:-}"
 
@@ -62,8 +62,26 @@ answer 3 '3+4;;' '- : int = 7'
 # Ctrl+Break three times at once: the toplevel survives them all and answers after them.
 start_loop
 xdotool key --delay 0 ctrl+Break ctrl+Break ctrl+Break
-sleep 1.5 # the three have all gone by now, each with its blank
+sleep 1.5 # the three have all gone by now, each with its line break
 answer 4 '4+5;;' '- : int = 9'
+interrupted=$(interruptions)
+
+# A program waiting for a line stops at Ctrl+Break, with no Enter; the error in the next
+# phrase is selected where it is (Ctrl+C then copies it, and the clipboard keeps it below).
+xdotool type --delay 20 'let s = read_line ();;'
+xdotool key Return
+wait_console 'let s = read_line ();;' || fail "read_line was not typed: $(console_text)"
+sleep 1
+xdotool key ctrl+Break
+poll at_least_interrupted $((interrupted + 1)) || fail "read_line was not interrupted: $(console_text)"
+poll ends_with_prompt || fail "no prompt after interrupting read_line: $(console_text)"
+xdotool type --delay 20 'let t = ;;'
+xdotool key Return
+wait_console 'Error: Syntax error' || fail "no error for the next phrase: $(console_text)"
+sleep 1
+xdotool key ctrl+c
+marked() { [ "$(wine "$build/probe.exe" clipboard 2>/dev/null </dev/null)" = ";;" ]; }
+poll marked || fail "the error after read_line was not selected: [$(wine "$build/probe.exe" clipboard 2>&1 </dev/null)]"
 interrupted=$(interruptions)
 
 # Ctrl+Break with a word selected interrupts and copies nothing; Exit right after it, the
@@ -75,11 +93,11 @@ xdotool mousemove "$x" "$y" click --repeat 2 --delay 100 1
 sleep 0.5
 xdotool key ctrl+Break
 poll at_least_interrupted $((interrupted + 1)) || fail "Ctrl+Break with a selection did not interrupt"
-copied || fail "Ctrl+Break copied: [$(wine "$build/probe.exe" clipboard 2>&1 </dev/null)]"
+marked || fail "Ctrl+Break copied: [$(wine "$build/probe.exe" clipboard 2>&1 </dev/null)]"
 xdotool key ctrl+q
 poll window_named '^Ocaml$' || fail "no quit question"
 xdotool key Return
 ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 patience=10 poll ended || fail "the program did not end after Exit"
 program_pid=
-echo "interrupted by Ctrl+Break, Ctrl+C, the menu and three Ctrl+Break at once; Ctrl+C with a selection copied"
+echo "interrupted by Ctrl+Break, Ctrl+C, the menu, three Ctrl+Break at once and during read_line; Ctrl+C with a selection copied"

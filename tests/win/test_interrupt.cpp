@@ -136,6 +136,51 @@ TEST_F(Interrupt, SeveralInARowDuringALoopAndAtThePromptDoNoHarm) {
     EXPECT_EQ(6, CtrlCEvents); // one event per command, none lost or doubled
 }
 
+// The phrase typed after an interrupt, with its error reported, comes back with the reported
+// characters selected.
+void ExpectMarked(const std::string& phrase, const std::string& selected) {
+    size_t from = ConsoleTextNow().size();
+    TypeText(phrase);
+    PressEnter();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            std::string text = ConsoleTextNow();
+            size_t error = text.find("Error:", from);
+            return error != std::string::npos && text.find("\r\n# ", error) != std::string::npos;
+        },
+        Patience))
+        << ConsoleTextNow();
+    Pump(300);
+    DWORD start = 0, end = 0;
+    ConsoleSelection(&start, &end);
+    std::string text = ConsoleTextNow();
+    EXPECT_EQ(selected, text.substr(start, end - start)) << text.substr(from);
+    EXPECT_EQ("# " + phrase, text.substr(static_cast<size_t>(PromptIndex()))) << text.substr(from);
+}
+
+// A program reading a line stops at the interrupt, without an Enter; it got no line.
+TEST_F(Interrupt, AProgramReadingALineStopsAtOnce) {
+    TypeText("let s = read_line ();;");
+    PressEnter();
+    Pump(500);
+    size_t from = ConsoleTextNow().size();
+    Command(IDM_INTERRUPT);
+    ASSERT_TRUE(WaitForConsole("Interrupted.\r\n# ", Patience, from)) << ConsoleTextNow();
+    Pump(500);
+    EXPECT_TRUE(EndsWithPromptMark(ConsoleTextNow())) << ConsoleTextNow().substr(from);
+    ExpectMarked("s;;", "s");
+}
+
+// What an interrupted loop leaves behind does not move the marks of the next phrase's error.
+TEST_F(Interrupt, AfterAnInterruptedLoopTheNextErrorIsMarkedWhereItIs) {
+    size_t from = StartLoop();
+    Command(IDM_INTERRUPT);
+    ASSERT_TRUE(WaitForConsole("Interrupted.\r\n# ", Patience, from)) << ConsoleTextNow();
+    Pump(500);
+    EXPECT_TRUE(EndsWithPromptMark(ConsoleTextNow())) << ConsoleTextNow().substr(from);
+    ExpectMarked("let x = ;;", ";;");
+}
+
 TEST_F(Interrupt, QuitRightAfterAnInterruptEndsTheToplevelWithinTheGrace) {
     StartLoop();
     HANDLE process =
