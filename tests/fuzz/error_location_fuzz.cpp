@@ -1,5 +1,6 @@
 // Fuzzes the reading of error reports: the keyword, the clamped numbers, the old
-// "Characters N-M:" report and the line-based headers of newer toplevels, checked against a
+// "Characters N-M:" report and the line-based headers of newer toplevels (with the empty
+// lines before the phrase told by the source line shown), checked against a
 // restatement over std::string. The input is the chunk, a NUL, then the phrase.
 #include "input/error_location.h"
 
@@ -93,6 +94,38 @@ int64_t LineStart(const std::string& phrase, int64_t line) {
     return static_cast<int64_t>(start);
 }
 
+// The text of the line starting at `start`, without its LF and the CRs before it.
+std::string LineText(const std::string& text, size_t start) {
+    size_t end = text.find('\n', start);
+    std::string line =
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    while (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+// The empty lines the toplevel read before the phrase: the smallest k (up to 16) for which
+// the phrase's line L - k is the source line it shows as L under the header at `header`.
+int64_t ExpectedLinesBefore(const std::string& chunk, size_t header, const std::string& phrase,
+                            int64_t line) {
+    size_t lineFeed = chunk.find('\n', header);
+    if (lineFeed == std::string::npos)
+        return 0;
+    size_t at = lineFeed + 1;
+    while (at < chunk.size() && chunk[at] == ' ')
+        ++at;
+    int64_t number = 0;
+    if (!Digits(chunk, &at, &number) || !Literal(chunk, &at, " | ") || number != line)
+        return 0;
+    std::string shown = LineText(chunk, at);
+    for (int64_t k = 0; k < line && k <= 16; ++k) {
+        int64_t start = LineStart(phrase, line - k);
+        if (start >= 0 && LineText(phrase, static_cast<size_t>(start)) == shown)
+            return k;
+    }
+    return 0;
+}
+
 // The whole decision restated: None and no span, or the mark and its span.
 ErrorMark ExpectedLocation(const std::string& chunk, const std::string& phrase, int32_t* n,
                            int32_t* m) {
@@ -117,10 +150,12 @@ ErrorMark ExpectedLocation(const std::string& chunk, const std::string& phrase, 
                                                                       : "Unbound value");
     bool found = false;
     Header last{};
+    size_t lastAt = 0;
     for (size_t line = 0; line < keyword;) {
         Header h;
         if (ParseHeader(chunk, line, &h)) {
             last = h;
+            lastAt = line;
             found = true;
         }
         size_t lineFeed = chunk.find('\n', line);
@@ -130,6 +165,9 @@ ErrorMark ExpectedLocation(const std::string& chunk, const std::string& phrase, 
     }
     if (!found)
         return ErrorMark::None;
+    int64_t before = ExpectedLinesBefore(chunk, lastAt, phrase, last.line1);
+    last.line1 -= before;
+    last.line2 -= before;
     int64_t first = LineStart(phrase, last.line1), second = LineStart(phrase, last.line2);
     if (first < 0 || second < 0)
         return ErrorMark::None;

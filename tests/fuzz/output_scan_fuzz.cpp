@@ -1,7 +1,7 @@
 // Fuzzes the output rules over chunk sequences: the bytes kept from each chunk (NUL dropped,
-// white space dropped only at an answer's start), the prompt at the end of the output however
-// the chunks cut it, and the trim's cut point, line shift and position moves. Each is checked
-// against a plain restatement of its rule over the whole output.
+// white space dropped only at an answer's start, blanks right after a prompt), the prompt at the
+// end of the output however the chunks cut it, and the trim's cut point, line shift and position
+// moves. Each is checked against a plain restatement of its rule over the whole output.
 #include "console/output_scan.h"
 
 #include "tests/fuzz/fuzz.h"
@@ -27,12 +27,12 @@ struct Model {
     std::string Filter(const std::string& chunk) {
         std::string kept;
         for (char c : chunk) {
-            if (c == '\0' || (!textSeen && IsBlank(c)))
+            if (c == '\0' || (!textSeen && IsBlank(c)) || (c == ' ' && EndsWithPrompt()))
                 continue;
             textSeen = true;
             kept += c;
+            answer += c;
         }
-        answer += kept;
         return kept;
     }
     bool EndsWithPrompt() const {
