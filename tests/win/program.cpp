@@ -62,6 +62,16 @@ bool WaitForConsole(const std::string& needle, DWORD milliseconds, size_t from) 
                    milliseconds);
 }
 
+bool WaitForPromptAfter(const std::string& needle, size_t from, DWORD milliseconds) {
+    return WaitFor(
+        [&] {
+            std::string text = ConsoleTextNow();
+            size_t found = text.find(needle, from);
+            return found != std::string::npos && text.find("\r\n# ", found) != std::string::npos;
+        },
+        milliseconds);
+}
+
 bool WaitForPrompt(size_t from, DWORD milliseconds) {
     return WaitFor(
         [&] {

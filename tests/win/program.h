@@ -23,6 +23,9 @@ void Pump(DWORD milliseconds);
 bool WaitForConsole(const std::string& needle, DWORD milliseconds = 30000, size_t from = 0);
 // Dispatches messages until the console ends with the prompt "# ", found after `from`.
 bool WaitForPrompt(size_t from = 0, DWORD milliseconds = 30000);
+// Waits until the console holds `needle` at or after `from` with a prompt on a later line
+// (whatever stands after that prompt, as a failed phrase put back there).
+bool WaitForPromptAfter(const std::string& needle, size_t from = 0, DWORD milliseconds = 30000);
 
 HWND Console();
 std::string ConsoleTextNow();

@@ -63,6 +63,14 @@ class Interrupt : public RealToplevelTest {
         return ConsoleTextNow().size();
     }
 
+    // Interrupts, then waits for "Interrupted." and the prompt standing alone after it.
+    void InterruptAndAwaitPrompt(size_t from) {
+        Command(IDM_INTERRUPT);
+        ASSERT_TRUE(WaitForConsole("Interrupted.\r\n# ", Patience, from)) << ConsoleTextNow();
+        Pump(500);
+        EXPECT_TRUE(EndsWithPromptMark(ConsoleTextNow())) << ConsoleTextNow().substr(from);
+    }
+
     // After an interrupt: "Interrupted." then a recognised prompt that answers a phrase.
     void ExpectInterruptedAndAnswering(size_t from) {
         ASSERT_TRUE(WaitForConsole("Interrupted.", Patience, from)) << ConsoleTextNow();
@@ -142,14 +150,7 @@ void ExpectMarked(const std::string& phrase, const std::string& selected) {
     size_t from = ConsoleTextNow().size();
     TypeText(phrase);
     PressEnter();
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            std::string text = ConsoleTextNow();
-            size_t error = text.find("Error:", from);
-            return error != std::string::npos && text.find("\r\n# ", error) != std::string::npos;
-        },
-        Patience))
-        << ConsoleTextNow();
+    ASSERT_TRUE(WaitForPromptAfter("Error:", from, Patience)) << ConsoleTextNow();
     Pump(300);
     DWORD start = 0, end = 0;
     ConsoleSelection(&start, &end);
@@ -163,21 +164,13 @@ TEST_F(Interrupt, AProgramReadingALineStopsAtOnce) {
     TypeText("let s = read_line ();;");
     PressEnter();
     Pump(500);
-    size_t from = ConsoleTextNow().size();
-    Command(IDM_INTERRUPT);
-    ASSERT_TRUE(WaitForConsole("Interrupted.\r\n# ", Patience, from)) << ConsoleTextNow();
-    Pump(500);
-    EXPECT_TRUE(EndsWithPromptMark(ConsoleTextNow())) << ConsoleTextNow().substr(from);
+    InterruptAndAwaitPrompt(ConsoleTextNow().size());
     ExpectMarked("s;;", "s");
 }
 
 // What an interrupted loop leaves behind does not move the marks of the next phrase's error.
 TEST_F(Interrupt, AfterAnInterruptedLoopTheNextErrorIsMarkedWhereItIs) {
-    size_t from = StartLoop();
-    Command(IDM_INTERRUPT);
-    ASSERT_TRUE(WaitForConsole("Interrupted.\r\n# ", Patience, from)) << ConsoleTextNow();
-    Pump(500);
-    EXPECT_TRUE(EndsWithPromptMark(ConsoleTextNow())) << ConsoleTextNow().substr(from);
+    InterruptAndAwaitPrompt(StartLoop());
     ExpectMarked("let x = ;;", ";;");
 }
 

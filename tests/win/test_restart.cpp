@@ -139,14 +139,7 @@ TEST(Restart, APhraseSentDuringTheRestartIsAnsweredByTheNewToplevel) {
     Command(IDM_RESTART);
     SubmitText("old + 41;;");
     // OCaml 5 quotes the name; the failed phrase is put back after the prompt.
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            std::string text = ConsoleTextNow();
-            size_t error = text.find("Error: Unbound value", from);
-            return error != std::string::npos && text.find("\r\n# ", error) != std::string::npos;
-        },
-        Patience))
-        << ConsoleTextNow();
+    ASSERT_TRUE(WaitForPromptAfter("Error: Unbound value", from, Patience)) << ConsoleTextNow();
     std::string text = ConsoleTextNow();
     size_t restarted = text.find("--- toplevel restarted ---", from);
     ASSERT_NE(std::string::npos, restarted) << text.substr(from);
