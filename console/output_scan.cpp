@@ -25,6 +25,12 @@ void RememberTail(OutputScan* scan, char c) {
 void BeginAnswer(OutputScan* scan) {
     scan->textSeen = false;
     scan->tailLength = 0;
+    scan->answerAfterWake = scan->wakePending;
+}
+
+void NoteWakeLine(OutputScan* scan) {
+    scan->wakePending = true;
+    scan->answerAfterWake = false;
 }
 
 int32_t FilterOutput(OutputScan* scan, const char* chunk, int32_t length, char* out) {
@@ -38,12 +44,14 @@ int32_t FilterOutput(OutputScan* scan, const char* chunk, int32_t length, char* 
                 continue;
             scan->textSeen = true;
         }
-        // Blanks straight after the prompt are the toplevel's continuation prompt: it read an
-        // empty line (the line break that woke it for an interrupt), not the user's input.
-        if (c == ' ' && OutputEndsWithPrompt(scan))
+        // The toplevel's continuation prompt after the empty line a wake line left over.
+        if (c == ' ' && scan->wakePending && OutputEndsWithPrompt(scan))
             continue;
         out[kept++] = c;
         RememberTail(scan, c);
+        // An answer to a phrase sent after the wake line is done: that line has been read.
+        if (scan->answerAfterWake && OutputEndsWithPrompt(scan))
+            scan->wakePending = scan->answerAfterWake = false;
     }
     out[kept] = '\0';
     return kept;

@@ -12,18 +12,27 @@ constexpr int32_t PromptWidth = 2;
 // What the pump remembers between chunks. Zero-initialised it stands at the start of an answer
 // (the program's start), which is also the start of a line.
 struct OutputScan {
-    bool textSeen;      // output other than white space went in since the answer began
-    char tail[4];       // the last bytes of the output since the answer began, oldest first
-    int32_t tailLength; // how many of them there are (0 to 4)
+    bool textSeen;        // output other than white space went in since the answer began
+    char tail[4];         // the last bytes of the output since the answer began, oldest first
+    int32_t tailLength;   // how many of them there are (0 to 4)
+    bool wakePending;     // a wake line went to the toplevel, and its empty line may still come
+    bool answerAfterWake; // an answer began since the wake line went
 };
 
 // A new answer begins: at start-up and after text was sent to the toplevel. Leading white
 // space is dropped again, and the answer's start counts as the start of a line.
 void BeginAnswer(OutputScan* scan);
 
+// A line break went to the toplevel to wake it after an interrupt. Left over, it is an empty
+// line the toplevel reads at its prompt, and it writes its continuation prompt after the "# ":
+// until the prompt of an answer begun after the wake line, blanks right after a prompt that
+// ends the output are dropped.
+void NoteWakeLine(OutputScan* scan);
+
 // Filters chunk[0..length) into `out`, which may be `chunk` itself: NUL bytes are dropped, and
 // so is white space (blank, tab, CR, LF) until the answer has shown other text, and so are
-// blanks that follow a prompt ending the output; every other byte is kept as it came. Writes a
+// blanks right after a prompt while a wake line's empty line may come (NoteWakeLine); every
+// other byte is kept as it came. Writes a
 // terminating NUL and returns the number of bytes kept. `out` holds at least length + 1 bytes.
 int32_t FilterOutput(OutputScan* scan, const char* chunk, int32_t length, char* out);
 

@@ -35,6 +35,8 @@ void NoteAnswerBegins() {
 
 // The pump's memory between polls; zero is the start of the banner's answer.
 OutputScan PumpScan;
+// The wake lines PumpScan has been told of.
+uint32_t WakeLinesNoted;
 // Characters removed by trims so far: an insertion learns from it that a trim ran inside it.
 int TrimmedCharacters;
 
@@ -151,6 +153,12 @@ void UpdateInputAnchor(HWND edit) {
 
 void PumpOutput() {
     HWND edit = GetTranscriptEdit();
+    // Before the output it may bring is filtered.
+    uint32_t wakeLines = WakeLinesSent();
+    if (wakeLines != WakeLinesNoted) {
+        WakeLinesNoted = wakeLines;
+        NoteWakeLine(&PumpScan);
+    }
     int read = ReadInterpreterOutput();
     NotePollResult(read);
     if (read == 0)
@@ -205,7 +213,10 @@ void NoteToplevelRestarted(const char* line) {
     PumpOutput();
     AddConsoleNote(line);
     PromptShown = false;
-    PumpScan = {}; // what follows is the new toplevel's banner
+    // What follows is the new toplevel's banner; a wake line may have gone to it meanwhile.
+    bool wakePending = PumpScan.wakePending;
+    PumpScan = {};
+    PumpScan.wakePending = wakePending;
     NoteAnswerBegins();
 }
 

@@ -311,10 +311,17 @@ BOOL WINAPI KeepRunningOnBreak(DWORD event) {
 // prompt it brings, and the error marking counts it).
 constexpr UINT WakeDelayMilliseconds = 150;
 const char WakeLine[] = "\n";
+// How many have gone; user-interface thread only.
+uint32_t WakeLines;
 
-void CALLBACK SendWakeLine(HWND, UINT, UINT_PTR timer, DWORD) {
+void SendWakeLine() {
+    if (SendToInterpreter(WakeLine) > 0)
+        ++WakeLines;
+}
+
+void CALLBACK SendWakeLineLater(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
-    SendToInterpreter(WakeLine);
+    SendWakeLine();
 }
 
 // When the last interrupt went, and those asked for that wait their turn; user-interface
@@ -339,8 +346,8 @@ void RaiseInterrupt() {
         MessageBoxA(nullptr, message, "Ocaml", MB_OK);
     }
     NoteInterruptRaised(&Pace, GetTickCount());
-    if (!SetTimer(nullptr, 0, WakeDelayMilliseconds, SendWakeLine))
-        SendToInterpreter(WakeLine);
+    if (!SetTimer(nullptr, 0, WakeDelayMilliseconds, SendWakeLineLater))
+        SendWakeLine();
 }
 
 void CALLBACK RaiseHeldInterrupt(HWND, UINT, UINT_PTR timer, DWORD);
@@ -463,6 +470,10 @@ int SendQuitDirective() {
 
 void CarryInputToNextRun() {
     CarryInput();
+}
+
+uint32_t WakeLinesSent() {
+    return WakeLines;
 }
 
 bool InterpreterStartFailed() {

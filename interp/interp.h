@@ -135,6 +135,10 @@ void ReportEndAtStartup();
 // once that time has passed (interrupt_pace.h); a restart drops those held. With no
 // interpreter running it only says so in the status bar. User-interface thread.
 void InterruptInterpreter();
+// How many line breaks have gone to wake the toplevel after an interrupt, so far; the output
+// pump drops the continuation prompt such a line may bring (output_scan.h). User-interface
+// thread.
+uint32_t WakeLinesSent();
 
 // At shutdown, after the quit directive: gives the interpreter up to `milliseconds` to end,
 // then ends it, so that no hidden interpreter outlives the program.

@@ -1,7 +1,8 @@
 // Fuzzes the output rules over chunk sequences: the bytes kept from each chunk (NUL dropped,
-// white space dropped only at an answer's start, blanks right after a prompt), the prompt at the
-// end of the output however the chunks cut it, and the trim's cut point, line shift and position
-// moves. Each is checked against a plain restatement of its rule over the whole output.
+// white space dropped only at an answer's start, blanks right after a prompt after a wake line),
+// the prompt at the end of the output however the chunks cut it, and the trim's cut point, line
+// shift and position moves. Each is checked against a plain restatement of its rule over the
+// whole output.
 #include "console/output_scan.h"
 
 #include "tests/fuzz/fuzz.h"
@@ -19,19 +20,28 @@ bool IsBlank(char c) {
 struct Model {
     bool textSeen = false;
     std::string answer;
+    bool wakePending = false, answerAfterWake = false;
 
     void Begin() {
         textSeen = false;
         answer.clear();
+        answerAfterWake = wakePending;
+    }
+    void Wake() {
+        wakePending = true;
+        answerAfterWake = false;
     }
     std::string Filter(const std::string& chunk) {
         std::string kept;
         for (char c : chunk) {
-            if (c == '\0' || (!textSeen && IsBlank(c)) || (c == ' ' && EndsWithPrompt()))
+            if (c == '\0' || (!textSeen && IsBlank(c)) ||
+                (c == ' ' && wakePending && EndsWithPrompt()))
                 continue;
             textSeen = true;
             kept += c;
             answer += c;
+            if (answerAfterWake && EndsWithPrompt())
+                wakePending = answerAfterWake = false;
         }
         return kept;
     }
@@ -41,7 +51,8 @@ struct Model {
     }
 };
 
-// Chunks are separated by 0x01; a 0x02 byte starts a new answer (text sent to the toplevel).
+// Chunks are separated by 0x01; a 0x02 byte starts a new answer (text sent to the toplevel), a
+// 0x03 byte after it notes a wake line.
 void CheckChunks(FuzzInput input) {
     OutputScan scan = {};
     Model model;
@@ -50,6 +61,11 @@ void CheckChunks(FuzzInput input) {
         if (!chunk.empty() && chunk[0] == '\x02') {
             BeginAnswer(&scan);
             model.Begin();
+            chunk.erase(0, 1);
+        }
+        if (!chunk.empty() && chunk[0] == '\x03') {
+            NoteWakeLine(&scan);
+            model.Wake();
             chunk.erase(0, 1);
         }
         std::vector<char> out(chunk.size() + 1, 'z');

@@ -67,12 +67,7 @@ TEST(OutputScan, AnswersFedWholeAndSplitAtEveryByte) {
         {"NUL only", {std::string("\0\0", 2)}, "", false},
         {"NUL then blanks at answer start", {std::string("\0 \r\nz", 5)}, "z", false},
         {"text after the prompt", {"a\r\n# x"}, "a\r\n# x", false},
-        {"continuation prompt after the prompt", {"a\r\n#   "}, "a\r\n# ", true},
-        {"continuation prompt, then an answer",
-         {"a\r\n#   - : int = 3\r\n# "},
-         "a\r\n# - : int = 3\r\n# ",
-         true},
-        {"blanks after a prompt inside the text kept", {"a\r\n# \r\n  b"}, "a\r\n# \r\n  b", false},
+        {"two blanks after hash", {"a\r\n#  "}, "a\r\n#  ", false},
         {"hash without blank", {"a\r\n#"}, "a\r\n#", false},
         {"CR after the prompt", {"a\r\n# \r"}, "a\r\n# \r", false},
         {"LF without CR", {"a\n# "}, "a\n# ", false},
@@ -111,10 +106,62 @@ TEST(OutputScan, EachSentPhraseBeginsAnAnswer) {
     EXPECT_EQ(2, FilterOutput(&scan, "# ", 2, out)) << "an answer of a prompt alone";
     EXPECT_STREQ("# ", out);
     EXPECT_TRUE(OutputEndsWithPrompt(&scan));
-    EXPECT_EQ(0, FilterOutput(&scan, "  ", 2, out)) << "the continuation prompt after it";
-    EXPECT_TRUE(OutputEndsWithPrompt(&scan));
-    EXPECT_EQ(5, FilterOutput(&scan, "\r\n  7", 5, out)) << "after the answer's text, kept";
+    EXPECT_EQ(3, FilterOutput(&scan, "  7", 3, out)) << "after the answer's text, kept";
     EXPECT_FALSE(OutputEndsWithPrompt(&scan));
+}
+
+// After a wake line: blanks right after a prompt are the toplevel's continuation prompt for
+// the empty line it read, until the prompt of an answer begun after the wake line. `before`
+// goes in before the wake line, then `after` (also cut at every byte), with an answer begun
+// at each '|' of it.
+TEST(OutputScan, AfterAWakeLineTheContinuationPromptAfterAPromptIsDropped) {
+    const struct {
+        const char* name;
+        std::string before, after;
+        std::string inserted; // from `after`
+        bool prompt;
+    } cases[] = {
+        {"after the interrupt's prompt", "OCaml\r\n\r\n# ", "Interrupted.\r\n#   ",
+         "Interrupted.\r\n# ", true},
+        {"answer of a phrase queued before the wake line", "x",
+         "Interrupted.\r\n# - : int = 3\r\n#   ", "Interrupted.\r\n# - : int = 3\r\n# ", true},
+        {"blanks not after a prompt kept", "x", "a\r\n  b\r\n# \r\n  c", "a\r\n  b\r\n# \r\n  c",
+         false},
+        {"the next answer's prompt ends it", "# ", "  |- : int = 3\r\n#   x",
+         "- : int = 3\r\n#   x", false},
+        {"an answer of a prompt alone ends it", "# ", "|#   7", "#   7", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t cut = 0; cut < c.after.size(); ++cut) {
+            SCOPED_TRACE("cut at " + std::to_string(cut));
+            OutputScan scan{};
+            char out[128];
+            FilterOutput(&scan, c.before.data(), static_cast<int32_t>(c.before.size()), out);
+            NoteWakeLine(&scan);
+            std::string inserted;
+            std::string piece;
+            auto flush = [&] {
+                int32_t kept =
+                    FilterOutput(&scan, piece.data(), static_cast<int32_t>(piece.size()), out);
+                inserted.append(out, static_cast<size_t>(kept));
+                piece.clear();
+            };
+            for (size_t i = 0; i < c.after.size(); ++i) {
+                if (i == cut)
+                    flush();
+                if (c.after[i] == '|') {
+                    flush();
+                    BeginAnswer(&scan);
+                } else {
+                    piece += c.after[i];
+                }
+            }
+            flush();
+            EXPECT_EQ(c.inserted, inserted);
+            EXPECT_EQ(c.prompt, OutputEndsWithPrompt(&scan));
+        }
+    }
 }
 
 TEST(OutputScan, TrimKeepsFromTheBreakAfterTheMiddle) {

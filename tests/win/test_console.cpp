@@ -146,7 +146,7 @@ TEST(ConsoleChunks, EachPollInsertsItsChunkAtTheOutputEnd) {
         {"line break of a split prompt", "w\r\n", "w\r\n", 4, false},
         {"its hash and blank in the next poll", "# ", "# ", 5, true},
         {"NUL dropped, the rest kept", std::string("v\0u\r\n# ", 7), "vu\r\n# ", 6, true},
-        {"white space alone, after text, kept", "\t \r\n", "\t \r\n", 6, false},
+        {"white space alone, after text, kept", " \t\r\n", " \t\r\n", 6, false},
     };
     std::vector<std::string> chunks;
     for (const Step& step : steps)
