@@ -32,8 +32,8 @@ void NoteWakeLine(OutputScan* scan);
 // Filters chunk[0..length) into `out`, which may be `chunk` itself: NUL bytes are dropped, and
 // so is white space (blank, tab, CR, LF) until the answer has shown other text, and so are
 // blanks right after a prompt while a wake line's empty line may come (NoteWakeLine); every
-// other byte is kept as it came. Writes a
-// terminating NUL and returns the number of bytes kept. `out` holds at least length + 1 bytes.
+// other byte is kept as it came. Writes a terminating NUL and returns the number of bytes kept.
+// `out` holds at least length + 1 bytes.
 int32_t FilterOutput(OutputScan* scan, const char* chunk, int32_t length, char* out);
 
 // True when the output so far ends with the prompt "# " standing at the start of a line:

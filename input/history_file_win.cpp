@@ -35,22 +35,28 @@ enum class FileRead { Missing, Read, Unreadable };
 constexpr int BusyTries = 40;
 constexpr DWORD BusyPauseMilliseconds = 50;
 
-bool IsBusy(DWORD error) {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+// Calls `attempt` until it succeeds or fails for another reason than a busy file.
+template <typename Attempt> bool RetryWhileBusy(Attempt attempt) {
+    for (int tries = 1;; ++tries) {
+        if (attempt())
+            return true;
+        DWORD error = GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) ||
+            tries == BusyTries)
+            return false;
+        Sleep(BusyPauseMilliseconds);
+    }
 }
 
 FileRead ReadWholeFile(const std::string& path, std::string* text) {
     // Shared for delete, so that a run saving at the same moment can still rename over it.
     HANDLE file = INVALID_HANDLE_VALUE;
-    for (int tries = 1;; ++tries) {
-        file = CreateFileA(path.c_str(), GENERIC_READ,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || !IsBusy(GetLastError()) || tries == BusyTries)
-            break;
-        Sleep(BusyPauseMilliseconds);
-    }
-    if (file == INVALID_HANDLE_VALUE) {
+    if (!RetryWhileBusy([&] {
+            file = CreateFileA(path.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            return file != INVALID_HANDLE_VALUE;
+        })) {
         DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
                    ? FileRead::Missing
@@ -154,14 +160,9 @@ void SaveHistoryFile() {
     bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
               written == text.size() && FlushFileBuffers(file);
     CloseHandle(file);
-    if (ok)
-        for (int tries = 1;; ++tries) {
-            ok = MoveFileExA(temporary, path.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-            if (ok || !IsBusy(GetLastError()) || tries == BusyTries)
-                break;
-            Sleep(BusyPauseMilliseconds);
-        }
-    if (!ok)
+    if (!ok || !RetryWhileBusy([&] {
+            return MoveFileExA(temporary, path.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        }))
         DeleteFileA(temporary);
 }

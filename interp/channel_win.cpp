@@ -68,16 +68,6 @@ SRWLOCK CarriedLock = SRWLOCK_INIT;
 bool CarryingInput;
 std::string CarriedInput;
 
-// From now until the next run takes input, sent text is kept for it. User-interface thread.
-void CarryInput() {
-    AcquireSRWLockExclusive(&CarriedLock);
-    if (!CarryingInput) {
-        CarryingInput = true;
-        SendQueueClosed = false; // the next run's queue is open
-    }
-    ReleaseSRWLockExclusive(&CarriedLock);
-}
-
 // Publishes the run's writer, with the text kept for it queued. Interpreter thread.
 void PublishWriter(InputWriter* writer) {
     AcquireSRWLockExclusive(&CarriedLock);
@@ -384,7 +374,7 @@ void CALLBACK RaiseHeldInterrupt(HWND, UINT, UINT_PTR timer, DWORD) {
 // Starts the thread of one run; what is sent until it takes input is kept for it.
 void BeginRun() {
     StartFailed = false;
-    CarryInput();
+    CarryInputToNextRun();
     HANDLE thread = CreateThread(nullptr, 0, InterpreterThread, FrameWindow, 0, nullptr);
     if (thread)
         CloseHandle(thread);
@@ -468,8 +458,14 @@ int SendQuitDirective() {
     return sent;
 }
 
+// Also as each run begins: what is sent until it takes input is kept for it.
 void CarryInputToNextRun() {
-    CarryInput();
+    AcquireSRWLockExclusive(&CarriedLock);
+    if (!CarryingInput) {
+        CarryingInput = true;
+        SendQueueClosed = false; // the next run's queue is open
+    }
+    ReleaseSRWLockExclusive(&CarriedLock);
 }
 
 uint32_t WakeLinesSent() {
