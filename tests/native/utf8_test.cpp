@@ -64,7 +64,9 @@ TEST(Utf8, UnitsGoBackAsUtf8AndLoneSurrogatesAsReplacement) {
     } cases[] = {
         {"mixed", u"\u00E9t\u00E9 \u03BB \u2192 \u5929 \U0001F600",
          "\xC3\xA9t\xC3\xA9 \xCE\xBB \xE2\x86\x92 \xE5\xA4\xA9 \xF0\x9F\x98\x80"},
-        {"lone high surrogate", std::u16string(u"a") + char16_t(0xD83D) + u"b", "a\xEF\xBF\xBD" "b"},
+        {"lone high surrogate", std::u16string(u"a") + char16_t(0xD83D) + u"b",
+         "a\xEF\xBF\xBD"
+         "b"},
         {"lone low surrogate", std::u16string(1, char16_t(0xDE00)), "\xEF\xBF\xBD"},
         {"high surrogate at the end", std::u16string(u"x") + char16_t(0xD83D), "x\xEF\xBF\xBD"},
     };
@@ -75,7 +77,8 @@ TEST(Utf8, UnitsGoBackAsUtf8AndLoneSurrogatesAsReplacement) {
             << c.name;
     }
     // Valid UTF-8 makes the round trip unchanged.
-    std::string text = "# let caf\xC3\xA9 = \"\xCE\xB1\xCE\xB2\xD0\xB6\xE0\xA4\x95\xF0\x9F\x90\xAB\";;";
+    std::string text =
+        "# let caf\xC3\xA9 = \"\xCE\xB1\xCE\xB2\xD0\xB6\xE0\xA4\x95\xF0\x9F\x90\xAB\";;";
     EXPECT_EQ(text, Bytes(Units(text)));
 }
 
@@ -110,7 +113,7 @@ TEST(Utf8, OutputSplitAtEveryByteComesOutWhole) {
         "\xC3\xA9t\xC3\xA9 \xCE\xBB \xE2\x86\x92\n",
         "\xF0\x9F\x98\x80\xF0\x9F\x98\x81",
         "caf\xE9 latin-1 \xFF\n",
-        "cut \xE2\x86",       // ends cut: held, then given up
+        "cut \xE2\x86",         // ends cut: held, then given up
         "\xC3\xC3\xA9\xE2\x28", // a lead that the next byte does not continue
     };
     for (const std::string& text : texts) {
@@ -118,8 +121,8 @@ TEST(Utf8, OutputSplitAtEveryByteComesOutWhole) {
         for (size_t split = 0; split <= text.size(); ++split) {
             Utf8Stream stream = {};
             std::string first = TakeCompleteUtf8(&stream, text.data(), int32_t(split));
-            std::string second = TakeCompleteUtf8(&stream, text.data() + split,
-                                                  int32_t(text.size() - split));
+            std::string second =
+                TakeCompleteUtf8(&stream, text.data() + split, int32_t(text.size() - split));
             std::string rest = FlushUtf8Stream(&stream);
             EXPECT_EQ(whole, Units(first) + Units(second) + Units(rest))
                 << Hex(whole) << " split at " << split;
