@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t needleLength = static_cast<int32_t>(wanted.size());
     for (bool forward : {true, false}) {
         TextMatch match = {-1, -1};
-        bool found = FindInText(textBytes, bytes, needleBytes, needleLength, from, forward,
-                                options, &match);
+        bool found =
+            FindInText(textBytes, bytes, needleBytes, needleLength, from, forward, options, &match);
         if (!found)
             continue;
         FUZZ_CHECK(0 <= match.from && match.from < match.to && match.to <= bytes);

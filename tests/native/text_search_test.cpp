@@ -38,26 +38,34 @@ const SearchCase SearchCases[] = {
     {"whole word skips a part", "xs x_1 x", "x", 0, true, SearchWholeWord, 7, 8},
     {"whole word: a quote belongs to the word", "x' x", "x", 0, true, SearchWholeWord, 3, 4},
     {"whole word: punctuation bounds it", "(x)", "x", 0, true, SearchWholeWord, 1, 2},
-    {"whole word: a letter beyond ASCII does not", "\xC3\xA9x x", "x", 0, true,
-     SearchWholeWord, 4, 5},
+    {"whole word: a letter beyond ASCII does not", "\xC3\xA9x x", "x", 0, true, SearchWholeWord, 4,
+     5},
     // Latin, Greek and Cyrillic letters fold as ASCII does.
     {"Latin-1", "caf\xC3\xA9 CAF\xC3\x89", "CAF\xC3\x89", 1, true, 0, 6, 11},
-    {"Latin Extended-A", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xC5\x82\xC3\x93" "D\xC5\xB9", 0,
-     true, 0, 0, 7},
+    {"Latin Extended-A",
+     "\xC5\x81\xC3\xB3"
+     "d\xC5\xBA",
+     "\xC5\x82\xC3\x93"
+     "D\xC5\xB9",
+     0, true, 0, 0, 7},
     {"Greek, final sigma", "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82",
      0, true, 0, 0, 8},
-    {"Greek, an accent counts", "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", "\xCE\xBF\xCE\xB4\xCF\x8C\xCF\x82",
-     0, true, 0, -1, -1},
-    {"Greek", "\xCE\x9B\xCE\x8C\xCE\x93\xCE\x9F\xCE\xA3", "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82",
-     0, true, 0, 0, 10},
+    {"Greek, an accent counts", "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3",
+     "\xCE\xBF\xCE\xB4\xCF\x8C\xCF\x82", 0, true, 0, -1, -1},
+    {"Greek", "\xCE\x9B\xCE\x8C\xCE\x93\xCE\x9F\xCE\xA3",
+     "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", 0, true, 0, 0, 10},
     {"Cyrillic", "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2 \xD0\x81",
      "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD1\x91", 0, true, 0, 0, 15},
     {"Cyrillic with match case", "\xD0\x9F\xD0\xB8 \xD0\xBF\xD0\xB8", "\xD0\xBF\xD0\xB8", 0, true,
      SearchMatchCase, 5, 9},
     // A byte that begins no sequence is its Windows-1252 character: 0xE9 is é.
     {"Windows-1252 byte", "caf\xE9!", "CAF\xC3\x89", 0, true, 0, 0, 4},
-    {"a character outside the BMP", "a\xF0\x9F\x98\x80" "b", "\xF0\x9F\x98\x80" "B", 0, true, 0,
-     1, 6},
+    {"a character outside the BMP",
+     "a\xF0\x9F\x98\x80"
+     "b",
+     "\xF0\x9F\x98\x80"
+     "B",
+     0, true, 0, 1, 6},
 };
 
 TEST(TextSearch, FindsByCharacters) {
@@ -82,11 +90,10 @@ TEST(TextSearch, ACutSequenceAtTheEndIsReadSafely) {
         char* exact = new char[length ? length : 1];
         std::memcpy(exact, block.data(), length);
         TextMatch match = {-1, -1};
-        bool found = FindInText(exact, static_cast<int32_t>(length), "\xCE\x9B", 2, 0, true, 0,
-                                &match);
+        bool found =
+            FindInText(exact, static_cast<int32_t>(length), "\xCE\x9B", 2, 0, true, 0, &match);
         EXPECT_EQ(found, length == text.size());
-        FindInText(exact, static_cast<int32_t>(length), "x", 1, 99, false, SearchWholeWord,
-                   &match);
+        FindInText(exact, static_cast<int32_t>(length), "x", 1, 99, false, SearchWholeWord, &match);
         delete[] exact;
     }
 }
