@@ -20,9 +20,9 @@ HistoryNode* MakeHistory(const std::vector<std::string>& phrases) {
 
 TEST(HistorySearch, StepsGoOlderAndNarrow) {
     // Entry 0 is the newest: "print_int x;;".
-    HistoryNode* history = MakeHistory({"let rec fact n =\r\n  if n = 0 then 1 else n * fact (n - 1);;",
-                                        "List.map f l;;", "let x = 3;;", "List.iter g l;;",
-                                        "print_int x;;"});
+    HistoryNode* history =
+        MakeHistory({"let rec fact n =\r\n  if n = 0 then 1 else n * fact (n - 1);;",
+                     "List.map f l;;", "let x = 3;;", "List.iter g l;;", "print_int x;;"});
     HistorySearch search = {};
     BeginHistorySearch(&search, "half typed");
     EXPECT_EQ(search.before, "half typed");
@@ -42,8 +42,7 @@ TEST(HistorySearch, StepsGoOlderAndNarrow) {
         {"no older one: the entry stays", 'r', "", -1, 3, "History search: Lis (not found)"},
         {"the entry shown still holds more", 't', "t.m", -1, 3, "History search: List.m"},
         {"Backspace looks again from the newest", 'b', "", 1, 1, "History search: List."},
-        {"a character the shown entry lacks goes older", 't', "m", 3, 3,
-         "History search: List.m"},
+        {"a character the shown entry lacks goes older", 't', "m", 3, 3, "History search: List.m"},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
