@@ -19,8 +19,8 @@ void ForgetErrorReport();
 // Nothing without a console.
 void SelectErrorSpan(int32_t n, int32_t m);
 
-// After a double click in the console: when the line clicked is a report's header, the place
+// After a double click on line `line` of the console: when it is a report's header, the place
 // it names is selected in the phrase shown above it (scrolled into view), or, for a file's
 // header, the file and line go in the status bar. True when the line was a header whose place
 // was shown; the control's own word selection stays otherwise.
-bool GoToReportPlace(HWND edit);
+bool GoToReportPlace(HWND edit, int line);

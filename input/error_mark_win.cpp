@@ -80,11 +80,7 @@ void SelectErrorSpan(int32_t n, int32_t m) {
     SetSelection(edit, SelectionBound(lineStart, n), SelectionBound(lineStart, m));
 }
 
-bool GoToReportPlace(HWND edit) {
-    int start = 0;
-    int end = 0;
-    GetSelection(edit, &start, &end);
-    int line = LineFromChar(edit, start);
+bool GoToReportPlace(HWND edit, int line) {
     int first = line > LinesAboveAHeader ? line - LinesAboveAHeader : 0;
     int from = LineIndex(edit, first);
     int after = LineIndex(edit, line + 2); // the source line under the header comes too

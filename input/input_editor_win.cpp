@@ -296,9 +296,14 @@ LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
         OnLineEntered();
         return 0;
     case WM_LBUTTONDBLCLK: {
-        // The control selects the word first; a report's header then selects its place.
+        // The click before put the caret on the line clicked; the control's word selection
+        // may reach into the line above, so the line is taken first.
+        int start = 0;
+        int end = 0;
+        GetSelection(edit, &start, &end);
+        int line = LineFromChar(edit, end);
         LRESULT result = PassOn(edit, message, wParam, lParam);
-        GoToReportPlace(edit);
+        GoToReportPlace(edit, line);
         return result;
     }
     default:

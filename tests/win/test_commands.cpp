@@ -718,7 +718,11 @@ TEST(Resources, MenuHasEveryItemWithItsIdAndText) {
           {320, "Cu&t  Shift+Del"},
           {330, "&Copy Ctrl+Ins"},
           {340, "&Paste        Shift+Ins"},
-          {350, "&Delete       Del"}}},
+          {350, "&Delete       Del"},
+          {0, ""},
+          {360, "&Find...\tCtrl+F"},
+          {361, "Find &Next\tF3"},
+          {362, "Find Pre&vious\tShift+F3"}}},
         {"Workspace",
          {{40002, "Font"},
           {40004, "Text Color"},
@@ -754,17 +758,26 @@ TEST(Resources, MenuHasEveryItemWithItsIdAndText) {
     DestroyMenu(bar);
 }
 
-TEST(Resources, AcceleratorsAreCtrlQForExitAndCtrlF6ForRestart) {
+TEST(Resources, AcceleratorsForExitRestartAndFind) {
     HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), "BARMDI");
     ASSERT_NE(nullptr, table);
-    ACCEL entries[4] = {};
-    ASSERT_EQ(2, CopyAcceleratorTableA(table, entries, 4));
+    ACCEL entries[8] = {};
+    ASSERT_EQ(5, CopyAcceleratorTableA(table, entries, 8));
     EXPECT_EQ(0x51, entries[0].key);
     EXPECT_EQ(FVIRTKEY | FCONTROL, entries[0].fVirt & ~FNOINVERT);
     EXPECT_EQ(IDM_EXIT, entries[0].cmd);
     EXPECT_EQ(VK_F6, entries[1].key);
     EXPECT_EQ(FVIRTKEY | FCONTROL, entries[1].fVirt & ~FNOINVERT);
     EXPECT_EQ(IDM_RESTART, entries[1].cmd);
+    EXPECT_EQ('F', entries[2].key);
+    EXPECT_EQ(FVIRTKEY | FCONTROL, entries[2].fVirt & ~FNOINVERT);
+    EXPECT_EQ(IDM_FIND, entries[2].cmd);
+    EXPECT_EQ(VK_F3, entries[3].key);
+    EXPECT_EQ(FVIRTKEY, entries[3].fVirt & ~FNOINVERT);
+    EXPECT_EQ(IDM_FINDNEXT, entries[3].cmd);
+    EXPECT_EQ(VK_F3, entries[4].key);
+    EXPECT_EQ(FVIRTKEY | FSHIFT, entries[4].fVirt & ~FNOINVERT);
+    EXPECT_EQ(IDM_FINDPREVIOUS, entries[4].cmd);
 }
 
 // The head of an extended dialog template, as the resource holds it.
