@@ -39,9 +39,11 @@ void CheckDerive(const std::string& exe, size_t capacity) {
     }
 }
 
-void CheckRegistryBytes(const std::string& bytes, size_t reported) {
-    // The bytes as a wide read leaves them, in a block of exactly their units.
+// The bytes as a wide read leaves them, in a block of exactly their units.
+void CheckWideRegistryRead(const std::string& bytes, size_t reported) {
     std::vector<char16_t> block(bytes.size() / 2);
+    if (block.empty())
+        return;
     std::memcpy(block.data(), bytes.data(), block.size() * 2);
     size_t capacity = block.size() * 2;
     bool terminated = RegistryValueIsString(block.data(), reported, capacity);
@@ -55,7 +57,10 @@ void CheckRegistryBytes(const std::string& bytes, size_t reported) {
     FUZZ_CHECK(!text || terminated);
     FUZZ_CHECK(std::memchr(out.data(), '\0', out.size()));
     FUZZ_CHECK(text || out[0] == '\0');
+}
 
+void CheckRegistryBytes(const std::string& bytes, size_t reported) {
+    CheckWideRegistryRead(bytes, reported);
     std::vector<char> path(bytes.begin(), bytes.end());
     bool fits = FitsInterpreterPath(path.data(), path.size());
     const void* end = std::memchr(bytes.data(), '\0', path.size());

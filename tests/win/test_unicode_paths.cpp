@@ -22,7 +22,9 @@ namespace {
 constexpr DWORD Patience = 30000;
 
 // "Ünïcødé λ 天": Latin letters with diacritics, Greek and a CJK ideograph.
-const char UnicodeFolder[] = "\xc3\x9cn\xc3\xaf" "c\xc3\xb8" "d\xc3\xa9 \xce\xbb \xe5\xa4\xa9";
+const char UnicodeFolder[] = "\xc3\x9cn\xc3\xaf"
+                             "c\xc3\xb8"
+                             "d\xc3\xa9 \xce\xbb \xe5\xa4\xa9";
 
 // Copies folder `from` into `to` (made when missing), subfolders included.
 bool CopyTree(const std::wstring& from, const std::wstring& to) {
@@ -212,8 +214,8 @@ std::wstring StoredFace() {
     if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Objective Caml", 0, KEY_QUERY_VALUE, &key) !=
         ERROR_SUCCESS)
         return L"";
-    LONG status = RegQueryValueExW(key, L"FontFace", nullptr, &type,
-                                   reinterpret_cast<BYTE*>(face), &size);
+    LONG status =
+        RegQueryValueExW(key, L"FontFace", nullptr, &type, reinterpret_cast<BYTE*>(face), &size);
     RegCloseKey(key);
     return status == ERROR_SUCCESS && type == REG_SZ ? face : L"(not a string)";
 }
@@ -262,14 +264,15 @@ TEST_F(FontFace, ANonAsciiFaceRoundTripsAndOlderAsciiOnesAreStillRead) {
 
 TEST(UnicodeHistoryFile, AnOlderFilesLatin1LineLoadsUnderAProfileFolderOfAnyName) {
     // "Prøfile Σ", set in this process, wide, for the child to inherit.
-    std::string appData = TempDir() + "\\Pr\xc3\xb8" "file \xce\xa3";
+    std::string appData = TempDir() + "\\Pr\xc3\xb8"
+                                      "file \xce\xa3";
     std::wstring wideAppData = Widen(appData.c_str());
     ASSERT_TRUE(CreateDirectoryW(wideAppData.c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryW((wideAppData + L"\\Kestrune").c_str(), nullptr));
     std::wstring history = wideAppData + L"\\Kestrune\\history.ml";
     // Written by a run of an 8-bit version: "café" in Windows-1252, then a UTF-8 phrase.
-    std::string text = std::string(HistoryFileHeader) +
-                       "\r\nlet s = \"caf\xe9\";;\r\n\r\n\"\xce\xbb\";;\r\n\r\n";
+    std::string text =
+        std::string(HistoryFileHeader) + "\r\nlet s = \"caf\xe9\";;\r\n\r\n\"\xce\xbb\";;\r\n\r\n";
     HANDLE file = CreateFileW(history.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
