@@ -336,7 +336,7 @@ void RaiseInterrupt() {
         !GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) {
         char message[1024];
         std::snprintf(message, sizeof message, "GenerateConsole failed: %lu\n", GetLastError());
-        MessageBoxA(nullptr, message, "Ocaml", MB_OK);
+        ShowNotice(message, "Ocaml");
     }
     NoteInterruptRaised(&Pace, GetTickCount());
     if (!SetTimer(nullptr, 0, WakeDelayMilliseconds, SendWakeLineLater))
