@@ -50,12 +50,11 @@ struct ProgramRun {
     std::string Loaded() {
         return ReadTextFile(dump);
     }
-    // Types the phrase and Enter as the keyboard does, and waits for the answer's prompt.
+    // Types the phrase (UTF-8) and Enter as the keyboard does, and waits for the answer's
+    // prompt.
     bool Send(const std::string& phrase) {
         size_t from = ConsoleText(edit).size();
-        for (unsigned char c : phrase)
-            SendMessageA(edit, WM_CHAR, c, 1);
-        SendMessageA(edit, WM_CHAR, '\r', 1);
+        PostCharacters(edit, phrase + "\r");
         return WaitFor(
             [&] {
                 std::string text = ConsoleText(edit);
