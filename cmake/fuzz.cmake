@@ -13,6 +13,7 @@ set(FUZZ_TARGETS
   line_list
   phrase_forms
   edit_decision
+  utf8
 )
 
 set(FUZZ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -9,7 +9,7 @@
 void ChangeConsoleFont() {
     if (!ChooseConsoleFont(FrameWindow))
         return;
-    SendMessageA(GetTranscriptEdit(), WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
+    SendMessageW(GetTranscriptEdit(), WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
     RedrawTranscript();
     SaveAppearanceSettings();
 }

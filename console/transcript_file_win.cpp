@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -27,18 +28,11 @@ bool WriteBytes(HANDLE file, const char* bytes, DWORD length) {
 
 // The console's records: its text, then the CR LF that ends its last line.
 bool WriteConsoleRecords(HANDLE file, HWND edit) {
-    int length = TextLength(edit);
-    size_t size = static_cast<size_t>(length > 0 ? length : 0) + 3;
-    char* text = static_cast<char*>(std::calloc(size, 1));
-    if (!text)
+    std::string text;
+    if (!ReadTextRange(edit, 0, -1, &text))
         return false;
-    SendMessageA(edit, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text));
-    size_t used = std::strlen(text);
-    text[used] = '\r';
-    text[used + 1] = '\n';
-    bool written = WriteBytes(file, text, static_cast<DWORD>(used + 2));
-    std::free(text);
-    return written;
+    text += "\r\n";
+    return WriteBytes(file, text.data(), static_cast<DWORD>(text.size()));
 }
 
 } // namespace

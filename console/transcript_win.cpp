@@ -12,6 +12,8 @@
 #include "console/output_scan.h"
 #include "console/poll.h"
 #include "ground/edit_control.h"
+#include "ground/utf8.h"
+#include "ground/wide_text.h"
 #include "interp/interp.h"
 
 #include <cstdlib>
@@ -40,36 +42,39 @@ uint32_t WakeLinesNoted;
 // Characters removed by trims so far: an insertion learns from it that a trim ran inside it.
 int TrimmedCharacters;
 
-int FirstVisibleLine(HWND edit) {
-    return static_cast<int>(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
-}
+// Output that ended inside a character waits for the rest of it; when no more came for this
+// long, the bytes held are shown as they are (by the Windows-1252 rule).
+constexpr DWORD HeldBytesMilliseconds = 100;
+Utf8Stream PumpStream;
+DWORD HeldSince;
 
-// True when `length` more characters would pass the console's bound or the control's limit.
-// The trim then runs before the insertion: a control that is full refuses the text, or takes
-// part of it, and a trim run inside its own insertion leaves it working on positions that no
-// longer exist.
-bool WouldOverflow(HWND edit, int length) {
-    uint64_t limit = static_cast<uint32_t>(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0));
+// True when `units` more would pass the console's bound or the control's limit. The trim
+// then runs before the insertion: a control that is full refuses the text, or takes part of
+// it, and a trim run inside its own insertion leaves it working on positions that no longer
+// exist.
+bool WouldOverflow(HWND edit, int units) {
+    uint64_t limit = TextLimit(edit);
     if (limit > static_cast<uint64_t>(ConsoleTextLimit))
         limit = ConsoleTextLimit;
-    return static_cast<uint64_t>(TextLength(edit)) + static_cast<uint64_t>(length) > limit;
+    return static_cast<uint64_t>(TextLength(edit)) + static_cast<uint64_t>(units) > limit;
 }
 
-// Removes text[0..kept) from the console, the control's first `kept` characters, after keeping
+// Removes text[0..kept) from the console, the UTF-8 of its first characters, after keeping
 // it; InputAnchorLine, OutputEnd and the selection stay on their text.
 void RemoveConsoleHead(HWND edit, const char* text, int32_t kept) {
     KeepTrimmedText(text, kept);
     int32_t lines = TrimLineShift(text, kept);
+    int32_t units = Utf16Length(text, kept);
     int userStart = 0;
     int userEnd = 0;
     GetSelection(edit, &userStart, &userEnd);
-    SetSelection(edit, 0, kept);
-    SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
-    TrimmedCharacters += kept;
+    SetSelection(edit, 0, units);
+    ReplaceSelection(edit, "", false);
+    TrimmedCharacters += units;
     InputAnchorLine = InputAnchorLine > lines ? InputAnchorLine - lines : 0;
-    OutputEnd = PositionAfterTrim(OutputEnd, kept);
-    SetSelection(edit, PositionAfterTrim(userStart, kept), PositionAfterTrim(userEnd, kept));
-    SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    OutputEnd = PositionAfterTrim(OutputEnd, units);
+    SetSelection(edit, PositionAfterTrim(userStart, units), PositionAfterTrim(userEnd, units));
+    ScrollCaretIntoView(edit);
 }
 
 // The output before OutputEnd and output[0..passing), which the bound would trim anyway, go
@@ -80,22 +85,18 @@ bool KeepOutputPassingBound(HWND edit, const char* output, int32_t passing) {
     if (OutputEnd > before)
         OutputEnd = before;
     if (OutputEnd > 0) {
-        // Not through CheckedAlloc: output that cannot be copied stays in the console.
-        size_t size = static_cast<size_t>(OutputEnd) + 1;
-        char* text = static_cast<char*>(std::calloc(size, 1));
-        if (!text)
+        std::string text;
+        if (!ReadTextRange(edit, 0, OutputEnd, &text))
             return false;
-        SendMessageA(edit, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text));
-        RemoveConsoleHead(edit, text, static_cast<int32_t>(std::strlen(text)));
-        std::free(text);
+        RemoveConsoleHead(edit, text.data(), static_cast<int32_t>(text.size()));
     }
     KeepTrimmedText(output, passing);
     return true;
 }
 
-// One insertion at OutputEnd with the user's selection and view kept; returns the characters
-// that went in.
-int InsertOnce(HWND edit, const char* text, int length) {
+// One insertion of the terminated units[0..count) at OutputEnd with the user's selection and
+// view kept; returns the units that went in.
+int InsertOnce(HWND edit, const wchar_t* units, int count) {
     int before = TextLength(edit);
     if (OutputEnd > before)
         OutputEnd = before;
@@ -106,12 +107,12 @@ int InsertOnce(HWND edit, const char* text, int length) {
     int at = OutputEnd;
     int trimmed = TrimmedCharacters;
     SetSelection(edit, at, at);
-    SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
+    ReplaceSelectionWide(edit, units, false);
     // A trim inside the call (the control found itself full after all) moved every position;
     // what it took is then counted against the shorter text.
     int removed = TrimmedCharacters - trimmed;
     int inserted = TextLength(edit) - (before - removed);
-    if (inserted < 0 || inserted > length)
+    if (inserted < 0 || inserted > count)
         inserted = 0;
     if (removed > 0) {
         at = PositionAfterTrim(at, removed);
@@ -122,22 +123,51 @@ int InsertOnce(HWND edit, const char* text, int length) {
     SetSelection(edit, PositionAfterInsertion(userStart, at, inserted),
                  PositionAfterInsertion(userEnd, at, inserted));
     if (userStart >= at)
-        SendMessageA(edit, EM_SCROLLCARET, 0, 0); // the caret in the input: follow the output
+        ScrollCaretIntoView(edit); // the caret in the input: follow the output
     else
-        SendMessageA(edit, EM_LINESCROLL, 0, firstVisible - FirstVisibleLine(edit));
+        ScrollLines(edit, firstVisible - FirstVisibleLine(edit));
     return inserted;
 }
 
-// Inserts text[0..length) at OutputEnd, trimming first when it would not fit. A part refused
-// by the control is inserted after a further trim; a few tries bound the work.
+// Inserts the UTF-8 text[0..length) at OutputEnd, converted once, trimming first when it would
+// not fit. A part refused by the control is inserted after a further trim; a few tries bound
+// the work.
 void InsertOutput(HWND edit, const char* text, int length) {
-    for (int tries = 0; length > 0 && tries < 3; ++tries) {
-        if (WouldOverflow(edit, length))
+    std::wstring units = Widen(text, length);
+    const wchar_t* rest = units.c_str();
+    int count = static_cast<int>(units.size());
+    for (int tries = 0; count > 0 && tries < 3; ++tries) {
+        if (WouldOverflow(edit, count))
             TrimTranscript();
-        int inserted = InsertOnce(edit, text, length);
-        text += inserted;
-        length -= inserted;
+        int inserted = InsertOnce(edit, rest, count);
+        rest += inserted;
+        count -= inserted;
     }
+}
+
+// Output (UTF-8, complete characters) into the console: what passes the bound to the kept
+// text, the rest inserted; then the prompt, and the listener.
+void ShowOutput(HWND edit, const char* output, int32_t length) {
+    int passing = OutputPassingBound(output, length, TextLength(edit), ConsoleTextLimit,
+                                     ConsoleInsertLimit, ConsoleFloodBytes);
+    if (passing > 0 && !KeepOutputPassingBound(edit, output, passing))
+        passing = 0;
+    InsertOutput(edit, output + passing, length - passing);
+    PromptShown = OutputEndsWithPrompt(&PumpScan);
+    if (PromptShown) {
+        UpdateInputAnchor(edit);
+        ToplevelPrompted = true;
+    }
+    if (ChunkListener)
+        ChunkListener(output, length, PromptShown);
+}
+
+// Bytes held for the rest of a character that has not come: shown as they are.
+void ShowHeldBytesWhenStale(HWND edit) {
+    if (PumpStream.heldLength == 0 || GetTickCount() - HeldSince < HeldBytesMilliseconds)
+        return;
+    std::string held = FlushUtf8Stream(&PumpStream);
+    ShowOutput(edit, held.data(), static_cast<int32_t>(held.size()));
 }
 
 } // namespace
@@ -161,25 +191,21 @@ void PumpOutput() {
     }
     int read = ReadInterpreterOutput();
     NotePollResult(read);
-    if (read == 0)
+    if (read == 0) {
+        ShowHeldBytesWhenStale(edit);
         return;
+    }
     // Filtered in place: the kept bytes never run ahead of the ones read.
     char* output = &TakenOutput[0];
     int length = FilterOutput(&PumpScan, output, read, output);
     if (length == 0)
         return;
-    int passing = OutputPassingBound(output, length, TextLength(edit), ConsoleTextLimit,
-                                     ConsoleInsertLimit, ConsoleFloodBytes);
-    if (passing > 0 && !KeepOutputPassingBound(edit, output, passing))
-        passing = 0;
-    InsertOutput(edit, output + passing, length - passing);
-    PromptShown = OutputEndsWithPrompt(&PumpScan);
-    if (PromptShown) {
-        UpdateInputAnchor(edit);
-        ToplevelPrompted = true;
-    }
-    if (ChunkListener)
-        ChunkListener(output, length, PromptShown);
+    bool wasHolding = PumpStream.heldLength > 0;
+    std::string complete = TakeCompleteUtf8(&PumpStream, output, length);
+    if (PumpStream.heldLength > 0 && !wasHolding)
+        HeldSince = GetTickCount();
+    if (!complete.empty())
+        ShowOutput(edit, complete.data(), static_cast<int32_t>(complete.size()));
 }
 
 void NoteTextSent() {
@@ -209,8 +235,11 @@ void NoteToplevelRestarted(const char* line) {
     if (!edit)
         return;
     // The old output, all gathered by the run's reader before the end was posted, goes in
-    // first, so that the line follows all of it.
+    // first, so that the line follows all of it; a character it left unfinished will not be.
     PumpOutput();
+    std::string held = FlushUtf8Stream(&PumpStream);
+    if (!held.empty())
+        ShowOutput(edit, held.data(), static_cast<int32_t>(held.size()));
     AddConsoleNote(line);
     PromptShown = false;
     // What follows is the new toplevel's banner; a wake line may have gone to it meanwhile.
@@ -222,19 +251,14 @@ void NoteToplevelRestarted(const char* line) {
 
 int TrimTranscript() {
     HWND edit = GetTranscriptEdit();
-    int length = TextLength(edit);
-    // Not through CheckedAlloc: a transcript too large to copy is left as it is rather than
-    // ending the program.
-    size_t size = static_cast<size_t>(length) + 10;
-    char* text = static_cast<char*>(std::calloc(size, 1));
-    if (!text)
+    // A transcript too large to copy is left as it is rather than ending the program.
+    std::string text;
+    if (!ReadTextRange(edit, 0, -1, &text))
         return 0;
-    SendMessageA(edit, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text));
-    int32_t kept = TrimKeepPosition(text, static_cast<int32_t>(std::strlen(text)));
+    int32_t kept = TrimKeepPosition(text.data(), static_cast<int32_t>(text.size()));
     if (kept > 0)
-        RemoveConsoleHead(edit, text, kept);
+        RemoveConsoleHead(edit, text.data(), kept);
     InvalidateRect(edit, nullptr, TRUE);
-    std::free(text);
     return 0;
 }
 

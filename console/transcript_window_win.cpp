@@ -7,6 +7,7 @@
 #include "console/transcript.h"
 #include "ground/app_window.h"
 #include "ground/messages.h"
+#include "ground/wide_text.h"
 
 #include "res/resource.h"
 
@@ -15,7 +16,7 @@ int NextTranscriptEditId = FirstTranscriptEditId;
 
 namespace {
 
-constexpr const char* TranscriptClass = "MdiChildWndClass";
+constexpr const wchar_t* TranscriptClass = L"MdiChildWndClass";
 constexpr int TranscriptEditIndex = 8; // window extra bytes holding TranscriptEdit
 
 void CreateTranscriptEdit(HWND window) {
@@ -23,15 +24,15 @@ void CreateTranscriptEdit(HWND window) {
     GetClientRect(window, &client);
     int id = NextTranscriptEditId++;
     HWND edit =
-        CreateWindowExA(0, "EDIT", nullptr,
+        CreateWindowExW(0, L"EDIT", nullptr,
                         WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL |
                             ES_AUTOVSCROLL | ES_MULTILINE,
                         0, 0, client.right - client.left, client.bottom - client.top, window,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), AppInstance, nullptr);
-    SetWindowLongA(window, TranscriptEditIndex,
+    SetWindowLongW(window, TranscriptEditIndex,
                    static_cast<LONG>(reinterpret_cast<LONG_PTR>(edit)));
-    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
-    SendMessageA(edit, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
+    SendMessageW(edit, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
 }
 
 bool IsTranscriptFull(WPARAM wParam) {
@@ -50,7 +51,7 @@ LRESULT OnColourEdit(HDC dc) {
 // The transcript is the program's only console: closing it in any way (Ctrl+F4, its close box,
 // its system menu) is closing the program, with the same question as Exit.
 LRESULT OnTranscriptClose() {
-    PostMessageA(FrameWindow, WM_CLOSE, 0, 0);
+    PostMessageW(FrameWindow, WM_CLOSE, 0, 0);
     return 0;
 }
 
@@ -64,21 +65,21 @@ LRESULT OnEraseBackground(HWND window, HDC dc) {
 } // namespace
 
 bool RegisterTranscriptClass() {
-    WNDCLASSA windowClass = {};
+    WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = TranscriptWindowProc;
     windowClass.cbWndExtra = 20;
     windowClass.hInstance = AppInstance;
-    windowClass.hIcon = LoadIconA(AppInstance, MAKEINTRESOURCEA(IDI_APP));
+    windowClass.hIcon = LoadIconW(AppInstance, MAKEINTRESOURCEW(IDI_APP));
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = TranscriptClass;
-    return RegisterClassA(&windowClass) != 0;
+    return RegisterClassW(&windowClass) != 0;
 }
 
 HWND CreateTranscriptWindow(HWND mdiClient, const char* title, bool show) {
-    char text[150];
-    lstrcpynA(text, title, sizeof text);
-    MDICREATESTRUCTA create = {};
+    wchar_t text[150];
+    lstrcpynW(text, Widen(title).c_str(), 150);
+    MDICREATESTRUCTW create = {};
     create.szClass = TranscriptClass;
     create.szTitle = text;
     create.hOwner = AppInstance;
@@ -89,7 +90,7 @@ HWND CreateTranscriptWindow(HWND mdiClient, const char* title, bool show) {
     create.style = 0;
     create.lParam = 0;
     HWND window = reinterpret_cast<HWND>(
-        SendMessageA(mdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+        SendMessageW(mdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
     if (window && show)
         ShowWindow(window, SW_SHOW);
     return window;
@@ -99,7 +100,7 @@ HWND GetTranscriptEdit() {
     if (!TranscriptWindow || !IsWindow(TranscriptWindow))
         return nullptr;
     return reinterpret_cast<HWND>(
-        static_cast<LONG_PTR>(GetWindowLongA(TranscriptWindow, TranscriptEditIndex)));
+        static_cast<LONG_PTR>(GetWindowLongW(TranscriptWindow, TranscriptEditIndex)));
 }
 
 LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -109,12 +110,12 @@ LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, 
         break;
     case WM_SIZE:
         MoveWindow(reinterpret_cast<HWND>(
-                       static_cast<LONG_PTR>(GetWindowLongA(window, TranscriptEditIndex))),
+                       static_cast<LONG_PTR>(GetWindowLongW(window, TranscriptEditIndex))),
                    0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         break;
     case WM_SETFOCUS:
         SetFocus(reinterpret_cast<HWND>(
-            static_cast<LONG_PTR>(GetWindowLongA(window, TranscriptEditIndex))));
+            static_cast<LONG_PTR>(GetWindowLongW(window, TranscriptEditIndex))));
         break;
     case WM_CLOSE:
         return OnTranscriptClose();
@@ -132,5 +133,5 @@ LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, 
     default:
         break;
     }
-    return DefMDIChildProcA(window, message, wParam, lParam);
+    return DefMDIChildProcW(window, message, wParam, lParam);
 }

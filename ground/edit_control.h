@@ -1,33 +1,57 @@
-// Small reads and moves on an edit control, each one message: the line of a character, a
-// line's start and length, the line count, the text length, the selection, and a line read at
-// the control's own length. Call them on the thread that owns the control (the user-interface
-// thread): each is a SendMessage that the control answers at once.
+// The console's text boundary: every read of the edit control's text and every insertion goes
+// through here, converted between the program's UTF-8 and the control's UTF-16 by the rules of
+// utf8.h, and every other read or move is one wide message. Positions (indexes, lengths,
+// selections) count UTF-16 units, as the control does; texts in and out are UTF-8. Call them on
+// the thread that owns the control (the user-interface thread).
 #pragma once
 
 #include <windows.h>
+
+#include <cstdint>
+#include <string>
 
 // The zero-based line that holds character `index` (EM_LINEFROMCHAR); -1 is the caret's line.
 int LineFromChar(HWND edit, int index);
 // The line that holds the caret, or the selection's start.
 int CaretLine(HWND edit);
-// The character index where line `line` starts (EM_LINEINDEX); -1 when there is no such line.
+// The index where line `line` starts (EM_LINEINDEX); -1 when there is no such line.
 int LineIndex(HWND edit, int line);
-// The length of the line that holds character `index`, its line break not counted.
+// The length in units of the line that holds index `index`, its line break not counted.
 int LineLength(HWND edit, int index);
 // The number of lines; an empty control has one.
 int LineCount(HWND edit);
-// The number of characters in the control, each CR LF counted as two.
+// The number of units in the control, each CR LF counted as two.
 int TextLength(HWND edit);
 // The selection's bounds, lower first; equal for a bare caret.
 void GetSelection(HWND edit, int* start, int* end);
 // Selects [start, end); start == end places the caret.
 void SetSelection(HWND edit, int start, int end);
+// The first line in view (EM_GETFIRSTVISIBLELINE).
+int FirstVisibleLine(HWND edit);
+// Scrolls the caret into view (EM_SCROLLCARET), or the view by `lines` (EM_LINESCROLL).
+void ScrollCaretIntoView(HWND edit);
+void ScrollLines(HWND edit, int lines);
+// The most units the control takes (EM_GETLIMITTEXT).
+uint32_t TextLimit(HWND edit);
 
-// Line `line` into `buffer`, at most `capacity` characters (0 to 0xFFFF, the capacity word
-// EM_GETLINE takes; a larger one is cut to it): `buffer` holds at least capacity + 2 bytes, the
-// word going in its first two. Writes a terminating NUL and returns the number of characters
-// read (0 for an empty line or a line past the last; a count outside 0..capacity reads as 0).
-int ReadLineInto(HWND edit, int line, char* buffer, int capacity);
-// A new text (free()) of line `line`, read whole at the line's own length even past
-// EM_GETLINE's reach; its length in *length. An empty text for a line past the last.
+// A new text (free()) of line `line` in UTF-8, read whole at the line's own length even past
+// EM_GETLINE's 16-bit reach; its length in bytes in *length. An empty text for a line past the
+// last.
 char* ReadWholeLine(HWND edit, int line, int* length);
+// The control's units [from, to) (clamped to the text) in UTF-8 in *text, through one copy of
+// the text up to `to`; `to` < 0 reads to the end. False, with *text empty, when the copy could
+// not be made (memory).
+bool ReadTextRange(HWND edit, int from, int to, std::string* text);
+// The selected text in UTF-8.
+std::string ReadSelectedText(HWND edit);
+
+// Replaces the selection with `utf8` (null or empty removes it); `undoable` as EM_REPLACESEL's
+// flag. Returns the units the text took.
+int ReplaceSelection(HWND edit, const char* utf8, bool undoable);
+// Replaces the selection with the terminated `units` as they are (no conversion: the pump
+// converts once and may insert what it converted in parts).
+void ReplaceSelectionWide(HWND edit, const wchar_t* units, bool undoable);
+// One character typed into the control: its UTF-16 units as WM_CHAR messages (a character
+// outside the Basic Multilingual Plane as its two surrogates), through the control's own
+// procedure and whatever subclasses it.
+void SendCharacter(HWND edit, char32_t character);

@@ -4,6 +4,6 @@
 #include "ground/app_window.h"
 
 INT_PTR ShowModalDialog(DLGPROC procedure, int templateId) {
-    return DialogBoxParamA(AppInstance, MAKEINTRESOURCEA(templateId), GetActiveWindow(), procedure,
+    return DialogBoxParamW(AppInstance, MAKEINTRESOURCEW(templateId), GetActiveWindow(), procedure,
                            0);
 }

@@ -1,6 +1,7 @@
 // The status bar: its handle, its creation and the writes every part uses.
 #include "ground/status_bar.h"
 
+#include "ground/wide_text.h"
 #include "res/resource.h"
 
 #include <commctrl.h>
@@ -8,8 +9,8 @@
 HWND StatusBar;
 
 void SetStatusText(const char* text, int part, int type) {
-    SendMessageA(StatusBar, SB_SETTEXTA, static_cast<WPARAM>((part | type) & 0xFFFF),
-                 reinterpret_cast<LPARAM>(text));
+    SendMessageW(StatusBar, SB_SETTEXTW, static_cast<WPARAM>((part | type) & 0xFFFF),
+                 reinterpret_cast<LPARAM>(Widen(text).c_str()));
 }
 
 void SetStatusParts(HWND window, int parts) {
@@ -20,14 +21,14 @@ void SetStatusParts(HWND window, int parts) {
     // Only the last edge is measured; the first of the start-up's two parts ends halfway.
     int edges[2] = {client.right / 2, 0};
     edges[parts - 1] = client.right;
-    SendMessageA(StatusBar, SB_SETPARTS, static_cast<WPARAM>(parts),
+    SendMessageW(StatusBar, SB_SETPARTS, static_cast<WPARAM>(parts),
                  reinterpret_cast<LPARAM>(edges));
     SetStatusText("Ready", 0, 0);
 }
 
 bool CreateStatusBar(const char* text, HWND parent, int parts) {
-    StatusBar = CreateStatusWindowA(WS_CHILD | WS_VISIBLE | WS_BORDER | SBARS_SIZEGRIP, text,
-                                    parent, IDC_STATUSBAR);
+    StatusBar = CreateStatusWindowW(WS_CHILD | WS_VISIBLE | WS_BORDER | SBARS_SIZEGRIP,
+                                    Widen(text).c_str(), parent, IDC_STATUSBAR);
     if (!StatusBar)
         return false;
     SetStatusParts(parent, parts);

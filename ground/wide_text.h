@@ -24,3 +24,6 @@ bool NarrowInto(const wchar_t* wide, char* out, size_t capacity);
 // A window's text (a caption, a dialog item, a control) set from and read as UTF-8.
 void SetWindowTextUtf8(HWND window, const char* utf8);
 std::string WindowTextUtf8(HWND window);
+// Inserts `utf8` as entry `index` of a list box (LB_INSERTSTRING); returns its index, or
+// LB_ERR.
+int InsertListBoxText(HWND list, int index, const char* utf8);

@@ -66,6 +66,11 @@ void SetWindowTextUtf8(HWND window, const char* utf8) {
     SetWindowTextW(window, Widen(utf8).c_str());
 }
 
+int InsertListBoxText(HWND list, int index, const char* utf8) {
+    return static_cast<int>(SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(index),
+                                         reinterpret_cast<LPARAM>(Widen(utf8).c_str())));
+}
+
 std::string WindowTextUtf8(HWND window) {
     int length = GetWindowTextLengthW(window);
     if (length <= 0)

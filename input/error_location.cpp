@@ -3,6 +3,8 @@
 // overflowing: the toplevel's output is not ours to trust.
 #include "input/error_location.h"
 
+#include "ground/utf8.h"
+
 #include <cstring>
 
 namespace {
@@ -249,4 +251,13 @@ void GatherReport(AnswerReport* report, const char* chunk, int32_t length) {
         report->length = keep + length;
     }
     report->text[report->length] = '\0';
+}
+
+int32_t PhraseOffsetInUnits(const char* phraseCrLf, int32_t byteOffset) {
+    if (byteOffset <= 0)
+        return byteOffset;
+    int32_t bytes = phraseCrLf ? static_cast<int32_t>(std::strlen(phraseCrLf)) : 0;
+    if (byteOffset >= bytes)
+        return Utf16Length(phraseCrLf, bytes) + (byteOffset - bytes);
+    return UnitOffsetOfByte(phraseCrLf, bytes, byteOffset);
 }

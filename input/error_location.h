@@ -39,6 +39,12 @@ int ParseCharactersReport(const char* chunk, int32_t* n, int32_t* m);
 // "File ..., line ..." header (a file read with #use) or a lone "characters ".
 ErrorMark FindErrorLocation(const char* chunk, const char* phraseCrLf, int32_t* n, int32_t* m);
 
+// A span's phrase offset as FindErrorLocation gives it (bytes, as the toplevel counts) as the
+// control counts it (UTF-16 units) in `phraseCrLf` (null as empty): the characters wholly
+// before it, by utf8.h's rules. An offset past the phrase's end keeps its distance past the
+// end, and one below 0 stays as it is.
+int32_t PhraseOffsetInUnits(const char* phraseCrLf, int32_t byteOffset);
+
 // The output of one answer, gathered poll by poll until its prompt arrives, so that a report
 // and its prompt may come in different chunks. Holds the last ReportTextCapacity - 1 bytes:
 // a report stands at the end of its answer, just before the prompt.

@@ -7,6 +7,7 @@
 #include "input/error_location.h"
 #include "console/transcript.h"
 #include "input/phrase.h"
+#include "ground/edit_control.h"
 
 #include <climits>
 #include <cstdint>
@@ -19,13 +20,13 @@ AnswerReport Report;
 
 // A selection bound inside the range the control takes: offsets from a report are clamped
 // rather than allowed to overflow.
-WPARAM SelectionBound(int lineStart, int offset) {
+int SelectionBound(int lineStart, int offset) {
     int64_t bound = static_cast<int64_t>(lineStart) + PromptWidth + offset;
     if (bound < 0)
         bound = 0;
     if (bound > INT_MAX)
         bound = INT_MAX;
-    return static_cast<WPARAM>(bound);
+    return static_cast<int>(bound);
 }
 
 } // namespace
@@ -43,6 +44,9 @@ void MarkErrorLocation(const char* chunk, int32_t length, bool promptArrived) {
     int32_t n = 0;
     int32_t m = 0;
     ErrorMark mark = FindErrorLocation(Report.text, phrase, &n, &m);
+    // The toplevel counts bytes of the phrase; the control counts UTF-16 units.
+    n = PhraseOffsetInUnits(phrase, n);
+    m = PhraseOffsetInUnits(phrase, m);
     std::free(phrase);
     ClearReport(&Report);
     if (mark != ErrorMark::None)
@@ -59,6 +63,5 @@ void SelectErrorSpan(int32_t n, int32_t m) {
         return;
     int lineStart = OutputEnd - PromptWidth; // the recalled phrase stands from OutputEnd
     RecallOlderPhrase();
-    SendMessageA(edit, EM_SETSEL, SelectionBound(lineStart, n),
-                 static_cast<LPARAM>(SelectionBound(lineStart, m)));
+    SetSelection(edit, SelectionBound(lineStart, n), SelectionBound(lineStart, m));
 }

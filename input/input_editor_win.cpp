@@ -9,6 +9,8 @@
 #include "console/transcript.h"
 #include "ground/alloc.h"
 #include "ground/edit_control.h"
+#include "ground/errors.h"
+#include "ground/utf8.h"
 #include "ground/messages.h"
 #include "input/edit_decision.h"
 #include "input/input_text.h"
@@ -19,6 +21,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 LineList* CurrentInput;
 WNDPROC PreviousEditProc;
@@ -74,20 +77,16 @@ EditFacts MeasureFacts(HWND edit, EditMessage message, int32_t code) {
 }
 
 LRESULT PassOn(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
-    return CallWindowProcA(PreviousEditProc, edit, message, wParam, lParam);
+    return CallWindowProcW(PreviousEditProc, edit, message, wParam, lParam);
 }
 
 // A new text (free()) of the console from `from` to its end, through one copy of the whole.
 char* ReadTailOfText(HWND edit, int from) {
-    int size = TextLength(edit) + 1;
-    char* text = static_cast<char*>(CheckedAlloc(size));
-    int got = static_cast<int>(
-        SendMessageA(edit, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text)));
-    if (got < 0 || got >= size)
-        got = 0;
-    int skip = from < 0 ? 0 : (from > got ? got : from);
-    std::memmove(text, text + skip, static_cast<size_t>(got - skip));
-    text[got - skip] = '\0';
+    std::string tail;
+    ReadTextRange(edit, from, -1, &tail);
+    size_t size = tail.size() + 1;
+    char* text = static_cast<char*>(CheckedAlloc(size > INT32_MAX ? -1 : int32_t(size)));
+    std::memcpy(text, tail.c_str(), size);
     return text;
 }
 
@@ -104,9 +103,11 @@ char* ReadTextFrom(HWND edit, int from) {
     for (int line = first; line <= last; ++line) {
         int length = 0;
         char* lineText = ReadWholeLine(edit, line, &length);
-        int skip = line == first ? from - LineIndex(edit, line) : 0;
-        if (skip < 0 || skip > length)
-            skip = skip < 0 ? 0 : length;
+        // `from` counts units; the line's text is UTF-8.
+        int skip =
+            line == first ? ByteOffsetOfUnit(lineText, length, from - LineIndex(edit, line)) : 0;
+        if (skip < 0)
+            skip = 0;
         size_t piece = static_cast<size_t>(length - skip) + (line < last ? 2 : 0);
         if (used + piece + 1 > size) {
             size_t grown = (used + piece + 1) * 2;
@@ -131,7 +132,7 @@ char* ReadTextFrom(HWND edit, int from) {
 
 void NotifyLineEntered(HWND edit) {
     // Sent, not posted: the line is finished before any key typed after the Enter.
-    SendMessageA(edit, MSG_LINE_ENTERED, 0, 0);
+    SendMessageW(edit, MSG_LINE_ENTERED, 0, 0);
 }
 
 // Enter at a prompt: wherever the caret stood, the line break goes at the end of the input,
@@ -166,7 +167,7 @@ void InsertAtCaret(HWND edit, const char* text) {
     GetSelection(edit, &start, &end);
     if (start < InputStartFor(edit, start))
         MoveCaretToEnd();
-    SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
+    ReplaceSelection(edit, text, true);
 }
 
 EditMessage EditMessageOf(UINT message) {
@@ -253,8 +254,8 @@ LRESULT OnEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
 void InstallInputEditor(HWND edit) {
     if (!PreviousEditProc)
         PreviousEditProc =
-            reinterpret_cast<WNDPROC>(static_cast<LONG_PTR>(GetWindowLongA(edit, GWL_WNDPROC)));
-    SetWindowLongA(edit, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(InputEditProc)));
+            reinterpret_cast<WNDPROC>(static_cast<LONG_PTR>(GetWindowLongW(edit, GWL_WNDPROC)));
+    SetWindowLongW(edit, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(InputEditProc)));
 }
 
 LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -277,7 +278,7 @@ LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
 }
 
 void TypeChar(int character) {
-    SendMessageA(GetTranscriptEdit(), WM_CHAR, static_cast<WPARAM>(character), 1);
+    SendCharacter(GetTranscriptEdit(), static_cast<char32_t>(character));
 }
 
 void SubmitText(const char* text) {
@@ -285,15 +286,15 @@ void SubmitText(const char* text) {
         return;
     HWND edit = GetTranscriptEdit();
     MoveCaretToEnd();
-    SendMessageA(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text));
-    SendMessageA(edit, WM_CHAR, '\r', 0);
+    ReplaceSelection(edit, text, false);
+    SendMessageW(edit, WM_CHAR, '\r', 0);
 }
 
 void AppendToTranscript(const char* text) {
     if (!text || !*text)
         return;
     MoveCaretToEnd();
-    SendMessageA(GetTranscriptEdit(), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text));
+    ReplaceSelection(GetTranscriptEdit(), text, false);
 }
 
 void MoveCaretToEnd() {
@@ -327,7 +328,9 @@ int WordAtCaret(HWND edit, char* destination, int capacity) {
     int line = LineFromChar(edit, start);
     int length = 0;
     char* text = ReadWholeLine(edit, line, &length);
-    WordAtColumn(text, length, start - LineIndex(edit, line), destination, capacity);
+    // The caret's column counts units; the line's text is UTF-8.
+    int column = ByteOffsetOfUnit(text, length, start - LineIndex(edit, line));
+    WordAtColumn(text, length, column, destination, capacity);
     std::free(text);
     return 1;
 }
@@ -335,7 +338,7 @@ int WordAtCaret(HWND edit, char* destination, int capacity) {
 void ShowWordHelp(HWND edit) {
     char word[256];
     WordAtCaret(edit, word, sizeof word);
-    MessageBoxA(nullptr, word, "Aide pour:", MB_OK);
+    ShowNotice(word, "Aide pour:");
 }
 
 void ShowCurrentInput() {
@@ -343,7 +346,7 @@ void ShowCurrentInput() {
     char* text = JoinLinesWithCrLf(CurrentInput);
     SetSelection(edit, InputStart(edit), TextLength(edit));
     // One replacement: a recalled entry of any length shows in one step.
-    SendMessageA(edit, EM_REPLACESEL, 1, reinterpret_cast<LPARAM>(text ? text : ""));
+    ReplaceSelection(edit, text ? text : "", true);
     std::free(text);
 }
 

@@ -4,6 +4,7 @@
 
 #include "console/output_scan.h"
 #include "ground/alloc.h"
+#include "ground/utf8.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -36,8 +37,8 @@ int WordAtColumn(const char* line, int32_t length, int32_t column, char* dest, i
     while (end < length && !IsWordBreak(line[end]))
         ++end;
     int32_t wordLength = end > begin ? end - begin : 0;
-    if (wordLength > capacity - 1)
-        wordLength = capacity - 1;
+    if (wordLength > capacity - 1) // cut, but not inside a character
+        wordLength = capacity - 1 - CutSequenceLength(line + begin, capacity - 1);
     std::memcpy(dest, line + begin, static_cast<size_t>(wordLength));
     dest[wordLength] = '\0';
     return 1;

@@ -6,39 +6,42 @@
 
 #include "ground/alloc.h"
 #include "ground/app_window.h"
+#include "ground/wide_text.h"
 #include "input/input_editor.h"
 #include "input/input_text.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
-// The clipboard's text as a new text (free()), bounded by the block's size in case the
-// block holds no terminator; null when there is none.
+// The clipboard's Unicode text (Windows makes it from any other program's text) as a new
+// UTF-8 text (free()), bounded by the block's size in case the block holds no terminator;
+// null when there is none.
 char* ClipboardText() {
-    HANDLE data = GetClipboardData(CF_TEXT);
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
     if (!data)
         return nullptr;
-    const char* locked = static_cast<const char*>(GlobalLock(data));
+    const wchar_t* locked = static_cast<const wchar_t*>(GlobalLock(data));
     if (!locked)
         return nullptr;
-    SIZE_T size = GlobalSize(data);
+    SIZE_T size = GlobalSize(data) / sizeof(wchar_t);
     size_t length = 0;
     while (length < size && locked[length])
         ++length;
-    char* text =
-        static_cast<char*>(CheckedAlloc(length + 1 > INT32_MAX ? -1 : int32_t(length + 1)));
-    std::memcpy(text, locked, length);
-    text[length] = '\0';
+    std::string utf8 = Narrow(locked, length > INT32_MAX ? INT32_MAX : static_cast<int>(length));
     GlobalUnlock(data);
+    size_t bytes = utf8.size() + 1;
+    char* text = static_cast<char*>(CheckedAlloc(bytes > INT32_MAX ? -1 : int32_t(bytes)));
+    std::memcpy(text, utf8.c_str(), bytes);
     return text;
 }
 
 } // namespace
 
 int PasteClipboard() {
-    if (!IsClipboardFormatAvailable(CF_TEXT))
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT))
         return 0;
     if (!OpenClipboard(FrameWindow))
         return 0;

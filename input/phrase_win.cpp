@@ -10,6 +10,7 @@
 #include "interp/interp.h"
 #include "ground/alloc.h"
 #include "ground/modal_dialog.h"
+#include "ground/wide_text.h"
 
 #include "res/resource.h"
 
@@ -31,16 +32,16 @@ void RecallEntry(HistoryNode* entry) {
 }
 
 void FillHistoryList(HWND list) {
-    SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
+    SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
     int entries = 0;
     for (HistoryNode* entry = History; entry; entry = entry->next, ++entries) {
         char* text = PhraseDisplayText(entry->lines);
         // Each entry goes on top, so the oldest ends first and the newest last.
-        SendMessageA(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text ? text : ""));
-        SendMessageA(list, LB_SETITEMDATA, 0, entries);
+        InsertListBoxText(list, 0, text);
+        SendMessageW(list, LB_SETITEMDATA, 0, entries);
         std::free(text);
     }
-    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(entries - 1), 0);
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(entries - 1), 0);
 }
 
 } // namespace
@@ -107,11 +108,11 @@ INT_PTR CALLBACK HistoryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_HISTORY_LIST && HIWORD(wParam) == LBN_DBLCLK) {
             HWND list = GetDlgItem(dialog, IDC_HISTORY_LIST);
-            LRESULT selected = SendMessageA(list, LB_GETCURSEL, 0, 0);
+            LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
             if (selected == LB_ERR)
                 return 0;
             EndDialog(dialog,
-                      SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(selected), 0) + 1);
+                      SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(selected), 0) + 1);
             return 1;
         }
         return 0;

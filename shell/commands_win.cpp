@@ -24,7 +24,7 @@ namespace {
 
 void SendToEdit(UINT message) {
     if (HWND edit = GetTranscriptEdit())
-        SendMessageA(edit, message, 0, 0);
+        SendMessageW(edit, message, 0, 0);
 }
 
 // Cut and Delete go through the input editor, which refuses a selection that starts in the
@@ -33,7 +33,7 @@ void EditInput(UINT message) {
     HWND edit = GetTranscriptEdit();
     if (!edit)
         return;
-    SendMessageA(edit, message, 0, 0);
+    SendMessageW(edit, message, 0, 0);
     ReReadInput();
 }
 
@@ -72,7 +72,7 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
     case IDM_CLOSE:
     case IDM_CLOSEALL:
     case IDM_EXIT:
-        PostMessageA(FrameWindow, WM_CLOSE, 0, 0);
+        PostMessageW(FrameWindow, WM_CLOSE, 0, 0);
         return;
     case IDM_UNDO:
         SendToEdit(EM_UNDO);
@@ -111,13 +111,13 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
         RestartToplevel();
         return;
     case IDM_TILE:
-        SendMessageA(MdiClient, WM_MDITILE, MDITILE_VERTICAL, 0);
+        SendMessageW(MdiClient, WM_MDITILE, MDITILE_VERTICAL, 0);
         return;
     case IDM_CASCADE:
-        SendMessageA(MdiClient, WM_MDICASCADE, 0, 0);
+        SendMessageW(MdiClient, WM_MDICASCADE, 0, 0);
         return;
     case IDM_ARRANGE:
-        SendMessageA(MdiClient, WM_MDIICONARRANGE, 0, 0);
+        SendMessageW(MdiClient, WM_MDIICONARRANGE, 0, 0);
         return;
     case IDM_ABOUT:
         ShowAbout();

@@ -21,7 +21,7 @@ HWND MdiClient;
 
 namespace {
 
-constexpr const char* FrameClass = "vastiWndClass";
+constexpr const wchar_t* FrameClass = L"vastiWndClass";
 
 // MdiClient fills the client area down to the top of the status bar.
 void PlaceMdiClient(HWND frame) {
@@ -45,7 +45,7 @@ void LayoutFrame(HWND frame, WPARAM wParam, LPARAM lParam) {
             MoveWindow(MdiClient, 0, 0, client.right, client.bottom, TRUE);
         return;
     }
-    SendMessageA(StatusBar, WM_SIZE, wParam, lParam);
+    SendMessageW(StatusBar, WM_SIZE, wParam, lParam);
     SetStatusParts(StatusBar, 1);
     if (wParam == SIZE_MINIMIZED)
         return;
@@ -57,28 +57,28 @@ LRESULT OnFrameCreate(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     // A file dropped anywhere on the window, the console included, is loaded.
     DragAcceptFiles(frame, TRUE);
     StartPollTimer(PollTimerProc);
-    return DefFrameProcA(frame, MdiClient, message, wParam, lParam);
+    return DefFrameProcW(frame, MdiClient, message, wParam, lParam);
 }
 
 LRESULT OnFrameClose(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!AskYesNo("Quit Kestrune?"))
         return 0;
-    return DefFrameProcA(frame, MdiClient, message, wParam, lParam);
+    return DefFrameProcW(frame, MdiClient, message, wParam, lParam);
 }
 
 } // namespace
 
 bool RegisterFrameClass() {
-    WNDCLASSA frameClass = {};
+    WNDCLASSW frameClass = {};
     frameClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     frameClass.lpfnWndProc = FrameWndProc;
     frameClass.hInstance = AppInstance;
-    frameClass.hIcon = LoadIconA(AppInstance, MAKEINTRESOURCEA(IDI_APP));
+    frameClass.hIcon = LoadIconW(AppInstance, MAKEINTRESOURCEW(IDI_APP));
     frameClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     frameClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    frameClass.lpszMenuName = MAKEINTRESOURCEA(IDR_MAINMENU);
+    frameClass.lpszMenuName = MAKEINTRESOURCEW(IDR_MAINMENU);
     frameClass.lpszClassName = FrameClass;
-    return RegisterClassA(&frameClass) != 0;
+    return RegisterClassW(&frameClass) != 0;
 }
 
 bool CreateFrameStatusBar(HWND frame) {
@@ -95,15 +95,15 @@ HWND CreateMdiClient(HWND frame) {
     HMENU menu = GetMenu(frame);
     create.hWindowMenu = GetSubMenu(menu, GetMenuItemCount(menu) - 2);
     create.idFirstChild = IDM_FIRSTCHILD;
-    HWND client = CreateWindowExA(
-        0, "mdiclient", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0,
+    HWND client = CreateWindowExW(
+        0, L"mdiclient", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0,
         frame, reinterpret_cast<HMENU>(IDC_MDICLIENT), AppInstance, &create);
     ShowWindow(client, SW_SHOW);
     return client;
 }
 
 HWND CreateFrameWindow() {
-    return CreateWindowExA(0, FrameClass, "Kestrune 1.8b",
+    return CreateWindowExW(0, FrameClass, L"Kestrune 1.8b",
                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE,
                            CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, nullptr, nullptr, AppInstance,
                            nullptr);
@@ -111,7 +111,7 @@ HWND CreateFrameWindow() {
 
 void CALLBACK PollTimerProc(HWND, UINT, UINT_PTR, DWORD) {
     if (TranscriptWindow && IsWindow(TranscriptWindow))
-        SendMessageA(TranscriptWindow, MSG_POLL_OUTPUT, 0, 0);
+        SendMessageW(TranscriptWindow, MSG_POLL_OUTPUT, 0, 0);
     NoteRunProgress();
     LoadGivenFiles();
 }
@@ -122,7 +122,7 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
         return OnFrameCreate(frame, message, wParam, lParam);
     case WM_DESTROY:
         PostQuitMessage(0);
-        return DefFrameProcA(frame, MdiClient, message, wParam, lParam);
+        return DefFrameProcW(frame, MdiClient, message, wParam, lParam);
     case WM_SIZE:
         LayoutFrame(frame, wParam, lParam);
         return 0;
@@ -141,6 +141,6 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
         OnInterpreterExited(frame);
         return 0;
     default:
-        return DefFrameProcA(frame, MdiClient, message, wParam, lParam);
+        return DefFrameProcW(frame, MdiClient, message, wParam, lParam);
     }
 }

@@ -10,15 +10,14 @@
 #include "ground/app_window.h"
 #include "ground/edit_control.h"
 #include "ground/errors.h"
+#include "ground/wide_text.h"
 
 #include <commdlg.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
-
-constexpr int PrintLineBufferSize = 8192;
-static_assert(PrintLineBufferSize >= TranscriptRecordLimit + 2, "a printed line fits its buffer");
 
 bool AnyPrinterInstalled() {
     DWORD needed = 0;
@@ -44,7 +43,7 @@ HFONT CreatePrinterFont(HDC printer) {
 
 // Prints every line of TranscriptEdit into the open document. False when the printer
 // refused a page.
-bool PrintPages(HDC printer, HWND edit, char* line) {
+bool PrintPages(HDC printer, HWND edit) {
     TEXTMETRICA metrics = {};
     GetTextMetricsA(printer, &metrics);
     int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
@@ -60,9 +59,14 @@ bool PrintPages(HDC printer, HWND edit, char* line) {
         int row = i % linesPerPage;
         if (row == 0 && StartPage(printer) <= 0)
             return false;
-        int length = ReadLineInto(edit, i, line, TranscriptRecordLimit);
-        TabbedTextOutA(printer, marginX, marginY + row * lineHeight, line, length, 0, nullptr,
-                       marginX);
+        int length = 0;
+        char* line = ReadWholeLine(edit, i, &length);
+        std::wstring units = Widen(line, length);
+        std::free(line);
+        if (units.size() > static_cast<size_t>(TranscriptRecordLimit))
+            units.resize(TranscriptRecordLimit);
+        TabbedTextOutW(printer, marginX, marginY + row * lineHeight, units.c_str(),
+                       static_cast<int>(units.size()), 0, nullptr, marginX);
         if ((row == linesPerPage - 1 || i == count - 1) && EndPage(printer) <= 0)
             return false;
     }
@@ -107,13 +111,12 @@ int PrintTranscript() {
     HDC printer = choice.hDC;
     HFONT font = CreatePrinterFont(printer);
     HGDIOBJ oldFont = SelectObject(printer, font);
-    char* line = static_cast<char*>(CheckedAlloc(PrintLineBufferSize));
     DOCINFOA document = {};
     document.cbSize = sizeof document;
     document.lpszDocName = "Kestrune transcript";
     bool printed = false;
     if (StartDocA(printer, &document) > 0) {
-        printed = PrintPages(printer, edit, line);
+        printed = PrintPages(printer, edit);
         if (printed)
             printed = EndDoc(printer) > 0;
         else
@@ -121,7 +124,6 @@ int PrintTranscript() {
     }
     if (!printed)
         ShowError("Printing failed: the transcript was not printed.");
-    std::free(line);
     SelectObject(printer, oldFont);
     DeleteObject(font);
     DeleteDC(printer);

@@ -34,14 +34,14 @@ void HideOwnConsole() {
 
 int RunMessageLoop() {
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // The program's own keys first: Ctrl+F6 is Restart, not the MDI client's next window.
-        if (TranslateAcceleratorA(FrameWindow, AcceleratorTable, &message))
+        if (TranslateAcceleratorW(FrameWindow, AcceleratorTable, &message))
             continue;
         if (TranslateMDISysAccel(MdiClient, &message))
             continue;
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     return static_cast<int>(message.wParam);
 }
@@ -56,7 +56,7 @@ bool InitResources(HACCEL* accelerators) {
     if (!RegisterWindowClasses())
         return false;
     InitAppearance();
-    *accelerators = LoadAcceleratorsA(AppInstance, "BARMDI");
+    *accelerators = LoadAcceleratorsW(AppInstance, L"BARMDI");
     return true;
 }
 
@@ -88,7 +88,7 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
         LocateInterpreter();
     StartInterpreter();
     ShowWindow(TranscriptWindow, SW_SHOW);
-    SendMessageA(MdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(TranscriptWindow), 0);
+    SendMessageW(MdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(TranscriptWindow), 0);
     return true;
 }
 

@@ -3,9 +3,12 @@
 // byte, as a read may end anywhere.
 #include "input/error_location.h"
 
+#include "ground/utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -251,3 +254,41 @@ TEST(ErrorLocation, FullReportKeepsTheNewestBytes) {
 }
 
 } // namespace
+
+// The toplevel counts bytes; the console selects UTF-16 units. A report after multi-byte text
+// marks the same characters in the console as in the phrase's bytes.
+TEST(ErrorLocation, ByteOffsetsBecomeUnitsOfThePhrase) {
+    const struct {
+        const char* name;
+        const char* report;
+        const char* phrase;
+        const char* token; // the characters that must be marked
+    } cases[] = {
+        {"after an accent", "Line 1, characters 22-23:\r\nError: Unbound value y\r\n",
+         "let caf\xC3\xA9 = \"\xC3\xA9t\xC3\xA9\" ^ y;;", "y"},
+        {"after Greek and CJK", "Line 1, characters 22-25:\r\nError: Syntax error\r\n",
+         "\"\xCE\xBB\xE5\xA4\xA9\" ^ \"a\" ^ (* *) let;;", "let"},
+        {"after an emoji (a surrogate pair)",
+         "Line 1, characters 14-19:\r\nError: Unbound value zzzzz\r\n",
+         "\"\xF0\x9F\x98\x80\" ^ \"\" ^ zzzzz;;", "zzzzz"},
+        {"second line, multi-byte on the first",
+         "Line 2, characters 2-3:\r\nError: Unbound value q\r\n",
+         "let \xCE\xB1 = \"\xE5\xA4\xA9\" in\r\n  q;;", "q"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t n = 0, m = 0;
+        ASSERT_NE(ErrorMark::None, FindErrorLocation(c.report, c.phrase, &n, &m));
+        std::u16string units = Utf8ToUtf16(c.phrase, static_cast<int32_t>(strlen(c.phrase)));
+        int32_t from = PhraseOffsetInUnits(c.phrase, n);
+        int32_t to = PhraseOffsetInUnits(c.phrase, m);
+        ASSERT_LE(0, from);
+        ASSERT_LE(to, static_cast<int32_t>(units.size()));
+        std::u16string marked = units.substr(from, to - from);
+        EXPECT_EQ(Utf16ToUtf8(marked.data(), static_cast<int32_t>(marked.size())), c.token);
+    }
+    // Past the phrase's end an offset keeps its distance; below 0 it stays.
+    EXPECT_EQ(1 + 5, PhraseOffsetInUnits("\xC3\xA9", 2 + 5));
+    EXPECT_EQ(-4, PhraseOffsetInUnits("\xC3\xA9", -4));
+    EXPECT_EQ(3, PhraseOffsetInUnits(nullptr, 3));
+}

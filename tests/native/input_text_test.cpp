@@ -79,6 +79,10 @@ TEST(WordAtColumn, CapacityCutsTheWord) {
     EXPECT_EQ(Word("abcdef", 2, 0), "<untouched>");
     std::string longWord(300, 'w');
     EXPECT_EQ(Word(longWord, 150), std::string(255, 'w'));
+    // Never inside a character: "caf\xC3\xA9" cut at 4 bytes keeps "caf", at 5 the whole.
+    EXPECT_EQ(Word("caf\xC3\xA9s", 1, 5), "caf");
+    EXPECT_EQ(Word("caf\xC3\xA9s", 1, 6), "caf\xC3\xA9");
+    EXPECT_EQ(Word("\xF0\x9F\x98\x80\xF0\x9F\x98\x81", 0, 8), "\xF0\x9F\x98\x80");
 }
 
 TEST(CapturedLine, PromptMarkIsStrippedFromTwoCharactersOn) {

@@ -7,6 +7,7 @@
 #include "console/output_scan.h"
 #include "console/transcript.h"
 #include "ground/edit_control.h"
+#include "ground/wide_text.h"
 #include "interp/interp.h"
 #include "ground/messages.h"
 #include "ground/app_window.h"
@@ -244,23 +245,21 @@ TEST(ConsoleChunks, PollWithoutOutputChangesNothing) {
     StopProgram();
 }
 
-// Every EM_REPLACESEL of output taken by a poll: the output as taken, and what went in. The
-// pump filters in place, so both are read from TakenOutput at the insertion.
+// Every EM_REPLACESEL that inserts text (a trim's removal inserts none), as UTF-8.
 WNDPROC Underneath;
 std::vector<std::string> ChunksInserted;
 
 LRESULT CALLBACK RecordChunks(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
-    const char* text = reinterpret_cast<const char*>(lParam);
-    const char* taken = TakenOutput.data();
-    if (message == EM_REPLACESEL && text >= taken && text <= taken + TakenOutput.size())
-        ChunksInserted.emplace_back(text);
-    return CallWindowProcA(Underneath, edit, message, wParam, lParam);
+    const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
+    if (message == EM_REPLACESEL && text && *text)
+        ChunksInserted.push_back(Narrow(text));
+    return CallWindowProcW(Underneath, edit, message, wParam, lParam);
 }
 
 TEST(ConsoleFlood, AllThatWasGatheredGoesInWithOneInsertion) {
     UseStandinScript("expect go\nout \\r\\n  123456789\nflood 100000\nout \\r\\n# \n");
     ASSERT_TRUE(StartProgram(StandinExe()));
-    Underneath = reinterpret_cast<WNDPROC>(static_cast<LONG_PTR>(SetWindowLongA(
+    Underneath = reinterpret_cast<WNDPROC>(static_cast<LONG_PTR>(SetWindowLongW(
         Console(), GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(RecordChunks)))));
     ASSERT_TRUE(SendToInterpreter("go\n"));
     // No polls while the reader gathers, far past what the pipe itself holds.
@@ -277,7 +276,7 @@ TEST(ConsoleFlood, AllThatWasGatheredGoesInWithOneInsertion) {
     EXPECT_TRUE(PromptShown);
     EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine);
     EXPECT_EQ(static_cast<int>(sent.size()), OutputEnd);
-    SetWindowLongA(Console(), GWL_WNDPROC,
+    SetWindowLongW(Console(), GWL_WNDPROC,
                    static_cast<LONG>(reinterpret_cast<LONG_PTR>(Underneath)));
     StopProgram();
 }
