@@ -208,4 +208,51 @@ TEST_F(HistoryFile, CtrlPRecallsALoadedPhrase) {
     StopProgram();
 }
 
+// Phrases beyond ASCII go to the file as UTF-8 and come back exactly: in the next run's
+// history and through Ctrl+P.
+TEST_F(HistoryFile, UnicodePhrasesAreKeptAsUtf8AndRecalledExactly) {
+    ProgramRun first;
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(first.Send("let s = \"été λ 天 😀\";;"));
+    ASSERT_TRUE(first.Send("let t =\r\"Привет\" ^ s;;"));
+    ASSERT_TRUE(first.Close());
+    EXPECT_EQ(
+        std::string(HistoryFileHeader) +
+            "\r\nlet s = \"\xc3\xa9t\xc3\xa9 \xce\xbb \xe5\xa4\xa9 \xf0\x9f\x98\x80\";;\r\n\r\n"
+            "let t =\r\n  \"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\" ^ s;;\r\n\r\n",
+        ReadTextFile(HistoryPath()));
+
+    ProgramRun second;
+    ASSERT_TRUE(second.Start());
+    EXPECT_EQ("let t =   \"Привет\" ^ s;;\nlet s = \"été λ 天 😀\";;\n", second.Loaded());
+    ASSERT_TRUE(second.Close());
+
+    LoadHistoryFile();
+    ASSERT_TRUE(StartProgram(OcamlExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    const std::wstring prompt = ConsoleUnitsNow();
+    PressCtrlKey('P');
+    EXPECT_EQ("let t =\r\n  \"Привет\" ^ s;;",
+              Utf8FromWide(ConsoleUnitsNow().substr(prompt.size())));
+    PressCtrlKey('P');
+    EXPECT_EQ("let s = \"été λ 天 😀\";;", Utf8FromWide(ConsoleUnitsNow().substr(prompt.size())));
+    StopProgram();
+}
+
+// A line an earlier version wrote in the ANSI code page is read by Windows-1252.
+TEST_F(HistoryFile, UnicodeRecallOfAnEarlierFilesLatin1Line) {
+    CreateDirectoryA((AppData() + "\\Kestrune").c_str(), nullptr);
+    ASSERT_TRUE(
+        WriteTextFile(HistoryPath(), FormatHistoryFile({{"\"caf\xe9 \x80\";;"}, {"\"λ\";;"}})));
+    LoadHistoryFile();
+    ASSERT_TRUE(StartProgram(OcamlExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    const std::wstring prompt = ConsoleUnitsNow();
+    PressCtrlKey('P');
+    EXPECT_EQ("\"λ\";;", Utf8FromWide(ConsoleUnitsNow().substr(prompt.size())));
+    PressCtrlKey('P');
+    EXPECT_EQ("\"café €\";;", Utf8FromWide(ConsoleUnitsNow().substr(prompt.size())));
+    StopProgram();
+}
+
 } // namespace

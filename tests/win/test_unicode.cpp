@@ -21,8 +21,10 @@
 
 #include <shlobj.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -73,14 +75,14 @@ std::string ReadBareAnswer(BareToplevel* bare) {
     return got;
 }
 
-// What the bare toplevel answers `phrase` (its UTF-8 bytes and a line break), after its
-// banner, up to and with its next prompt.
+// What the bare toplevel answers `phrase` (its UTF-8 bytes and a line feed, as the console
+// sends it), after its banner, up to and with its next prompt.
 std::string BareAnswer(const std::string& phrase) {
     BareToplevel bare;
     if (!StartBare(&bare, OcamlExe()))
         return "<bare toplevel not started>";
     ReadBareAnswer(&bare);
-    std::string line = phrase + "\r\n";
+    std::string line = phrase + "\n";
     DWORD written = 0;
     WriteFile(bare.inWrite, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     std::string answer = ReadBareAnswer(&bare);
@@ -96,6 +98,11 @@ struct PhraseCase {
     const char* name;
     const char* phrase;
 };
+
+// Test lists name the case, not its bytes.
+void PrintTo(const PhraseCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UnicodePhrase : public RealToplevelTest, public testing::WithParamInterface<PhraseCase> {};
 
@@ -162,7 +169,7 @@ TEST(UnicodeInput, PhraseGoesToTheToplevelAsUtf8) {
     const std::string phrase = "\"é λ 天 😀\";;";
     TypeText(phrase);
     PressEnter();
-    EXPECT_TRUE(WaitFor([&] { return ReadTextFile(log) == phrase + "\r\n"; }, Patience))
+    EXPECT_TRUE(WaitFor([&] { return ReadTextFile(log) == phrase + "\n"; }, Patience))
         << ReadTextFile(log);
     StopProgram();
     SetEnvironmentVariableA("KESTRUNE_STANDIN_LOG", nullptr);
@@ -188,6 +195,10 @@ struct MarkCase {
     std::string selected;            // the offending token
     std::string selected413;         // where OCaml 4.13 reports another span; empty: the same
 };
+
+void PrintTo(const MarkCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UnicodeErrorMark : public RealToplevelTest, public testing::WithParamInterface<MarkCase> {};
 
@@ -311,6 +322,53 @@ TEST(UnicodeOutputSplit, CharacterCutBetweenTwoReadsIsHeldBackAndACutOneBeforeAP
     StopProgram();
 }
 
+// Chooses `name` in a file dialog. A box the dialog raises instead of closing (a name it
+// cannot take) is read into *complaint and answered, and the dialog cancelled.
+void ChooseOrGiveUp(HWND dialog, const std::string& name, std::string* complaint) {
+    ChooseFileName(dialog, name);
+    if (WaitFor([&] { return !IsWindow(dialog); }, 5000))
+        return;
+    HWND box = GetWindow(dialog, GW_ENABLEDPOPUP);
+    *complaint = box ? MessageBoxText(box) : "the dialog stayed open";
+    if (box) {
+        PressButton(box, IDOK);
+        WaitFor([&] { return !IsWindow(box); }, 5000);
+    }
+    Cancel(dialog);
+}
+
+// While it lives, answers with OK every box that the thread `ui` raises (an error box would
+// otherwise hold the test in its modal loop), keeping the last one's text.
+class BoxWatch {
+  public:
+    explicit BoxWatch(DWORD ui)
+        : watcher([this, ui] {
+              while (!done) {
+                  if (HWND box = WaitForThreadWindow(ui, "#32770", 100)) {
+                      std::string text = MessageBoxText(box);
+                      PressButton(box, IDOK);
+                      WaitFor([&] { return !IsWindow(box); }, 5000);
+                      seen = text.empty() ? "a box" : text;
+                  }
+              }
+          }) {}
+    // Stops watching: the text of the last box seen, "" for none.
+    std::string Stop() {
+        done = true;
+        if (watcher.joinable())
+            watcher.join();
+        return seen;
+    }
+    ~BoxWatch() {
+        Stop();
+    }
+
+  private:
+    std::atomic<bool> done{false};
+    std::string seen;
+    std::thread watcher;
+};
+
 class UnicodePaths : public RealToplevelTest {
   protected:
     void SetUp() override {
@@ -324,8 +382,9 @@ class UnicodePaths : public RealToplevelTest {
     }
     // The directive and its answer as the console shows them, then the definition used.
     void ExpectLoaded(size_t from) {
-        std::string loaded = "#use \"" + Slashed(source) + "\";;\r\nval unicode_defs : string = "
-                                                           "\"天\"\r\n# ";
+        std::string loaded = "#use \"" + Slashed(source) +
+                             "\";;\r\nval unicode_defs : string = "
+                             "\"天\"\r\n# ";
         ASSERT_TRUE(WaitForConsole(loaded, Patience, from - 2)) << ConsoleTextNow().substr(from);
         ASSERT_TRUE(WaitForPrompt(from));
         EXPECT_NE(std::string::npos,
@@ -337,11 +396,13 @@ class UnicodePaths : public RealToplevelTest {
 
 TEST_F(UnicodePaths, FileOpenedThroughTheDialogLoads) {
     size_t from = ConsoleTextNow().size();
+    std::string complaint;
     WhileModal([] { Command(IDM_OPEN); },
                [&](HWND dialog) {
                    ASSERT_NE(nullptr, dialog);
-                   ChooseFileName(dialog, source);
+                   ChooseOrGiveUp(dialog, source, &complaint);
                });
+    EXPECT_EQ("", complaint);
     ExpectLoaded(from);
 }
 
@@ -361,20 +422,24 @@ HGLOBAL MakeWideDrop(const std::string& file) {
 
 TEST_F(UnicodePaths, DroppedFileLoads) {
     size_t from = ConsoleTextNow().size();
+    BoxWatch boxes(GetCurrentThreadId());
     PostMessageW(FrameWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeWideDrop(source)), 0);
     ExpectLoaded(from);
+    EXPECT_EQ("", boxes.Stop());
 }
 
 TEST_F(UnicodePaths, SessionSavedAsIntoTheFolderIsUtf8) {
     Answer("\"λ\";;");
     std::string target = folder + "\\séance λ.txt";
+    std::string complaint;
     WhileModal([] { Command(IDM_SAVEAS); },
                [&](HWND dialog) {
                    ASSERT_NE(nullptr, dialog);
-                   ChooseFileName(dialog, target);
+                   ChooseOrGiveUp(dialog, target, &complaint);
                });
+    EXPECT_EQ("", complaint);
     EXPECT_TRUE(WaitFor([&] { return FileExists(target.c_str()); }, Patience));
-    EXPECT_EQ(ConsoleTextNow(), ReadTextFile(target));
+    EXPECT_EQ(ConsoleTextNow() + "\r\n", ReadTextFile(target));
 }
 
 // kestrune.exe itself, the file named on its command line.
@@ -388,12 +453,19 @@ TEST(UnicodeGivenFiles, FileNamedOnTheCommandLineLoads) {
     Child program;
     ASSERT_TRUE(StartChild(&program, KestruneExe(), "\"" + source + "\""));
     HWND edit = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; },
-                        Patience));
+    ASSERT_TRUE(
+        WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; }, Patience));
     std::string loaded =
         "#use \"" + Slashed(source) + "\";;\r\nval unicode_defs : string = \"天\"\r\n# ";
-    EXPECT_TRUE(WaitForConsoleText(edit, loaded, Patience)) << ConsoleText(edit);
-    EXPECT_EQ(nullptr, WaitForWindow(program.Id(), "#32770", nullptr, 0)) << "an error box";
+    bool shown = WaitFor(
+        [&] {
+            return ConsoleText(edit).find(loaded) != std::string::npos ||
+                   WaitForWindow(program.Id(), "#32770", nullptr, 0);
+        },
+        Patience);
+    HWND box = WaitForWindow(program.Id(), "#32770", nullptr, 0);
+    EXPECT_EQ("", box ? MessageBoxText(box) : "") << "an error box";
+    EXPECT_TRUE(shown && !box) << ConsoleText(edit);
     ClearInterpreterPaths();
 }
 
@@ -446,7 +518,7 @@ TEST_F(UnicodeSave, SessionIsWrittenAsUtf8WithoutAMark) {
     Answer("\"é λ 天 😀\";;");
     Answer("print_endline \"Привет\";;");
     std::string session = SavedSession();
-    EXPECT_EQ(ConsoleTextNow(), session);
+    EXPECT_EQ(ConsoleTextNow() + "\r\n", session);
     EXPECT_NE(0u, session.find("\xef\xbb\xbf")) << "a byte-order mark";
     EXPECT_NE(std::string::npos,
               session.find("# \"\xc3\xa9 \xce\xbb \xe5\xa4\xa9 \xf0\x9f\x98\x80\";;\r\n"
@@ -467,8 +539,8 @@ TEST_F(UnicodeSave, KeptTextIsWrittenAsUtf8Too) {
     PressEnter();
     ASSERT_TRUE(WaitFor(
         [&] {
-            return PromptShown && ConsoleTextNow().find("- : unit = ()\r\n# ", from) !=
-                                      std::string::npos;
+            return PromptShown &&
+                   ConsoleTextNow().find("- : unit = ()\r\n# ", from) != std::string::npos;
         },
         60000));
     ASSERT_GT(KeptTextBytes(), 0) << "the console was never trimmed";
