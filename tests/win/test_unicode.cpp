@@ -432,13 +432,26 @@ TEST_F(UnicodePaths, SessionSavedAsIntoTheFolderIsUtf8) {
     Answer("\"λ\";;");
     std::string target = folder + "\\séance λ.txt";
     std::string complaint;
+    DWORD ui = GetCurrentThreadId();
     WhileModal([] { Command(IDM_SAVEAS); },
                [&](HWND dialog) {
                    ASSERT_NE(nullptr, dialog);
                    ChooseOrGiveUp(dialog, target, &complaint);
+                   // The file, or the box of a save that failed.
+                   HWND box = nullptr;
+                   WaitFor(
+                       [&] {
+                           return FileExists(target.c_str()) ||
+                                  (box = WaitForThreadWindow(ui, "#32770", 0)) != nullptr;
+                       },
+                       Patience);
+                   if (box) {
+                       complaint = MessageBoxText(box);
+                       PressButton(box, IDOK);
+                   }
                });
     EXPECT_EQ("", complaint);
-    EXPECT_TRUE(WaitFor([&] { return FileExists(target.c_str()); }, Patience));
+    EXPECT_TRUE(FileExists(target.c_str()));
     EXPECT_EQ(ConsoleTextNow() + "\r\n", ReadTextFile(target));
 }
 
