@@ -16,6 +16,7 @@
 #include "shell/commands.h"
 #include "ground/app_window.h"
 #include "ground/modal_dialog.h"
+#include "ground/wide_text.h"
 #include "console/transcript_window.h"
 #include "shell/frame.h"
 #include "shell/startup.h"
@@ -36,10 +37,11 @@ namespace {
 constexpr DWORD Patience = 20000;
 constexpr int FilterBox = 0x470;
 
+// The dialogs are wide: their CDM_ messages answer in units, whichever call sends them.
 std::string FolderOf(HWND dialog) {
-    char folder[MAX_PATH] = {};
-    SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
-    return folder;
+    wchar_t folder[MAX_PATH] = {};
+    SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+    return Narrow(folder);
 }
 
 std::vector<std::string> FilterNames(HWND dialog) {
@@ -266,11 +268,11 @@ TEST_F(Commands, FontCancelledKeepsTheFontAndConfirmedReplacesIt) {
                    char name[LF_FACESIZE] = {};
                    GetDlgItemTextA(dialog, 0x470, name, sizeof name); // the face box
                    face = name;
-                   // Underline comes back in the LOGFONTA and takes effect.
+                   // Underline comes back in the LOGFONTW and takes effect.
                    SendDlgItemMessageA(dialog, 0x411, BM_CLICK, 0, 0);
                    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
                });
-    EXPECT_EQ("Courier", face) << "the dialog opens on the current font";
+    EXPECT_EQ("Courier New", face) << "the dialog opens on the current font";
     EXPECT_NE(original, ConsoleFont);
     EXPECT_EQ(0u, GetObjectType(original)) << "the old font is deleted";
     EXPECT_EQ(reinterpret_cast<LRESULT>(ConsoleFont), SendMessageA(Console(), WM_GETFONT, 0, 0));
@@ -278,7 +280,7 @@ TEST_F(Commands, FontCancelledKeepsTheFontAndConfirmedReplacesIt) {
     GetObjectA(ConsoleFont, sizeof made, &made);
     EXPECT_EQ(1, made.lfUnderline);
     EXPECT_EQ(1, ConsoleLogFont.lfUnderline);
-    EXPECT_STREQ("Courier", ConsoleLogFont.lfFaceName);
+    EXPECT_STREQ(L"Courier New", ConsoleLogFont.lfFaceName);
 }
 
 class ShownCommands : public Commands {
@@ -374,7 +376,7 @@ TEST_F(Commands, FontAndColoursChosenComeBackInTheNextRun) {
                    ASSERT_NE(nullptr, dialog);
                    ChooseRgb(dialog, 0x336699);
                });
-    LOGFONTA chosen = ConsoleLogFont;
+    LOGFONTW chosen = ConsoleLogFont;
     ASSERT_EQ(1, chosen.lfUnderline);
     char text[RegistryBufferSize];
     ASSERT_TRUE(ReadRegistryString(HKEY_CURRENT_USER, "Software", "Objective Caml",
@@ -410,7 +412,7 @@ TEST_F(Commands, FontAndColoursChosenComeBackInTheNextRun) {
     InitAppearance();
     EXPECT_EQ(0u, TextColour);
     EXPECT_EQ(0xFFFFFFu, BackColour);
-    EXPECT_STREQ("Courier", ConsoleLogFont.lfFaceName);
+    EXPECT_STREQ(L"Courier New", ConsoleLogFont.lfFaceName);
     EXPECT_EQ(18, ConsoleLogFont.lfHeight);
     EXPECT_EQ(0, ConsoleLogFont.lfUnderline);
 }
