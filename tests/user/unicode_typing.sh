@@ -6,10 +6,16 @@
 # Usage: unicode_typing.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
 . "$(dirname "$0")/common.sh" "${1:-}"
 
+# xdotool types a character the keymap lacks by binding a spare key for a moment; a busy Wine
+# may read that key before it sees the binding, and the character is lost. Bound before the
+# program starts, the letters are plain keys of the keyboard.
+spare=($(xmodmap -pke | awk 'NF == 3 && $2 > 200 {print $2}'))
+xmodmap -e "keycode ${spare[0]} = eacute" -e "keycode ${spare[1]} = U03BB"
 start_kestrune
 # The console takes the keys once it has the focus; a click puts it there.
 xdotool mousemove --window "$frame" 300 200 click 1
-xdotool type --delay 60 'print_endline "été λ";;'
+# A key a busy Wine has not yet translated when the next comes may be lost: a user's pace.
+xdotool type --delay 200 'print_endline "été λ";;'
 xdotool key Return
 answered() { [[ "$(console_text)" == *$'\n# print_endline "été λ";;\nété λ\n- : unit = ()\n# ' ]]; }
 poll answered || fail "no answer été λ to the typed phrase: $(console_text)"
