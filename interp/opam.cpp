@@ -115,7 +115,8 @@ Token NextToken(const std::string& text, size_t* at) {
 }
 
 bool IsDriveAbsolute(const std::string& path) {
-    return path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+    return path.size() >= 3 &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
            path[1] == ':' && path[2] == '\\';
 }
 
@@ -165,8 +166,8 @@ const std::string* FindVariable(const std::vector<std::string>& entries, const s
 }
 
 bool IsVersionCharacter(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-           c == '.' || c == '+' || c == '~' || c == '-' || c == '_';
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+           c == '+' || c == '~' || c == '-' || c == '_';
 }
 
 // The version that starts at `at` in `text`: a digit, then version characters.
@@ -201,7 +202,8 @@ bool ReadConfigSwitch(const std::string& text, std::string* name) {
         Token token = NextToken(text, &at);
         if (token.kind == Token::End)
             return false;
-        if (token.kind == Token::Sign && (token.text == "[" || token.text == "{" || token.text == "("))
+        if (token.kind == Token::Sign &&
+            (token.text == "[" || token.text == "{" || token.text == "("))
             ++depth;
         else if (token.kind == Token::Sign && depth > 0 &&
                  (token.text == "]" || token.text == "}" || token.text == ")"))
@@ -259,6 +261,14 @@ SwitchLayout ReadSwitchLayout(const std::string& prefix, FileExistsFn exists) {
     layout.toplevelFolder = Exists(exists, prefix + "\\lib\\toplevel");
     layout.topfind = Exists(exists, prefix + "\\lib\\toplevel\\topfind");
     return layout;
+}
+
+std::string SwitchPrefixOfExe(const std::string& exe, FileExistsFn exists) {
+    const std::string tail = "\\bin\\ocaml.exe";
+    if (exe.size() <= tail.size() || !SameName(exe.substr(exe.size() - tail.size()), tail))
+        return "";
+    std::string prefix = exe.substr(0, exe.size() - tail.size());
+    return Exists(exists, prefix + "\\.opam-switch") ? prefix : "";
 }
 
 std::string SwitchProblem(const std::string& prefix, FileExistsFn exists) {
@@ -375,7 +385,8 @@ bool VersionFromSwitchState(const std::string& text, std::string* version) {
                 break;
             size_t length = std::strlen(package);
             if (token.kind == Token::String && token.text.compare(0, length, package) == 0 &&
-                VersionAt(token.text, length, version) && version->size() == token.text.size() - length)
+                VersionAt(token.text, length, version) &&
+                version->size() == token.text.size() - length)
                 return true;
         }
     }

@@ -41,6 +41,10 @@ struct SwitchLayout {
 };
 SwitchLayout ReadSwitchLayout(const std::string& prefix, FileExistsFn exists);
 
+// The switch an ocaml.exe belongs to: `exe` is prefix\bin\ocaml.exe (letter case aside) and
+// prefix\.opam-switch, which opam makes in every switch, is there; empty otherwise.
+std::string SwitchPrefixOfExe(const std::string& exe, FileExistsFn exists);
+
 // Why the switch at `prefix` cannot be started, as the console says it ("has no
 // bin\ocaml.exe"); empty when it can: its ocaml.exe and a standard library (lib\ocaml or lib)
 // are there.

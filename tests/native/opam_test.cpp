@@ -67,7 +67,8 @@ TEST(OpamConfig, SwitchNamesBecomePathsOnlyWhenSafe) {
         const char* prefix;
     } cases[] = {
         {"default", SwitchNameKind::Named, "C:\\Users\\me\\AppData\\Local\\opam\\default"},
-        {"4.14.2+flambda", SwitchNameKind::Named, "C:\\Users\\me\\AppData\\Local\\opam\\4.14.2+flambda"},
+        {"4.14.2+flambda", SwitchNameKind::Named,
+         "C:\\Users\\me\\AppData\\Local\\opam\\4.14.2+flambda"},
         {"café", SwitchNameKind::Named, "C:\\Users\\me\\AppData\\Local\\opam\\café"},
         {"D:\\work\\project", SwitchNameKind::Local, "D:\\work\\project\\_opam"},
         {"D:\\work\\project\\", SwitchNameKind::Local, "D:\\work\\project\\_opam"},
@@ -114,20 +115,34 @@ TEST(OpamSwitch, ProblemsNameWhatIsMissing) {
     }
 }
 
+TEST(OpamSwitch, AnExeBelongsToASwitchWhenItsPrefixIsOne) {
+    Files = {"C:\\opam\\default\\.opam-switch"};
+    EXPECT_EQ("C:\\opam\\default", SwitchPrefixOfExe("C:\\opam\\default\\bin\\ocaml.exe", InFiles));
+    EXPECT_EQ("C:\\opam\\default", SwitchPrefixOfExe("C:\\opam\\default\\BIN\\OCaml.EXE", InFiles));
+    EXPECT_EQ("", SwitchPrefixOfExe("C:\\opam\\other\\bin\\ocaml.exe", InFiles));
+    EXPECT_EQ("", SwitchPrefixOfExe("C:\\opam\\default\\ocaml.exe", InFiles));
+    EXPECT_EQ("", SwitchPrefixOfExe("\\bin\\ocaml.exe", InFiles));
+}
+
 TEST(OpamCandidates, TheStoredValueThenTheEnvironmentThenTheRootThenThePath) {
     using S = ToplevelSource;
     struct Case {
         std::vector<Candidate> candidates;
         int chosen;
     } cases[] = {
-        {{{S::Path, "p", "", ""}, {S::RootSwitch, "r", "R", ""}, {S::EnvironmentSwitch, "e", "E", ""},
+        {{{S::Path, "p", "", ""},
+          {S::RootSwitch, "r", "R", ""},
+          {S::EnvironmentSwitch, "e", "E", ""},
           {S::Stored, "s", "", ""}},
          3},
-        {{{S::Stored, "", "", ""}, {S::EnvironmentSwitch, "e", "E", ""}, {S::RootSwitch, "r", "R", ""},
+        {{{S::Stored, "", "", ""},
+          {S::EnvironmentSwitch, "e", "E", ""},
+          {S::RootSwitch, "r", "R", ""},
           {S::Path, "p", "", ""}},
          1},
         // A broken environment switch is skipped for the root's.
-        {{{S::EnvironmentSwitch, "e", "E", "has no bin\\ocaml.exe"}, {S::RootSwitch, "r", "R", ""},
+        {{{S::EnvironmentSwitch, "e", "E", "has no bin\\ocaml.exe"},
+          {S::RootSwitch, "r", "R", ""},
           {S::Path, "p", "", ""}},
          1},
         {{{S::RootSwitch, "r", "R", "is not there"}, {S::Path, "p", "", ""}}, 1},
@@ -161,18 +176,26 @@ TEST(OpamEnvironment, TheChildGetsWhatOpamsEnvironmentSets) {
         {parent, "C:\\OCaml\\lib", nullptr,
          "=C:=C:\\work|Path=C:\\Windows|ocamllib=C:\\OCaml\\lib|TEMP=C:\\Temp|_NO_DEBUG_HEAP=1||"},
         // No standard library found: the user's OCAMLLIB stays.
-        {parent, nullptr, nullptr, "=C:=C:\\work|Path=C:\\Windows|ocamllib=old|TEMP=C:\\Temp|_NO_DEBUG_HEAP=1||"},
+        {parent, nullptr, nullptr,
+         "=C:=C:\\work|Path=C:\\Windows|ocamllib=old|TEMP=C:\\Temp|_NO_DEBUG_HEAP=1||"},
         {parent, "C:\\opam\\default\\lib\\ocaml", &full,
-         "=C:=C:\\work|Path=C:\\opam\\default\\bin;C:\\Windows|ocamllib=C:\\opam\\default\\lib\\ocaml|"
+         "=C:=C:\\work|Path=C:\\opam\\default\\bin;C:\\Windows|ocamllib=C:"
+         "\\opam\\default\\lib\\ocaml|"
          "TEMP=C:\\Temp|_NO_DEBUG_HEAP=1|OPAM_SWITCH_PREFIX=C:\\opam\\default|"
-         "CAML_LD_LIBRARY_PATH=C:\\opam\\default\\lib\\stublibs;C:\\opam\\default\\lib\\ocaml\\stublibs|"
+         "CAML_LD_LIBRARY_PATH=C:\\opam\\default\\lib\\stublibs;C:"
+         "\\opam\\default\\lib\\ocaml\\stublibs|"
          "OCAML_TOPLEVEL_PATH=C:\\opam\\default\\lib\\toplevel||"},
         // What the switch lacks is not set; another switch's values are replaced.
-        {{"OPAM_SWITCH_PREFIX=C:\\opam\\other", "CAML_LD_LIBRARY_PATH=C:\\opam\\other\\lib\\stublibs"},
-         nullptr, &onlyOcaml,
+        {{"OPAM_SWITCH_PREFIX=C:\\opam\\other",
+          "CAML_LD_LIBRARY_PATH=C:\\opam\\other\\lib\\stublibs"},
+         nullptr,
+         &onlyOcaml,
          "OPAM_SWITCH_PREFIX=C:\\opam\\o|CAML_LD_LIBRARY_PATH=C:\\opam\\o\\lib\\ocaml\\stublibs|"
          "_NO_DEBUG_HEAP=1|PATH=C:\\opam\\o\\bin||"},
-        {{"PATH="}, nullptr, &bare, "PATH=C:\\opam\\bare\\bin|_NO_DEBUG_HEAP=1|OPAM_SWITCH_PREFIX=C:\\opam\\bare||"},
+        {{"PATH="},
+         nullptr,
+         &bare,
+         "PATH=C:\\opam\\bare\\bin|_NO_DEBUG_HEAP=1|OPAM_SWITCH_PREFIX=C:\\opam\\bare||"},
         {{}, nullptr, nullptr, "_NO_DEBUG_HEAP=1||"},
     };
     for (const Case& c : cases)
@@ -200,7 +223,8 @@ TEST(OpamCommandLine, QuotedSoThatTheChildReadsItBack) {
               ToplevelCommandLine("C:\\opam\\my switch\\bin\\ocaml.exe", &withTopfind));
     EXPECT_EQ("\"C:\\opam\\s\\bin\\ocaml.exe\"",
               ToplevelCommandLine("C:\\opam\\s\\bin\\ocaml.exe", &withoutTopfind));
-    EXPECT_EQ("\"C:\\OCaml\\bin\\ocaml.exe\"", ToplevelCommandLine("C:\\OCaml\\bin\\ocaml.exe", nullptr));
+    EXPECT_EQ("\"C:\\OCaml\\bin\\ocaml.exe\"",
+              ToplevelCommandLine("C:\\OCaml\\bin\\ocaml.exe", nullptr));
 }
 
 TEST(OpamVersion, FromTheAnswerTheSwitchStateAndTheBanner) {
@@ -216,7 +240,8 @@ TEST(OpamVersion, FromTheAnswerTheSwitchStateAndTheBanner) {
         {ParseVersionAnswer, "", nullptr},
         {VersionFromSwitchState,
          "opam-version: \"2.0\"\ncompiler: [\"ocaml-base-compiler.5.3.0\"]\n"
-         "installed: [\"base-threads.base\" \"ocaml.5.3.0\" \"ocaml-config.3\" \"ocamlfind.1.9.6\"]\n",
+         "installed: [\"base-threads.base\" \"ocaml.5.3.0\" \"ocaml-config.3\" "
+         "\"ocamlfind.1.9.6\"]\n",
          "5.3.0"},
         {VersionFromSwitchState, "installed: [\"ocaml-base-compiler.4.14.2\" \"ocamlfind.1.9.6\"]",
          "4.14.2"},
