@@ -215,8 +215,9 @@ TEST_F(OpamSwitches, AConfigNamingAMissingSwitchIsToldAndTheDialogAsks) {
         const char* config;
         std::string line;
     } cases[] = {
-        {"switch: \"gone\"", "The opam root's config file names the switch \"gone\", which is not in " +
-                                 root + ": skipped."},
+        {"switch: \"gone\"",
+         "The opam root's config file names the switch \"gone\", which is not in " + root +
+             ": skipped."},
         {"switch: \"..\\\\..\"", "The opam root's config file names the switch \"..\\..\", which "
                                  "is not a switch's name: skipped."},
     };
@@ -278,7 +279,8 @@ TEST_F(OpamSwitches, TheChooserListsTheSwitchesAndRestartsIntoTheOneChosen) {
     std::vector<std::string> entries = ListEntries(list);
     ASSERT_EQ(3u, entries.size());
     // Versions come from the switches' files: the 64-bit one is listed in a 32-bit prefix too.
-    EXPECT_EQ("opam switch \"main\": OCaml " + OcamlVersion() + " (" + root + "\\main)", entries[0]);
+    EXPECT_EQ("opam switch \"main\": OCaml " + OcamlVersion() + " (" + root + "\\main)",
+              entries[0]);
     EXPECT_EQ("opam switch \"other\": OCaml " + OtherOcamlVersion() + " (" + root + "\\other)",
               entries[1]);
     EXPECT_EQ("Browse...", entries[2]);
@@ -305,7 +307,8 @@ TEST_F(OpamSwitches, TheChooserListsTheSwitchesAndRestartsIntoTheOneChosen) {
         CloseWithYes();
         return;
     }
-    EXPECT_TRUE(WaitForConsoleText(edit, "--- toplevel restarted ---", Patience)) << ConsoleText(edit);
+    EXPECT_TRUE(WaitForConsoleText(edit, "--- toplevel restarted ---", Patience))
+        << ConsoleText(edit);
     size_t restart = ConsoleText(edit).find("--- toplevel restarted ---");
     EXPECT_TRUE(WaitForConsoleText(edit, "OCaml version " + OtherOcamlVersion(), Patience, restart))
         << ConsoleText(edit);
