@@ -7,6 +7,7 @@
 #include "interp/fault_answer.h"
 #include "interp/interrupt_pace.h"
 #include "interp/interp.h"
+#include "interp/opam.h"
 #include "ground/app_window.h"
 #include "ground/errors.h"
 #include "ground/messages.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // The run's interpreter thread's while it runs; the user-interface thread releases them in
 // RestartInterpreter, after the run's end was posted (see interp.h).
@@ -214,6 +216,33 @@ DWORD DebugInterpreter(HANDLE process) {
     }
 }
 
+bool PathExists(const char* path) {
+    return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The toplevel's environment block: this program's environment with what the toplevel needs
+// set (opam.h), each entry widened, with its NUL, and a NUL at the end.
+std::wstring ChildEnvironmentBlock(const char* libraryDir, const SwitchLayout* layout) {
+    std::vector<std::wstring> ownWide;
+    std::vector<std::string> own;
+    if (wchar_t* strings = GetEnvironmentStringsW()) {
+        for (const wchar_t* entry = strings; *entry; entry += lstrlenW(entry) + 1) {
+            ownWide.push_back(entry);
+            own.push_back(Narrow(entry));
+        }
+        FreeEnvironmentStringsW(strings);
+    }
+    std::vector<std::string> child = ChildEnvironment(own, libraryDir, layout);
+    std::wstring block;
+    for (size_t i = 0; i < child.size(); ++i) {
+        // An entry left as it was goes as it came, even one that is not valid UTF-16.
+        block += i < own.size() && child[i] == own[i] ? ownWide[i] : Widen(child[i].c_str());
+        block += L'\0';
+    }
+    block += L'\0';
+    return block;
+}
+
 DWORD WINAPI InterpreterThread(LPVOID parameter) {
     HWND frame = static_cast<HWND>(parameter);
     SECURITY_ATTRIBUTES security = {};
@@ -243,21 +272,25 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     startup.hStdOutput = StdoutPipe.write;
     startup.hStdError = StdoutPipe.write;
 
+    // The program's own environment stays as it is: the toplevel gets a block of its own.
+    SwitchLayout layout;
+    if (InterpreterSwitch[0])
+        layout = ReadSwitchLayout(InterpreterSwitch, PathExists);
+    const SwitchLayout* inSwitch = InterpreterSwitch[0] ? &layout : nullptr;
     // Without a standard library beside it, the toplevel's own default or the user's
     // OCAMLLIB may still find one.
-    if (LibraryDirFound)
-        SetEnvironmentVariableW(L"OCAMLLIB", Widen(LibraryDir).c_str());
-    // Windows gives a process started under a debugger its debug heap otherwise.
-    SetEnvironmentVariableW(L"_NO_DEBUG_HEAP", L"1");
+    std::wstring environment =
+        ChildEnvironmentBlock(LibraryDirFound ? LibraryDir : nullptr, inSwitch);
 
     // CreateProcessW may write into the command line: a copy of its own.
-    std::wstring commandLine = L"\"" + Widen(InterpreterExe) + L"\"";
+    std::wstring commandLine = Widen(ToplevelCommandLine(InterpreterExe, inSwitch).c_str());
     std::wstring startDir = Widen(StartDir);
     // In this program's process group: a group of its own would have Ctrl+C disabled, and
     // Ctrl+C is the one console event that both Wine and OCaml 5 take as an interrupt.
     if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE,
-                        NORMAL_PRIORITY_CLASS | DEBUG_ONLY_THIS_PROCESS, nullptr,
-                        startDir.empty() ? nullptr : startDir.c_str(), &startup,
+                        NORMAL_PRIORITY_CLASS | DEBUG_ONLY_THIS_PROCESS |
+                            CREATE_UNICODE_ENVIRONMENT,
+                        &environment[0], startDir.empty() ? nullptr : startDir.c_str(), &startup,
                         &InterpreterProcess)) {
         char message[1024];
         std::snprintf(message, sizeof message, "Impossible to start ocaml.exe in:\n%s",
@@ -412,6 +445,7 @@ int RestartInterpreter() {
     InterpreterExitCode = STILL_ACTIVE;
     ResetStartupOutput();
     HeldInterrupts = 0; // meant for the run that ended
+    ApplyChosenInterpreter();
     BeginRun();
     return 1;
 }
@@ -477,6 +511,10 @@ uint32_t WakeLinesSent() {
 
 bool InterpreterStartFailed() {
     return StartFailed;
+}
+
+void NoteStartFailed() {
+    StartFailed = true;
 }
 
 void InterruptInterpreter() {

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "ground/registry.h"
 #include "interp/library_dir.h"
@@ -57,12 +58,45 @@ extern std::atomic<DWORD> InterpreterExitCode;
 // in place. User-interface thread only.
 extern std::string TakenOutput;
 
-// Finds ocaml.exe (registry, else the PATH, else the Open dialog), fills InterpreterExe,
-// LibraryDir and LibraryDirFound.
+// The opam switch InterpreterExe belongs to (its prefix, UTF-8), empty when none: its
+// toplevel is started in the switch's environment (opam.h). Written with InterpreterExe.
+extern char InterpreterSwitch[InterpreterPathCapacity];
+
+// Hands a line of the program's own to the console (AddConsoleNote, a layer above).
+using NoteFn = void (*)(const char* line);
+
+// Finds ocaml.exe, in this order: the registry value (the user's own choice), the opam switch
+// OPAM_SWITCH_PREFIX names, the opam root's current switch, an ocaml.exe on the PATH, else
+// the Open dialog; fills InterpreterExe, InterpreterSwitch, LibraryDir and LibraryDirFound.
+// A stored path that names nothing is reported in the error box and the stored value emptied;
+// a switch that cannot be used is skipped with a line to `note` saying why.
 // Ends the process with exit code 0 when the user gives up. Returns 1.
-int LocateInterpreter();
-// Takes `path` as InterpreterExe and derives LibraryDir and LibraryDirFound from it.
-void UseInterpreter(const char* path);
+int LocateInterpreter(NoteFn note);
+// Takes `path` as InterpreterExe and derives LibraryDir and LibraryDirFound from it; the
+// switch is `switchPrefix` when given, else the one the path lies in (SwitchPrefixOfExe).
+void UseInterpreter(const char* path, const char* switchPrefix = nullptr);
+
+// A toplevel the chooser lists: how it shows, its ocaml.exe, its switch's prefix (or empty).
+struct FoundToplevel {
+    std::string label;
+    std::string exe;
+    std::string prefix;
+};
+// Every toplevel found: each switch of the opam root (and OPAM_SWITCH_PREFIX's) by name with
+// its OCaml version, the PATH's, the stored one; each exe once. Asks a toplevel whose
+// version no file tells (AskToplevelVersion). User-interface thread.
+std::vector<FoundToplevel> FindToplevels();
+// Runs `exe` -version hidden for at most `milliseconds`; true with the version it answered.
+bool AskToplevelVersion(const char* exe, DWORD milliseconds, std::string* version);
+// Stores `exe` as the registry value and makes it (in `switchPrefix`, or none) the toplevel
+// the next RestartInterpreter starts.
+void ChooseNextInterpreter(const char* exe, const char* switchPrefix);
+// RestartInterpreter, before it starts the next run: the toplevel chosen, if any, becomes
+// InterpreterExe (with its switch and library directory).
+void ApplyChosenInterpreter();
+// The OCaml version the running toplevel's banner showed: true once per run, after its first
+// prompt, with the version. User-interface thread.
+bool TakeBannerVersion(std::string* version);
 
 // The Open dialog for the interpreter, filtered by `filterSpec` ("description|pattern"). `result`
 // holds at least InterpreterPathCapacity bytes, which any path the dialog takes (MAX_PATH
@@ -81,6 +115,10 @@ int RestartInterpreter();
 // Whether the current run could not start a toplevel (its error was shown and it ended
 // without MSG_INTERPRETER_EXITED). Any thread.
 bool InterpreterStartFailed();
+// The run ended before its first prompt and is not replaced: it counts as a start that
+// failed, so that a restart starts the next one at once. User-interface thread, after
+// MSG_INTERPRETER_EXITED.
+void NoteStartFailed();
 
 // Drops the text queued for the interpreter and not yet written.
 void DropQueuedText();

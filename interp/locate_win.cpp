@@ -1,9 +1,12 @@
-// Finding ocaml.exe: the registry value "InterpreterPath" under Software\Objective Caml,
-// per user then machine-wide, else an ocaml.exe on the PATH (used, not stored, so another
+// Finding ocaml.exe, in the order of opam.h: the registry value "InterpreterPath" under
+// Software\Objective Caml (per user, then machine-wide), the switch OPAM_SWITCH_PREFIX names,
+// the opam root's current switch, an ocaml.exe on the PATH (used, not stored, so another
 // opam switch is followed next time), else the Open dialog, whose answer is stored per user.
-// A path that names nothing is reported, the stored value emptied, and the user asked again.
-// Then the library directory: the folder beside bin that holds the standard library.
+// A stored path that names nothing is reported and the stored value emptied; a switch that
+// cannot be used is skipped with a console line saying why. Then the library directory: the
+// folder beside bin that holds the standard library.
 #include "interp/interp.h"
+#include "interp/opam.h"
 
 #include "ground/errors.h"
 #include "ground/file_dialog.h"
@@ -12,11 +15,13 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 char InterpreterExe[InterpreterPathCapacity];
+char InterpreterSwitch[InterpreterPathCapacity];
 char LibraryDir[InterpreterPathCapacity];
 bool LibraryDirFound;
 
@@ -26,6 +31,10 @@ constexpr const char* RegistryParent = "Software";
 constexpr const char* RegistrySubkey = "Objective Caml";
 constexpr const char* RegistryValue = "InterpreterPath";
 constexpr const char* InterpreterFilter = "Ocaml interpreter|ocaml.exe";
+// An opam config or switch-state file larger than this is not opam's.
+constexpr DWORD OpamFileLimit = 1 << 20;
+// How long a toplevel may take to tell its version.
+constexpr DWORD VersionPatience = 3000;
 
 // Asks for the interpreter until the user picks a file; gives up with the program.
 void AskForInterpreter(char* candidate) {
@@ -42,6 +51,35 @@ bool PathExists(const char* path) {
     return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// An environment variable as UTF-8; empty when unset.
+std::string EnvironmentText(const wchar_t* name) {
+    static wchar_t value[32767];
+    DWORD length = GetEnvironmentVariableW(name, value, sizeof value / sizeof value[0]);
+    if (length == 0 || length >= sizeof value / sizeof value[0])
+        return "";
+    return Narrow(value);
+}
+
+// A whole small file; false when it cannot be opened or read, or is too large.
+bool ReadSmallFile(const std::string& path, std::string* text) {
+    HANDLE file =
+        CreateFileW(Widen(path.c_str()).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    DWORD size = GetFileSize(file, nullptr);
+    if (size == INVALID_FILE_SIZE || size > OpamFileLimit) {
+        ok = false;
+    } else {
+        text->assign(size, '\0');
+        DWORD read = 0;
+        ok = size == 0 || (ReadFile(file, &(*text)[0], size, &read, nullptr) && read == size);
+    }
+    CloseHandle(file);
+    return ok;
+}
+
 // An ocaml.exe in one of the PATH's folders (not the program's or the current folder).
 bool FindInterpreterOnPath(char* candidate) {
     static wchar_t path[32767];
@@ -54,6 +92,123 @@ bool FindInterpreterOnPath(char* candidate) {
     if (foundLength == 0 || foundLength >= sizeof found / sizeof found[0])
         return false;
     return NarrowInto(found, candidate, InterpreterPathCapacity);
+}
+
+// A switch candidate at `prefix`; `skip` is set when it cannot be used.
+Candidate SwitchCandidate(ToplevelSource source, const std::string& prefix,
+                          const std::string& describe) {
+    Candidate candidate = {source, prefix + "\\bin\\ocaml.exe", prefix, ""};
+    std::string problem = SwitchProblem(prefix, PathExists);
+    if (candidate.exe.size() >= InterpreterPathCapacity)
+        problem = "has too long a path";
+    if (!problem.empty())
+        candidate.skip = describe + " " + problem + ": skipped.";
+    return candidate;
+}
+
+// The switch OPAM_SWITCH_PREFIX names, as opam's shell has it.
+bool EnvironmentSwitch(Candidate* candidate) {
+    std::string prefix = EnvironmentText(L"OPAM_SWITCH_PREFIX");
+    while (prefix.size() > 3 && prefix.back() == '\\')
+        prefix.pop_back();
+    if (prefix.empty())
+        return false;
+    *candidate = SwitchCandidate(ToplevelSource::EnvironmentSwitch, prefix,
+                                 "The opam switch " + prefix + " (OPAM_SWITCH_PREFIX)");
+    return true;
+}
+
+std::string OpamRoot() {
+    return OpamRootFolder(EnvironmentText(L"OPAMROOT"), EnvironmentText(L"LOCALAPPDATA"));
+}
+
+// The root's current switch. Without a root folder nothing is said: most users have none. A
+// root whose config cannot be read, or names no usable switch, gets its line.
+bool RootSwitch(Candidate* candidate) {
+    std::string root = OpamRoot();
+    if (root.empty() || !PathExists(root.c_str()))
+        return false;
+    candidate->source = ToplevelSource::RootSwitch;
+    std::string config;
+    std::string name;
+    if (!ReadSmallFile(root + "\\config", &config)) {
+        candidate->skip = "The opam root " + root +
+                          " cannot be read (its config file is missing or unreadable): its "
+                          "switches are not used.";
+        return true;
+    }
+    if (!ReadConfigSwitch(config, &name)) {
+        candidate->skip = "The opam root " + root + " names no current switch in its config file.";
+        return true;
+    }
+    std::string prefix = SwitchPrefix(root, name);
+    if (prefix.empty()) {
+        candidate->skip = "The opam root's config file names the switch \"" + name +
+                          "\", which is not a switch's name: skipped.";
+        return true;
+    }
+    if (!PathExists(prefix.c_str())) {
+        candidate->skip = "The opam root's config file names the switch \"" + name +
+                          "\", which is not in " + root + ": skipped.";
+        return true;
+    }
+    *candidate = SwitchCandidate(ToplevelSource::RootSwitch, prefix,
+                                 "The opam switch \"" + name + "\" (" + prefix + ")");
+    return true;
+}
+
+// The stored value (per user, then machine-wide); one that names nothing is reported and
+// emptied, as the user chose it.
+bool StoredCandidate(Candidate* candidate) {
+    char stored[RegistryBufferSize];
+    if (!ReadRegistryString(HKEY_CURRENT_USER, RegistryParent, RegistrySubkey, RegistryValue,
+                            stored) &&
+        !ReadRegistryString(HKEY_LOCAL_MACHINE, RegistryParent, RegistrySubkey, RegistryValue,
+                            stored))
+        return false;
+    // A value that does not fit InterpreterExe (or carries no terminator) is refused like a
+    // path that names nothing, so no copy ever runs past a buffer.
+    if (!FitsInterpreterPath(stored, sizeof stored) || !PathExists(stored)) {
+        char message[1024];
+        // Never read past the buffer: a value read from the registry may lack its NUL.
+        std::snprintf(message, sizeof message, "Incorrect path for ocaml.exe:\n%.*s",
+                      static_cast<int>(sizeof stored - 1), stored);
+        ShowError(message);
+        WriteRegistryString("", HKEY_CURRENT_USER, RegistryParent, RegistrySubkey, RegistryValue);
+        return false;
+    }
+    *candidate = {ToplevelSource::Stored, stored, "", ""};
+    return true;
+}
+
+// The toplevel chosen in the chooser, for the next restart; user-interface thread.
+bool NextChosen;
+std::string NextExe;
+std::string NextSwitch;
+
+bool SameExe(const std::string& a, const std::string& b) {
+    return lstrcmpiW(Widen(a.c_str()).c_str(), Widen(b.c_str()).c_str()) == 0;
+}
+
+// The version a switch's files tell, else its toplevel's answer.
+std::string VersionLabel(const std::string& exe, const std::string& prefix) {
+    std::string state;
+    std::string version;
+    if (!prefix.empty() && ReadSmallFile(prefix + "\\.opam-switch\\switch-state", &state) &&
+        VersionFromSwitchState(state, &version))
+        return "OCaml " + version;
+    if (AskToplevelVersion(exe.c_str(), VersionPatience, &version))
+        return "OCaml " + version;
+    return "does not answer";
+}
+
+void AddFound(std::vector<FoundToplevel>* found, const std::string& what, const std::string& exe,
+              const std::string& prefix) {
+    for (const FoundToplevel& known : *found)
+        if (SameExe(known.exe, exe))
+            return;
+    std::string where = prefix.empty() ? exe : prefix;
+    found->push_back({what + ": " + VersionLabel(exe, prefix) + " (" + where + ")", exe, prefix});
 }
 
 } // namespace
@@ -71,35 +226,157 @@ int ChooseInterpreterFile(const char* filterSpec, char* result) {
                           result, InterpreterPathCapacity);
 }
 
-int LocateInterpreter() {
-    char candidate[RegistryBufferSize];
-    if (!ReadRegistryString(HKEY_CURRENT_USER, RegistryParent, RegistrySubkey, RegistryValue,
-                            candidate) &&
-        !ReadRegistryString(HKEY_LOCAL_MACHINE, RegistryParent, RegistrySubkey, RegistryValue,
-                            candidate) &&
-        !FindInterpreterOnPath(candidate))
-        AskForInterpreter(candidate);
+int LocateInterpreter(NoteFn note) {
+    std::vector<Candidate> candidates;
+    Candidate candidate;
+    if (StoredCandidate(&candidate))
+        candidates.push_back(candidate);
+    if (EnvironmentSwitch(&candidate))
+        candidates.push_back(candidate);
+    candidate = {ToplevelSource::RootSwitch, "", "", ""};
+    if (RootSwitch(&candidate))
+        candidates.push_back(candidate);
+    char onPath[InterpreterPathCapacity];
+    if (FindInterpreterOnPath(onPath))
+        candidates.push_back({ToplevelSource::Path, onPath, "", ""});
 
-    // A value that does not fit InterpreterExe (or carries no terminator) is refused like a
-    // path that names nothing, so no copy ever runs past a buffer.
-    while (!FitsInterpreterPath(candidate, sizeof candidate) || !PathExists(candidate)) {
-        char message[1024];
-        // Never read past the buffer: a value read from the registry may lack its NUL.
-        std::snprintf(message, sizeof message, "Incorrect path for ocaml.exe:\n%.*s",
-                      static_cast<int>(sizeof candidate - 1), candidate);
-        ShowError(message);
-        candidate[0] = '\0';
-        WriteRegistryString(candidate, HKEY_CURRENT_USER, RegistryParent, RegistrySubkey,
-                            RegistryValue);
-        AskForInterpreter(candidate);
+    int chosen = ChooseCandidate(candidates);
+    // What was looked at before the one chosen and could not be used is told, in order.
+    for (const Candidate& skipped : candidates)
+        if (!skipped.skip.empty() &&
+            (chosen < 0 || skipped.source < candidates[static_cast<size_t>(chosen)].source))
+            note(skipped.skip.c_str());
+    if (chosen >= 0) {
+        const Candidate& use = candidates[static_cast<size_t>(chosen)];
+        UseInterpreter(use.exe.c_str(), use.prefix.empty() ? nullptr : use.prefix.c_str());
+        return 1;
     }
 
-    UseInterpreter(candidate);
+    char asked[RegistryBufferSize];
+    AskForInterpreter(asked);
+    while (!PathExists(asked)) {
+        char message[1024];
+        std::snprintf(message, sizeof message, "Incorrect path for ocaml.exe:\n%s", asked);
+        ShowError(message);
+        asked[0] = '\0';
+        WriteRegistryString(asked, HKEY_CURRENT_USER, RegistryParent, RegistrySubkey,
+                            RegistryValue);
+        AskForInterpreter(asked);
+    }
+    UseInterpreter(asked);
     return 1;
 }
 
-void UseInterpreter(const char* path) {
+void UseInterpreter(const char* path, const char* switchPrefix) {
     // The callers hand in what FitsInterpreterPath accepted: nothing is cut.
     std::snprintf(InterpreterExe, sizeof InterpreterExe, "%s", path);
+    std::string prefix = switchPrefix ? switchPrefix : SwitchPrefixOfExe(path, PathExists);
+    // Shorter than the exe's path, which fits.
+    if (prefix.size() < sizeof InterpreterSwitch)
+        std::snprintf(InterpreterSwitch, sizeof InterpreterSwitch, "%s", prefix.c_str());
+    else
+        InterpreterSwitch[0] = '\0';
     LibraryDirFound = ChooseLibraryDir(InterpreterExe, PathExists, LibraryDir, sizeof LibraryDir);
+}
+
+std::vector<FoundToplevel> FindToplevels() {
+    std::vector<FoundToplevel> found;
+    std::string root = OpamRoot();
+    if (!root.empty()) {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAW entry;
+        HANDLE search = FindFirstFileW(Widen((root + "\\*").c_str()).c_str(), &entry);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                std::string name = Narrow(entry.cFileName);
+                if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                    ClassifySwitchName(name) == SwitchNameKind::Named &&
+                    PathExists((root + "\\" + name + "\\bin\\ocaml.exe").c_str()))
+                    names.push_back(name);
+            } while (FindNextFileW(search, &entry));
+            FindClose(search);
+        }
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names)
+            AddFound(&found, "opam switch \"" + name + "\"",
+                     root + "\\" + name + "\\bin\\ocaml.exe", root + "\\" + name);
+    }
+    Candidate candidate;
+    if (EnvironmentSwitch(&candidate) && candidate.skip.empty())
+        AddFound(&found, "opam switch (OPAM_SWITCH_PREFIX)", candidate.exe, candidate.prefix);
+    char onPath[InterpreterPathCapacity];
+    if (FindInterpreterOnPath(onPath))
+        AddFound(&found, "On the PATH", onPath, SwitchPrefixOfExe(onPath, PathExists));
+    char stored[RegistryBufferSize];
+    if (ReadRegistryString(HKEY_CURRENT_USER, RegistryParent, RegistrySubkey, RegistryValue,
+                           stored) &&
+        FitsInterpreterPath(stored, sizeof stored) && stored[0] && PathExists(stored))
+        AddFound(&found, "Stored choice", stored, SwitchPrefixOfExe(stored, PathExists));
+    return found;
+}
+
+bool AskToplevelVersion(const char* exe, DWORD milliseconds, std::string* version) {
+    SECURITY_ATTRIBUTES security = {sizeof security, nullptr, TRUE};
+    HANDLE read = nullptr;
+    HANDLE write = nullptr;
+    if (!CreatePipe(&read, &write, &security, 0))
+        return false;
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = write;
+    startup.hStdError = write;
+    std::wstring commandLine = Widen((QuoteArgument(exe) + " -version").c_str());
+    PROCESS_INFORMATION process = {};
+    bool started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE,
+                                  NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process);
+    CloseHandle(write);
+    std::string answer;
+    if (started) {
+        // The answer is one short line: read what has come until the toplevel ends or the
+        // time is up, never blocking on a pipe that stays open.
+        DWORD start = GetTickCount();
+        for (;;) {
+            DWORD waiting = 0;
+            while (PeekNamedPipe(read, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0) {
+                char chunk[256];
+                DWORD got = 0;
+                if (!ReadFile(read, chunk, sizeof chunk, &got, nullptr) || got == 0)
+                    break;
+                answer.append(chunk, got);
+                if (answer.size() > 4096)
+                    break;
+            }
+            if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0 && waiting == 0)
+                break;
+            if (GetTickCount() - start > milliseconds) {
+                TerminateProcess(process.hProcess, 1);
+                break;
+            }
+            Sleep(20);
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(read);
+    return started && ParseVersionAnswer(answer, version);
+}
+
+void ChooseNextInterpreter(const char* exe, const char* switchPrefix) {
+    if (std::strlen(exe) >= InterpreterPathCapacity)
+        return;
+    WriteRegistryString(exe, HKEY_CURRENT_USER, RegistryParent, RegistrySubkey, RegistryValue);
+    NextChosen = true;
+    NextExe = exe;
+    NextSwitch = switchPrefix ? switchPrefix : "";
+}
+
+void ApplyChosenInterpreter() {
+    if (!NextChosen)
+        return;
+    NextChosen = false;
+    UseInterpreter(NextExe.c_str(), NextSwitch.empty() ? nullptr : NextSwitch.c_str());
 }

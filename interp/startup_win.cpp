@@ -2,6 +2,7 @@
 // silent: its output up to then is kept as it is read, and shown in the error box before the
 // program closes.
 #include "interp/interp.h"
+#include "interp/opam.h"
 #include "interp/startup_output.h"
 
 #include "ground/errors.h"
@@ -11,6 +12,8 @@ bool ToplevelPrompted;
 namespace {
 
 StartupTail StartupOutput;
+// Whether this run's banner version was taken.
+bool BannerVersionTaken;
 
 } // namespace
 
@@ -23,6 +26,14 @@ void NoteStartupOutput(const char* chunk, int length) {
 void ResetStartupOutput() {
     ToplevelPrompted = false;
     StartupOutput = {};
+    BannerVersionTaken = false;
+}
+
+bool TakeBannerVersion(std::string* version) {
+    if (!ToplevelPrompted || BannerVersionTaken)
+        return false;
+    BannerVersionTaken = true;
+    return VersionFromBanner(std::string(StartupOutput.text, StartupOutput.length), version);
 }
 
 void ReportEndAtStartup() {

@@ -23,6 +23,7 @@
 #define IDM_GC 282
 #define IDM_INTERRUPT 283
 #define IDM_RESTART 284
+#define IDM_CHOOSE_TOPLEVEL 285
 #define IDM_UNDO 310
 #define IDM_CUT 320
 #define IDM_COPY 330
@@ -39,3 +40,7 @@
 #define IDM_FONT 40002
 #define IDM_TEXTCOLOR 40004
 #define IDM_BACKCOLOR 40005
+
+/* The toplevel chooser (Workspace > Choose toplevel...). */
+#define IDD_CHOOSE_TOPLEVEL 320
+#define IDC_TOPLEVEL_LIST 321

@@ -14,6 +14,9 @@ bash "$root/scripts/check-layers.sh"
 bash "$root/scripts/install-deps.sh"
 ocaml_dir=$(bash "$root/scripts/build-ocaml-windows.sh" | tail -n 1)
 ocaml5_dir=$(bash "$root/scripts/build-ocaml5-windows.sh" | tail -n 1)
+# An opam switch of the 4.13.1 toplevel with findlib, for the tests of topfind.
+export KESTRUNE_FINDLIB_SWITCH
+KESTRUNE_FINDLIB_SWITCH=$(bash "$root/scripts/build-findlib-windows.sh" | tail -n 1)
 
 echo "== native core tests"
 (cd "$root" && cmake --preset native -B "$build/native" >/dev/null)
@@ -50,10 +53,13 @@ wine_pass() {
 
 status=0
 echo "== Windows tests under Wine, OCaml 4.13.1 (32-bit prefix)"
-wine_pass win32 "$build/wine-test-prefix" || status=$?
+# Each pass also has the other toplevel, for the tests that need two (opam switches).
+KESTRUNE_OCAML_OTHER="$ocaml5_dir/bin/ocaml.exe" KESTRUNE_OCAML_OTHER_VERSION=5.3.0 \
+  wine_pass win32 "$build/wine-test-prefix" || status=$?
 
 echo "== Windows tests under Wine, OCaml 5.3.0 (64-bit prefix)"
 # All of them again: the stand-in tests take seconds, and they check the program under WoW64.
 KESTRUNE_OCAML="$ocaml5_dir/bin/ocaml.exe" KESTRUNE_OCAML_VERSION=5.3.0 \
+  KESTRUNE_OCAML_OTHER="$ocaml_dir/bin/ocaml.exe" KESTRUNE_OCAML_OTHER_VERSION=4.13.1 \
   wine_pass win64 "$build/wine-test-prefix-win64" || status=$?
 exit $status

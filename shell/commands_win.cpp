@@ -120,6 +120,9 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
     case IDM_RESTART:
         RestartToplevel();
         return;
+    case IDM_CHOOSE_TOPLEVEL:
+        ChooseToplevel();
+        return;
     case IDM_TILE:
         SendMessageW(MdiClient, WM_MDITILE, MDITILE_VERTICAL, 0);
         return;

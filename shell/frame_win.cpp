@@ -114,6 +114,7 @@ void CALLBACK PollTimerProc(HWND, UINT, UINT_PTR, DWORD) {
     if (TranscriptWindow && IsWindow(TranscriptWindow))
         SendMessageW(TranscriptWindow, MSG_POLL_OUTPUT, 0, 0);
     NoteRunProgress();
+    ShowToplevelVersion(FrameWindow);
     LoadGivenFiles();
 }
 

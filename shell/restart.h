@@ -20,3 +20,14 @@ void OnRestartTimer(UINT_PTR id);
 void OnInterpreterExited(HWND frame);
 // After each poll: the status bar says "Ready" again once a restarted toplevel prompted.
 void NoteRunProgress();
+
+// Workspace > Choose toplevel...: lists every toplevel found (FindToplevels) and "Browse...";
+// the one chosen is stored as the registry value and started through Restart, the console
+// kept.
+void ChooseToplevel();
+// Restart for a toplevel the user chose: one that ends before its first prompt has its output
+// shown and leaves the program running, so that another can be chosen.
+void RestartChosenToplevel();
+// After each poll: the frame's title shows the OCaml version of the running toplevel once its
+// banner has come.
+void ShowToplevelVersion(HWND frame);

@@ -15,10 +15,17 @@ namespace {
 bool RestartAsked;
 // Set from a restart's start until the new toplevel's first prompt.
 bool Restarting;
+// Set when the chooser asked for the restart, until the new toplevel's first prompt or end.
+bool ChosenRun;
 
 constexpr UINT_PTR RestartGraceTimer = 1;
 
 } // namespace
+
+void RestartChosenToplevel() {
+    ChosenRun = true;
+    RestartToplevel();
+}
 
 void RestartToplevel() {
     if (RestartAsked)
@@ -55,6 +62,14 @@ void OnInterpreterExited(HWND frame) {
     switch (DecideRunEnd(code, ToplevelPrompted, asked)) {
     case RunEndAction::StartupFailure:
         ReportEndAtStartup();
+        // A toplevel the user just chose leaves the console open, to choose another.
+        if (ChosenRun && !asked) {
+            ChosenRun = false;
+            NoteStartFailed();
+            Restarting = false;
+            SetStatusText("No toplevel is running.", 0, 0);
+            return;
+        }
         DestroyWindow(frame);
         return;
     case RunEndAction::Close:
@@ -75,6 +90,8 @@ void OnInterpreterExited(HWND frame) {
 }
 
 void NoteRunProgress() {
+    if (ToplevelPrompted)
+        ChosenRun = false;
     if (Restarting && ToplevelPrompted) {
         Restarting = false;
         SetStatusText("Ready", 0, 0);

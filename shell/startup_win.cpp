@@ -90,7 +90,7 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     if (steps.interpreter)
         UseInterpreter(steps.interpreter);
     else
-        LocateInterpreter();
+        LocateInterpreter(AddConsoleNote);
     StartInterpreter();
     ShowWindow(TranscriptWindow, SW_SHOW);
     SendMessageW(MdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(TranscriptWindow), 0);

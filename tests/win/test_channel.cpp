@@ -66,7 +66,8 @@ TEST(Channel, RealToplevelAnswersAndSeesItsLibraryDirectory) {
 
     char own[InterpreterPathCapacity] = {};
     GetEnvironmentVariableA("OCAMLLIB", own, sizeof own);
-    EXPECT_STREQ(LibraryDir, own) << "the program's own OCAMLLIB is replaced too";
+    EXPECT_STREQ("C:\\set\\by\\the\\user", own)
+        << "the program's own OCAMLLIB stays: only the toplevel's environment block has it";
     SendToInterpreter("#quit;;\r\n\x1a");
     AwaitInterpreterEnd(Patience);
 }
