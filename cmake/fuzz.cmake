@@ -10,7 +10,6 @@ set(FUZZ_TARGETS
   open_directive
   library_dir
   word_at_column
-  line_list
   phrase_forms
   edit_decision
   utf8

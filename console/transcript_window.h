@@ -10,10 +10,8 @@
 // The window, set once by the start-up when it is made; null before.
 extern HWND TranscriptWindow;
 
-// Control id of the next TranscriptEdit; the notification test accepts 15432 to 15436.
-extern int NextTranscriptEditId;
-constexpr int FirstTranscriptEditId = 15432;
-constexpr int LastTranscriptEditId = 15436;
+// Control id of TranscriptEdit, whose full notifications trim the console.
+constexpr int TranscriptEditId = 15432;
 
 // Registers the window's class; false when that fails.
 bool RegisterTranscriptClass();

@@ -12,7 +12,6 @@
 #include "res/resource.h"
 
 HWND TranscriptWindow;
-int NextTranscriptEditId = FirstTranscriptEditId;
 
 namespace {
 
@@ -22,13 +21,12 @@ constexpr int TranscriptEditIndex = 8; // window extra bytes holding TranscriptE
 void CreateTranscriptEdit(HWND window) {
     RECT client;
     GetClientRect(window, &client);
-    int id = NextTranscriptEditId++;
-    HWND edit =
-        CreateWindowExW(0, L"EDIT", nullptr,
-                        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL |
-                            ES_AUTOVSCROLL | ES_MULTILINE,
-                        0, 0, client.right - client.left, client.bottom - client.top, window,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), AppInstance, nullptr);
+    HWND edit = CreateWindowExW(
+        0, L"EDIT", nullptr,
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
+            ES_MULTILINE,
+        0, 0, client.right - client.left, client.bottom - client.top, window,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(TranscriptEditId)), AppInstance, nullptr);
     SetWindowLongW(window, TranscriptEditIndex,
                    static_cast<LONG>(reinterpret_cast<LONG_PTR>(edit)));
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
@@ -36,10 +34,8 @@ void CreateTranscriptEdit(HWND window) {
 }
 
 bool IsTranscriptFull(WPARAM wParam) {
-    int id = LOWORD(wParam);
     int code = HIWORD(wParam);
-    return id >= FirstTranscriptEditId && id <= LastTranscriptEditId &&
-           (code == EN_ERRSPACE || code == EN_MAXTEXT);
+    return LOWORD(wParam) == TranscriptEditId && (code == EN_ERRSPACE || code == EN_MAXTEXT);
 }
 
 LRESULT OnColourEdit(HDC dc) {

@@ -12,8 +12,6 @@
 
 // The zero-based line that holds character `index` (EM_LINEFROMCHAR); -1 is the caret's line.
 int LineFromChar(HWND edit, int index);
-// The line that holds the caret, or the selection's start.
-int CaretLine(HWND edit);
 // The index where line `line` starts (EM_LINEINDEX); -1 when there is no such line.
 int LineIndex(HWND edit, int line);
 // The length in units of the line that holds index `index`, its line break not counted.

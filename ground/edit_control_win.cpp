@@ -52,10 +52,6 @@ int LineFromChar(HWND edit, int index) {
     return static_cast<int>(SendMessageW(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(index), 0));
 }
 
-int CaretLine(HWND edit) {
-    return LineFromChar(edit, -1);
-}
-
 int LineIndex(HWND edit, int line) {
     return static_cast<int>(SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
 }

@@ -258,6 +258,21 @@ int32_t ByteOffsetOfUnit(const char* text, int32_t bytes, int32_t unitOffset) {
     return bytes;
 }
 
+int32_t CharacterStartAtOrBefore(const char* text, int32_t bytes, int32_t limit) {
+    if (limit > bytes)
+        limit = bytes;
+    int32_t at = 0;
+    while (at < limit) {
+        char32_t character;
+        int32_t length = DecodeUtf8Sequence(text + at, bytes - at, &character);
+        int32_t step = length > 0 ? length : 1;
+        if (at + step > limit)
+            break;
+        at += step;
+    }
+    return at;
+}
+
 int32_t CutSequenceLength(const char* text, int32_t bytes) {
     // A sequence is at most four bytes: its start is among the last three.
     for (int32_t back = 1; back <= 3 && back <= bytes; ++back) {

@@ -41,8 +41,6 @@ void MoveCaretToInputStart();
 // Puts `text` (line breaks as CR LF) at the caret in one step, or at the end of the input when
 // the selection starts before the input start; the prompt and the output never change.
 void InsertInputText(const char* text);
-// A new text (free()) of the caret's whole line, without a leading "# ".
-char* CaptureCaretLine(HWND edit);
 // The word under the caret into `destination` (capacity bytes, terminated). Returns 1.
 int WordAtCaret(HWND edit, char* destination, int capacity);
 // F1: a box captioned "Aide pour:" showing the word under the caret.

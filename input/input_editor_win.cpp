@@ -348,13 +348,6 @@ void InsertInputText(const char* text) {
         InsertAtCaret(edit, text);
 }
 
-char* CaptureCaretLine(HWND edit) {
-    int length = 0;
-    char* text = ReadWholeLine(edit, CaretLine(edit), &length);
-    StripPromptMark(text, length);
-    return text;
-}
-
 int WordAtCaret(HWND edit, char* destination, int capacity) {
     int start = 0;
     int end = 0;

@@ -38,21 +38,10 @@ int WordAtColumn(const char* line, int32_t length, int32_t column, char* dest, i
         ++end;
     int32_t wordLength = end > begin ? end - begin : 0;
     if (wordLength > capacity - 1) // cut, but not inside a character
-        wordLength = capacity - 1 - CutSequenceLength(line + begin, capacity - 1);
+        wordLength = CharacterStartAtOrBefore(line + begin, wordLength, capacity - 1);
     std::memcpy(dest, line + begin, static_cast<size_t>(wordLength));
     dest[wordLength] = '\0';
     return 1;
-}
-
-int32_t StripPromptMark(char* text, int32_t length) {
-    if (length < 0)
-        length = 0;
-    if (length >= PromptWidth && text[0] == '#' && text[1] == ' ') {
-        std::memmove(text, text + PromptWidth, static_cast<size_t>(length - PromptWidth));
-        length -= PromptWidth;
-    }
-    text[length] = '\0';
-    return length;
 }
 
 namespace {

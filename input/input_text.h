@@ -16,11 +16,6 @@
 // writes nothing when capacity < 1. Returns 1.
 int WordAtColumn(const char* line, int32_t length, int32_t column, char* dest, int32_t capacity);
 
-// Drops a leading "# " from a captured line of `length` characters (only when length >= 2),
-// terminates it and returns its new length. `text` must hold length + 1 bytes. A negative
-// length is taken as 0.
-int32_t StripPromptMark(char* text, int32_t length);
-
 // The lines of `text` (the input area, from its start to the end of the console) as a new list
 // owned by the caller: split at CR LF, and at a CR or LF alone. An empty text is one empty
 // line, as the control shows it; null gives an empty list.

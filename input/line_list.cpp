@@ -46,16 +46,6 @@ void ResetEmpty(LineList* list) {
     list->first = nullptr;
 }
 
-// The node at `index`, or null when the index names no line.
-LineNode* NodeAt(LineList* list, int32_t index) {
-    if (IsEmpty(list) || index < 0 || index >= list->count)
-        return nullptr;
-    LineNode* node = list->first;
-    for (int32_t i = 0; node && i < index; ++i)
-        node = node->next;
-    return node;
-}
-
 LineNode* NewNode(LineNode* previous, const char* text) {
     LineNode* node = static_cast<LineNode*>(CheckedAlloc(sizeof(LineNode)));
     node->next = nullptr;
@@ -86,45 +76,6 @@ int AppendLine(LineList* list, const char* text) {
     else
         list->first = node;
     list->count++;
-    return 1;
-}
-
-int ReplaceLine(LineList* list, int32_t index, const char* text) {
-    if (!list)
-        return 0;
-    LineNode* node = NodeAt(list, index);
-    if (!node)
-        return 0;
-    // Copy before freeing: the new text may be the node's own.
-    char* copy = CopyText(text);
-    std::free(node->text);
-    node->text = copy;
-    return 1;
-}
-
-int SetOrAppendLine(LineList* list, int32_t index, const char* text) {
-    if (!list || index < 0 || index > list->count)
-        return 0;
-    if (index < list->count && list->first)
-        return ReplaceLine(list, index, text);
-    return AppendLine(list, text);
-}
-
-int RemoveLine(LineList* list, int32_t index) {
-    if (!list)
-        return 0;
-    LineNode* node = NodeAt(list, index);
-    if (!node)
-        return 0;
-    if (node->previous)
-        node->previous->next = node->next;
-    else
-        list->first = node->next;
-    if (node->next)
-        node->next->previous = node->previous;
-    list->count--;
-    std::free(node->text);
-    std::free(node);
     return 1;
 }
 

@@ -30,18 +30,6 @@ LineList* NewLineList();
 // `count` to 0 first. 0 only when `list` is null.
 int AppendLine(LineList* list, const char* text);
 
-// Replaces line `index` with a copy of `text`. 0 when the list is null or empty, or the index
-// names no line (negative, at least `count`, or past the end of the chain). Never appends.
-// `text` may be the line's own text.
-int ReplaceLine(LineList* list, int32_t index, const char* text);
-
-// ReplaceLine when `index` < `count` and `first` is present; AppendLine when `index` equals
-// `count` or `first` is null. 0 when the list is null, or `index` is negative or above `count`.
-int SetOrAppendLine(LineList* list, int32_t index, const char* text);
-
-// Unlinks and frees line `index`; the new first node has no previous node. 0 as ReplaceLine.
-int RemoveLine(LineList* list, int32_t index);
-
 // Display form: the lines joined with single blanks, then every tab, LF and CR made a blank.
 // Nodes without text are skipped; a separator is written only after a non-empty result, so
 // leading empty lines leave no trace. A new text owned by the caller (free()); null for a null

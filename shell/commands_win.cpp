@@ -136,9 +136,6 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
         ShowAbout();
         return;
     default:
-        if (id >= FirstTranscriptEditId && id <= LastTranscriptEditId &&
-            HIWORD(wParam) == EN_ERRSPACE)
-            TrimTranscript();
         return;
     }
 }

@@ -1,7 +1,7 @@
 // Fuzzes the phrase forms: lines taken from the input (split at LF bytes) become a line list,
 // whose wire text, display text and phrase-end test are checked against plain restatements,
-// each line goes through the prompt-mark clean-up, and the input area's text is split into
-// lines and turned into its paste and program-input forms.
+// and the input area's text is split into lines and turned into its paste and program-input
+// forms.
 #include "input/input_text.h"
 
 #include "tests/fuzz/fuzz.h"
@@ -11,18 +11,6 @@
 #include <vector>
 
 namespace {
-
-void CheckCleanUps(const std::string& line) {
-    int32_t length = static_cast<int32_t>(line.size());
-    std::string expected =
-        line.size() >= 2 && line[0] == '#' && line[1] == ' ' ? line.substr(2) : line;
-    // The buffer holds length + 1 bytes, as the contract asks, and no more.
-    std::vector<char> text(line.begin(), line.end());
-    text.push_back('z');
-    FUZZ_CHECK(StripPromptMark(text.data(), length) == static_cast<int32_t>(expected.size()));
-    FUZZ_CHECK(std::memcmp(text.data(), expected.data(), expected.size()) == 0);
-    FUZZ_CHECK(text[expected.size()] == '\0');
-}
 
 // The line breaks of the input area: CR LF, or a CR or LF alone.
 size_t BreakAt(const std::string& text, size_t i) {
@@ -75,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LineList* list = NewLineList();
     while (!input.Done()) {
         std::string line = input.Until('\n');
-        CheckCleanUps(line);
         lines.push_back(CString(line));
         AppendLine(list, lines.back().c_str());
     }

@@ -2,8 +2,10 @@
 // terminated) and the word goes into a block of the exact capacity.
 #include "input/input_text.h"
 
+#include "ground/utf8.h"
 #include "tests/fuzz/fuzz.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -31,6 +33,19 @@ std::string ExpectedWord(const std::string& line, int32_t column) {
     return end > begin ? text.substr(begin, end - begin) : "";
 }
 
+// The longest start of `word` of at most `limit` bytes that splits no character: a split
+// inside one reads its pieces as more characters (units) than the whole.
+std::string CutBetweenCharacters(const std::string& word, size_t limit) {
+    auto units = [](const std::string& text) {
+        return Utf16Length(text.data(), static_cast<int32_t>(text.size()));
+    };
+    for (size_t cut = std::min(limit, word.size());; --cut) {
+        std::string head = word.substr(0, cut);
+        if (cut == 0 || units(head) + units(word.substr(cut)) == units(word))
+            return head;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -46,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(word[0] == 'x');
         return 0;
     }
-    std::string expected = ExpectedWord(line, column).substr(0, static_cast<size_t>(capacity - 1));
+    std::string expected =
+        CutBetweenCharacters(ExpectedWord(line, column), static_cast<size_t>(capacity - 1));
     FUZZ_CHECK(std::memchr(word.data(), '\0', word.size()));
     FUZZ_CHECK(expected == std::string(word.data()));
     // A blank or a tab under the caret gives no word.

@@ -83,30 +83,8 @@ TEST(WordAtColumn, CapacityCutsTheWord) {
     EXPECT_EQ(Word("caf\xC3\xA9s", 1, 5), "caf");
     EXPECT_EQ(Word("caf\xC3\xA9s", 1, 6), "caf\xC3\xA9");
     EXPECT_EQ(Word("\xF0\x9F\x98\x80\xF0\x9F\x98\x81", 0, 8), "\xF0\x9F\x98\x80");
-}
-
-TEST(CapturedLine, PromptMarkIsStrippedFromTwoCharactersOn) {
-    const struct {
-        const char* name;
-        const char* buffer;
-        int32_t length;
-        const char* text;
-    } cases[] = {
-        {"prompt and phrase", "# let x", 7, "let x"},
-        {"prompt alone", "# ", 2, ""},
-        {"hash alone", "#", 1, "#"},
-        {"hash without blank", "#x", 2, "#x"},
-        {"mark not at start", "x# ", 3, "x# "},
-        {"length counts, not the terminator", "# abZZ", 4, "ab"},
-        {"nothing read", "zz", 0, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<char> buffer(c.buffer, c.buffer + std::strlen(c.buffer) + 1);
-        int32_t length = StripPromptMark(buffer.data(), c.length);
-        EXPECT_EQ(length, static_cast<int32_t>(std::strlen(c.text)));
-        EXPECT_STREQ(buffer.data(), c.text);
-    }
+    // A lead byte that begins no character (Latin-1 "ì" before "o") is a character of its own.
+    EXPECT_EQ(Word("fo\xECo bar", 0, 4), "fo\xEC");
 }
 
 TEST(InputLines, SplitAtEveryKindOfLineBreak) {

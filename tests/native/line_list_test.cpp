@@ -26,72 +26,6 @@ TEST(LineListEdit, OperationsFollowTheIndexRules) {
          [](LineList* l) { return AppendLine(l, "c"); },
          1,
          {"a", "b", "c"}},
-        {"set on empty index 0 appends",
-         {},
-         [](LineList* l) { return SetOrAppendLine(l, 0, "x"); },
-         1,
-         {"x"}},
-        {"set at count appends",
-         {"a"},
-         [](LineList* l) { return SetOrAppendLine(l, 1, "b"); },
-         1,
-         {"a", "b"}},
-        {"set below count replaces",
-         {"a", "b"},
-         [](LineList* l) { return SetOrAppendLine(l, 1, "B"); },
-         1,
-         {"a", "B"}},
-        {"set above count refused",
-         {"a"},
-         [](LineList* l) { return SetOrAppendLine(l, 2, "x"); },
-         0,
-         {"a"}},
-        {"set negative refused",
-         {"a"},
-         [](LineList* l) { return SetOrAppendLine(l, -1, "x"); },
-         0,
-         {"a"}},
-        {"replace first",
-         {"a", "b"},
-         [](LineList* l) { return ReplaceLine(l, 0, "A"); },
-         1,
-         {"A", "b"}},
-        {"replace at count never appends",
-         {"a"},
-         [](LineList* l) { return ReplaceLine(l, 1, "x"); },
-         0,
-         {"a"}},
-        {"replace negative", {"a"}, [](LineList* l) { return ReplaceLine(l, -1, "x"); }, 0, {"a"}},
-        {"replace on empty", {}, [](LineList* l) { return ReplaceLine(l, 0, "x"); }, 0, {}},
-        {"replace with its own text",
-         {"abc"},
-         [](LineList* l) { return ReplaceLine(l, 0, l->first->text); },
-         1,
-         {"abc"}},
-        {"remove first of three",
-         {"a", "b", "c"},
-         [](LineList* l) { return RemoveLine(l, 0); },
-         1,
-         {"b", "c"}},
-        {"remove first twice",
-         {"a", "b", "c"},
-         [](LineList* l) { return RemoveLine(l, 0) + RemoveLine(l, 0); },
-         2,
-         {"c"}},
-        {"remove middle",
-         {"a", "b", "c"},
-         [](LineList* l) { return RemoveLine(l, 1); },
-         1,
-         {"a", "c"}},
-        {"remove last",
-         {"a", "b", "c"},
-         [](LineList* l) { return RemoveLine(l, 2); },
-         1,
-         {"a", "b"}},
-        {"remove only line", {"a"}, [](LineList* l) { return RemoveLine(l, 0); }, 1, {}},
-        {"remove at count", {"a"}, [](LineList* l) { return RemoveLine(l, 1); }, 0, {"a"}},
-        {"remove negative", {"a"}, [](LineList* l) { return RemoveLine(l, -1); }, 0, {"a"}},
-        {"remove on empty", {}, [](LineList* l) { return RemoveLine(l, 0); }, 0, {}},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,9 +47,6 @@ TEST(LineListEdit, StoredTextsAreCopies) {
 
 TEST(LineListEdit, AbsentListIsRefused) {
     EXPECT_EQ(AppendLine(nullptr, "x"), 0);
-    EXPECT_EQ(ReplaceLine(nullptr, 0, "x"), 0);
-    EXPECT_EQ(SetOrAppendLine(nullptr, 0, "x"), 0);
-    EXPECT_EQ(RemoveLine(nullptr, 0), 0);
     EXPECT_EQ(JoinLinesWithBlanks(nullptr), nullptr);
     EXPECT_EQ(JoinLinesWithCrLf(nullptr), nullptr);
     EXPECT_EQ(LastLineText(nullptr), nullptr);
@@ -193,8 +124,7 @@ TEST(LineListCopy, CopyIsIndependentOfItsSource) {
     EXPECT_EQ(LinesOf(copy), (Lines{"a", "", "c"}));
     for (LineNode *s = source->first, *c = copy->first; s && c; s = s->next, c = c->next)
         EXPECT_NE(s->text, c->text);
-    ReplaceLine(copy, 0, "changed");
-    RemoveLine(copy, 2);
+    AppendLine(copy, "more");
     FreeLineList(copy);
     EXPECT_EQ(LinesOf(source), (Lines{"a", "<null>", "c"}));
     FreeLineList(source);
@@ -245,41 +175,6 @@ TEST_F(InconsistentList, AppendWithNegativeCountRestartsCount) {
 TEST_F(InconsistentList, AppendWithoutFirstMakesOneLine) {
     Chain(5, {});
     EXPECT_EQ(AppendLine(&list, "x"), 1);
-    EXPECT_EQ(LinesOf(&list), Lines{"x"});
-}
-
-TEST_F(InconsistentList, ReplaceAndRemoveRefuseAndChangeNothing) {
-    struct Case {
-        const char* name;
-        int32_t count;
-        std::vector<const char*> texts;
-        int32_t index;
-    };
-    const Case cases[] = {
-        {"count without first", 2, {}, 0},
-        {"first with count 0", 0, {"a"}, 0},
-        {"chain shorter than count", 5, {"a", "b"}, 3},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        list = {0, nullptr};
-        made.clear();
-        Chain(c.count, c.texts);
-        LineNode* first = list.first;
-        EXPECT_EQ(ReplaceLine(&list, c.index, "x"), 0);
-        EXPECT_EQ(RemoveLine(&list, c.index), 0);
-        EXPECT_EQ(list.count, c.count);
-        EXPECT_EQ(list.first, first);
-        if (first) {
-            EXPECT_STREQ(first->text, "a");
-        }
-    }
-}
-
-TEST_F(InconsistentList, SetWithoutFirstAppends) {
-    Chain(3, {});
-    EXPECT_EQ(SetOrAppendLine(&list, 1, "x"), 1);
     EXPECT_EQ(LinesOf(&list), Lines{"x"});
 }
 

@@ -155,6 +155,24 @@ TEST(Utf8, CutSequenceIsHeldOnlyWhenItCanStillComplete) {
             << Hex(Units(c.text));
 }
 
+TEST(Utf8, CutsFallBetweenCharactersAsTheyAreRead) {
+    struct Case {
+        std::string text;
+        int32_t limit;
+        int32_t start;
+    } cases[] = {
+        {"abc", 2, 2},       {"abc", 9, 3}, // past the end: the end
+        {"a\xC3\xA9", 2, 1},                // inside "é"
+        {"a\xC3\xA9", 3, 3}, {"\xF0\x9F\x98\x80", 3, 0},
+        {"\xECo", 1, 1},    // a lead that begins nothing is a character of its own
+        {"\xE2\x86", 1, 1}, // so is a sequence cut off by the end, byte by byte
+        {"\x80\x80", 1, 1},  {"x", -1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.start, CharacterStartAtOrBefore(c.text.data(), int32_t(c.text.size()), c.limit))
+            << Hex(Units(c.text)) << " limit " << c.limit;
+}
+
 TEST(Utf8, LegacyTextIsReadByWindows1252UnlessItIsUtf8) {
     EXPECT_EQ("caf\xC3\xA9;;", Utf8FromLegacyText("caf\xC3\xA9;;"));
     EXPECT_EQ("caf\xC3\xA9;;", Utf8FromLegacyText("caf\xE9;;"));

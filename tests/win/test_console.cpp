@@ -348,7 +348,6 @@ TEST(ConsoleTrim, KeystrokeIntoAFullConsoleGoesInAfterTheTrim) {
 TEST(ConsoleTrim, OnlyFullNotificationsFromTheConsoleTrim) {
     struct Case {
         const char* name;
-        bool toFrame;
         int id;
         WORD code;
         std::string text;
@@ -356,25 +355,20 @@ TEST(ConsoleTrim, OnlyFullNotificationsFromTheConsoleTrim) {
     };
     const std::string lines = "AAAA\r\nBBBB\r\nCCCC";
     const std::vector<Case> cases = {
-        {"full", false, 15432, EN_MAXTEXT, lines, "\r\nCCCC"},
-        {"out of space", false, 15432, EN_ERRSPACE, lines, "\r\nCCCC"},
-        {"last id of the range", false, 15436, EN_MAXTEXT, lines, "\r\nCCCC"},
-        {"no line break in the second half", false, 15432, EN_MAXTEXT, "AA\r\nBBBBBBBBBB", ""},
-        {"id past the range", false, 15437, EN_MAXTEXT, lines, lines},
-        {"id before the range", false, 15431, EN_ERRSPACE, lines, lines},
-        {"change", false, 15432, EN_CHANGE, lines, lines},
-        {"update", false, 15432, EN_UPDATE, lines, lines},
-        {"frame: out of space", true, 15432, EN_ERRSPACE, lines, "\r\nCCCC"},
-        {"frame: full is not dispatched", true, 15432, EN_MAXTEXT, lines, lines},
-        {"frame: id past the range", true, 15437, EN_ERRSPACE, lines, lines},
+        {"full", 15432, EN_MAXTEXT, lines, "\r\nCCCC"},
+        {"out of space", 15432, EN_ERRSPACE, lines, "\r\nCCCC"},
+        {"no line break in the second half", 15432, EN_MAXTEXT, "AA\r\nBBBBBBBBBB", ""},
+        {"another control's id", 15433, EN_MAXTEXT, lines, lines},
+        {"change", 15432, EN_CHANGE, lines, lines},
+        {"update", 15432, EN_UPDATE, lines, lines},
     };
     UseStandinScript("");
     ASSERT_TRUE(StartProgram(StandinExe()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SendMessageA(Console(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text.c_str()));
-        SendMessageA(c.toFrame ? FrameWindow : TranscriptWindow, WM_COMMAND,
-                     MAKEWPARAM(c.id, c.code), reinterpret_cast<LPARAM>(Console()));
+        SendMessageA(TranscriptWindow, WM_COMMAND, MAKEWPARAM(c.id, c.code),
+                     reinterpret_cast<LPARAM>(Console()));
         EXPECT_EQ(c.kept, ConsoleTextNow());
     }
     StopProgram();
