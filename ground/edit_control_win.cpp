@@ -20,7 +20,7 @@ constexpr int LongestGetLine = 0xFFFF;
 // A new text (free()) holding `text`, its length in *length.
 char* CopyOut(const std::string& text, int* length) {
     size_t size = text.size() + 1;
-    char* copy = static_cast<char*>(CheckedAlloc(size > INT32_MAX ? -1 : int32_t(size)));
+    char* copy = static_cast<char*>(CheckedAlloc(size));
     std::memcpy(copy, text.c_str(), size);
     *length = static_cast<int>(text.size());
     return copy;

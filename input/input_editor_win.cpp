@@ -87,7 +87,7 @@ char* ReadTailOfText(HWND edit, int from) {
     std::string tail;
     ReadTextRange(edit, from, -1, &tail);
     size_t size = tail.size() + 1;
-    char* text = static_cast<char*>(CheckedAlloc(size > INT32_MAX ? -1 : int32_t(size)));
+    char* text = static_cast<char*>(CheckedAlloc(size));
     std::memcpy(text, tail.c_str(), size);
     return text;
 }
@@ -113,8 +113,7 @@ char* ReadTextFrom(HWND edit, int from) {
         size_t piece = static_cast<size_t>(length - skip) + (line < last ? 2 : 0);
         if (used + piece + 1 > size) {
             size_t grown = (used + piece + 1) * 2;
-            char* bigger =
-                static_cast<char*>(CheckedAlloc(grown > INT32_MAX ? -1 : int32_t(grown)));
+            char* bigger = static_cast<char*>(CheckedAlloc(grown));
             std::memcpy(bigger, text, used + 1);
             std::free(text);
             text = bigger;

@@ -66,7 +66,7 @@ char* ReplaceLineBreaks(const char* text, const char* lineEnd, const char* tail)
         i += width ? width - 1 : 0;
     }
     size_t size = length + breaks * endLength + std::strlen(tail) + 1;
-    char* result = static_cast<char*>(CheckedAlloc(size > INT32_MAX ? -1 : int32_t(size)));
+    char* result = static_cast<char*>(CheckedAlloc(size));
     char* out = result;
     for (size_t i = 0; i < length;) {
         size_t width = LineBreakAt(text + i);
@@ -97,8 +97,7 @@ LineList* SplitInputLines(const char* text) {
     if (!text)
         return lines;
     size_t length = std::strlen(text);
-    char* line =
-        static_cast<char*>(CheckedAlloc(length + 1 > INT32_MAX ? -1 : int32_t(length + 1)));
+    char* line = static_cast<char*>(CheckedAlloc(length + 1));
     size_t begin = 0;
     for (size_t i = 0;; ++i) {
         size_t width = i < length ? LineBreakAt(text + i) : 0;
@@ -144,8 +143,7 @@ char* PhraseWireText(LineList* input) {
     if (!joined)
         return nullptr;
     size_t length = std::strlen(joined);
-    char* wire =
-        static_cast<char*>(CheckedAlloc(length > INT32_MAX - 2 ? -1 : int32_t(length + 2)));
+    char* wire = static_cast<char*>(CheckedAlloc(length + 2));
     std::memcpy(wire, joined, length);
     wire[length] = '\n';
     wire[length + 1] = '\0';

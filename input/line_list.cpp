@@ -11,16 +11,11 @@
 
 namespace {
 
-// CheckedAlloc takes a signed 32-bit size; anything larger is reported as a failed request.
-int32_t AllocSize(size_t size) {
-    return size > INT32_MAX ? -1 : static_cast<int32_t>(size);
-}
-
 char* CopyText(const char* text) {
     if (!text)
         return nullptr;
     size_t length = std::strlen(text);
-    char* copy = static_cast<char*>(CheckedAlloc(AllocSize(length + 1)));
+    char* copy = static_cast<char*>(CheckedAlloc(length + 1));
     std::memcpy(copy, text, length + 1);
     return copy;
 }
@@ -31,7 +26,7 @@ char* GrowText(char* text, size_t used, size_t size) {
     char* grown = static_cast<char*>(std::realloc(text, size));
     if (grown)
         return grown;
-    grown = static_cast<char*>(CheckedAlloc(AllocSize(size)));
+    grown = static_cast<char*>(CheckedAlloc(size));
     std::memcpy(grown, text, used);
     std::free(text);
     return grown;

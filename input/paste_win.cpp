@@ -33,7 +33,7 @@ char* ClipboardText() {
     std::string utf8 = Narrow(locked, length > INT32_MAX ? INT32_MAX : static_cast<int>(length));
     GlobalUnlock(data);
     size_t bytes = utf8.size() + 1;
-    char* text = static_cast<char*>(CheckedAlloc(bytes > INT32_MAX ? -1 : int32_t(bytes)));
+    char* text = static_cast<char*>(CheckedAlloc(bytes));
     std::memcpy(text, utf8.c_str(), bytes);
     return text;
 }

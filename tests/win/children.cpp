@@ -70,7 +70,7 @@ bool StartTestChild(Child* child, const char* name, const std::vector<std::strin
 
 int RunChildRoutine(const char* name) {
     if (std::strcmp(name, "checked-alloc") == 0) {
-        CheckedAlloc(-1);
+        CheckedAlloc(static_cast<size_t>(-1));
         return 5; // not reached: the failure ends the process
     }
     if (std::strcmp(name, "kestrune") == 0)
