@@ -33,16 +33,12 @@ HFONT CreateDefaultFont() {
 
 namespace {
 
-// The settings live beside the interpreter's path.
-constexpr const char* SettingsParent = "Software";
-constexpr const char* SettingsKey = "Objective Caml";
-
 bool ReadSetting(const char* name, char* buffer) {
-    return ReadRegistryString(HKEY_CURRENT_USER, SettingsParent, SettingsKey, name, buffer) != 0;
+    return ReadRegistryString(HKEY_CURRENT_USER, ProgramKeyParent, ProgramKey, name, buffer) != 0;
 }
 
 void WriteSetting(const char* name, const char* text) {
-    WriteRegistryString(text, HKEY_CURRENT_USER, SettingsParent, SettingsKey, name);
+    WriteRegistryString(text, HKEY_CURRENT_USER, ProgramKeyParent, ProgramKey, name);
 }
 
 // The kept font and colours over the defaults, each value on its own.

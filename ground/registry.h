@@ -6,6 +6,11 @@
 
 #include <windows.h>
 
+// The program's key, root\Software\Objective Caml: the interpreter's path and the settings
+// live there, per user (the path also machine-wide).
+constexpr const char* ProgramKeyParent = "Software";
+constexpr const char* ProgramKey = "Objective Caml";
+
 // The size in bytes of every buffer a value is read into.
 constexpr DWORD RegistryBufferSize = 1024;
 

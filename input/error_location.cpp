@@ -3,6 +3,7 @@
 // overflowing: the toplevel's output is not ours to trust.
 #include "input/error_location.h"
 
+#include "ground/text_tail.h"
 #include "ground/utf8.h"
 
 #include <cstring>
@@ -10,6 +11,17 @@
 namespace {
 
 const char CharactersMarker[] = "Characters ";
+
+// The reports that mark even without an "Error:" of their own, in the order they are looked for.
+struct ErrorKeyword {
+    const char* text;
+    ErrorMark mark;
+};
+constexpr ErrorKeyword ErrorKeywords[] = {
+    {"Syntax error", ErrorMark::SyntaxError},
+    {"Illegal character", ErrorMark::IllegalCharacter},
+    {"Unbound value", ErrorMark::UnboundValue},
+};
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -161,12 +173,9 @@ int64_t LinesBeforePhrase(const char* header, const char* phrase, int64_t line) 
 ErrorMark ErrorKeywordMark(const char* chunk) {
     if (!chunk)
         return ErrorMark::None;
-    if (std::strstr(chunk, "Syntax error"))
-        return ErrorMark::SyntaxError;
-    if (std::strstr(chunk, "Illegal character"))
-        return ErrorMark::IllegalCharacter;
-    if (std::strstr(chunk, "Unbound value"))
-        return ErrorMark::UnboundValue;
+    for (const ErrorKeyword& keyword : ErrorKeywords)
+        if (std::strstr(chunk, keyword.text))
+            return keyword.mark;
     return ErrorMark::None;
 }
 
@@ -233,9 +242,9 @@ ReportKind KindOfReport(const char* header) {
         const char* c = line;
         if (ReadText(&c, "Error") && (*c == ':' || (c[0] == ' ' && c[1] == '(')))
             return ReportKind::Error;
-        for (const char* keyword : {"Syntax error", "Illegal character", "Unbound value"}) {
+        for (const ErrorKeyword& keyword : ErrorKeywords) {
             c = line;
-            if (ReadText(&c, keyword))
+            if (ReadText(&c, keyword.text))
                 return ReportKind::Error;
         }
         c = line;
@@ -362,20 +371,11 @@ void ClearReport(AnswerReport* report) {
 }
 
 void GatherReport(AnswerReport* report, const char* chunk, int32_t length) {
-    const int32_t room = ReportTextCapacity - 1;
     if (length <= 0)
         return;
-    if (length >= room) {
-        std::memcpy(report->text, chunk + (length - room), static_cast<size_t>(room));
-        report->length = room;
-    } else {
-        int32_t keep = report->length + length > room ? room - length : report->length;
-        std::memmove(report->text, report->text + (report->length - keep),
-                     static_cast<size_t>(keep));
-        std::memcpy(report->text + keep, chunk, static_cast<size_t>(length));
-        report->length = keep + length;
-    }
-    report->text[report->length] = '\0';
+    size_t kept = static_cast<size_t>(report->length);
+    KeepTextTail(report->text, &kept, ReportTextCapacity, chunk, static_cast<size_t>(length));
+    report->length = static_cast<int32_t>(kept);
 }
 
 int32_t PhraseOffsetInUnits(const char* phraseCrLf, int32_t byteOffset) {

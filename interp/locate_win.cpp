@@ -27,8 +27,6 @@ bool LibraryDirFound;
 
 namespace {
 
-constexpr const char* RegistryParent = "Software";
-constexpr const char* RegistrySubkey = "Objective Caml";
 constexpr const char* RegistryValue = "InterpreterPath";
 constexpr const char* InterpreterFilter = "Ocaml interpreter|ocaml.exe";
 // An opam config or switch-state file larger than this is not opam's.
@@ -42,8 +40,7 @@ void AskForInterpreter(char* candidate) {
         ShowError("Impossible to find ocaml.exe. I quit");
         std::exit(0);
     }
-    WriteRegistryString(candidate, HKEY_CURRENT_USER, RegistryParent, RegistrySubkey,
-                        RegistryValue);
+    WriteRegistryString(candidate, HKEY_CURRENT_USER, ProgramKeyParent, ProgramKey, RegistryValue);
 }
 
 // A file or a folder (a folder is refused later, when it does not start).
@@ -161,9 +158,9 @@ bool RootSwitch(Candidate* candidate) {
 // emptied, as the user chose it.
 bool StoredCandidate(Candidate* candidate) {
     char stored[RegistryBufferSize];
-    if (!ReadRegistryString(HKEY_CURRENT_USER, RegistryParent, RegistrySubkey, RegistryValue,
+    if (!ReadRegistryString(HKEY_CURRENT_USER, ProgramKeyParent, ProgramKey, RegistryValue,
                             stored) &&
-        !ReadRegistryString(HKEY_LOCAL_MACHINE, RegistryParent, RegistrySubkey, RegistryValue,
+        !ReadRegistryString(HKEY_LOCAL_MACHINE, ProgramKeyParent, ProgramKey, RegistryValue,
                             stored))
         return false;
     // A value that does not fit InterpreterExe (or carries no terminator) is refused like a
@@ -174,7 +171,7 @@ bool StoredCandidate(Candidate* candidate) {
         std::snprintf(message, sizeof message, "Incorrect path for ocaml.exe:\n%.*s",
                       static_cast<int>(sizeof stored - 1), stored);
         ShowError(message);
-        WriteRegistryString("", HKEY_CURRENT_USER, RegistryParent, RegistrySubkey, RegistryValue);
+        WriteRegistryString("", HKEY_CURRENT_USER, ProgramKeyParent, ProgramKey, RegistryValue);
         return false;
     }
     *candidate = {ToplevelSource::Stored, stored, "", ""};
@@ -259,8 +256,7 @@ int LocateInterpreter(NoteFn note) {
         std::snprintf(message, sizeof message, "Incorrect path for ocaml.exe:\n%s", asked);
         ShowError(message);
         asked[0] = '\0';
-        WriteRegistryString(asked, HKEY_CURRENT_USER, RegistryParent, RegistrySubkey,
-                            RegistryValue);
+        WriteRegistryString(asked, HKEY_CURRENT_USER, ProgramKeyParent, ProgramKey, RegistryValue);
         AskForInterpreter(asked);
     }
     UseInterpreter(asked);
@@ -308,7 +304,7 @@ std::vector<FoundToplevel> FindToplevels() {
     if (FindInterpreterOnPath(onPath))
         AddFound(&found, "On the PATH", onPath, SwitchPrefixOfExe(onPath, PathExists));
     char stored[RegistryBufferSize];
-    if (ReadRegistryString(HKEY_CURRENT_USER, RegistryParent, RegistrySubkey, RegistryValue,
+    if (ReadRegistryString(HKEY_CURRENT_USER, ProgramKeyParent, ProgramKey, RegistryValue,
                            stored) &&
         FitsInterpreterPath(stored, sizeof stored) && stored[0] && PathExists(stored))
         AddFound(&found, "Stored choice", stored, SwitchPrefixOfExe(stored, PathExists));
@@ -368,7 +364,7 @@ bool AskToplevelVersion(const char* exe, DWORD milliseconds, std::string* versio
 void ChooseNextInterpreter(const char* exe, const char* switchPrefix) {
     if (std::strlen(exe) >= InterpreterPathCapacity)
         return;
-    WriteRegistryString(exe, HKEY_CURRENT_USER, RegistryParent, RegistrySubkey, RegistryValue);
+    WriteRegistryString(exe, HKEY_CURRENT_USER, ProgramKeyParent, ProgramKey, RegistryValue);
     NextChosen = true;
     NextExe = exe;
     NextSwitch = switchPrefix ? switchPrefix : "";

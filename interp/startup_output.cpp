@@ -1,6 +1,8 @@
 // The toplevel's output before its first prompt and the message made of it.
 #include "interp/startup_output.h"
 
+#include "ground/text_tail.h"
+
 #include <cstring>
 
 namespace {
@@ -18,17 +20,7 @@ bool IsContinuationByte(char c) {
 } // namespace
 
 void KeepStartupOutput(StartupTail* tail, const char* chunk, size_t length) {
-    constexpr size_t room = StartupTailCapacity - 1;
-    if (length >= room) {
-        std::memcpy(tail->text, chunk + (length - room), room);
-        tail->length = room;
-    } else {
-        size_t keep = tail->length + length > room ? room - length : tail->length;
-        std::memmove(tail->text, tail->text + (tail->length - keep), keep);
-        std::memcpy(tail->text + keep, chunk, length);
-        tail->length = keep + length;
-    }
-    tail->text[tail->length] = '\0';
+    KeepTextTail(tail->text, &tail->length, StartupTailCapacity, chunk, length);
 }
 
 void FormatStartupFailure(const StartupTail* tail, char* out, size_t capacity) {
