@@ -3,6 +3,7 @@
 #include "ground/utf8.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -161,18 +162,28 @@ int32_t Utf16Length(const char* text, int32_t bytes) {
     return units;
 }
 
-int32_t Utf8ToUtf16(const char* text, int32_t bytes, char16_t* out) {
-    char16_t* start = out;
+namespace {
+
+// in[0..count) written out character by character, ASCII copied straight; the count written.
+template <typename In, typename Out, typename Read, typename Write>
+int32_t Transcode(const In* in, int32_t count, Out* out, Read read, Write write) {
+    Out* start = out;
     char32_t character;
-    for (int32_t i = 0; i < bytes;) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            *out++ = static_cast<char16_t>(text[i++]);
+    for (int32_t i = 0; i < count;) {
+        if (static_cast<std::make_unsigned_t<In>>(in[i]) < 0x80) {
+            *out++ = static_cast<Out>(in[i++]);
             continue;
         }
-        i += ReadCharacter(text + i, bytes - i, &character);
-        out = WriteUtf16(character, out);
+        i += read(in + i, count - i, &character);
+        out = write(character, out);
     }
     return static_cast<int32_t>(out - start);
+}
+
+} // namespace
+
+int32_t Utf8ToUtf16(const char* text, int32_t bytes, char16_t* out) {
+    return Transcode(text, bytes, out, ReadCharacter, WriteUtf16);
 }
 
 std::u16string Utf8ToUtf16(const char* text, int32_t bytes) {
@@ -194,17 +205,7 @@ int32_t Utf8Length(const char16_t* units, int32_t count) {
 }
 
 int32_t Utf16ToUtf8(const char16_t* units, int32_t count, char* out) {
-    char* start = out;
-    char32_t character;
-    for (int32_t i = 0; i < count;) {
-        if (units[i] < 0x80) {
-            *out++ = static_cast<char>(units[i++]);
-            continue;
-        }
-        i += ReadUnits(units + i, count - i, &character);
-        out = WriteUtf8(character, out);
-    }
-    return static_cast<int32_t>(out - start);
+    return Transcode(units, count, out, ReadUnits, WriteUtf8);
 }
 
 std::string Utf16ToUtf8(const char16_t* units, int32_t count) {
