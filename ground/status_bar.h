@@ -10,7 +10,7 @@ extern HWND StatusBar;
 // could not be made. Placing the frame's other children beside it is the frame's business.
 bool CreateStatusBar(const char* text, HWND parent, int parts);
 // Splits the bar into 1 or 2 parts, the last one ending at `window`'s right edge (the first of
-// two ends halfway), and writes "Ready" in part 0. Any other count does nothing.
+// two ends halfway); part 0 keeps its text. Any other count does nothing.
 void SetStatusParts(HWND window, int parts);
 // Writes `text` in part `part` with the drawing type `type` (SBT_* flags, 0 for the usual).
 void SetStatusText(const char* text, int part, int type);

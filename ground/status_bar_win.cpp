@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 HWND StatusBar;
 
 void SetStatusText(const char* text, int part, int type) {
@@ -21,9 +23,12 @@ void SetStatusParts(HWND window, int parts) {
     // Only the last edge is measured; the first of the start-up's two parts ends halfway.
     int edges[2] = {client.right / 2, 0};
     edges[parts - 1] = client.right;
+    // A resize must not write over what the bar says ("Restarting...", "Not found").
+    std::wstring text(LOWORD(SendMessageW(StatusBar, SB_GETTEXTLENGTHW, 0, 0)) + 1u, L'\0');
+    SendMessageW(StatusBar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(&text[0]));
     SendMessageW(StatusBar, SB_SETPARTS, static_cast<WPARAM>(parts),
                  reinterpret_cast<LPARAM>(edges));
-    SetStatusText("Ready", 0, 0);
+    SendMessageW(StatusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 bool CreateStatusBar(const char* text, HWND parent, int parts) {

@@ -243,6 +243,13 @@ std::wstring ChildEnvironmentBlock(const char* libraryDir, const SwitchLayout* l
     return block;
 }
 
+// A start that failed before the toplevel could run: said, never silent. Flagged before the
+// box, which waits for the user: a restart asked for meanwhile starts anew.
+void FailStart(const char* message) {
+    StartFailed = true;
+    ShowError(message);
+}
+
 DWORD WINAPI InterpreterThread(LPVOID parameter) {
     HWND frame = static_cast<HWND>(parameter);
     SECURITY_ATTRIBUTES security = {};
@@ -254,14 +261,14 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
 
     if (!CreatePipe(&StdoutPipe.read, &StdoutPipe.write, &security, PipeBufferSize) ||
         !CreatePipe(&StdinPipe.read, &StdinPipe.write, &security, PipeBufferSize)) {
-        StartFailed = true;
+        FailStart("Impossible to start ocaml.exe: the pipes to it could not be made.");
         return 0;
     }
     // The writer's end must not reach the interpreter, or its input would never end.
     SetHandleInformation(StdinPipe.write, HANDLE_FLAG_INHERIT, 0);
     InputWriter* writer = StartInputWriter(StdinPipe.write);
     if (!writer) {
-        StartFailed = true;
+        FailStart("Impossible to start ocaml.exe: its input could not be made ready.");
         return 0;
     }
     PublishWriter(writer);
@@ -295,9 +302,7 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
         char message[1024];
         std::snprintf(message, sizeof message, "Impossible to start ocaml.exe in:\n%s",
                       InterpreterExe);
-        // Before the box, which waits for the user: a restart asked for meanwhile starts anew.
-        StartFailed = true;
-        ShowError(message);
+        FailStart(message);
         return 0;
     }
     // The toplevel holds the only write end now, so the pipe breaks, and the reader ends, when
@@ -414,6 +419,8 @@ void BeginRun() {
     HANDLE thread = CreateThread(nullptr, 0, InterpreterThread, FrameWindow, 0, nullptr);
     if (thread)
         CloseHandle(thread);
+    else // no run, so no end of one: a restart must not wait for it
+        FailStart("Impossible to start ocaml.exe: no thread could be made for it.");
 }
 
 } // namespace

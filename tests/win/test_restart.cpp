@@ -69,6 +69,12 @@ TEST(Restart, FromTheMenuAndByCtrlF6KeepsTheConsoleAndDropsTheDefinitions) {
 
         way.ask();
         EXPECT_EQ("Restarting...", StatusText());
+        // A resize meanwhile keeps what the bar says.
+        RECT frame;
+        GetWindowRect(FrameWindow, &frame);
+        SetWindowPos(FrameWindow, nullptr, 0, 0, frame.right - frame.left + 10,
+                     frame.bottom - frame.top + 10, SWP_NOMOVE | SWP_NOZORDER);
+        EXPECT_EQ("Restarting...", StatusText());
         std::string expected =
             shown + "\r\n--- toplevel restarted ---\r\n" + OcamlBanner() + "kept;;";
         ASSERT_TRUE(WaitFor([&] { return ConsoleTextNow() == expected; }, Patience))
