@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 constexpr DWORD Patience = 30000;
@@ -65,14 +67,6 @@ class StartUp : public testing::Test {
 
     Child program;
 };
-
-TEST_F(StartUp, FindsInterpreterThroughCurrentUser) {
-    SetInterpreterPath(HKEY_CURRENT_USER, OcamlExe());
-    HWND edit = StartAndWaitForPrompt();
-    ASSERT_NE(nullptr, edit);
-    EXPECT_TRUE(WaitForConsolePrompt(edit, Patience)) << ConsoleText(edit);
-    CloseWithYes();
-}
 
 // Copies the files (not the folders) of `from` into the new folder `to`.
 bool CopyFolderFiles(const std::string& from, const std::string& to) {
@@ -134,30 +128,6 @@ TEST_F(StartUp, AnswerNoToQuitKeepsRunning) {
     CloseWithYes();
 }
 
-TEST_F(StartUp, FallsBackToLocalMachineWithoutWriting) {
-    SetInterpreterPath(HKEY_LOCAL_MACHINE, OcamlExe());
-    ASSERT_NE(nullptr, StartAndWaitForPrompt());
-    std::string stored;
-    EXPECT_FALSE(GetInterpreterPath(HKEY_CURRENT_USER, &stored)) << stored;
-    CloseWithYes();
-}
-
-TEST_F(StartUp, CurrentUserValueWithoutNulCountsAsNotFound) {
-    // The path's bytes alone, no terminator: they are not taken, whatever follows them.
-    std::string exe = OcamlExe();
-    HKEY key;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Objective Caml", 0,
-                                             nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
-    RegSetValueExA(key, "InterpreterPath", 0, REG_BINARY, reinterpret_cast<const BYTE*>(exe.data()),
-                   static_cast<DWORD>(exe.size()));
-    RegCloseKey(key);
-    SetInterpreterPath(HKEY_LOCAL_MACHINE, exe);
-    HWND edit = StartAndWaitForPrompt();
-    ASSERT_NE(nullptr, edit);
-    EXPECT_TRUE(WaitForConsolePrompt(edit, Patience)) << ConsoleText(edit);
-    CloseWithYes();
-}
-
 TEST_F(StartUp, TheTranscriptsCloseBoxAsksAndYesEndsTheProgram) {
     SetInterpreterPath(HKEY_CURRENT_USER, OcamlExe());
     HWND edit = StartAndWaitForPrompt();
@@ -201,50 +171,6 @@ TEST_F(StartUp, AsksWhenNoPathIsStoredAndStoresTheAnswer) {
     CloseWithYes();
 }
 
-TEST_F(StartUp, EmptyCurrentUserValueIsIncorrectAndLocalMachineIsIgnored) {
-    SetInterpreterPath(HKEY_CURRENT_USER, "");
-    SetInterpreterPath(HKEY_LOCAL_MACHINE, OcamlExe());
-    ASSERT_TRUE(StartChild(&program, KestruneExe()));
-    ExpectError("Incorrect path for ocaml.exe:\n");
-    HWND dialog = WaitForOpenDialog();
-    ASSERT_NE(nullptr, dialog) << "the local machine's value was used instead of asking";
-    PressButton(dialog, IDCANCEL);
-    ExpectError("Impossible to find ocaml.exe. I quit");
-    EXPECT_EQ(0u, WaitForExit(&program, Patience));
-}
-
-TEST_F(StartUp, MissingFileIsReportedAndTheStoredValueEmptied) {
-    std::string missing = TempDir() + "\\nothing\\ocaml.exe";
-    SetInterpreterPath(HKEY_CURRENT_USER, missing);
-    ASSERT_TRUE(StartChild(&program, KestruneExe()));
-    ExpectError("Incorrect path for ocaml.exe:\n" + missing);
-    HWND dialog = WaitForOpenDialog();
-    ASSERT_NE(nullptr, dialog);
-    std::string stored = "unchanged";
-    EXPECT_TRUE(GetInterpreterPath(HKEY_CURRENT_USER, &stored));
-    EXPECT_EQ("", stored);
-    PressButton(dialog, IDCANCEL);
-    ExpectError("Impossible to find ocaml.exe. I quit");
-    EXPECT_EQ(0u, WaitForExit(&program, Patience));
-}
-
-TEST_F(StartUp, OverlongStoredPathIsRefused) {
-    // Read whole from the registry, but longer than the interpreter's path may be.
-    std::string longPath = "C:\\" + std::string(850, 'x') + "\\ocaml.exe";
-    SetInterpreterPath(HKEY_CURRENT_USER, longPath);
-    ASSERT_TRUE(StartChild(&program, KestruneExe()));
-    HWND box = WaitForWindow(program.Id(), "#32770", "Error", Patience);
-    ASSERT_NE(nullptr, box);
-    // The box shows the start of the message; the program goes on to ask.
-    EXPECT_EQ(0u, MessageBoxText(box).rfind("Incorrect path for ocaml.exe:\nC:\\xxx", 0));
-    PressButton(box, IDOK);
-    HWND dialog = WaitForOpenDialog();
-    ASSERT_NE(nullptr, dialog);
-    PressButton(dialog, IDCANCEL);
-    ExpectError("Impossible to find ocaml.exe. I quit");
-    EXPECT_EQ(0u, WaitForExit(&program, Patience));
-}
-
 // How many children of process `parent` started from ocaml.exe still run.
 int RunningToplevels(DWORD parent) {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -276,22 +202,93 @@ TEST_F(StartUp, ToplevelEndingAtStartUpShowsItsOutputThenTheProgramEnds) {
     EXPECT_EQ(0u, WaitForExit(&program, Patience));
 }
 
-TEST_F(StartUp, FindsInterpreterOnThePathWithoutAskingOrStoring) {
-    std::string exe = OcamlExe();
-    char own[32767];
-    DWORD length = GetEnvironmentVariableA("PATH", own, sizeof own);
-    ASSERT_TRUE(length > 0 && length < sizeof own);
-    std::string path = exe.substr(0, exe.rfind('\\')) + ";" + own;
-    SetEnvironmentVariableA("PATH", path.c_str());
-    bool started = StartChild(&program, KestruneExe());
-    SetEnvironmentVariableA("PATH", own);
-    ASSERT_TRUE(started);
-    ASSERT_NE(nullptr, WaitForBanner());
-    EXPECT_EQ(nullptr, FindWindowA("#32770", "Open Ocaml interpreter|ocaml.exe"));
-    std::string stored;
-    EXPECT_FALSE(GetInterpreterPath(HKEY_CURRENT_USER, &stored)) << stored;
-    EXPECT_FALSE(GetInterpreterPath(HKEY_LOCAL_MACHINE, &stored)) << stored;
-    CloseWithYes();
+// Each place the interpreter's path is found starts the toplevel without a question; only
+// the user's own answer is ever written, so what the user's value holds afterwards tells.
+TEST_F(StartUp, FindsTheInterpreterWithoutAsking) {
+    const std::string exe = OcamlExe();
+    const std::string bin = exe.substr(0, exe.rfind('\\'));
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        std::string pathAdded; // put first on the PATH for the start
+        bool userValueAfter;   // the user's value is there afterwards
+    } ways[] = {
+        {"the current user's value", [&] { SetInterpreterPath(HKEY_CURRENT_USER, exe); }, "", true},
+        {"the local machine's, not copied to the user",
+         [&] { SetInterpreterPath(HKEY_LOCAL_MACHINE, exe); }, "", false},
+        {"a user's value without its NUL counts as none, so the machine's",
+         [&] {
+             // The path's bytes alone, no terminator: not taken, whatever follows them.
+             HKEY key;
+             RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Objective Caml", 0, nullptr, 0,
+                             KEY_SET_VALUE, nullptr, &key, nullptr);
+             RegSetValueExA(key, "InterpreterPath", 0, REG_BINARY,
+                            reinterpret_cast<const BYTE*>(exe.data()),
+                            static_cast<DWORD>(exe.size()));
+             RegCloseKey(key);
+             SetInterpreterPath(HKEY_LOCAL_MACHINE, exe);
+         },
+         "", true},
+        {"ocaml.exe on the PATH", [] {}, bin, false},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ClearInterpreterPaths();
+        way.arrange();
+        char own[32767];
+        DWORD length = GetEnvironmentVariableA("PATH", own, sizeof own);
+        ASSERT_TRUE(length > 0 && length < sizeof own);
+        if (!way.pathAdded.empty())
+            SetEnvironmentVariableA("PATH", (way.pathAdded + ";" + own).c_str());
+        bool started = StartChild(&program, KestruneExe());
+        SetEnvironmentVariableA("PATH", own);
+        ASSERT_TRUE(started);
+        HWND edit = WaitForBanner();
+        ASSERT_NE(nullptr, edit);
+        EXPECT_TRUE(WaitForConsolePrompt(edit, Patience)) << ConsoleText(edit);
+        EXPECT_EQ(nullptr, FindWindowA("#32770", "Open Ocaml interpreter|ocaml.exe"));
+        std::string stored;
+        EXPECT_EQ(way.userValueAfter, GetInterpreterPath(HKEY_CURRENT_USER, &stored)) << stored;
+        CloseWithYes();
+    }
+}
+
+// A stored path that cannot be the interpreter is said, the user's value emptied, and the
+// Open dialog asks (the machine's value never stands in for the user's); cancelled, the
+// program ends.
+TEST_F(StartUp, AStoredPathThatCannotBeTheInterpreterIsSaidAndTheDialogAsks) {
+    const std::string missing = TempDir() + "\\nothing\\ocaml.exe";
+    const std::string overlong = "C:\\" + std::string(850, 'x') + "\\ocaml.exe";
+    const struct {
+        const char* name;
+        std::string stored;
+        std::string said; // how the box's text begins
+    } cases[] = {
+        // Read whole from the registry, but longer than the interpreter's path may be: the
+        // box shows the start of the message.
+        {"empty", "", "Incorrect path for ocaml.exe:\n"},
+        {"a missing file", missing, "Incorrect path for ocaml.exe:\n" + missing},
+        {"longer than a path may be", overlong, "Incorrect path for ocaml.exe:\nC:\\xxx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearInterpreterPaths();
+        SetInterpreterPath(HKEY_CURRENT_USER, c.stored);
+        SetInterpreterPath(HKEY_LOCAL_MACHINE, OcamlExe());
+        ASSERT_TRUE(StartChild(&program, KestruneExe()));
+        HWND box = WaitForWindow(program.Id(), "#32770", "Error", Patience);
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ(0u, MessageBoxText(box).rfind(c.said, 0)) << MessageBoxText(box);
+        PressButton(box, IDOK);
+        HWND dialog = WaitForOpenDialog();
+        ASSERT_NE(nullptr, dialog) << "the local machine's value was used instead of asking";
+        std::string stored = "unchanged";
+        EXPECT_TRUE(GetInterpreterPath(HKEY_CURRENT_USER, &stored));
+        EXPECT_EQ("", stored);
+        PressButton(dialog, IDCANCEL);
+        ExpectError("Impossible to find ocaml.exe. I quit");
+        EXPECT_EQ(0u, WaitForExit(&program, Patience));
+    }
 }
 
 TEST_F(StartUp, UnstartablePathIsReportedAndTheFrameStays) {
