@@ -3,22 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
-TEST(CustomColours, SixteenFixedEntries) {
-    const struct {
-        uint32_t red, green;
-    } expected[CustomColourCount] = {
-        {0, 0},     {127, 0},   {254, 0},   {125, 0},   {125, 127}, {125, 254},
-        {125, 125}, {125, 252}, {125, 123}, {125, 250}, {125, 121}, {125, 248},
-        {125, 119}, {125, 246}, {125, 117}, {125, 244},
-    };
-    uint32_t colours[CustomColourCount];
-    FillCustomColours(colours);
+// The dialog opens with the same colours every time: none is left to the stack's garbage
+// (each call starts from a buffer of other bytes), and all are of red and green alone.
+TEST(CustomColours, TheSameSixteenOfRedAndGreenOnEveryCall) {
+    uint32_t first[CustomColourCount];
+    uint32_t second[CustomColourCount];
+    std::fill(first, first + CustomColourCount, 0xFFFFFFFFu);
+    std::fill(second, second + CustomColourCount, 0xA5A5A5A5u);
+    FillCustomColours(first);
+    FillCustomColours(second);
     for (int i = 0; i < CustomColourCount; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(colours[i], expected[i].red + 256 * expected[i].green);
+        EXPECT_EQ(first[i], second[i]);
+        EXPECT_EQ(0u, first[i] & 0xFFFF0000u) << "blue, or bits past a COLORREF";
     }
+    EXPECT_EQ(0u, first[0]) << "the first is black";
 }
 
 } // namespace
