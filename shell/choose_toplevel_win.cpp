@@ -9,6 +9,7 @@
 #include "interp/interp.h"
 
 #include "res/resource.h"
+#include "res/version.h"
 
 #include <string>
 #include <vector>
@@ -92,5 +93,5 @@ void ShowToplevelVersion(HWND frame) {
     std::string version;
     if (!TakeBannerVersion(&version))
         return;
-    SetWindowTextUtf8(frame, ("Kestrune 1.8b - OCaml " + version).c_str());
+    SetWindowTextUtf8(frame, (std::string(KESTRUNE_TITLE " - OCaml ") + version).c_str());
 }

@@ -15,6 +15,7 @@
 #include "shell/restart.h"
 
 #include "res/resource.h"
+#include "res/version.h"
 
 #include <shellapi.h>
 
@@ -104,7 +105,7 @@ HWND CreateMdiClient(HWND frame) {
 }
 
 HWND CreateFrameWindow() {
-    return CreateWindowExW(0, FrameClass, L"Kestrune 1.8b",
+    return CreateWindowExW(0, FrameClass, KESTRUNE_TITLE_W,
                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE,
                            CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, nullptr, nullptr, AppInstance,
                            nullptr);

@@ -13,6 +13,7 @@
 #include "input/phrase.h"
 #include "interp/interp.h"
 #include "res/resource.h"
+#include "res/version.h"
 #include "shell/commands.h"
 #include "ground/app_window.h"
 #include "ground/modal_dialog.h"
@@ -527,7 +528,7 @@ TEST_F(Commands, AboutBoxEndsOnlyWhenItsWindowIsClosed) {
     EXPECT_TRUE(survivedKeys);
     EXPECT_EQ(1, result);
     EXPECT_EQ("About Kestrune", caption);
-    EXPECT_NE(std::string::npos, version.find("1.8b"));
+    EXPECT_NE(std::string::npos, version.find(KESTRUNE_VERSION_NAME));
 }
 
 TEST_F(Commands, CutAndDeleteTakeOnlyTypedText) {
