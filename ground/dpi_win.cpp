@@ -32,8 +32,7 @@ UINT WindowDpi(HWND window) {
 }
 
 bool StatusFontForDpi(UINT dpi, LOGFONTW* font) {
-    static auto forDpi =
-        User32Call<SystemParametersInfoForDpiCall>("SystemParametersInfoForDpi");
+    static auto forDpi = User32Call<SystemParametersInfoForDpiCall>("SystemParametersInfoForDpi");
     NONCLIENTMETRICSW metrics = {};
     metrics.cbSize = sizeof metrics;
     if (forDpi && forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) {

@@ -779,7 +779,8 @@ TEST(Resources, AboutTemplateIsExtendedWithItsStylesAndFiveTexts) {
         static_cast<const ExtendedDialogHead*>(LockResource(LoadResource(self, found)));
     ASSERT_NE(nullptr, head);
     EXPECT_EQ(0xFFFF, head->signature);
-    EXPECT_EQ(0x90C80840u, head->style);
+    // DS_SHELLFONT: DS_SETFONT with DS_FIXEDSYS, the shell's dialog font.
+    EXPECT_EQ(0x90C80840u | DS_FIXEDSYS, head->style);
     EXPECT_EQ(0x00000280u, head->exStyle);
     EXPECT_EQ(5, head->items);
     EXPECT_EQ((std::vector<int>{7, 29, 236, 81}),

@@ -197,8 +197,7 @@ TEST_F(DpiChange, TakesTheSuggestedRectangleAndMakesTheFontsAnew) {
         EXPECT_STREQ(kept.lfFaceName, made.lfFaceName);
         // What is kept, and written to the registry, does not depend on the screen.
         EXPECT_EQ(kept.lfHeight, ConsoleLogFont.lfHeight);
-        EXPECT_NEAR(barFont * static_cast<double>(move.dpi) / dpi, FontOf(StatusBar).lfHeight,
-                    1.0);
+        EXPECT_NEAR(barFont * static_cast<double>(move.dpi) / dpi, FontOf(StatusBar).lfHeight, 1.0);
         ExpectFrameLayout(FrameWindow);
     }
     EXPECT_NE(before, ConsoleFont);
