@@ -59,10 +59,11 @@ struct IconGroup {
 #pragma pack(pop)
 
 TEST(Resources, IconHoldsEverySizeWindowsDraws) {
-    HMODULE exe = LoadLibraryExW(WideFromUtf8(KestruneExe()).c_str(), nullptr,
-                                 LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE exe =
+        LoadLibraryExW(WideFromUtf8(KestruneExe()).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(nullptr, exe);
-    HRSRC found = FindResourceW(exe, MAKEINTRESOURCEW(IDI_APP), MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
+    HRSRC found =
+        FindResourceW(exe, MAKEINTRESOURCEW(IDI_APP), MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
     ASSERT_NE(nullptr, found);
     const auto* group = static_cast<const IconGroup*>(LockResource(LoadResource(exe, found)));
     ASSERT_NE(nullptr, group);
@@ -74,8 +75,8 @@ TEST(Resources, IconHoldsEverySizeWindowsDraws) {
         EXPECT_EQ(32, entry.bits) << width << " pixels";
         sizes.insert(width);
         // Windows itself picks and loads each size from the group.
-        HICON icon = static_cast<HICON>(LoadImageW(exe, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
-                                                   width, width, LR_DEFAULTCOLOR));
+        HICON icon = static_cast<HICON>(
+            LoadImageW(exe, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, width, width, LR_DEFAULTCOLOR));
         EXPECT_NE(nullptr, icon) << width << " pixels";
         ICONINFO parts = {};
         if (icon && GetIconInfo(icon, &parts)) {
