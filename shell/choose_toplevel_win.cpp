@@ -4,6 +4,7 @@
 #include "shell/restart.h"
 
 #include "ground/app_window.h"
+#include "ground/dpi.h"
 #include "ground/modal_dialog.h"
 #include "ground/wide_text.h"
 #include "interp/interp.h"
@@ -31,8 +32,9 @@ void FillToplevelList(HWND list) {
     }
     InsertListBoxText(list, -1, BrowseEntry);
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
-    // Long paths scroll sideways.
-    SendMessageW(list, LB_SETHORIZONTALEXTENT, 2000, 0);
+    // Long paths scroll sideways: 2000 pixels at 96 DPI.
+    SendMessageW(list, LB_SETHORIZONTALEXTENT,
+                 static_cast<WPARAM>(ScaleToDpi(2000, WindowDpi(list))), 0);
 }
 
 // Ends the dialog with the chosen entry's index + 1, 0 for none.
