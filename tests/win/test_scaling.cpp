@@ -9,6 +9,7 @@
 #include "appearance/appearance.h"
 #include "console/transcript.h"
 #include "ground/app_window.h"
+#include "ground/registry.h"
 #include "ground/status_bar.h"
 #include "res/resource.h"
 #include "shell/frame.h"
@@ -144,6 +145,40 @@ TEST(Scaling, FontStatusBarAndDialogsFollowTheScreensDpi) {
         ExpectScaled("the About box's width", base.aboutWidth, at.aboutWidth, dpi);
         ExpectScaled("the About box's height", base.aboutHeight, at.aboutHeight, dpi);
     }
+    ClearInterpreterPaths();
+}
+
+// The Font dialog measures points at the screen's DPI, and what is kept is the size at 96 DPI:
+// 12 points chosen on a screen of 144 DPI are kept as 16 pixels, as on one of 96, and the
+// registry's format is that of earlier versions.
+TEST(Scaling, FontChosenOnA144DpiScreenIsKeptFor96) {
+    ScreenDpiSetting restore;
+    ASSERT_TRUE(ScreenDpiSetting::Set(144));
+    ClearInterpreterPaths();
+    SetInterpreterPath(HKEY_CURRENT_USER, OcamlExe());
+    Child program;
+    ASSERT_TRUE(StartChild(&program, KestruneExe()));
+    HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
+    ASSERT_NE(nullptr, frame);
+    PostMessageW(frame, WM_COMMAND, IDM_FONT, 0);
+    HWND dialog = WaitForWindow(program.Id(), "#32770", "Font", Patience);
+    ASSERT_NE(nullptr, dialog);
+    // 12 in the size box, picked as a user picks it.
+    HWND sizes = GetDlgItem(dialog, 0x472);
+    ASSERT_NE(CB_ERR, SendMessageW(sizes, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                   reinterpret_cast<LPARAM>(L"12")));
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(0x472, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(sizes));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    char size[RegistryBufferSize] = {};
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return ReadRegistryString(HKEY_CURRENT_USER, "Software", "Objective Caml",
+                                      FontSizeSetting, size) &&
+                   std::string(size) == "-16";
+        },
+        Patience))
+        << "kept as [" << size << "]";
     ClearInterpreterPaths();
 }
 
