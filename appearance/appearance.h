@@ -7,22 +7,28 @@
 #include <windows.h>
 
 // Set by InitAppearance and replaced by the Workspace commands; null or zero before.
-extern HFONT ConsoleFont;
-extern LOGFONTW ConsoleLogFont; // describes ConsoleFont; the Font dialog starts from it
+extern HFONT ConsoleFont;       // ConsoleLogFont made for ConsoleDpi
+extern LOGFONTW ConsoleLogFont; // the font as kept: its height and width are for 96 DPI
+extern UINT ConsoleDpi;         // the DPI of the screen the console is on
 extern COLORREF TextColour;
 extern COLORREF BackColour;
 extern HBRUSH BackBrush; // a solid brush of BackColour
 
-// A new font (the caller deletes it) asking for the face "Courier New" at a cell height of 18
-// pixels, normal weight, fixed pitch of the modern family, in the default character set: a
-// face every Windows has, with Latin, Greek and Cyrillic, and font linking shows what it lacks
-// from another. The text's colour is not the font's: it is TextColour. User-interface thread.
-HFONT CreateDefaultFont();
+// The default font: the face "Courier New" at a cell height of 18 pixels at 96 DPI, normal
+// weight, fixed pitch of the modern family, in the default character set: a face every
+// Windows has, with Latin, Greek and Cyrillic, and font linking shows what it lacks from
+// another. The text's colour is not the font's: it is TextColour.
+LOGFONTW DefaultConsoleLogFont();
 
-// Start-up values: the font and colours kept from an earlier run (SaveAppearanceSettings),
-// and for each one missing or bad its default: the default font, black text, white
-// background.
+// Start-up values, for the screen's DPI: the font and colours kept from an earlier run
+// (SaveAppearanceSettings), and for each one missing or bad its default: the default font,
+// black text, white background. User-interface thread, as everything here.
 void InitAppearance();
+
+// Makes ConsoleFont anew for a screen of `dpi` (the old one deleted): true when it changed,
+// false when it was already made for `dpi` or the new one could not be made. ConsoleLogFont,
+// and so what is kept, stays as it is.
+bool SetConsoleDpi(UINT dpi);
 
 // Keeps the font (face, size, style) and both colours for the next runs. The Workspace
 // commands call it after each change.
@@ -35,7 +41,8 @@ constexpr const char* TextColourSetting = "TextColour";
 constexpr const char* BackColourSetting = "BackColour";
 
 // The Font dialog, opened on the current font. On a choice the old font is deleted and
-// ConsoleFont is the new one: 1 (giving it to the console is the console's business).
+// ConsoleFont is the new one, for ConsoleDpi: 1 (giving it to the console is the console's
+// business). The dialog measures points at the screen's DPI; its height is kept for 96.
 // Cancelled or failed: nothing changes and 0 is returned.
 int ChooseConsoleFont(HWND owner);
 

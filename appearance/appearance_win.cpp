@@ -1,12 +1,15 @@
 // Font and colour state of the console, its start-up values and the Workspace dialogs that
 // change it. Every change applies to the whole transcript at once: the control has one font,
 // and TranscriptWindow answers its colour messages from this state (OnColourEdit). Fonts are
-// the wide records, so that a face of any name is kept (as UTF-8 in the registry).
+// the wide records, so that a face of any name is kept (as UTF-8 in the registry). The font is
+// kept for 96 DPI and made for the screen's, so that it has its size in points everywhere
+// and the registry holds what earlier versions wrote.
 #include "appearance/appearance.h"
 
 #include "appearance/custom_colours.h"
 #include "appearance/settings.h"
 #include "ground/app_window.h"
+#include "ground/dpi.h"
 #include "ground/registry.h"
 #include "ground/wide_text.h"
 
@@ -17,21 +20,29 @@ static_assert(sizeof(LOGFONTW) == 92 && sizeof(CHOOSEFONTW) == 60 && sizeof(CHOO
 
 HFONT ConsoleFont;
 LOGFONTW ConsoleLogFont;
+UINT ConsoleDpi = BaseDpi;
 COLORREF TextColour;
 COLORREF BackColour = 0x00FFFFFF;
 HBRUSH BackBrush;
 
-HFONT CreateDefaultFont() {
+LOGFONTW DefaultConsoleLogFont() {
     LOGFONTW font = {};
     font.lfHeight = 18;
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     lstrcpynW(font.lfFaceName, L"Courier New", LF_FACESIZE);
-    return CreateFontIndirectW(&font);
+    return font;
 }
 
 namespace {
+
+// `font`, kept for 96 DPI, made for a screen of `dpi`.
+HFONT MakeFontForDpi(LOGFONTW font, UINT dpi) {
+    font.lfHeight = ScaleToDpi(font.lfHeight, dpi);
+    font.lfWidth = ScaleToDpi(font.lfWidth, dpi);
+    return CreateFontIndirectW(&font);
+}
 
 bool ReadSetting(const char* name, char* buffer) {
     return ReadRegistryString(HKEY_CURRENT_USER, ProgramKeyParent, ProgramKey, name, buffer) != 0;
@@ -71,7 +82,7 @@ void ApplySavedSettings() {
     }
     if (!changed)
         return;
-    HFONT saved = CreateFontIndirectW(&font);
+    HFONT saved = MakeFontForDpi(font, ConsoleDpi);
     if (!saved)
         return;
     DeleteObject(ConsoleFont);
@@ -82,12 +93,25 @@ void ApplySavedSettings() {
 } // namespace
 
 void InitAppearance() {
-    ConsoleFont = CreateDefaultFont();
+    ConsoleDpi = ScreenDpi();
+    ConsoleLogFont = DefaultConsoleLogFont();
+    ConsoleFont = MakeFontForDpi(ConsoleLogFont, ConsoleDpi);
     TextColour = 0;
     BackColour = 0x00FFFFFF;
-    GetObjectW(ConsoleFont, sizeof ConsoleLogFont, &ConsoleLogFont);
     ApplySavedSettings();
     BackBrush = CreateSolidBrush(BackColour);
+}
+
+bool SetConsoleDpi(UINT dpi) {
+    if (ConsoleFont && dpi == ConsoleDpi)
+        return false;
+    HFONT made = MakeFontForDpi(ConsoleLogFont, dpi);
+    if (!made)
+        return false;
+    DeleteObject(ConsoleFont);
+    ConsoleFont = made;
+    ConsoleDpi = dpi;
+    return true;
 }
 
 void SaveAppearanceSettings() {
@@ -108,7 +132,11 @@ void SaveAppearanceSettings() {
 }
 
 int ChooseConsoleFont(HWND owner) {
+    // The dialog turns heights into points at the screen's DPI, whatever screen it is on.
+    UINT dialogDpi = ScreenDpi();
     LOGFONTW chosen = ConsoleLogFont;
+    chosen.lfHeight = ScaleToDpi(chosen.lfHeight, dialogDpi);
+    chosen.lfWidth = ScaleToDpi(chosen.lfWidth, dialogDpi);
     CHOOSEFONTW dialog = {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
@@ -119,9 +147,11 @@ int ChooseConsoleFont(HWND owner) {
     dialog.nFontType = SCREEN_FONTTYPE;
     if (!ChooseFontW(&dialog))
         return 0;
+    chosen.lfHeight = ScaleFromDpi(chosen.lfHeight, dialogDpi);
+    chosen.lfWidth = ScaleFromDpi(chosen.lfWidth, dialogDpi);
     DeleteObject(ConsoleFont);
     ConsoleLogFont = chosen;
-    ConsoleFont = CreateFontIndirectW(&ConsoleLogFont);
+    ConsoleFont = MakeFontForDpi(ConsoleLogFont, ConsoleDpi);
     return 1;
 }
 

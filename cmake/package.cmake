@@ -2,18 +2,10 @@
 # zip to unpack anywhere and a Windows installer made with NSIS (makensis) from our own
 # script, cmake/nsis/NSIS.template.in. `cpack` in the Windows build folder makes both:
 #   kestrune-<name>-win32.zip   kestrune-<name>-win32.exe
-# The version is the project's (CMakeLists.txt); the name users see is the one the title bar
-# and the About box show, its patch number written as a letter: 1.8.2 is "1.8b".
+# The version is the project's; the name users see, KESTRUNE_VERSION_NAME, is the one the
+# title bar and the About box show (cmake/version.cmake).
 install(TARGETS kestrune RUNTIME DESTINATION .)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION .)
-
-if(PROJECT_VERSION_PATCH GREATER 0)
-  math(EXPR letter_index "${PROJECT_VERSION_PATCH} - 1")
-  string(SUBSTRING "abcdefghijklmnopqrstuvwxyz" ${letter_index} 1 letter)
-  set(KESTRUNE_VERSION_NAME "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}${letter}")
-else()
-  set(KESTRUNE_VERSION_NAME "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
-endif()
 
 set(CPACK_PACKAGE_NAME Kestrune)
 set(CPACK_PACKAGE_VENDOR Kestrune)
@@ -22,6 +14,8 @@ set(CPACK_PACKAGE_VERSION ${KESTRUNE_VERSION_NAME})
 set(CPACK_PACKAGE_VERSION_MAJOR ${PROJECT_VERSION_MAJOR})
 set(CPACK_PACKAGE_VERSION_MINOR ${PROJECT_VERSION_MINOR})
 set(CPACK_PACKAGE_VERSION_PATCH ${PROJECT_VERSION_PATCH})
+# For the installer's own version resource.
+set(CPACK_KESTRUNE_COPYRIGHT "${KESTRUNE_COPYRIGHT}")
 set(CPACK_PACKAGE_FILE_NAME kestrune-${KESTRUNE_VERSION_NAME}-win32)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Kestrune)
 set(CPACK_GENERATOR ZIP NSIS)

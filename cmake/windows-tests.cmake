@@ -12,7 +12,7 @@ add_executable(standin tests/standin/standin.cpp)
 
 file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
 add_executable(win_tests ${WIN_TEST_SOURCES} res/kestrune.rc)
-target_link_libraries(win_tests PRIVATE kestrune_win gtest)
+target_link_libraries(win_tests PRIVATE kestrune_win gtest version)
 add_dependencies(win_tests kestrune standin)
 kestrune_test_paths(win_tests)
 

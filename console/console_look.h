@@ -2,9 +2,14 @@
 // background colour, each kept for the next runs (SaveAppearanceSettings).
 #pragma once
 
+#include <windows.h>
+
 // The Font dialog; on a choice the console takes the new font and is redrawn.
 void ChangeConsoleFont();
 // The colour dialogs. The console is redrawn (and the background one makes a new brush) even
 // when the dialog was cancelled.
 void ChangeTextColour();
 void ChangeBackColour();
+// The console on a screen of `dpi`: its font made anew at that DPI, given to the control and
+// redrawn. Nothing is kept: the kept font does not depend on the screen.
+void ScaleConsoleTo(UINT dpi);

@@ -14,6 +14,13 @@ void ChangeConsoleFont() {
     SaveAppearanceSettings();
 }
 
+void ScaleConsoleTo(UINT dpi) {
+    if (!SetConsoleDpi(dpi))
+        return;
+    SendMessageW(GetTranscriptEdit(), WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
+    RedrawTranscript();
+}
+
 void ChangeTextColour() {
     TextColour = ChooseColour(TextColour);
     RedrawTranscript();

@@ -6,9 +6,13 @@
 
 extern HWND StatusBar;
 
-// Makes the bar on `parent` with `text` and `parts` parts (SetStatusParts); false when it
-// could not be made. Placing the frame's other children beside it is the frame's business.
+// Makes the bar on `parent` with `text` and `parts` parts (SetStatusParts), in the system's
+// status font at `parent`'s DPI; false when it could not be made. Placing the frame's other
+// children beside it is the frame's business.
 bool CreateStatusBar(const char* text, HWND parent, int parts);
+// Gives the bar the system's status font at `dpi` (its height follows its font); the frame
+// lays itself out afterwards.
+void SetStatusBarDpi(UINT dpi);
 // Splits the bar into 1 or 2 parts, the last one ending at `window`'s right edge (the first of
 // two ends halfway); part 0 keeps its text. Any other count does nothing.
 void SetStatusParts(HWND window, int parts);

@@ -1,6 +1,8 @@
-// The status bar: its handle, its creation and the writes every part uses.
+// The status bar: its handle, its creation, its font and the writes every part uses. The bar
+// owns its font, made anew for each DPI the frame is shown at, so that nothing is stretched.
 #include "ground/status_bar.h"
 
+#include "ground/dpi.h"
 #include "ground/wide_text.h"
 #include "res/resource.h"
 
@@ -9,6 +11,25 @@
 #include <string>
 
 HWND StatusBar;
+
+namespace {
+
+HFONT StatusBarFont; // the bar's; deleted once the bar has the next one
+
+} // namespace
+
+void SetStatusBarDpi(UINT dpi) {
+    LOGFONTW font;
+    if (!StatusBar || !StatusFontForDpi(dpi, &font))
+        return;
+    HFONT made = CreateFontIndirectW(&font);
+    if (!made)
+        return;
+    SendMessageW(StatusBar, WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
+    if (StatusBarFont)
+        DeleteObject(StatusBarFont);
+    StatusBarFont = made;
+}
 
 void SetStatusText(const char* text, int part, int type) {
     SendMessageW(StatusBar, SB_SETTEXTW, static_cast<WPARAM>((part | type) & 0xFFFF),
@@ -36,6 +57,7 @@ bool CreateStatusBar(const char* text, HWND parent, int parts) {
                                     Widen(text).c_str(), parent, IDC_STATUSBAR);
     if (!StatusBar)
         return false;
+    SetStatusBarDpi(WindowDpi(parent));
     SetStatusParts(parent, parts);
     return true;
 }

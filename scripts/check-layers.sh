@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the layering of the sources. Folders from the bottom: ground, interp, appearance,
-# console, input, shell; a folder includes only itself, the folders below it and
-# res/resource.h. The portable core (every source that is not *_win.cpp) includes no Win32
+# console, input, shell; a folder includes only itself, the folders below it,
+# res/resource.h and the configured res/version.h. The portable core (every source that is not *_win.cpp) includes no Win32
 # header, neither directly nor through a header of the program that does. Prints each
 # offending include and exits non-zero when there is one.
 set -euo pipefail
@@ -32,7 +32,7 @@ failed=0
 for file in $sources; do
   own=$(rank "${file%%/*}")
   for inc in $(project_includes "$file"); do
-    [ "$inc" = res/resource.h ] && continue
+    case $inc in res/resource.h | res/version.h) continue ;; esac
     theirs=$(rank "${inc%%/*}")
     if [ "$theirs" -lt 0 ] || [ "$theirs" -gt "$own" ]; then
       echo "upward include: $file includes $inc"

@@ -1,46 +1,89 @@
 #!/usr/bin/env python3
-"""Draws Kestrune's icon: 32x32, 16 colours, a kestrel-brown '#' prompt on a cream tile.
-Writes res/kestrune.ico. Run again only to change the picture."""
-import struct, sys
+"""Draws Kestrune's icon: a '#' prompt with a red caret on a cream tile under a kestrel-brown
+title band. One drawing, rendered (with 4x4 samples a pixel, for smooth edges) at every size
+Windows asks for on screens of 96 to 192 DPI and in Explorer: 16, 20, 24, 32, 48 and 256
+pixels, 32-bit with alpha, the 256 one as PNG as Windows Vista and later store it.
+Writes res/kestrune.ico (or the path given). Run again only to change the picture."""
+import struct, sys, zlib
 
-W = H = 32
-# The 16 standard Windows colours, as red, green, blue.
-palette = [(0,0,0),(128,0,0),(0,128,0),(128,128,0),(0,0,128),(128,0,128),(0,128,128),
-           (192,192,192),(128,128,128),(255,0,0),(0,255,0),(255,255,0),(0,0,255),
-           (255,0,255),(0,255,255),(255,255,255)]
-BLACK, DARK_YELLOW, RED, WHITE = 0, 3, 9, 15
+SIZES = (16, 20, 24, 32, 48, 256)
+SAMPLES = 4
+# The drawing, on a 32 x 32 grid: (left, top, right, bottom, colour), later ones on top.
+TILE, FRAME = (250, 244, 228), (46, 34, 24)
+BAND, INK, CARET = (150, 92, 42), (52, 36, 22), (200, 32, 32)
+SHAPES = [
+    (1, 1, 31, 31, FRAME),
+    (2, 2, 30, 30, TILE),
+    (2, 2, 30, 8, BAND),
+    (9, 10, 12, 28, INK), (18, 10, 21, 28, INK),   # '#': two vertical bars
+    (5, 12, 25, 15, INK), (5, 21, 25, 24, INK),    # and two horizontal ones
+    (23, 25, 29, 28, CARET),
+]
 
-def pixel(x, y):
-    if x < 1 or y < 1 or x > 30 or y > 30:
-        return None                      # transparent corner ring
-    if x in (1, 30) or y in (1, 30):
-        return BLACK                     # frame
-    if y < 8:
-        return DARK_YELLOW               # title band
-    # '#': two vertical and two horizontal bars
-    if (9 <= x <= 11 or 18 <= x <= 20) and 10 <= y <= 27:
-        return BLACK
-    if (12 <= y <= 14 or 21 <= y <= 23) and 5 <= x <= 24:
-        return BLACK
-    if 25 <= y <= 27 and 23 <= x <= 28:
-        return RED                       # caret
-    return WHITE
+def sample(x, y):
+    """The colour at grid point (x, y), or None outside the tile."""
+    found = None
+    for left, top, right, bottom, colour in SHAPES:
+        if left <= x < right and top <= y < bottom:
+            found = colour
+    return found
 
-xor = bytearray()
-andmask = bytearray()
-for y in reversed(range(H)):             # bottom-up rows
-    row = [pixel(x, y) for x in range(W)]
-    for x in range(0, W, 2):
-        a = row[x] if row[x] is not None else 0
-        b = row[x+1] if row[x+1] is not None else 0
-        xor.append((a << 4) | b)
-    bits = 0
-    for x in range(W):
-        bits = (bits << 1) | (1 if row[x] is None else 0)
-    andmask += struct.pack('>I', bits)
-header = struct.pack('<IiiHHIIiiII', 40, W, H * 2, 1, 4, 0, len(xor) + len(andmask), 0, 0, 16, 0)
-pal = b''.join(struct.pack('<BBBB', b, g, r, 0) for (r, g, b) in palette)
-image = header + pal + bytes(xor) + bytes(andmask)
-ico = struct.pack('<HHH', 0, 1, 1) + struct.pack('<BBBBHHII', W, H, 16, 0, 1, 4, len(image), 22) + image
+def render(size):
+    """Rows of (r, g, b, a), top row first."""
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            r = g = b = covered = 0
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    c = sample((px + (sx + 0.5) / SAMPLES) * 32 / size,
+                               (py + (sy + 0.5) / SAMPLES) * 32 / size)
+                    if c:
+                        r, g, b, covered = r + c[0], g + c[1], b + c[2], covered + 1
+            if covered:
+                row.append((r // covered, g // covered, b // covered,
+                            255 * covered // (SAMPLES * SAMPLES)))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+def bmp_image(size, rows):
+    """A 32-bit DIB as icons hold it: the header's height doubled, rows bottom up, BGRA, then
+    the AND mask (1 bit a pixel, rows padded to 32 bits), set where the pixel is clear."""
+    header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+    pixels = bytearray()
+    mask = bytearray()
+    stride = (size + 31) // 32 * 4
+    for row in reversed(rows):
+        for r, g, b, a in row:
+            pixels += bytes((b, g, r, a))
+        bits = bytearray(stride)
+        for x, (_, _, _, a) in enumerate(row):
+            if a == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bits
+    return header + bytes(pixels) + bytes(mask)
+
+def png_image(size, rows):
+    raw = b''.join(b'\0' + b''.join(bytes(p) for p in row) for row in rows)
+    def chunk(kind, data):
+        return (struct.pack('>I', len(data)) + kind + data +
+                struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF))
+    return (b'\x89PNG\r\n\x1a\n' +
+            chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+images = []
+for size in SIZES:
+    rows = render(size)
+    images.append((size, png_image(size, rows) if size >= 256 else bmp_image(size, rows)))
+directory = struct.pack('<HHH', 0, 1, len(images))
+offset = 6 + 16 * len(images)
+for size, data in images:
+    directory += struct.pack('<BBBBHHII', size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
+    offset += len(data)
 out = sys.argv[1] if len(sys.argv) > 1 else 'res/kestrune.ico'
-open(out, 'wb').write(ico)
+with open(out, 'wb') as f:
+    f.write(directory + b''.join(data for _, data in images))

@@ -3,11 +3,13 @@
 # configures it), `cpack` for the zip and the installer, then under Wine, in a throwaway
 # prefix of its own (build/wine-release-prefix) on an Xvfb of its own: a silent install,
 # its files, Start-menu shortcut and registry entries, the INSTALLED program started with a
-# .ml file as "Open with" starts it, up to its prompt and an answer, quit; then a silent
+# .ml file as "Open with" starts it, up to its prompt and an answer, quit (the "Open with"
+# entries of .mli and .mll are checked beside the .ml one); then a silent
 # uninstall, after which nothing the installer wrote may be left while the user's settings
 # and history stay; then install again and uninstall through the windows, saying Yes to
 # removing the settings and the history, which must go too. Exits non-zero with a message on
-# the first failure.
+# the first failure. Its Xvfb takes the first free display of KESTRUNE_RELEASE_DISPLAYS
+# ("FIRST LAST", 400 to 499 by default).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUNE_BUILD:-$root/build}
@@ -46,7 +48,8 @@ wine_env win32 "$build/wine-release-prefix"
 # No menu entries on the host's desktop for the shortcut the installer makes.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX" win32
-start_xvfb 400 499 1024x768x24 # always a screen of its own
+read -r display_first display_last <<<"${KESTRUNE_RELEASE_DISPLAYS:-400 499}"
+start_xvfb "$display_first" "$display_last" 1024x768x24 # always a screen of its own
 program_pid=
 cleanup() {
   [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
@@ -81,15 +84,19 @@ reg_key() { wine reg query "$1" >/dev/null 2>&1; }
 
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrune'
 app_key='HKLM\Software\Classes\Applications\kestrune.exe'
-ml_key='HKLM\Software\Classes\.ml'
+classes_key='HKLM\Software\Classes'
+types=(.ml .mli .mll) # the types "Open with" offers Kestrune for
 settings_key='HKCU\Software\Objective Caml'
 dir=$WINEPREFIX/drive_c/Program\ Files/Kestrune
 dir_win='C:\Program Files\Kestrune'
 shortcut=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Kestrune.lnk
 
 wine cmd /c exit >/dev/null 2>&1 </dev/null
-ml_before=0
-reg_key "$ml_key" && ml_before=1
+declare -A type_before # the types' own keys that were there before the install
+for type in "${types[@]}"; do
+  type_before[$type]=0
+  reg_key "$classes_key\\$type" && type_before[$type]=1
+done
 
 wine "$installer" /S >/dev/null 2>&1 </dev/null || fail "the silent install failed"
 settle "the install"
@@ -101,8 +108,10 @@ cmp -s "$dir/README.md" "$root/README.md" || fail "the installed README.md is no
 command=$(reg_value "$app_key\\shell\\open\\command") || fail "no Open with command"
 [ "$command" = "\"$dir_win\\kestrune.exe\" \"%1\"" ] ||
   fail "the Open with command is [$command]"
-reg_key "$ml_key\\OpenWithList\\kestrune.exe" || fail ".ml files do not list Kestrune"
-reg_value "$app_key\\SupportedTypes" .ml >/dev/null || fail "no .ml among the supported types"
+for type in "${types[@]}"; do
+  reg_key "$classes_key\\$type\\OpenWithList\\kestrune.exe" || fail "$type files do not list Kestrune"
+  reg_value "$app_key\\SupportedTypes" "$type" >/dev/null || fail "no $type among the supported types"
+done
 [ "$(reg_value "$uninstall_key" UninstallString)" = "\"$dir_win\\Uninstall.exe\"" ] ||
   fail "no uninstaller registered in Add/Remove Programs"
 [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$version" ] ||
@@ -146,10 +155,14 @@ wine "$dir_win\\Uninstall.exe" /S >/dev/null 2>&1 </dev/null || fail "the silent
 settle "the uninstall"
 [ ! -e "$dir" ] || fail "left in $dir_win: $(ls -A "$dir" | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "the Start-menu shortcut is left"
-for key in "$uninstall_key" "$app_key" "$ml_key\\OpenWithList\\kestrune.exe"; do
+for key in "$uninstall_key" "$app_key"; do
   reg_key "$key" && fail "the registry key $key is left"
 done
-[ $ml_before = 1 ] || ! reg_key "$ml_key" || fail "the registry key $ml_key is left"
+for type in "${types[@]}"; do
+  key=$classes_key\\$type
+  reg_key "$key\\OpenWithList\\kestrune.exe" && fail "the registry key $key\\OpenWithList\\kestrune.exe is left"
+  [ "${type_before[$type]}" = 1 ] || ! reg_key "$key" || fail "the registry key $key is left"
+done
 reg_value "$settings_key" InterpreterPath >/dev/null || fail "the user's settings went with the program"
 [ -f "$history" ] || fail "the user's history went with the program"
 echo "uninstalled: nothing of the install is left; the user's settings and history stay"

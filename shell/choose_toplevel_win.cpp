@@ -4,11 +4,13 @@
 #include "shell/restart.h"
 
 #include "ground/app_window.h"
+#include "ground/dpi.h"
 #include "ground/modal_dialog.h"
 #include "ground/wide_text.h"
 #include "interp/interp.h"
 
 #include "res/resource.h"
+#include "res/version.h"
 
 #include <string>
 #include <vector>
@@ -30,8 +32,9 @@ void FillToplevelList(HWND list) {
     }
     InsertListBoxText(list, -1, BrowseEntry);
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
-    // Long paths scroll sideways.
-    SendMessageW(list, LB_SETHORIZONTALEXTENT, 2000, 0);
+    // Long paths scroll sideways: 2000 pixels at 96 DPI.
+    SendMessageW(list, LB_SETHORIZONTALEXTENT,
+                 static_cast<WPARAM>(ScaleToDpi(2000, WindowDpi(list))), 0);
 }
 
 // Ends the dialog with the chosen entry's index + 1, 0 for none.
@@ -92,5 +95,5 @@ void ShowToplevelVersion(HWND frame) {
     std::string version;
     if (!TakeBannerVersion(&version))
         return;
-    SetWindowTextUtf8(frame, ("Kestrune 1.8b - OCaml " + version).c_str());
+    SetWindowTextUtf8(frame, (std::string(KESTRUNE_TITLE " - OCaml ") + version).c_str());
 }

@@ -11,7 +11,8 @@ extern HWND MdiClient;
 
 // Registers the frame's class; false when that fails.
 bool RegisterFrameClass();
-// Makes the frame "Kestrune 1.8b" (visible) with its MDI client; null when it could not be made.
+// Makes the frame, titled KESTRUNE_TITLE (res/version.h), visible, with its MDI client; null
+// when it could not be made.
 HWND CreateFrameWindow();
 // The status bar "Ready" in two parts along the frame's bottom, the MDI client placed above it;
 // false when the bar could not be made.

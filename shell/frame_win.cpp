@@ -3,9 +3,12 @@
 // output pump and the shell's steps after each poll.
 #include "shell/frame.h"
 
+#include "appearance/appearance.h"
+#include "console/console_look.h"
 #include "console/poll.h"
 #include "console/transcript_window.h"
 #include "ground/app_window.h"
+#include "ground/dpi.h"
 #include "ground/errors.h"
 #include "ground/messages.h"
 #include "ground/status_bar.h"
@@ -15,6 +18,7 @@
 #include "shell/restart.h"
 
 #include "res/resource.h"
+#include "res/version.h"
 
 #include <shellapi.h>
 
@@ -54,11 +58,31 @@ void LayoutFrame(HWND frame, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OnFrameCreate(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The console's font was made for the screen before the frame knew its monitor.
+    SetConsoleDpi(WindowDpi(frame));
     MdiClient = CreateMdiClient(frame);
     // A file dropped anywhere on the window, the console included, is loaded.
     DragAcceptFiles(frame, TRUE);
     StartPollTimer(PollTimerProc);
     return DefFrameProcW(frame, MdiClient, message, wParam, lParam);
+}
+
+// Moved to a monitor of another DPI (or the DPI changed): fonts made for the new one, then the
+// rectangle Windows suggests, which keeps the frame the same size to the eye; the layout
+// follows the status bar's new height even when the rectangle is the one the frame has.
+LRESULT OnDpiChanged(HWND frame, WPARAM wParam, LPARAM lParam) {
+    UINT dpi = HIWORD(wParam);
+    ScaleConsoleTo(dpi);
+    SetStatusBarDpi(dpi);
+    const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+    SetWindowPos(frame, nullptr, suggested->left, suggested->top,
+                 suggested->right - suggested->left, suggested->bottom - suggested->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client;
+    GetClientRect(frame, &client);
+    LayoutFrame(frame, IsIconic(frame) ? SIZE_MINIMIZED : SIZE_RESTORED,
+                MAKELPARAM(client.right, client.bottom));
+    return 0;
 }
 
 LRESULT OnFrameClose(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -104,7 +128,7 @@ HWND CreateMdiClient(HWND frame) {
 }
 
 HWND CreateFrameWindow() {
-    return CreateWindowExW(0, FrameClass, L"Kestrune 1.8b",
+    return CreateWindowExW(0, FrameClass, KESTRUNE_TITLE_W,
                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE,
                            CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, nullptr, nullptr, AppInstance,
                            nullptr);
@@ -133,6 +157,8 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMMAND:
         DispatchCommand(frame, wParam, lParam);
         return 0;
+    case WM_DPICHANGED:
+        return OnDpiChanged(frame, wParam, lParam);
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;

@@ -1,5 +1,6 @@
 // Files given to the program (the command line, a drop on the window): each is loaded as Open
-// loads it, in order, once the toplevel has prompted; a missing one gets an error box.
+// loads it, in order, once the toplevel has prompted; an interface (.mli) or an ocamllex lexer
+// (.mll) by the .ml beside it; a missing one gets an error box.
 // User-interface thread only.
 #pragma once
 

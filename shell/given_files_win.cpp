@@ -1,6 +1,7 @@
 // Files given to the program, named on its command line or dropped on its window: each is
 // loaded as the Open command loads it (#use for a source, #load for a bytecode object), in
-// the order given, one at each prompt from the first on. A name that does not exist
+// the order given, one at each prompt from the first on; an interface or an ocamllex lexer,
+// which the toplevel cannot read, by the implementation beside it. A name that does not exist
 // gets an error box, and the others still load.
 #include "console/transcript.h"
 #include "input/input_editor.h"
@@ -27,6 +28,15 @@ bool LoadGivenFile(std::string path) {
         std::string message = path + "\nFile not found.";
         ShowError(message.c_str());
         return false;
+    }
+    std::string implementation;
+    if (ImplementationBeside(path, &implementation)) {
+        if (GetFileAttributesW(Widen(implementation.c_str()).c_str()) == INVALID_FILE_ATTRIBUTES) {
+            std::string message = path + "\nThere is no " + implementation + " beside it to load.";
+            ShowError(message.c_str());
+            return false;
+        }
+        path = implementation;
     }
     if (path.size() >= static_cast<size_t>(OpenPathCapacity)) {
         std::string message = path + "\nThe name is too long to load.";

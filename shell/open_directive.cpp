@@ -1,5 +1,6 @@
-// The directive of the Open command. The extension is the text from the last "." of the whole
-// path, so a dot in a folder name never makes a file without extension look like a source.
+// The directive of the Open command, and the file a given interface or lexer stands for. The
+// extension is the text from the last "." of the whole path, so a dot in a folder name never
+// makes a file without extension look like a source.
 #include "shell/open_directive.h"
 
 #include <cstdio>
@@ -52,4 +53,16 @@ int FormatOpenDirective(const char* path, char* directive, int32_t capacity) {
         return 0;
     }
     return 1;
+}
+
+bool ImplementationBeside(const std::string& path, std::string* implementation) {
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    const char* extension = path.c_str() + dot;
+    if (!EqualsIgnoringCase(extension, ".mli") && !EqualsIgnoringCase(extension, ".mll"))
+        return false;
+    // Both differ from ".ml" by their last letter alone: the name keeps its own case.
+    *implementation = path.substr(0, path.size() - 1);
+    return true;
 }

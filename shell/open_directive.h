@@ -5,6 +5,7 @@
 #include "ground/path_capacity.h"
 
 #include <cstdint>
+#include <string>
 
 // Largest path the Open dialog returns, as UTF-8 (any path of MAX_PATH units), and a directive
 // buffer that holds the longest directive: the path, the ten characters the format adds and
@@ -21,3 +22,10 @@ void ForwardSlashes(char* path);
 // emptied when capacity >= 1, for any other path, a path without ".", or a directive that
 // would not fit in `capacity` bytes.
 int FormatOpenDirective(const char* path, char* directive, int32_t capacity);
+
+// A file given to the program (its command line, a drop, "Open with") that the toplevel cannot
+// read itself: an ocamllex lexer (.mll) or an interface (.mli), case ignored. Its place is
+// taken by the implementation beside it, the same name ending in ".ml" (what ocamllex makes
+// from the one, what the other describes): true with that path in `implementation`. False for
+// any other path, `implementation` untouched.
+bool ImplementationBeside(const std::string& path, std::string* implementation);

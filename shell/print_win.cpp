@@ -8,6 +8,7 @@
 #include "console/transcript_file.h"
 #include "ground/alloc.h"
 #include "ground/app_window.h"
+#include "ground/dpi_scale.h"
 #include "ground/edit_control.h"
 #include "ground/errors.h"
 #include "ground/wide_text.h"
@@ -27,16 +28,13 @@ bool AnyPrinterInstalled() {
     return needed > 0;
 }
 
-// The console font at the printer's resolution: the control's font is sized in screen pixels.
+// The console font at the printer's resolution: the font is kept for 96 DPI, as on a screen.
 HFONT CreatePrinterFont(HDC printer) {
-    HDC screen = GetDC(nullptr);
-    int screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
     int printerDpi = GetDeviceCaps(printer, LOGPIXELSY);
     LOGFONTW font = ConsoleLogFont;
-    if (screenDpi > 0) {
-        font.lfHeight = MulDiv(font.lfHeight, printerDpi, screenDpi);
-        font.lfWidth = MulDiv(font.lfWidth, printerDpi, screenDpi);
+    if (printerDpi > 0) {
+        font.lfHeight = ScaleToDpi(font.lfHeight, static_cast<UINT>(printerDpi));
+        font.lfWidth = ScaleToDpi(font.lfWidth, static_cast<UINT>(printerDpi));
     }
     return CreateFontIndirectW(&font);
 }

@@ -52,4 +52,29 @@ TEST(OpenDirective, DirectiveThatDoesNotFitIsNotMade) {
     EXPECT_EQ(FormatOpenDirective(nullptr, directive, sizeof directive), 0);
 }
 
+TEST(OpenDirective, InterfaceAndLexerStandForTheImplementationBeside) {
+    const struct {
+        const char* given;
+        const char* implementation; // null: the file stands for itself
+    } cases[] = {
+        {"C:/work/lexer.mll", "C:/work/lexer.ml"},
+        {"C:/work/Stack.MLI", "C:/work/Stack.ML"},
+        {"C:/work/b.MlL", "C:/work/b.Ml"},
+        {"C:/Ünï/λ.mli", "C:/Ünï/λ.ml"},
+        {"C:/work/list.ml", nullptr},
+        {"C:/work/list.cmo", nullptr},
+        {"C:/src.mli/file", nullptr},
+        {"C:/a/b.mli.bak", nullptr},
+        {"C:/a/b.mlx", nullptr},
+        {"mli", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        std::string implementation = "untouched";
+        EXPECT_EQ(c.implementation != nullptr, ImplementationBeside(c.given, &implementation));
+        EXPECT_EQ(c.implementation ? c.implementation : "untouched", implementation);
+    }
+}
+
 } // namespace

@@ -10,6 +10,9 @@ build=$(cd "${1:?usage: $(basename "$0") BUILD_DIR}" && pwd)
 KESTRUNE_OCAML=${KESTRUNE_OCAML:-${KESTRUNE_OCAML_DEFAULT:-}}
 : "${KESTRUNE_OCAML:?KESTRUNE_OCAML must name the Windows ocaml.exe}"
 test_name=$(basename "$0" .sh)
+# The frame's title as the build configured it: "Kestrune " and the version's name.
+title=$(sed -n 's/^#define KESTRUNE_TITLE "\(.*\)"$/\1/p' "$build/res/version.h")
+[ -n "$title" ] || { echo "no KESTRUNE_TITLE in $build/res/version.h"; exit 1; }
 shots=$build/user-tests
 mkdir -p "$shots"
 work=$(mktemp -d /tmp/kestrune-user.XXXXXX)
@@ -59,8 +62,8 @@ start_kestrune() {
   program_pid=$!
   wine "$build/probe.exe" wait-prompt 60000 >/dev/null 2>&1 </dev/null ||
     fail "no prompt in the console"
-  poll window_named '^Kestrune 1.8b' || fail "no frame window"
-  frame=$(xdotool search --name '^Kestrune 1.8b' | head -n 1)
+  poll window_named "^$title" || fail "no frame window"
+  frame=$(xdotool search --name "^$title" | head -n 1)
   xdotool windowfocus --sync "$frame"
 }
 

@@ -13,6 +13,7 @@
 #include "input/phrase.h"
 #include "interp/interp.h"
 #include "res/resource.h"
+#include "res/version.h"
 #include "shell/commands.h"
 #include "ground/app_window.h"
 #include "ground/modal_dialog.h"
@@ -527,7 +528,7 @@ TEST_F(Commands, AboutBoxEndsOnlyWhenItsWindowIsClosed) {
     EXPECT_TRUE(survivedKeys);
     EXPECT_EQ(1, result);
     EXPECT_EQ("About Kestrune", caption);
-    EXPECT_NE(std::string::npos, version.find("1.8b"));
+    EXPECT_NE(std::string::npos, version.find(KESTRUNE_VERSION_NAME));
 }
 
 TEST_F(Commands, CutAndDeleteTakeOnlyTypedText) {
@@ -778,7 +779,8 @@ TEST(Resources, AboutTemplateIsExtendedWithItsStylesAndFiveTexts) {
         static_cast<const ExtendedDialogHead*>(LockResource(LoadResource(self, found)));
     ASSERT_NE(nullptr, head);
     EXPECT_EQ(0xFFFF, head->signature);
-    EXPECT_EQ(0x90C80840u, head->style);
+    // DS_SHELLFONT: DS_SETFONT with DS_FIXEDSYS, the shell's dialog font.
+    EXPECT_EQ(0x90C80840u | DS_FIXEDSYS, head->style);
     EXPECT_EQ(0x00000280u, head->exStyle);
     EXPECT_EQ(5, head->items);
     EXPECT_EQ((std::vector<int>{7, 29, 236, 81}),

@@ -46,6 +46,35 @@ TEST(GivenFiles, CommandLineFilesLoadInOrderAndAMissingOneGetsABox) {
     ClearInterpreterPaths();
 }
 
+// "Open with" on an interface or a lexer: the toplevel reads neither, so the implementation
+// beside each loads in its place (ocamllex's output beside the lexer); one without gets a box.
+TEST(GivenFiles, InterfaceAndLexerLoadTheImplementationBesideThem) {
+    std::string dir = TempDir();
+    std::string lexer = dir + "\\lexer.mll", stack = dir + "\\Stack.MLI",
+                lonely = dir + "\\lonely.mli";
+    ASSERT_TRUE(WriteTextFile(lexer, "{ }\r\nrule token = parse eof { () }\r\n"));
+    ASSERT_TRUE(WriteTextFile(dir + "\\lexer.ml", "let lexed = 1;;\r\n"));
+    ASSERT_TRUE(WriteTextFile(stack, "val pushed : int\r\n"));
+    ASSERT_TRUE(WriteTextFile(dir + "\\Stack.ml", "let pushed = lexed + 1;;\r\n"));
+    ASSERT_TRUE(WriteTextFile(lonely, "val alone : int\r\n"));
+    ClearInterpreterPaths();
+    SetInterpreterPath(HKEY_CURRENT_USER, OcamlExe());
+    Child program;
+    ASSERT_TRUE(StartChild(&program, KestruneExe(),
+                           "\"" + lexer + "\" \"" + lonely + "\" \"" + stack + "\""));
+    HWND box = WaitForWindow(program.Id(), "#32770", "Error", Patience);
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(lonely + "\nThere is no " + dir + "\\lonely.ml beside it to load.",
+              MessageBoxText(box));
+    PressButton(box, IDOK);
+    HWND edit = FindConsoleEdit(program.Id());
+    ASSERT_NE(nullptr, edit);
+    std::string expected = "#use \"" + Slashed(dir) + "/lexer.ml\";;\r\nval lexed : int = 1\r\n# " +
+                           "#use \"" + Slashed(dir) + "/Stack.ML\";;\r\nval pushed : int = 2\r\n# ";
+    EXPECT_TRUE(WaitForConsoleText(edit, expected, Patience)) << ConsoleText(edit);
+    ClearInterpreterPaths();
+}
+
 // A drop as the shell makes it: a DROPFILES record and the names, each ended by a NUL, and
 // one more NUL.
 HGLOBAL MakeDrop(const std::vector<std::string>& files) {

@@ -6,6 +6,8 @@
 // and a library through it.
 #include "tests/win/harness.h"
 
+#include "res/version.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -178,7 +180,7 @@ TEST_F(OpamSwitches, TheRootsCurrentSwitchStartsInItsEnvironmentWithoutADialog) 
     // The title shows the running toplevel's version.
     HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
     // (The maximized transcript adds its own name after it.)
-    std::string title = "Kestrune 1.8b - OCaml " + OcamlVersion();
+    std::string title = KESTRUNE_TITLE " - OCaml " + OcamlVersion();
     EXPECT_TRUE(WaitFor([&] { return WindowText(frame).rfind(title, 0) == 0; }, Patience))
         << WindowText(frame);
     CloseWithYes();
