@@ -1,9 +1,9 @@
 // The interpreter link: where ocaml.exe is, the hidden child process that runs it, and the
 // two anonymous pipes over which the program talks to it. Each run of the interpreter has
-// its own thread, which writes each handle once before it publishes the pipes (see
-// channel_win.cpp); text for the interpreter goes through the run's queue, which a writer
-// thread of the run empties into the pipe, and its output is drained by a reader thread of the
-// run that gathers it for the pump. A run that has ended can be followed by another.
+// its own thread, which makes the pipes and the process (toplevel_run_win.cpp); text for the
+// interpreter goes through the run's queue, which a writer thread of the run empties into the
+// pipe, and its output is drained by a reader thread of the run that gathers it for the pump.
+// A run that has ended can be followed by another.
 //
 // Threads: the user-interface thread (the frame's, which calls every function below unless it
 // says otherwise), and for each run the interpreter thread, the writer thread and the reader
@@ -27,28 +27,6 @@ extern char InterpreterExe[InterpreterPathCapacity];
 extern char LibraryDir[InterpreterPathCapacity];
 // Whether LibraryDir holds the standard library; only then does it become OCAMLLIB.
 extern bool LibraryDirFound;
-// The folder the interpreter starts in (UTF-8): written by StartInterpreter on the
-// user-interface thread before the first run's thread starts; read-only from then on.
-extern char StartDir[InterpreterPathCapacity];
-
-struct PipePair {
-    HANDLE read;
-    HANDLE write;
-};
-// StdoutPipe read: the output reader; write: the interpreter's stdout and stderr (the program
-// closes its own copy once the interpreter runs, so that the pipe breaks at its end).
-// StdinPipe read: the interpreter's stdin; write: the program.
-// Both pairs belong to the run's interpreter thread, which makes them, hands StdinPipe.write
-// to the writer thread (which closes it) and StdoutPipe.read to the reader thread, and closes
-// the ends it no longer needs; the user-interface thread touches them only in
-// RestartInterpreter, after MSG_INTERPRETER_EXITED, when that thread is done with them.
-extern PipePair StdoutPipe;
-extern PipePair StdinPipe;
-// Written by the interpreter thread when it creates the process, before it starts the reader
-// thread: read-only for the user-interface thread once it has taken output of the run or seen
-// MSG_INTERPRETER_EXITED; cleared by RestartInterpreter. Its process handle is the interpreter
-// thread's, closed when the process ends (InterpreterShutdownHandle serves the other threads).
-extern PROCESS_INFORMATION InterpreterProcess;
 // The interpreter's exit code (the exception code after a crash); STILL_ACTIVE until it has
 // ended. Written by the interpreter thread before it posts MSG_INTERPRETER_EXITED, read by the
 // user-interface thread at any time, reset by RestartInterpreter.
@@ -119,6 +97,9 @@ bool InterpreterStartFailed();
 // failed, so that a restart starts the next one at once. User-interface thread, after
 // MSG_INTERPRETER_EXITED.
 void NoteStartFailed();
+
+// Whether the run's toplevel process is there and has not ended. Any thread.
+bool InterpreterRunning();
 
 // Drops the text queued for the interpreter and not yet written.
 void DropQueuedText();

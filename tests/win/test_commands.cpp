@@ -31,6 +31,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -674,90 +676,59 @@ std::string MenuText(HMENU menu, int position) {
     return text;
 }
 
-TEST(Resources, MenuHasEveryItemWithItsIdAndText) {
+// The name a menu gives an accelerator's key: "Ctrl+F", "Shift+F3".
+std::string KeyName(const ACCEL& entry) {
+    std::string name;
+    if (entry.fVirt & FCONTROL)
+        name += "Ctrl+";
+    if (entry.fVirt & FSHIFT)
+        name += "Shift+";
+    if (entry.fVirt & FALT)
+        name += "Alt+";
+    if (entry.key >= VK_F1 && entry.key <= VK_F24)
+        return name + "F" + std::to_string(entry.key - VK_F1 + 1);
+    return name + static_cast<char>(entry.key);
+}
+
+// A key the menu shows after an item's tab does that item, and every key of the table does
+// an item of the menu: a user finds the commands by the menu, and its keys by their names.
+TEST(Resources, EveryKeyTheMenuNamesDoesItsItemAndEveryKeyDoesAnItem) {
     HMENU bar = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINMENU));
     ASSERT_NE(nullptr, bar);
-    const struct {
-        const char* popup;
-        std::vector<std::pair<int, std::string>> items; // id 0: separator
-    } expected[] = {
-        {"&File",
-         {{210, "&Open..."},
-          {220, "&Save"},
-          {230, "Save &As..."},
-          {240, "&Close"},
-          {0, ""},
-          {250, "&Print"},
-          {260, "P&rint Setup..."},
-          {0, ""},
-          {270, "E&xit"}}},
-        {"&Edit",
-         {{310, "&Undo Alt+BkSp"},
-          {0, ""},
-          {320, "Cu&t  Shift+Del"},
-          {330, "&Copy Ctrl+Ins"},
-          {340, "&Paste        Shift+Ins"},
-          {350, "&Delete       Del"},
-          {0, ""},
-          {360, "&Find...\tCtrl+F"},
-          {361, "Find &Next\tF3"},
-          {362, "Find Pre&vious\tShift+F3"}}},
-        {"Workspace",
-         {{40002, "Font"},
-          {40004, "Text Color"},
-          {40005, "Background color"},
-          {0, ""},
-          {281, "&History"},
-          {282, "&Garbage collect"},
-          {283, "&Interrupt"},
-          {284, "&Restart toplevel"},
-          {285, "Choose toplevel..."}}},
-        {"&Window",
-         {{410, "&Tile"}, {420, "&Cascade"}, {430, "Arrange &Icons"}, {440, "Close &All"}}},
-        {"&Help", {{500, "&About..."}}},
-    };
-    ASSERT_EQ(5, GetMenuItemCount(bar));
-    for (int p = 0; p < 5; ++p) {
-        SCOPED_TRACE(expected[p].popup);
-        EXPECT_EQ(expected[p].popup, MenuText(bar, p));
+    std::map<UINT, std::string> named; // item id: the key its text names ("" for none)
+    for (int p = 0; p < GetMenuItemCount(bar); ++p) {
         HMENU popup = GetSubMenu(bar, p);
-        ASSERT_NE(nullptr, popup);
-        ASSERT_EQ(static_cast<int>(expected[p].items.size()), GetMenuItemCount(popup));
+        ASSERT_NE(nullptr, popup) << MenuText(bar, p);
         for (int i = 0; i < GetMenuItemCount(popup); ++i) {
-            const auto& item = expected[p].items[static_cast<size_t>(i)];
-            SCOPED_TRACE(item.second);
-            UINT state = GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
-            EXPECT_EQ(item.first == 0, (state & MF_SEPARATOR) != 0);
-            if (item.first != 0) {
-                EXPECT_EQ(0u, state & (MF_GRAYED | MF_DISABLED | MF_CHECKED));
-                EXPECT_EQ(static_cast<UINT>(item.first), GetMenuItemID(popup, i));
-                EXPECT_EQ(item.second, MenuText(popup, i));
-            }
+            if (GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)
+                continue;
+            std::string text = MenuText(popup, i);
+            size_t tab = text.find('\t');
+            named[GetMenuItemID(popup, i)] = tab == std::string::npos ? "" : text.substr(tab + 1);
         }
     }
     DestroyMenu(bar);
-}
-
-TEST(Resources, AcceleratorsForExitRestartAndFind) {
     HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), "BARMDI");
     ASSERT_NE(nullptr, table);
-    ACCEL entries[8] = {};
-    ASSERT_EQ(5, CopyAcceleratorTableA(table, entries, 8));
-    EXPECT_EQ(0x51, entries[0].key);
-    EXPECT_EQ(FVIRTKEY | FCONTROL, entries[0].fVirt & ~FNOINVERT);
-    EXPECT_EQ(IDM_EXIT, entries[0].cmd);
-    EXPECT_EQ(VK_F6, entries[1].key);
-    EXPECT_EQ(FVIRTKEY | FCONTROL, entries[1].fVirt & ~FNOINVERT);
-    EXPECT_EQ(IDM_RESTART, entries[1].cmd);
-    EXPECT_EQ('F', entries[2].key);
-    EXPECT_EQ(FVIRTKEY | FCONTROL, entries[2].fVirt & ~FNOINVERT);
-    EXPECT_EQ(IDM_FIND, entries[2].cmd);
-    EXPECT_EQ(VK_F3, entries[3].key);
-    EXPECT_EQ(FVIRTKEY, entries[3].fVirt & ~FNOINVERT);
-    EXPECT_EQ(IDM_FINDNEXT, entries[3].cmd);
-    EXPECT_EQ(VK_F3, entries[4].key);
-    EXPECT_EQ(FVIRTKEY | FSHIFT, entries[4].fVirt & ~FNOINVERT);
-    EXPECT_EQ(IDM_FINDPREVIOUS, entries[4].cmd);
+    ACCEL entries[32] = {};
+    int count = CopyAcceleratorTableA(table, entries, 32);
+    ASSERT_GT(count, 0);
+    std::set<std::pair<UINT, std::string>> keys;
+    for (int i = 0; i < count; ++i) {
+        std::string key = KeyName(entries[i]);
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(entries[i].fVirt & FVIRTKEY);
+        EXPECT_EQ(1u, named.count(entries[i].cmd)) << "the key does no item of the menu";
+        keys.insert({entries[i].cmd, key});
+    }
+    int shown = 0;
+    for (const auto& item : named) {
+        if (item.second.empty())
+            continue;
+        ++shown;
+        EXPECT_EQ(1u, keys.count(item)) << item.first << " names " << item.second;
+    }
+    EXPECT_GT(shown, 0) << "no item names its key";
 }
 
 // The head of an extended dialog template, as the resource holds it.

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -176,8 +177,9 @@ TEST_F(Interrupt, AfterAnInterruptedLoopTheNextErrorIsMarkedWhereItIs) {
 
 TEST_F(Interrupt, QuitRightAfterAnInterruptEndsTheToplevelWithinTheGrace) {
     StartLoop();
-    HANDLE process =
-        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, InterpreterProcess.dwProcessId);
+    std::vector<DWORD> toplevels = ProcessesNamed("ocaml.exe");
+    ASSERT_EQ(1u, toplevels.size());
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, toplevels[0]);
     ASSERT_NE(nullptr, process);
     Command(IDM_INTERRUPT);
     SendToInterpreter("#quit;;\r\n\x1a");

@@ -1,0 +1,253 @@
+// One run of the toplevel. Its interpreter thread makes the two pipes, starts ocaml.exe
+// hidden, on this program's console and in its process group, as its debugger, and runs the
+// debug loop (debug_loop_win.cpp) until it ends; the run's writer thread (input_writer_win.cpp)
+// writes the text sent into its input, and its reader thread (output_reader_win.cpp) drains
+// its output, so that a full pipe never holds up the user-interface thread, which starts and
+// restarts runs, polls the gathered output, sends text (carried_input_win.cpp) and raises the
+// interrupt (interrupt_win.cpp).
+#include "interp/carried_input.h"
+#include "interp/debug_loop.h"
+#include "interp/input_writer.h"
+#include "interp/interp.h"
+#include "interp/interrupt.h"
+#include "interp/opam.h"
+#include "ground/app_window.h"
+#include "ground/errors.h"
+#include "ground/messages.h"
+#include "ground/wide_text.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Written by the interpreter thread at the run's end, by the user-interface thread at a restart.
+std::atomic<DWORD> InterpreterExitCode{STILL_ACTIVE};
+
+// The records handed to the platform, as 32-bit Windows lays them out.
+static_assert(sizeof(SECURITY_ATTRIBUTES) == 12, "32-bit SECURITY_ATTRIBUTES");
+static_assert(sizeof(STARTUPINFOW) == 68, "32-bit STARTUPINFOW");
+
+namespace {
+
+struct PipePair {
+    HANDLE read;
+    HANDLE write;
+};
+// StdoutPipe read: the output reader; write: the toplevel's stdout and stderr (the program
+// closes its own copy once the toplevel runs, so that the pipe breaks at its end).
+// StdinPipe read: the toplevel's stdin; write: the program.
+// Both pairs belong to the run's interpreter thread, which makes them, hands StdinPipe.write
+// to the writer thread (which closes it) and StdoutPipe.read to the reader thread, and closes
+// the ends it no longer needs; the user-interface thread touches them only in
+// RestartInterpreter, after MSG_INTERPRETER_EXITED, when that thread is done with them.
+PipePair StdoutPipe;
+PipePair StdinPipe;
+// Written by the interpreter thread when it creates the process, before it starts the reader
+// thread; cleared by RestartInterpreter. Its process handle is the interpreter thread's,
+// closed when the process ends (InterpreterShutdownHandle serves the other threads).
+PROCESS_INFORMATION InterpreterProcess;
+// The folder the toplevel starts in (UTF-8): written by StartInterpreter before the first
+// run's thread starts; read-only from then on.
+char StartDir[InterpreterPathCapacity];
+
+// Set by the interpreter thread when its run could not start a toplevel (it then ends without
+// an exit notice); cleared by the user-interface thread as it begins a run.
+std::atomic<bool> StartFailed{false};
+
+// A second handle on the toplevel's process for the shutdown wait; the interpreter thread
+// closes its own handle as soon as the process ends. Written by the interpreter thread once
+// the process exists, while the user-interface thread may already look for it; taken back and
+// closed by the user-interface thread in RestartInterpreter, after the run's end.
+std::atomic<HANDLE> InterpreterShutdownHandle{nullptr};
+
+// Larger than the system default: fewer, larger reads of the output while the toplevel floods.
+constexpr DWORD PipeBufferSize = 65536;
+// How long the output reader may take, after the toplevel ended, to gather its last output (a
+// process it started may still hold the pipe open).
+constexpr DWORD LastOutputMilliseconds = 2000;
+
+void CloseIfOpen(HANDLE* handle) {
+    if (*handle)
+        CloseHandle(*handle);
+    *handle = nullptr;
+}
+
+bool PathExists(const char* path) {
+    return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The toplevel's environment block: this program's environment with what the toplevel needs
+// set (opam.h), each entry widened, with its NUL, and a NUL at the end.
+std::wstring ChildEnvironmentBlock(const char* libraryDir, const SwitchLayout* layout) {
+    std::vector<std::wstring> ownWide;
+    std::vector<std::string> own;
+    if (wchar_t* strings = GetEnvironmentStringsW()) {
+        for (const wchar_t* entry = strings; *entry; entry += lstrlenW(entry) + 1) {
+            ownWide.push_back(entry);
+            own.push_back(Narrow(entry));
+        }
+        FreeEnvironmentStringsW(strings);
+    }
+    std::vector<std::string> child = ChildEnvironment(own, libraryDir, layout);
+    std::wstring block;
+    for (size_t i = 0; i < child.size(); ++i) {
+        // An entry left as it was goes as it came, even one that is not valid UTF-16.
+        block += i < own.size() && child[i] == own[i] ? ownWide[i] : Widen(child[i].c_str());
+        block += L'\0';
+    }
+    block += L'\0';
+    return block;
+}
+
+// A start that failed before the toplevel could run: said, never silent. Flagged before the
+// box, which waits for the user: a restart asked for meanwhile starts anew.
+void FailStart(const char* message) {
+    StartFailed = true;
+    ShowError(message);
+}
+
+DWORD WINAPI InterpreterThread(LPVOID parameter) {
+    HWND frame = static_cast<HWND>(parameter);
+    SECURITY_ATTRIBUTES security = {};
+    security.nLength = sizeof security;
+    security.lpSecurityDescriptor = nullptr;
+    security.bInheritHandle = TRUE;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+
+    if (!CreatePipe(&StdoutPipe.read, &StdoutPipe.write, &security, PipeBufferSize) ||
+        !CreatePipe(&StdinPipe.read, &StdinPipe.write, &security, PipeBufferSize)) {
+        FailStart("Impossible to start ocaml.exe: the pipes to it could not be made.");
+        return 0;
+    }
+    // The writer's end must not reach the toplevel, or its input would never end.
+    SetHandleInformation(StdinPipe.write, HANDLE_FLAG_INHERIT, 0);
+    InputWriter* writer = StartInputWriter(StdinPipe.write);
+    if (!writer) {
+        FailStart("Impossible to start ocaml.exe: its input could not be made ready.");
+        return 0;
+    }
+    StdinPipe.write = nullptr; // the writer's to close
+    PublishRunInput(writer);
+
+    startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    startup.hStdInput = StdinPipe.read;
+    startup.hStdOutput = StdoutPipe.write;
+    startup.hStdError = StdoutPipe.write;
+
+    // The program's own environment stays as it is: the toplevel gets a block of its own.
+    SwitchLayout layout;
+    if (InterpreterSwitch[0])
+        layout = ReadSwitchLayout(InterpreterSwitch, PathExists);
+    const SwitchLayout* inSwitch = InterpreterSwitch[0] ? &layout : nullptr;
+    // Without a standard library beside it, the toplevel's own default or the user's
+    // OCAMLLIB may still find one.
+    std::wstring environment =
+        ChildEnvironmentBlock(LibraryDirFound ? LibraryDir : nullptr, inSwitch);
+
+    // CreateProcessW may write into the command line: a copy of its own.
+    std::wstring commandLine = Widen(ToplevelCommandLine(InterpreterExe, inSwitch).c_str());
+    std::wstring startDir = Widen(StartDir);
+    // In this program's process group: a group of its own would have Ctrl+C disabled, and
+    // Ctrl+C is the one console event that both Wine and OCaml 5 take as an interrupt.
+    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE,
+                        NORMAL_PRIORITY_CLASS | DEBUG_ONLY_THIS_PROCESS |
+                            CREATE_UNICODE_ENVIRONMENT,
+                        &environment[0], startDir.empty() ? nullptr : startDir.c_str(), &startup,
+                        &InterpreterProcess)) {
+        char message[1024];
+        std::snprintf(message, sizeof message, "Impossible to start ocaml.exe in:\n%s",
+                      InterpreterExe);
+        FailStart(message);
+        return 0;
+    }
+    // The toplevel holds the only write end now, so the pipe breaks, and the reader ends, when
+    // the toplevel (and whatever inherited the end from it) has gone.
+    CloseHandle(StdoutPipe.write);
+    StdoutPipe.write = nullptr;
+    HANDLE reader = StartOutputReader(StdoutPipe.read);
+    HANDLE shutdownHandle = nullptr;
+    DuplicateHandle(GetCurrentProcess(), InterpreterProcess.hProcess, GetCurrentProcess(),
+                    &shutdownHandle, SYNCHRONIZE | PROCESS_TERMINATE, FALSE, 0);
+    InterpreterShutdownHandle = shutdownHandle;
+    // Only the toplevel reads its input: a write then fails once it has ended, instead of
+    // waiting for a reader that is gone.
+    CloseIfOpen(&StdinPipe.read);
+
+    InterpreterExitCode = DebugInterpreter(InterpreterProcess.hProcess);
+    CloseHandle(InterpreterProcess.hProcess);
+    AwaitOutputReader(reader, LastOutputMilliseconds);
+    PostMessageA(frame, MSG_INTERPRETER_EXITED, 0, 0);
+    return 0;
+}
+
+// Starts the thread of one run; what is sent until it takes input is kept for it.
+void BeginRun() {
+    StartFailed = false;
+    CarryInputToNextRun();
+    HANDLE thread = CreateThread(nullptr, 0, InterpreterThread, FrameWindow, 0, nullptr);
+    if (thread)
+        CloseHandle(thread);
+    else // no run, so no end of one: a restart must not wait for it
+        FailStart("Impossible to start ocaml.exe: no thread could be made for it.");
+}
+
+} // namespace
+
+int StartInterpreter() {
+    KeepRunningOnInterrupts();
+    PrepareOutputReader();
+    wchar_t directory[MAX_PATH];
+    DWORD length = GetCurrentDirectoryW(MAX_PATH, directory);
+    if (length == 0 || length >= MAX_PATH || !NarrowInto(directory, StartDir, sizeof StartDir))
+        StartDir[0] = '\0';
+    BeginRun();
+    return 1;
+}
+
+int RestartInterpreter() {
+    // The run has ended (its thread posted the end): everything of it is released here, in
+    // one place, before the next run makes its own.
+    StopInputWriter(WithdrawRunInput());
+    CloseIfOpen(&StdinPipe.write); // still ours only when the writer never started
+    CloseIfOpen(&StdinPipe.read);
+    CloseIfOpen(&StdoutPipe.read);
+    CloseIfOpen(&StdoutPipe.write);
+    CloseIfOpen(&InterpreterProcess.hThread);
+    InterpreterProcess = {};
+    HANDLE shutdownHandle = InterpreterShutdownHandle.exchange(nullptr);
+    CloseIfOpen(&shutdownHandle);
+    InterpreterExitCode = STILL_ACTIVE;
+    ResetStartupOutput();
+    DropHeldInterrupts(); // meant for the run that ended
+    ApplyChosenInterpreter();
+    BeginRun();
+    return 1;
+}
+
+bool InterpreterRunning() {
+    HANDLE process = InterpreterShutdownHandle;
+    return process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+}
+
+void EndInterpreterNow() {
+    if (InterpreterRunning())
+        TerminateProcess(InterpreterShutdownHandle, 1);
+}
+
+bool InterpreterStartFailed() {
+    return StartFailed;
+}
+
+void NoteStartFailed() {
+    StartFailed = true;
+}
+
+void AwaitInterpreterEnd(DWORD milliseconds) {
+    HANDLE process = InterpreterShutdownHandle;
+    if (!process)
+        return;
+    if (WaitForSingleObject(process, milliseconds) == WAIT_TIMEOUT)
+        TerminateProcess(process, 1);
+}
