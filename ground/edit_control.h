@@ -36,9 +36,10 @@ uint32_t TextLimit(HWND edit);
 // EM_GETLINE's 16-bit reach; its length in bytes in *length. An empty text for a line past the
 // last.
 char* ReadWholeLine(HWND edit, int line, int* length);
-// The control's units [from, to) (clamped to the text) in UTF-8 in *text, through one copy of
-// the text up to `to`; `to` < 0 reads to the end. False, with *text empty, when the copy could
-// not be made (memory).
+// The control's units [from, to) (clamped to the text) in UTF-8 in *text: the one reader of
+// the control's text, line by line over a few lines, else through one copy of the text up to
+// `to`; `to` < 0 reads to the end. False, with *text empty, when a copy could not be made
+// (memory).
 bool ReadTextRange(HWND edit, int from, int to, std::string* text);
 // The selected text in UTF-8.
 std::string ReadSelectedText(HWND edit);

@@ -16,6 +16,10 @@ namespace {
 
 // The control copies a line with EM_GETLINE only up to a 16-bit capacity.
 constexpr int LongestGetLine = 0xFFFF;
+// A range over fewer lines than this is read line by line: the input area's few lines, read at
+// every key, must not cost a copy of the whole console. Past it one copy is cheaper, since the
+// control finds each line by walking its lines from the first.
+constexpr int LinesReadOneByOne = 16;
 
 // A new text (free()) holding `text`, its length in *length.
 char* CopyOut(const std::string& text, int* length) {
@@ -43,6 +47,66 @@ bool CopyUnits(HWND edit, int count, std::wstring* units) {
         got = 0;
     units->assign(buffer, static_cast<size_t>(got));
     std::free(buffer);
+    return true;
+}
+
+// The units of line `line` (EM_GETLINE within its reach, else from a copy up to its end);
+// false when that copy could not be made.
+bool ReadLineUnits(HWND edit, int line, std::wstring* units) {
+    units->clear();
+    int start = static_cast<int>(SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+    int size =
+        start < 0
+            ? 0
+            : static_cast<int>(SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
+    if (size <= 0)
+        return true;
+    if (size > LongestGetLine) {
+        if (!CopyUnits(edit, start + size, units))
+            return false;
+        units->erase(0, static_cast<size_t>(start));
+        return true;
+    }
+    // The capacity goes in the buffer's first unit; the copy has no terminator.
+    std::vector<wchar_t> buffer(static_cast<size_t>(size) + 1);
+    buffer[0] = static_cast<wchar_t>(size);
+    int copied = static_cast<int>(SendMessageW(edit, EM_GETLINE, static_cast<WPARAM>(line),
+                                               reinterpret_cast<LPARAM>(buffer.data())));
+    if (copied < 0 || copied > size)
+        copied = 0;
+    units->assign(buffer.data(), static_cast<size_t>(copied));
+    return true;
+}
+
+// The units [from, to) of a text whose lines `first` to `last` hold them, read line by line
+// and joined by the breaks between them: CR LF, or a LF alone, which the control also breaks
+// at. False when a break is of another kind, or a line could not be read: then only a copy of
+// the text tells.
+bool ReadRangeByLines(HWND edit, int from, int to, int first, int last, std::wstring* units) {
+    units->clear();
+    std::wstring line;
+    int base = static_cast<int>(SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(first), 0));
+    int start = base;
+    for (int i = first; i <= last; ++i) {
+        if (!ReadLineUnits(edit, i, &line))
+            return false;
+        units->append(line);
+        if (i == last)
+            break;
+        int next =
+            static_cast<int>(SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(i + 1), 0));
+        int gap = next - start - static_cast<int>(line.size());
+        if (gap == 2)
+            units->append(L"\r\n");
+        else if (gap == 1)
+            units->append(L"\n");
+        else
+            return false;
+        start = next;
+    }
+    size_t skip = from > base ? static_cast<size_t>(from - base) : 0;
+    size_t count = to > from ? static_cast<size_t>(to - from) : 0;
+    *units = skip < units->size() ? units->substr(skip, count) : std::wstring();
     return true;
 }
 
@@ -97,34 +161,31 @@ uint32_t TextLimit(HWND edit) {
 }
 
 char* ReadWholeLine(HWND edit, int line, int* length) {
-    int start = LineIndex(edit, line);
-    int size = start < 0 ? 0 : LineLength(edit, start);
-    if (start < 0 || size <= 0)
-        return CopyOut(std::string(), length);
-    if (size > LongestGetLine) { // past EM_GETLINE's reach: the line is the tail of a copy
-        std::string text;
-        ReadTextRange(edit, start, start + size, &text);
-        return CopyOut(text, length);
-    }
-    // The capacity goes in the buffer's first unit; the copy has no terminator.
-    std::vector<wchar_t> buffer(static_cast<size_t>(size) + 1);
-    buffer[0] = static_cast<wchar_t>(size);
-    int copied = static_cast<int>(SendMessageW(edit, EM_GETLINE, static_cast<WPARAM>(line),
-                                               reinterpret_cast<LPARAM>(buffer.data())));
-    if (copied < 0 || copied > size)
-        copied = 0;
-    return CopyOut(Narrow(buffer.data(), copied), length);
+    std::wstring units;
+    ReadLineUnits(edit, line, &units);
+    return CopyOut(Narrow(units.data(), static_cast<int>(units.size())), length);
 }
 
 bool ReadTextRange(HWND edit, int from, int to, std::string* text) {
     text->clear();
+    int length = TextLength(edit);
+    if (to < 0 || to > length)
+        to = length;
+    if (from < 0)
+        from = 0;
+    if (from > to)
+        from = to;
     std::wstring units;
-    if (!CopyUnits(edit, to, &units))
-        return false;
-    size_t skip = from < 0 ? 0 : static_cast<size_t>(from);
-    if (skip > units.size())
-        skip = units.size();
-    *text = Narrow(units.data() + skip, static_cast<int>(units.size() - skip));
+    int first = LineFromChar(edit, from);
+    int last = LineFromChar(edit, to);
+    if (last - first >= LinesReadOneByOne ||
+        !ReadRangeByLines(edit, from, to, first, last, &units)) {
+        if (!CopyUnits(edit, to, &units))
+            return false;
+        units.erase(0, static_cast<size_t>(from) < units.size() ? static_cast<size_t>(from)
+                                                                : units.size());
+    }
+    *text = Narrow(units.data(), static_cast<int>(units.size()));
     return true;
 }
 

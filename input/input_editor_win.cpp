@@ -32,10 +32,6 @@ namespace {
 // Set by Ctrl+Break until the next character, which the key also makes.
 bool BreakCharPending;
 
-// Past this many lines the input is read in one copy of the whole text: the control finds
-// each line by walking its lines from the first, so many lines cost more than one copy.
-constexpr int LinesReadOneByOne = 16;
-
 // OutputEnd, kept inside the text whatever happened to the text since it was set.
 int InputStart(HWND edit) {
     int length = TextLength(edit);
@@ -82,52 +78,12 @@ LRESULT PassOn(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcW(PreviousEditProc, edit, message, wParam, lParam);
 }
 
-// A new text (free()) of the console from `from` to its end, through one copy of the whole.
-char* ReadTailOfText(HWND edit, int from) {
+// A new text (free()) of the console from `from` to its end.
+char* ReadTextFrom(HWND edit, int from) {
     std::string tail;
     ReadTextRange(edit, from, -1, &tail);
-    size_t size = tail.size() + 1;
-    char* text = static_cast<char*>(CheckedAlloc(size));
-    std::memcpy(text, tail.c_str(), size);
-    return text;
-}
-
-// A new text (free()) of the console from `from` to its end, lines joined with CR LF.
-char* ReadTextFrom(HWND edit, int from) {
-    int first = LineFromChar(edit, from);
-    int last = LineCount(edit) - 1;
-    if (last - first >= LinesReadOneByOne)
-        return ReadTailOfText(edit, from);
-    size_t used = 0;
-    size_t size = 1;
-    char* text = static_cast<char*>(CheckedAlloc(1));
-    text[0] = '\0';
-    for (int line = first; line <= last; ++line) {
-        int length = 0;
-        char* lineText = ReadWholeLine(edit, line, &length);
-        // `from` counts units; the line's text is UTF-8.
-        int skip =
-            line == first ? ByteOffsetOfUnit(lineText, length, from - LineIndex(edit, line)) : 0;
-        if (skip < 0)
-            skip = 0;
-        size_t piece = static_cast<size_t>(length - skip) + (line < last ? 2 : 0);
-        if (used + piece + 1 > size) {
-            size_t grown = (used + piece + 1) * 2;
-            char* bigger = static_cast<char*>(CheckedAlloc(grown));
-            std::memcpy(bigger, text, used + 1);
-            std::free(text);
-            text = bigger;
-            size = grown;
-        }
-        std::memcpy(text + used, lineText + skip, static_cast<size_t>(length - skip));
-        used += static_cast<size_t>(length - skip);
-        if (line < last) {
-            std::memcpy(text + used, "\r\n", 2);
-            used += 2;
-        }
-        text[used] = '\0';
-        std::free(lineText);
-    }
+    char* text = static_cast<char*>(CheckedAlloc(tail.size() + 1));
+    std::memcpy(text, tail.c_str(), tail.size() + 1);
     return text;
 }
 
