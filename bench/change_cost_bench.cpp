@@ -96,8 +96,19 @@ void MakeEdit(DWORD style, const std::wstring& text) {
     Pump();
 }
 
-enum Way { Plain, RedrawOff, CaretHidden, NoFocus, RedrawOffNoFrame, SelectSame, SelectOther,
-           ScrollCaret, SelectInsertSelect, Tracked, EmptyInsertion };
+enum Way {
+    Plain,
+    RedrawOff,
+    CaretHidden,
+    NoFocus,
+    RedrawOffNoFrame,
+    SelectSame,
+    SelectOther,
+    ScrollCaret,
+    SelectInsertSelect,
+    Tracked,
+    EmptyInsertion
+};
 
 const char* WayName(Way way) {
     switch (way) {
@@ -208,12 +219,12 @@ int main() {
     std::printf("| --- | --- | --- |\n");
     for (Way way : {Plain, RedrawOff, RedrawOffNoFrame, CaretHidden, NoFocus})
         Measure("console's styles", console, way, small, L"x");
-    for (Way way : {SelectSame, SelectOther, ScrollCaret, SelectInsertSelect, Tracked,
-                    EmptyInsertion})
+    for (Way way :
+         {SelectSame, SelectOther, ScrollCaret, SelectInsertSelect, Tracked, EmptyInsertion})
         Measure("console's styles", console, way, small, L"x");
     Measure("wrapping", wrapping, Plain, small, L"x");
-    Measure("no scroll bars, ES_AUTOHSCROLL", ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE,
-            Plain, small, L"x");
+    Measure("no scroll bars, ES_AUTOHSCROLL", ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE, Plain,
+            small, L"x");
     Measure("horizontal bar only", WS_HSCROLL | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE,
             Plain, small, L"x");
     Measure("no horizontal bar, ES_AUTOHSCROLL", noBar, Plain, small, L"x");

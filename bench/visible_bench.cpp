@@ -86,13 +86,13 @@ LRESULT CALLBACK HostChildProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_AUTOVSCROLL | ES_MULTILINE;
         if (!HostWraps)
             style |= WS_HSCROLL | ES_AUTOHSCROLL;
-        HostEdit = CreateWindowExW(0, L"EDIT", nullptr, style, 0, 0, 100, 100, window,
-                                   reinterpret_cast<HMENU>(15432), GetModuleHandleW(nullptr),
-                                   nullptr);
+        HostEdit =
+            CreateWindowExW(0, L"EDIT", nullptr, style, 0, 0, 100, 100, window,
+                            reinterpret_cast<HMENU>(15432), GetModuleHandleW(nullptr), nullptr);
         SendMessageW(HostEdit, WM_SETFONT, reinterpret_cast<WPARAM>(CreateDefaultFont()), 0);
         SendMessageW(HostEdit, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
-        HostEditProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-            HostEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnsweringEdit)));
+        HostEditProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(HostEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnsweringEdit)));
     } else if (message == WM_SIZE) {
         MoveWindow(HostEdit, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
     } else if (message == WM_SETFOCUS) {
@@ -107,10 +107,10 @@ LRESULT CALLBACK HostFrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM l
     if (message == WM_CREATE) {
         CLIENTCREATESTRUCT create = {};
         create.idFirstChild = 3010;
-        HostClient = CreateWindowExW(0, L"mdiclient", nullptr,
-                                     WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL |
-                                         WS_VISIBLE,
-                                     0, 0, 0, 0, frame, nullptr, GetModuleHandleW(nullptr), &create);
+        HostClient =
+            CreateWindowExW(0, L"mdiclient", nullptr,
+                            WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0,
+                            0, 0, frame, nullptr, GetModuleHandleW(nullptr), &create);
     } else if (message == WM_DESTROY) {
         PostQuitMessage(0);
     }
@@ -136,9 +136,8 @@ int RunHost(bool wraps) {
     for (const wchar_t* item : {L"&File", L"&Edit", L"&Workspace", L"&Window", L"&Help"})
         AppendMenuW(menu, MF_STRING, 0, item);
     HWND frame = CreateWindowExW(0, L"BenchFrame", L"Bench reference",
-                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
-                                 CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, nullptr, menu, instance,
-                                 nullptr);
+                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, CW_USEDEFAULT,
+                                 0, CW_USEDEFAULT, 0, nullptr, menu, instance, nullptr);
     MDICREATESTRUCTW create = {};
     create.szClass = L"BenchChild";
     create.szTitle = L"Session transcript";
@@ -369,8 +368,8 @@ std::string FloodPhrase(long lines, bool longLines) {
 std::string LineOf(HWND edit, int line) {
     wchar_t buffer[256] = {};
     buffer[0] = 255;
-    LRESULT n = SendMessageW(edit, EM_GETLINE, static_cast<WPARAM>(line),
-                             reinterpret_cast<LPARAM>(buffer));
+    LRESULT n =
+        SendMessageW(edit, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer));
     std::string text;
     for (LRESULT i = 0; i < n && i < 255; ++i)
         text.push_back(static_cast<char>(buffer[i]));

@@ -189,6 +189,38 @@ void InsertOutput(HWND edit, const char* text, int length) {
     InsertText(edit, OutputEnd, text, length);
 }
 
+// A new large output comes while an older one is going in: what of the older is shown (from
+// BackfillAt to OutputEnd) leaves the console and joins its waiting part in *older, so that
+// one backfill in front of the new output's newest piece keeps the order. False when the
+// console's text could not be copied: nothing changed.
+bool TakeBackShownBackfill(HWND edit, std::string* older) {
+    if (OutputEnd > TextLength(edit))
+        OutputEnd = TextLength(edit);
+    std::string shown;
+    if (BackfillAt > OutputEnd || !ReadTextRange(edit, BackfillAt, OutputEnd, &shown))
+        return false;
+    int from = BackfillAt;
+    int removed = OutputEnd - BackfillAt;
+    bool anchorMoves = LineIndex(edit, InputAnchorLine) >= OutputEnd;
+    int lines = LineCount(edit);
+    int userStart = 0;
+    int userEnd = 0;
+    GetSelection(edit, &userStart, &userEnd);
+    SetSelection(edit, from, OutputEnd);
+    ReplaceSelection(edit, "", false);
+    auto after = [&](int position) {
+        return position >= from + removed ? position - removed
+                                          : (position > from ? from : position);
+    };
+    SetSelection(edit, after(userStart), after(userEnd));
+    if (anchorMoves)
+        InputAnchorLine -= lines - LineCount(edit);
+    OutputEnd = from;
+    *older = Backfill + shown;
+    Backfill.clear();
+    return true;
+}
+
 // The newest piece of the backfill goes in at BackfillAt while it fits under the bound; when it
 // does not, the rest of the backfill, with the console before it, goes to the kept text.
 void ShowBackfillPiece(HWND edit) {
@@ -231,14 +263,13 @@ void ShowOutput(HWND edit, const char* output, int32_t length) {
         }
     }
     int32_t piece = NewestPartStart(output + shown, length - shown, ConsolePieceBytes, false);
-    if (piece > 0) {
-        // Older output still waiting goes before this, in the kept text's order.
-        if (!Backfill.empty() && !KeepConsoleOutput(edit))
-            piece = 0;
-    }
+    std::string older;
+    if (piece > 0 && !Backfill.empty() && !TakeBackShownBackfill(edit, &older))
+        piece = 0; // the output then goes in whole after what is shown, still in order
     int inserted = InsertText(edit, OutputEnd, output + shown + piece, length - shown - piece);
     if (piece > 0) {
-        Backfill.assign(output + shown, static_cast<size_t>(piece));
+        Backfill = older;
+        Backfill.append(output + shown, static_cast<size_t>(piece));
         BackfillAt = OutputEnd - inserted;
         NoteOutputPending(true);
     }
