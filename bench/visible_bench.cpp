@@ -456,12 +456,15 @@ int WholeShortLines(const std::string& text, bool* consecutive) {
 int BenchFlood() {
     std::vector<double> console, pipe, answers;
     double megabytes = FloodLines * 36.0 / (1024 * 1024);
-    for (int run = 0; run < Repeats; ++run) {
+    // The bare pipe's runs first: a toplevel of an ended Kestrune may still be writing.
+    for (int run = 0; run < Repeats; ++run)
         pipe.push_back(TimeBareFlood(FloodLines, true));
+    for (int run = 0; run < Repeats; ++run) {
         Target kestrune;
         if (!StartKestrune(&kestrune))
             return 1;
         console.push_back(TimeConsoleFlood(&kestrune, FloodLines, true, &answers));
+        std::fprintf(stderr, "console flood %d: %.2f s\n", run, console.back());
     }
     double c = Percentile(console, 0.5), p = Percentile(pipe, 0.5);
     Row(Format("flood of %.1f MB to its prompt (s, median of 3)", megabytes).c_str(),
@@ -501,6 +504,10 @@ int main(int argc, char** argv) {
         return BenchEnter();
     if (mode == "--flood")
         return BenchFlood();
+    if (mode == "--bare-flood") {
+        std::printf("bare flood %.2f s\n", TimeBareFlood(FloodLines, true));
+        return 0;
+    }
     std::fprintf(stderr, "visible_bench.exe --typing | --enter | --flood | --host [wrap]\n");
     return 2;
 }
