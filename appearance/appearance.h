@@ -8,15 +8,15 @@
 
 // Set by InitAppearance and replaced by the Workspace commands; null or zero before.
 extern HFONT ConsoleFont;
-extern LOGFONTA ConsoleLogFont; // describes ConsoleFont; the Font dialog starts from it
+extern LOGFONTW ConsoleLogFont; // describes ConsoleFont; the Font dialog starts from it
 extern COLORREF TextColour;
 extern COLORREF BackColour;
 extern HBRUSH BackBrush; // a solid brush of BackColour
 
-// A new font (the caller deletes it) asking for the face "Courier" at a cell height of 18
-// pixels, normal weight, ANSI characters, fixed pitch of the modern family; where no Courier is
-// installed the system gives its nearest fixed-pitch font. The text's colour is not the font's:
-// it is TextColour. User-interface thread.
+// A new font (the caller deletes it) asking for the face "Courier New" at a cell height of 18
+// pixels, normal weight, fixed pitch of the modern family, in the default character set: a
+// face every Windows has, with Latin, Greek and Cyrillic, and font linking shows what it lacks
+// from another. The text's colour is not the font's: it is TextColour. User-interface thread.
 HFONT CreateDefaultFont();
 
 // Start-up values: the font and colours kept from an earlier run (SaveAppearanceSettings),

@@ -1,32 +1,34 @@
 // Font and colour state of the console, its start-up values and the Workspace dialogs that
 // change it. Every change applies to the whole transcript at once: the control has one font,
-// and TranscriptWindow answers its colour messages from this state (OnColourEdit).
+// and TranscriptWindow answers its colour messages from this state (OnColourEdit). Fonts are
+// the wide records, so that a face of any name is kept (as UTF-8 in the registry).
 #include "appearance/appearance.h"
 
 #include "appearance/custom_colours.h"
 #include "appearance/settings.h"
 #include "ground/app_window.h"
 #include "ground/registry.h"
+#include "ground/wide_text.h"
 
 #include <cstdio>
 
-static_assert(sizeof(LOGFONTA) == 60 && sizeof(CHOOSEFONTA) == 60 && sizeof(CHOOSECOLORA) == 36,
+static_assert(sizeof(LOGFONTW) == 92 && sizeof(CHOOSEFONTW) == 60 && sizeof(CHOOSECOLORW) == 36,
               "the 32-bit records of the font and colour dialogs");
 
 HFONT ConsoleFont;
-LOGFONTA ConsoleLogFont;
+LOGFONTW ConsoleLogFont;
 COLORREF TextColour;
 COLORREF BackColour = 0x00FFFFFF;
 HBRUSH BackBrush;
 
 HFONT CreateDefaultFont() {
-    LOGFONTA font = {};
+    LOGFONTW font = {};
     font.lfHeight = 18;
     font.lfWeight = FW_NORMAL;
-    font.lfCharSet = ANSI_CHARSET;
+    font.lfCharSet = DEFAULT_CHARSET;
     font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-    lstrcpynA(font.lfFaceName, "Courier", LF_FACESIZE);
-    return CreateFontIndirectA(&font);
+    lstrcpynW(font.lfFaceName, L"Courier New", LF_FACESIZE);
+    return CreateFontIndirectW(&font);
 }
 
 namespace {
@@ -51,12 +53,12 @@ void ApplySavedSettings() {
         TextColour = colour;
     if (ReadSetting(BackColourSetting, text) && ParseColourSetting(text, &colour))
         BackColour = colour;
-    LOGFONTA font = ConsoleLogFont;
+    LOGFONTW font = ConsoleLogFont;
     bool changed = false;
-    if (ReadSetting(FontFaceSetting, text) && IsFontFaceSetting(text)) {
-        lstrcpynA(font.lfFaceName, text, LF_FACESIZE);
+    // IsFontFaceSetting keeps the face within LF_FACESIZE units: it always fits.
+    if (ReadSetting(FontFaceSetting, text) && IsFontFaceSetting(text) &&
+        WidenInto(text, font.lfFaceName, LF_FACESIZE))
         changed = true;
-    }
     int32_t height;
     if (ReadSetting(FontSizeSetting, text) && ParseFontHeightSetting(text, &height)) {
         font.lfHeight = height;
@@ -73,7 +75,7 @@ void ApplySavedSettings() {
     }
     if (!changed)
         return;
-    HFONT saved = CreateFontIndirectA(&font);
+    HFONT saved = CreateFontIndirectW(&font);
     if (!saved)
         return;
     DeleteObject(ConsoleFont);
@@ -87,7 +89,7 @@ void InitAppearance() {
     ConsoleFont = CreateDefaultFont();
     TextColour = 0;
     BackColour = 0x00FFFFFF;
-    GetObjectA(ConsoleFont, sizeof ConsoleLogFont, &ConsoleLogFont);
+    GetObjectW(ConsoleFont, sizeof ConsoleLogFont, &ConsoleLogFont);
     ApplySavedSettings();
     BackBrush = CreateSolidBrush(BackColour);
 }
@@ -98,7 +100,7 @@ void SaveAppearanceSettings() {
     WriteSetting(TextColourSetting, text);
     FormatColourSetting(BackColour, text);
     WriteSetting(BackColourSetting, text);
-    WriteSetting(FontFaceSetting, ConsoleLogFont.lfFaceName);
+    WriteSetting(FontFaceSetting, Narrow(ConsoleLogFont.lfFaceName).c_str());
     std::snprintf(text, sizeof text, "%ld", static_cast<long>(ConsoleLogFont.lfHeight));
     WriteSetting(FontSizeSetting, text);
     FontStyle style = {ConsoleLogFont.lfWeight ? static_cast<int32_t>(ConsoleLogFont.lfWeight)
@@ -110,20 +112,20 @@ void SaveAppearanceSettings() {
 }
 
 int ChooseConsoleFont(HWND owner) {
-    LOGFONTA chosen = ConsoleLogFont;
-    CHOOSEFONTA dialog = {};
+    LOGFONTW chosen = ConsoleLogFont;
+    CHOOSEFONTW dialog = {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
     dialog.lpLogFont = &chosen;
     // No hook: Apply does nothing and the effects colour is ignored, but underline and
-    // strike-out come back in the LOGFONTA and take effect.
+    // strike-out come back in the LOGFONTW and take effect.
     dialog.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS | CF_APPLY;
     dialog.nFontType = SCREEN_FONTTYPE;
-    if (!ChooseFontA(&dialog))
+    if (!ChooseFontW(&dialog))
         return 0;
     DeleteObject(ConsoleFont);
     ConsoleLogFont = chosen;
-    ConsoleFont = CreateFontIndirectA(&ConsoleLogFont);
+    ConsoleFont = CreateFontIndirectW(&ConsoleLogFont);
     return 1;
 }
 
@@ -134,12 +136,12 @@ COLORREF ChooseColour(COLORREF current) {
     COLORREF custom[CustomColourCount];
     for (int i = 0; i < CustomColourCount; ++i)
         custom[i] = fixed[i];
-    CHOOSECOLORA dialog = {};
+    CHOOSECOLORW dialog = {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = FrameWindow;
     dialog.hInstance = reinterpret_cast<HWND>(AppInstance);
     dialog.rgbResult = current;
     dialog.lpCustColors = custom;
     dialog.Flags = CC_RGBINIT;
-    return ChooseColorA(&dialog) ? dialog.rgbResult : current;
+    return ChooseColorW(&dialog) ? dialog.rgbResult : current;
 }

@@ -1,11 +1,16 @@
 // The appearance settings' texts; see settings.h.
 #include "appearance/settings.h"
 
+#include "ground/utf8.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// A LOGFONTW's face holds 32 units with its terminator.
+constexpr int32_t MaxFaceUnits = 31;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
@@ -72,12 +77,24 @@ bool ParseFontHeightSetting(const char* text, int32_t* height) {
 bool IsFontFaceSetting(const char* text) {
     if (!text)
         return false;
-    size_t length = std::strlen(text);
-    if (length == 0 || length > 31)
+    size_t bytes = std::strlen(text);
+    // At most three bytes a unit: a longer text is refused undecoded.
+    if (bytes == 0 || bytes > 3 * MaxFaceUnits)
         return false;
-    for (size_t i = 0; i < length; ++i)
-        if (static_cast<unsigned char>(text[i]) < 0x20 || text[i] == 0x7F)
+    int32_t length = static_cast<int32_t>(bytes);
+    if (Utf16Length(text, length) > MaxFaceUnits)
+        return false;
+    for (int32_t at = 0; at < length;) {
+        char32_t character;
+        int32_t taken = DecodeUtf8Sequence(text + at, length - at, &character);
+        if (taken <= 0) {
+            character = Windows1252Character(static_cast<unsigned char>(text[at]));
+            taken = 1;
+        }
+        if (character < 0x20 || (character >= 0x7F && character <= 0x9F))
             return false;
+        at += taken;
+    }
     return true;
 }
 

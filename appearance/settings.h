@@ -12,7 +12,8 @@ bool ParseColourSetting(const char* text, uint32_t* colour);
 // The font's size as its height in logical units ("18", "-16"): not 0, at most 400 either way.
 bool ParseFontHeightSetting(const char* text, int32_t* height);
 
-// The font's face: 1 to 31 characters, none of them a control.
+// The font's face (UTF-8, else read by the Windows-1252 table): 1 to 31 UTF-16 units, as a
+// LOGFONTW holds it, none of them a control (C0, DEL or C1).
 bool IsFontFaceSetting(const char* text);
 
 // The font's style: its weight (1 to 1000), then any of "italic", "underline" and

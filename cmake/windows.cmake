@@ -7,6 +7,13 @@ list(FILTER WIN_SOURCES EXCLUDE REGEX "shell/main_win\\.cpp$")
 add_library(kestrune_win STATIC ${WIN_SOURCES})
 target_link_libraries(kestrune_win PUBLIC core ${WIN_LIBS})
 
+# The application manifest carries the project's version; the resource script finds it on
+# its include path.
+configure_file(res/kestrune.manifest.in ${CMAKE_BINARY_DIR}/res/kestrune.manifest @ONLY)
+set_property(SOURCE res/kestrune.rc APPEND PROPERTY INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/res)
+set_property(SOURCE res/kestrune.rc APPEND PROPERTY OBJECT_DEPENDS
+  ${CMAKE_BINARY_DIR}/res/kestrune.manifest ${CMAKE_SOURCE_DIR}/res/kestrune.ico)
+
 add_executable(kestrune WIN32 shell/main_win.cpp res/kestrune.rc)
 target_link_libraries(kestrune PRIVATE kestrune_win)
 

@@ -22,15 +22,17 @@ int64_t KeptMemoryLost;
 
 void OpenKeptFile() {
     KeptFileTried = true;
-    char folder[MAX_PATH];
-    char name[MAX_PATH];
-    DWORD length = GetTempPathA(sizeof folder, folder);
-    if (length == 0 || length >= sizeof folder || !GetTempFileNameA(folder, "kst", 0, name))
+    // Wide: the user's temporary folder may have any name.
+    wchar_t folder[MAX_PATH];
+    wchar_t name[MAX_PATH];
+    DWORD length = GetTempPathW(MAX_PATH, folder);
+    // GetTempFileNameW takes a folder of at most MAX_PATH - 14 characters.
+    if (length == 0 || length >= MAX_PATH - 14 || !GetTempFileNameW(folder, L"kst", 0, name))
         return;
-    KeptFile = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    KeptFile = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (KeptFile == INVALID_HANDLE_VALUE)
-        DeleteFileA(name);
+        DeleteFileW(name);
 }
 
 OVERLAPPED At(int64_t offset) {

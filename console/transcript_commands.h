@@ -3,10 +3,10 @@
 #pragma once
 
 // The Save dialog, opened without a proposed name. 1 when a name was chosen (it then stands
-// in `fileName`, which holds `size` bytes), 0 when cancelled or failed.
+// in `fileName` as UTF-8, which holds `size` bytes), 0 when cancelled or failed.
 int ChooseSaveFile(char* fileName, int size);
 
-// Writes the session to `fileName` (binary; created or replaced): the kept text as it was
+// Writes the session to `fileName` (UTF-8; binary; created or replaced): the kept text as it was
 // trimmed (a note where some of it was lost), then one record per line of the console, of any
 // length, each ended by CR LF. A file that cannot be opened, or
 // a write or close that fails, is reported in an error box naming the file.

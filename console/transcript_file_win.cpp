@@ -8,9 +8,10 @@
 #include "ground/edit_control.h"
 #include "interp/interp.h"
 #include "ground/alloc.h"
-#include "ground/file_filter.h"
 #include "ground/errors.h"
 #include "ground/file_dialog.h"
+#include "ground/path_capacity.h"
+#include "ground/wide_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,14 +41,10 @@ bool WriteConsoleRecords(HANDLE file, HWND edit) {
 int ChooseSaveFile(char* fileName, int size) {
     if (size < 1)
         return 0;
-    fileName[0] = '\0';
-    char filter[512];
-    MakeFileFilter(filter, sizeof filter, "Text files|*.txt");
-    OPENFILENAMEA dialog;
     // No overwrite prompt and no default extension: the name is used as typed.
-    PrepareFileDialog(&dialog, filter, fileName, static_cast<DWORD>(size), LibraryDir, "Save as",
-                      OFN_LONGNAMES | OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY);
-    return GetSaveFileNameA(&dialog) ? 1 : 0;
+    return AskForFileName(FileDialogKind::Save, "Text files|*.txt", LibraryDir, "Save as",
+                          OFN_LONGNAMES | OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY,
+                          fileName, static_cast<size_t>(size));
 }
 
 void SaveTranscript(const char* fileName) {
@@ -65,8 +62,8 @@ void SaveTranscript(const char* fileName) {
     ShowPendingOutput();
     // Created or truncated, bytes written as they are. The file API rather than the C
     // runtime's streams: it reports a failed write (a full disk) instead of hiding it.
-    HANDLE file = CreateFileA(fileName, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(Widen(fileName).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         std::snprintf(message, MessageBufferSize, "Impossible to open %s for writing", fileName);
         ShowError(message);
@@ -85,8 +82,8 @@ void SaveTranscript(const char* fileName) {
 }
 
 void SaveTranscriptToChosenFile() {
-    char* fileName = static_cast<char*>(CheckedAlloc(512));
-    if (ChooseSaveFile(fileName, 512))
+    char* fileName = static_cast<char*>(CheckedAlloc(Utf8PathCapacity));
+    if (ChooseSaveFile(fileName, static_cast<int>(Utf8PathCapacity)))
         SaveTranscript(fileName);
     std::free(fileName);
 }

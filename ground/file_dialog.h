@@ -1,11 +1,17 @@
-// The common set-up of the program's open and save dialogs.
+// The program's Open and Save dialogs, through the wide calls: what the callers hand in (the
+// filter, the folder it opens in, the title) and the path they get back are UTF-8.
 #pragma once
 
 #include <windows.h>
 
-#include <commdlg.h>
+#include <cstddef>
 
-// An OPENFILENAMEA of the older 76-byte form owned by FrameWindow, the first filter of `filter`
-// (a NUL-separated list) selected, the name in `file` (capacity bytes); every other field zero.
-void PrepareFileDialog(OPENFILENAMEA* dialog, const char* filter, char* file, DWORD capacity,
-                       const char* initialDir, const char* title, DWORD flags);
+enum class FileDialogKind { Open, Save };
+
+// The dialog, owned by FrameWindow, with the first filter of `filterPairs` ("name|pattern|...")
+// selected and `flags` (OFN_*); the name starts empty. The dialog takes names of up to MAX_PATH
+// units. 1 with the chosen path in path[0..capacity) as UTF-8; 0, with `path` emptied, when
+// the user cancelled, the dialog failed or the path's UTF-8 does not fit `capacity` (a
+// capacity of Utf8PathCapacity, path_capacity.h, takes every name).
+int AskForFileName(FileDialogKind kind, const char* filterPairs, const char* initialDir,
+                   const char* title, DWORD flags, char* path, size_t capacity);

@@ -1,6 +1,8 @@
 // The history file's text; see history_file.h.
 #include "input/history_file.h"
 
+#include "ground/utf8.h"
+
 namespace {
 
 bool NeedsEscape(const std::string& line) {
@@ -99,7 +101,7 @@ bool ParseHistoryFile(const std::string& text, HistoryPhrases* phrases) {
                 return false;
             line = plain;
         }
-        current.push_back(std::move(line));
+        current.push_back(Utf8FromLegacyText(line));
     }
     if (!headerSeen || !current.empty())
         return false;

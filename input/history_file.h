@@ -1,7 +1,9 @@
 // The history file kept between runs: plain text a user can read, the phrases oldest first,
 // each phrase's lines as typed and then an empty line. A line that could be mistaken for
 // that end (an empty line), or that holds a CR or LF or starts with a backslash, is written
-// after a backslash with \\ \r \n escaped, so that every phrase comes back as it went.
+// after a backslash with \\ \r \n escaped, so that every phrase comes back as it went. The
+// text is UTF-8, as the phrases are; a line of an older file that is not (written in the
+// 8-bit code page of its time) is read by the Windows-1252 table, so no phrase is lost.
 #pragma once
 
 #include <cstddef>

@@ -2,13 +2,15 @@
 // this run's phrases, saved at the end with the file read again and this run's new phrases
 // added, so that programs ending one after the other all keep theirs. The file is written
 // to a temporary file and renamed over the old one; a file that cannot be read or is
-// damaged is renamed aside, never overwritten unread.
+// damaged is renamed aside, never overwritten unread. Paths are held as UTF-8 and widened for
+// each call, so that a profile folder of any name works.
 #include "input/history_file.h"
 
 #include "console/transcript.h"
 #include "input/phrase.h"
 
-#include <cstdio>
+#include "ground/wide_text.h"
+
 #include <string>
 
 namespace {
@@ -18,13 +20,17 @@ int32_t LoadedEntries;
 
 // The file's folder and path; false without APPDATA.
 bool HistoryPaths(std::string* folder, std::string* path) {
-    char appData[MAX_PATH];
-    DWORD length = GetEnvironmentVariableA("APPDATA", appData, sizeof appData);
-    if (length == 0 || length >= sizeof appData)
+    wchar_t appData[MAX_PATH];
+    DWORD length = GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
         return false;
-    *folder = std::string(appData) + "\\Kestrune";
+    *folder = Narrow(appData, static_cast<int>(length)) + "\\Kestrune";
     *path = *folder + "\\history.ml";
     return true;
+}
+
+bool Exists(const std::string& path) {
+    return GetFileAttributesW(Widen(path.c_str()).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 enum class FileRead { Missing, Read, Unreadable };
@@ -52,7 +58,7 @@ FileRead ReadWholeFile(const std::string& path, std::string* text) {
     // Shared for delete, so that a run saving at the same moment can still rename over it.
     HANDLE file = INVALID_HANDLE_VALUE;
     if (!RetryWhileBusy([&] {
-            file = CreateFileA(path.c_str(), GENERIC_READ,
+            file = CreateFileW(Widen(path.c_str()).c_str(), GENERIC_READ,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             return file != INVALID_HANDLE_VALUE;
@@ -76,10 +82,10 @@ FileRead ReadWholeFile(const std::string& path, std::string* text) {
 // the console.
 void SetAside(const std::string& path) {
     std::string aside = path + ".damaged";
-    for (int n = 2; GetFileAttributesA(aside.c_str()) != INVALID_FILE_ATTRIBUTES && n < 1000; ++n)
+    for (int n = 2; Exists(aside) && n < 1000; ++n)
         aside = path + ".damaged" + std::to_string(n);
     std::string note;
-    if (MoveFileA(path.c_str(), aside.c_str()))
+    if (MoveFileW(Widen(path.c_str()).c_str(), Widen(aside.c_str()).c_str()))
         note = "--- the history file could not be read; it was set aside as " + aside + " ---";
     else
         note = "--- the history file could not be read: " + path + " ---";
@@ -102,7 +108,7 @@ bool ReadHistoryFile(const std::string& path, HistoryPhrases* phrases) {
         break;
     }
     SetAside(path);
-    return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+    return !Exists(path);
 }
 
 HistoryPhrase PhraseOf(const HistoryNode* entry) {
@@ -145,14 +151,14 @@ void SaveHistoryFile() {
         added.push_back(PhraseOf(HistoryEntry(History, index)));
     if (added.empty())
         return;
-    CreateDirectoryA(folder.c_str(), nullptr);
+    CreateDirectoryW(Widen(folder.c_str()).c_str(), nullptr);
     HistoryPhrases inFile;
     if (!ReadHistoryFile(path, &inFile))
         return; // neither read nor set aside: left as it is
     std::string text = FormatHistoryFile(MergeHistory(inFile, added));
-    char temporary[MAX_PATH];
-    std::snprintf(temporary, sizeof temporary, "%s.%lu.tmp", path.c_str(), GetCurrentProcessId());
-    HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    std::wstring target = Widen(path.c_str());
+    std::wstring temporary = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return;
@@ -161,8 +167,8 @@ void SaveHistoryFile() {
               written == text.size() && FlushFileBuffers(file);
     CloseHandle(file);
     if (!ok || !RetryWhileBusy([&] {
-            return MoveFileExA(temporary, path.c_str(),
+            return MoveFileExW(temporary.c_str(), target.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
         }))
-        DeleteFileA(temporary);
+        DeleteFileW(temporary.c_str());
 }

@@ -11,6 +11,7 @@
 #include "ground/errors.h"
 #include "ground/messages.h"
 #include "ground/status_bar.h"
+#include "ground/wide_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,13 +24,13 @@ PipePair StdinPipe;
 // Written by the interpreter thread when the process is created, before the reader starts.
 PROCESS_INFORMATION InterpreterProcess;
 // Written by the user-interface thread before the first interpreter thread starts.
-char StartDir[MAX_PATH];
+char StartDir[InterpreterPathCapacity];
 // Written by the interpreter thread at the run's end, by the user-interface thread at a restart.
 std::atomic<DWORD> InterpreterExitCode{STILL_ACTIVE};
 
 // The records handed to the platform, as 32-bit Windows lays them out.
 static_assert(sizeof(SECURITY_ATTRIBUTES) == 12, "32-bit SECURITY_ATTRIBUTES");
-static_assert(sizeof(STARTUPINFOA) == 68, "32-bit STARTUPINFOA");
+static_assert(sizeof(STARTUPINFOW) == 68, "32-bit STARTUPINFOW");
 
 namespace {
 
@@ -219,7 +220,7 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     security.nLength = sizeof security;
     security.lpSecurityDescriptor = nullptr;
     security.bInheritHandle = TRUE;
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
 
     if (!CreatePipe(&StdoutPipe.read, &StdoutPipe.write, &security, PipeBufferSize) ||
@@ -245,17 +246,19 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     // Without a standard library beside it, the toplevel's own default or the user's
     // OCAMLLIB may still find one.
     if (LibraryDirFound)
-        SetEnvironmentVariableA("OCAMLLIB", LibraryDir);
+        SetEnvironmentVariableW(L"OCAMLLIB", Widen(LibraryDir).c_str());
     // Windows gives a process started under a debugger its debug heap otherwise.
-    SetEnvironmentVariableA("_NO_DEBUG_HEAP", "1");
+    SetEnvironmentVariableW(L"_NO_DEBUG_HEAP", L"1");
 
-    char commandLine[InterpreterPathCapacity + 3];
-    std::snprintf(commandLine, sizeof commandLine, "\"%s\"", InterpreterExe);
+    // CreateProcessW may write into the command line: a copy of its own.
+    std::wstring commandLine = L"\"" + Widen(InterpreterExe) + L"\"";
+    std::wstring startDir = Widen(StartDir);
     // In this program's process group: a group of its own would have Ctrl+C disabled, and
     // Ctrl+C is the one console event that both Wine and OCaml 5 take as an interrupt.
-    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, TRUE,
+    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE,
                         NORMAL_PRIORITY_CLASS | DEBUG_ONLY_THIS_PROCESS, nullptr,
-                        StartDir[0] ? StartDir : nullptr, &startup, &InterpreterProcess)) {
+                        startDir.empty() ? nullptr : startDir.c_str(), &startup,
+                        &InterpreterProcess)) {
         char message[1024];
         std::snprintf(message, sizeof message, "Impossible to start ocaml.exe in:\n%s",
                       InterpreterExe);
@@ -333,7 +336,7 @@ void RaiseInterrupt() {
         !GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) {
         char message[1024];
         std::snprintf(message, sizeof message, "GenerateConsole failed: %lu\n", GetLastError());
-        MessageBoxA(nullptr, message, "Ocaml", MB_OK);
+        ShowNotice(message, "Ocaml");
     }
     NoteInterruptRaised(&Pace, GetTickCount());
     if (!SetTimer(nullptr, 0, WakeDelayMilliseconds, SendWakeLineLater))
@@ -385,10 +388,10 @@ void BeginRun() {
 int StartInterpreter() {
     SetConsoleCtrlHandler(KeepRunningOnBreak, TRUE);
     PrepareOutputReader();
-    char directory[MAX_PATH];
-    DWORD length = GetCurrentDirectoryA(sizeof directory, directory);
-    if (length > 0 && length < sizeof directory)
-        lstrcpynA(StartDir, directory, sizeof StartDir);
+    wchar_t directory[MAX_PATH];
+    DWORD length = GetCurrentDirectoryW(MAX_PATH, directory);
+    if (length == 0 || length >= MAX_PATH || !NarrowInto(directory, StartDir, sizeof StartDir))
+        StartDir[0] = '\0';
     BeginRun();
     return 1;
 }

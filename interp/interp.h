@@ -20,14 +20,15 @@
 #include "interp/library_dir.h"
 
 // Written by LocateInterpreter on the user-interface thread before the first run starts;
-// read-only from then on (the interpreter thread reads them, a restart reuses them).
+// read-only from then on (the interpreter thread reads them, a restart reuses them). UTF-8,
+// widened where they reach the system.
 extern char InterpreterExe[InterpreterPathCapacity];
 extern char LibraryDir[InterpreterPathCapacity];
 // Whether LibraryDir holds the standard library; only then does it become OCAMLLIB.
 extern bool LibraryDirFound;
-// The folder the interpreter starts in: written by StartInterpreter on the user-interface
-// thread before the first run's thread starts; read-only from then on.
-extern char StartDir[MAX_PATH];
+// The folder the interpreter starts in (UTF-8): written by StartInterpreter on the
+// user-interface thread before the first run's thread starts; read-only from then on.
+extern char StartDir[InterpreterPathCapacity];
 
 struct PipePair {
     HANDLE read;
@@ -64,9 +65,9 @@ int LocateInterpreter();
 void UseInterpreter(const char* path);
 
 // The Open dialog for the interpreter, filtered by `filterSpec` ("description|pattern"). `result`
-// holds RegistryBufferSize bytes; the dialog is told it holds MAX_PATH, fewer, so it never writes
-// past it, and a longer path is refused by the dialog. 1 with the chosen path in `result`, 0
-// when the user cancelled or the dialog failed. User-interface thread.
+// holds at least InterpreterPathCapacity bytes, which any path the dialog takes (MAX_PATH
+// units) fits as UTF-8; a longer path is refused by the dialog. 1 with the chosen path in
+// `result`, 0 when the user cancelled or the dialog failed. User-interface thread.
 int ChooseInterpreterFile(const char* filterSpec, char* result);
 
 // Starts the interpreter thread and returns at once. Returns 1.

@@ -3,10 +3,13 @@
 // and its "ocaml" subfolder (the layout of OCaml 5 installs), the first holding stdlib.cma.
 #pragma once
 
+#include "ground/path_capacity.h"
+
 #include <cstddef>
 
-// Capacity of InterpreterExe and LibraryDir, terminator included.
-constexpr size_t InterpreterPathCapacity = 512;
+// Capacity of InterpreterExe and LibraryDir (UTF-8), terminator included: any path the wide
+// calls take.
+constexpr size_t InterpreterPathCapacity = Utf8PathCapacity;
 
 // Writes the library directory for `exe` into `out` (capacity `capacity`, always
 // terminated). Only backslashes separate folders. Without a backslash in `exe` the result

@@ -7,11 +7,10 @@
 
 #include "ground/errors.h"
 #include "ground/file_dialog.h"
-#include "ground/file_filter.h"
 #include "ground/registry.h"
+#include "ground/wide_text.h"
 
 #include <commdlg.h>
-#include <io.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,41 +37,38 @@ void AskForInterpreter(char* candidate) {
                         RegistryValue);
 }
 
+// A file or a folder (a folder is refused later, when it does not start).
 bool PathExists(const char* path) {
-    return _access(path, 0) == 0;
+    return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // An ocaml.exe in one of the PATH's folders (not the program's or the current folder).
 bool FindInterpreterOnPath(char* candidate) {
-    static char path[32767];
-    DWORD length = GetEnvironmentVariableA("PATH", path, sizeof path);
-    if (length == 0 || length >= sizeof path)
+    static wchar_t path[32767];
+    DWORD length = GetEnvironmentVariableW(L"PATH", path, sizeof path / sizeof path[0]);
+    if (length == 0 || length >= sizeof path / sizeof path[0])
         return false;
-    char found[RegistryBufferSize];
-    DWORD foundLength = SearchPathA(path, "ocaml.exe", nullptr, sizeof found, found, nullptr);
-    if (foundLength == 0 || foundLength >= InterpreterPathCapacity)
+    wchar_t found[RegistryBufferSize];
+    DWORD foundLength =
+        SearchPathW(path, L"ocaml.exe", nullptr, sizeof found / sizeof found[0], found, nullptr);
+    if (foundLength == 0 || foundLength >= sizeof found / sizeof found[0])
         return false;
-    lstrcpynA(candidate, found, RegistryBufferSize);
-    return true;
+    return NarrowInto(found, candidate, InterpreterPathCapacity);
 }
 
 } // namespace
 
-// The dialog is told less than the buffer holds: it never writes past it.
-static_assert(MAX_PATH <= RegistryBufferSize, "the interpreter's path fits the registry buffer");
+// Every path the dialog can give fits, as UTF-8, both InterpreterExe and the registry buffer.
+static_assert(InterpreterPathCapacity <= RegistryBufferSize,
+              "the interpreter's path fits the registry buffer");
 
 int ChooseInterpreterFile(const char* filterSpec, char* result) {
-    char filter[512];
-    MakeFileFilter(filter, sizeof filter, filterSpec);
     char title[1024];
     std::snprintf(title, sizeof title, "Open %s", filterSpec);
-
-    result[0] = '\0';
-    OPENFILENAMEA dialog;
-    PrepareFileDialog(&dialog, filter, result, MAX_PATH, "c:\\", title,
-                      OFN_LONGNAMES | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
-                          OFN_HIDEREADONLY);
-    return GetOpenFileNameA(&dialog) != 0;
+    return AskForFileName(FileDialogKind::Open, filterSpec, "c:\\", title,
+                          OFN_LONGNAMES | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR |
+                              OFN_HIDEREADONLY,
+                          result, InterpreterPathCapacity);
 }
 
 int LocateInterpreter() {
@@ -103,6 +99,7 @@ int LocateInterpreter() {
 }
 
 void UseInterpreter(const char* path) {
-    lstrcpynA(InterpreterExe, path, sizeof InterpreterExe);
+    // The callers hand in what FitsInterpreterPath accepted: nothing is cut.
+    std::snprintf(InterpreterExe, sizeof InterpreterExe, "%s", path);
     LibraryDirFound = ChooseLibraryDir(InterpreterExe, PathExists, LibraryDir, sizeof LibraryDir);
 }

@@ -11,6 +11,10 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 } // namespace
 
 void KeepStartupOutput(StartupTail* tail, const char* chunk, size_t length) {
@@ -49,6 +53,11 @@ void FormatStartupFailure(const StartupTail* tail, char* out, size_t capacity) {
             size_t next = static_cast<size_t>(static_cast<const char*>(lineEnd) - tail->text) + 1;
             if (next < end)
                 cut = next;
+        } else {
+            // Inside a line: never start with the rest of a UTF-8 character cut in two.
+            for (int skipped = 0; skipped < 3 && cut < end && IsContinuationByte(tail->text[cut]);
+                 ++skipped)
+                ++cut;
         }
         begin = cut;
     }

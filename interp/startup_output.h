@@ -17,6 +17,6 @@ void KeepStartupOutput(StartupTail* tail, const char* chunk, size_t length);
 
 // "The OCaml toplevel ended at start-up:" and a line break, then the end of the kept output
 // without its surrounding white space; when it does not all fit `capacity` (terminator
-// included), it loses its first lines (or characters, for one long line). NUL bytes in the
-// output show as blanks.
+// included), it loses its first lines (or characters, for one long line, never starting
+// inside a UTF-8 character). NUL bytes in the output show as blanks.
 void FormatStartupFailure(const StartupTail* tail, char* out, size_t capacity);

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Makes a throwaway Wine prefix at $1 (32-bit, or 64-bit with `win64` as $2, where the 32-bit
 # program runs under WoW64 beside a 64-bit toplevel), ready for Kestrune and its tests:
-# Wine's fonts copied in, window management off (so Xvfb without a window manager behaves),
-# and the x11 driver with the null driver as fallback when there is no display.
-# A template is built once per machine and copied, which takes a second instead of ten.
+# Wine's fonts copied in, with DejaVu Sans Mono standing in for "Courier New" (the console's
+# face, which Wine lacks; DejaVu has Greek and Cyrillic), window management off (so Xvfb
+# without a window manager behaves), and the x11 driver with the null driver as fallback when
+# there is no display. A template is built once per machine and copied, which takes a second
+# instead of ten; its name carries the set-up's version, so a changed set-up makes a new one.
 set -euo pipefail
 dest=${1:?usage: wine-prefix.sh DIR [win32|win64]}
 arch=${2:-win32}
 cache=${KESTRUNE_CACHE:-/var/cache/kestrune}
-template=$cache/wine-prefix-template
+template=$cache/wine-prefix-template-v2
 [ "$arch" = win32 ] || template=$template-$arch
 here=$(dirname "$0")
 . "$here/wine-env.sh"
@@ -27,6 +29,7 @@ if [ ! -f "$template/.kestrune-ready" ]; then
   wineserver -w
   mkdir -p "$template.tmp/drive_c/windows/Fonts"
   cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$template.tmp/drive_c/windows/Fonts/" 2>/dev/null || true
+  cp /usr/share/fonts/truetype/dejavu/DejaVuSansMono*.ttf "$template.tmp/drive_c/windows/Fonts/"
   cat > "$template.tmp/kestrune.reg" <<'REG'
 REGEDIT4
 
@@ -38,6 +41,9 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Courier New"="DejaVu Sans Mono"
 REG
   wine regedit "$(winepath -w "$template.tmp/kestrune.reg")" >/dev/null 2>&1
   wineserver -w

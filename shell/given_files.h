@@ -7,7 +7,7 @@
 
 #include <shellapi.h>
 
-// Adds `path` to the files waiting; null or empty is ignored.
+// Adds `path` (UTF-8) to the files waiting; null or empty is ignored.
 void GiveFile(const char* path);
 // Loads the next file given while a prompt stands, one at each prompt; called after each poll.
 void LoadGivenFiles();

@@ -9,6 +9,7 @@
 #include "shell/given_files.h"
 
 #include "ground/errors.h"
+#include "ground/wide_text.h"
 
 #include <string>
 #include <utility>
@@ -16,13 +17,13 @@
 
 namespace {
 
-// Waiting for the toplevel's prompt, oldest first.
+// Waiting for the toplevel's prompt, oldest first; UTF-8.
 std::vector<std::string> GivenFiles;
 
 // Submits the file's directive; false when nothing was submitted (a missing file, which gets
 // the box, or one that Open would not load).
 bool LoadGivenFile(std::string path) {
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (GetFileAttributesW(Widen(path.c_str()).c_str()) == INVALID_FILE_ATTRIBUTES) {
         std::string message = path + "\nFile not found.";
         ShowError(message.c_str());
         return false;
@@ -63,13 +64,12 @@ void LoadGivenFiles() {
 }
 
 void OnDropFiles(HDROP drop) {
-    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        UINT length = DragQueryFileA(drop, i, nullptr, 0);
-        std::string path(length + 1, '\0');
-        DragQueryFileA(drop, i, &path[0], length + 1);
-        path.resize(length);
-        GiveFile(path.c_str());
+        UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        UINT got = DragQueryFileW(drop, i, &path[0], length + 1);
+        GiveFile(Narrow(path.c_str(), static_cast<int>(got < length ? got : length)).c_str());
     }
     DragFinish(drop);
     LoadGivenFiles();

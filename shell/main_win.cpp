@@ -1,12 +1,20 @@
 // Entry point: the instance handle, and the files named on the command line, which are
-// loaded once the toplevel has prompted. No show state.
+// loaded once the toplevel has prompted. No show state. The command line is read wide, so
+// that a name in any script reaches the program whole, as UTF-8.
 #include "shell/given_files.h"
 #include "shell/startup.h"
 
-#include <cstdlib>
+#include "ground/wide_text.h"
+
+#include <shellapi.h>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    for (int i = 1; i < __argc; ++i)
-        GiveFile(__argv[i]);
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments) {
+        for (int i = 1; i < count; ++i)
+            GiveFile(Narrow(arguments[i]).c_str());
+        LocalFree(arguments);
+    }
     return RunKestrune(instance);
 }

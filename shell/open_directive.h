@@ -2,11 +2,15 @@
 // directive it becomes (#use for a source file, #load for a bytecode object).
 #pragma once
 
+#include "ground/path_capacity.h"
+
 #include <cstdint>
 
-// Largest path the Open dialog returns (a 512-byte buffer), and a directive buffer that holds
-// the longest directive: the path, the ten characters the format adds and the terminator.
-constexpr int32_t OpenPathCapacity = 512;
+// Largest path the Open dialog returns, as UTF-8 (any path of MAX_PATH units), and a directive
+// buffer that holds the longest directive: the path, the ten characters the format adds and
+// the terminator. The path's bytes go into the directive as they are: OCaml reads the name
+// of a #use or #load as UTF-8.
+constexpr int32_t OpenPathCapacity = static_cast<int32_t>(Utf8PathCapacity);
 constexpr int32_t OpenDirectiveCapacity = OpenPathCapacity - 1 + 10 + 1;
 
 // Turns every backslash of `path` into a forward slash, in place. Null is ignored.

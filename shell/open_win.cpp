@@ -5,7 +5,6 @@
 #include "input/input_editor.h"
 #include "interp/interp.h"
 #include "ground/alloc.h"
-#include "ground/file_filter.h"
 #include "shell/open_directive.h"
 #include "ground/file_dialog.h"
 
@@ -15,18 +14,12 @@
 int ChooseSourceFile(char* buffer, int capacity) {
     if (capacity < 1)
         return 0;
-    buffer[0] = '\0';
-    char filter[512];
-    MakeFileFilter(filter, sizeof filter,
-                   "ocaml sources|*.ml|bytecode object files|*.cmo|All files|*.*");
-    OPENFILENAMEA dialog;
-    PrepareFileDialog(
-        &dialog, filter, buffer, static_cast<DWORD>(capacity), LibraryDir, "Open file",
-        OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_LONGNAMES);
-    if (!GetOpenFileNameA(&dialog)) {
-        buffer[0] = '\0';
+    if (!AskForFileName(
+            FileDialogKind::Open, "ocaml sources|*.ml|bytecode object files|*.cmo|All files|*.*",
+            LibraryDir, "Open file",
+            OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_LONGNAMES,
+            buffer, static_cast<size_t>(capacity)))
         return 0;
-    }
     ForwardSlashes(buffer);
     return 1;
 }

@@ -33,12 +33,12 @@ HFONT CreatePrinterFont(HDC printer) {
     int screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     int printerDpi = GetDeviceCaps(printer, LOGPIXELSY);
-    LOGFONTA font = ConsoleLogFont;
+    LOGFONTW font = ConsoleLogFont;
     if (screenDpi > 0) {
         font.lfHeight = MulDiv(font.lfHeight, printerDpi, screenDpi);
         font.lfWidth = MulDiv(font.lfWidth, printerDpi, screenDpi);
     }
-    return CreateFontIndirectA(&font);
+    return CreateFontIndirectW(&font);
 }
 
 // Prints every line of TranscriptEdit into the open document. False when the printer

@@ -1,4 +1,4 @@
-// Fuzzes the library-directory derivation and the bounds on a path read from the registry,
+// Fuzzes the library-directory derivation and the rules of a value read from the registry,
 // with output blocks of the exact capacity so that any write or read past them is caught.
 #include "ground/registry_value.h"
 #include "interp/library_dir.h"
@@ -39,15 +39,31 @@ void CheckDerive(const std::string& exe, size_t capacity) {
     }
 }
 
-void CheckRegistryBytes(const std::string& bytes, size_t reported) {
-    std::vector<char> block(bytes.begin(), bytes.end());
-    size_t capacity = block.size();
+// The bytes as a wide read leaves them, in a block of exactly their units.
+void CheckWideRegistryRead(const std::string& bytes, size_t reported) {
+    std::vector<char16_t> block(bytes.size() / 2);
+    if (block.empty())
+        return;
+    std::memcpy(block.data(), bytes.data(), block.size() * 2);
+    size_t capacity = block.size() * 2;
     bool terminated = RegistryValueIsString(block.data(), reported, capacity);
-    size_t seen = reported < capacity ? reported : capacity;
-    FUZZ_CHECK(terminated == (std::memchr(bytes.data(), '\0', seen) != nullptr));
+    size_t seen = (reported < capacity ? reported : capacity) / 2;
+    size_t nul = 0;
+    while (nul < seen && block[nul] != 0)
+        ++nul;
+    FUZZ_CHECK(terminated == (nul < seen));
+    std::vector<char> out(capacity / 3 + 1);
+    bool text = RegistryValueText(block.data(), reported, capacity, out.data(), out.size());
+    FUZZ_CHECK(!text || terminated);
+    FUZZ_CHECK(std::memchr(out.data(), '\0', out.size()));
+    FUZZ_CHECK(text || out[0] == '\0');
+}
 
-    bool fits = FitsInterpreterPath(block.data(), capacity);
-    const void* end = std::memchr(bytes.data(), '\0', capacity);
+void CheckRegistryBytes(const std::string& bytes, size_t reported) {
+    CheckWideRegistryRead(bytes, reported);
+    std::vector<char> path(bytes.begin(), bytes.end());
+    bool fits = FitsInterpreterPath(path.data(), path.size());
+    const void* end = std::memchr(bytes.data(), '\0', path.size());
     FUZZ_CHECK(fits == (end && std::strlen(bytes.c_str()) < InterpreterPathCapacity));
 }
 

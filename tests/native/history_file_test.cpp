@@ -1,5 +1,6 @@
-// The history file's text: every phrase round-trips, the cap keeps the newest, a damaged text
-// is refused whole, and a merge keeps the phrases of both runs.
+// The history file's text: every phrase round-trips, a line of an older 8-bit file is read by
+// Windows-1252, the cap keeps the newest, a damaged text is refused whole, and a merge keeps
+// the phrases of both runs.
 #include "input/history_file.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,42 @@ TEST(HistoryFile, EveryPhraseComesBackAsItWent) {
     const HistoryPhrases phrases = {
         {"1+2;;"},
         {"let f x =", "  x + 1;;"},
-        {"let s = \"a", "", "b\";;"},           // an empty line inside a phrase
-        {"\\x", "\\", "a\\b;;"},                // lines that start with or hold a backslash
-        {"a\rb", "c\nd;;", "\r\n"},             // line breaks inside a line
-        {";;"},                                 // the OCaml separator alone
-        {std::string(HistoryFileHeader)},       // the header as a phrase
-        {"\t tabs and blanks  ", "\x01\xff;;"}, // controls and high bytes
+        {"let s = \"a", "", "b\";;"},                   // an empty line inside a phrase
+        {"\\x", "\\", "a\\b;;"},                        // lines that start with or hold a backslash
+        {"a\rb", "c\nd;;", "\r\n"},                     // line breaks inside a line
+        {";;"},                                         // the OCaml separator alone
+        {std::string(HistoryFileHeader)},               // the header as a phrase
+        {"\t tabs and blanks  ", "\x01\x7f\xc2\x85;;"}, // controls, a C1 one in UTF-8
+        {"\xc3\xbf \xce\xbb \xe5\xa4\xa9 \xf0\x9f\x90\xab;;"}, // high characters, as UTF-8
     };
     std::string text = FormatHistoryFile(phrases);
     HistoryPhrases back;
     ASSERT_TRUE(ParseHistoryFile(text, &back)) << text;
     EXPECT_EQ(phrases, back);
+}
+
+TEST(HistoryFile, LinesOfAnOlderFileThatAreNotUtf8AreReadAsWindows1252) {
+    const std::string header = std::string(HistoryFileHeader) + "\r\n";
+    const struct {
+        const char* name;
+        std::string lines;    // as the file holds them, each followed by CR LF
+        HistoryPhrase phrase; // as read
+    } cases[] = {
+        {"Latin-1 letter", "let s = \"caf\xe9\";;", {"let s = \"caf\xc3\xa9\";;"}},
+        {"UTF-8 stays", "\"\xce\xbb \xe5\xa4\xa9\";;", {"\"\xce\xbb \xe5\xa4\xa9\";;"}},
+        // One stray byte: the whole line is read by the table, its UTF-8 too.
+        {"mixed line", "\xce\xbb \xe9;;", {"\xc3\x8e\xc2\xbb \xc3\xa9;;"}},
+        {"euro sign and an unassigned byte", "\x80\x81;;", {"\xe2\x82\xac\xc2\x81;;"}},
+        // Each line on its own.
+        {"two lines", "(* \xe9 *)\r\n\xce\xbb;;", {"(* \xc3\xa9 *)", "\xce\xbb;;"}},
+        {"escaped line", "\\caf\xe9\\n;;", {"caf\xc3\xa9\n;;"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HistoryPhrases phrases;
+        ASSERT_TRUE(ParseHistoryFile(header + c.lines + "\r\n\r\n", &phrases));
+        EXPECT_EQ(HistoryPhrases({c.phrase}), phrases);
+    }
 }
 
 TEST(HistoryFile, IsReadableText) {

@@ -31,6 +31,8 @@ const LibraryDirCase LibraryDirCases[] = {
     {"ocaml.exe", ""},
     {"C:/ocaml/bin/ocaml.exe", ""},
     {"bin\\ocaml.exe", "bin"},
+    // UTF-8 passes through byte for byte.
+    {"C:\\Ünïcødé λ 天\\bin\\ocaml.exe", "C:\\Ünïcødé λ 天\\lib"},
 };
 
 TEST(LibraryDir, DerivesFromInterpreterPath) {
@@ -53,12 +55,16 @@ TEST(LibraryDir, RefusesWhatDoesNotFit) {
 }
 
 TEST(LibraryDir, BoundsOnRegistryPaths) {
+    // A path of MAX_PATH - 1 units of three bytes each fits; one byte more does not.
+    ASSERT_EQ(778u, InterpreterPathCapacity);
     char buffer[1024];
-    std::string fits(511, 'a');
+    std::string fits;
+    for (int i = 0; i < 259; ++i)
+        fits += "\xe5\xa4\xa9";
     std::memcpy(buffer, fits.c_str(), fits.size() + 1);
     EXPECT_TRUE(FitsInterpreterPath(buffer, sizeof buffer));
 
-    std::string tooLong(512, 'a');
+    std::string tooLong = fits + "a";
     std::memcpy(buffer, tooLong.c_str(), tooLong.size() + 1);
     EXPECT_FALSE(FitsInterpreterPath(buffer, sizeof buffer));
 
@@ -130,11 +136,12 @@ TEST(LibraryDir, ChoiceKeepsToTheBuffer) {
     EXPECT_STREQ("C:\\x\\lib", out);
     EXPECT_EQ(std::vector<std::string>{"C:\\x\\lib\\stdlib.cma"}, Probed);
 
-    // At the full capacity: a 511-character folder holding the library is taken; one that
-    // leaves no room for "\ocaml" is never probed there.
-    std::string folder = "C:\\" + std::string(504, 'a') + "\\lib"; // 511 characters
-    std::string exe = "C:\\" + std::string(504, 'a') + "\\bin\\ocaml.exe";
-    ASSERT_EQ(511u, folder.size());
+    // At the full capacity: a folder of the longest length holding the library is taken; one
+    // that leaves no room for "\ocaml" is never probed there.
+    const size_t longest = InterpreterPathCapacity - 1;
+    std::string folder = "C:\\" + std::string(longest - 7, 'a') + "\\lib";
+    std::string exe = "C:\\" + std::string(longest - 7, 'a') + "\\bin\\ocaml.exe";
+    ASSERT_EQ(longest, folder.size());
     char full[InterpreterPathCapacity];
     ExistingFiles = {folder + "\\stdlib.cma", folder + "\\ocaml\\stdlib.cma"};
     EXPECT_TRUE(ChooseLibraryDir(exe.c_str(), FakeExists, full, sizeof full));
@@ -145,37 +152,73 @@ TEST(LibraryDir, ChoiceKeepsToTheBuffer) {
     EXPECT_EQ(folder, full);
     EXPECT_EQ(1u, Probed.size());
 
-    // "\ocaml" just fits: 505 + 6 = 511 characters.
-    std::string shorter = "C:\\" + std::string(498, 'a') + "\\lib";
-    ASSERT_EQ(505u, shorter.size());
+    // "\ocaml" just fits: six characters more make the longest.
+    std::string shorter = "C:\\" + std::string(longest - 13, 'a') + "\\lib";
+    ASSERT_EQ(longest - 6, shorter.size());
     ExistingFiles = {shorter + "\\ocaml\\stdlib.cma"};
-    EXPECT_TRUE(ChooseLibraryDir(("C:\\" + std::string(498, 'a') + "\\bin\\ocaml.exe").c_str(),
-                                 FakeExists, full, sizeof full));
+    EXPECT_TRUE(
+        ChooseLibraryDir(("C:\\" + std::string(longest - 13, 'a') + "\\bin\\ocaml.exe").c_str(),
+                         FakeExists, full, sizeof full));
     EXPECT_EQ(shorter + "\\ocaml", full);
 }
 
-TEST(LibraryDir, RegistryBufferWithoutNulIsRefused) {
-    // The bytes a registry read reports, in a cleared 16-byte buffer.
+TEST(RegistryValue, WideValueWithoutNulIsRefused) {
+    // The bytes a wide registry read reports, in a cleared 8-unit (16-byte) buffer.
     const struct {
         const char* name;
-        const char* bytes;
-        size_t reported;
+        std::u16string units;
+        size_t reported; // bytes
         bool accepted;
     } cases[] = {
-        {"terminated value", "C:\\ocaml.exe\0", 13, true},
-        {"empty string", "\0", 1, true},
-        {"a registry-style buffer without NUL is refused", "C:\\ocaml.exe", 12, false},
-        {"no bytes at all", "", 0, false},
-        {"NUL inside the value", "ab\0cd", 5, true},
-        {"size beyond the buffer", "0123456789abcdef", 40, false},
+        {"terminated value", std::u16string(u"C:\\a.ml\0", 8), 16, true},
+        {"empty string", std::u16string(u"\0", 1), 2, true},
+        {"a value without NUL is refused", u"C:\\a.ml", 14, false},
+        {"no bytes at all", u"", 0, false},
+        {"NUL inside the value", std::u16string(u"ab\0cd", 5), 10, true},
+        {"an odd size: the half unit is no NUL", u"abc", 7, false},
+        {"size beyond the buffer", u"01234567", 40, false},
+        // A unit with one zero byte is no terminator.
+        {"zero byte inside a unit", u"\u0100\u0001", 4, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        char buffer[16] = {};
-        std::memcpy(buffer, c.bytes, std::min(std::strlen(c.bytes), sizeof buffer));
+        char16_t buffer[8] = {};
+        std::memcpy(buffer, c.units.data(), std::min(c.units.size(), size_t(8)) * 2);
         // Zeros past the reported bytes do not count: they are not the value's.
         EXPECT_EQ(c.accepted, RegistryValueIsString(buffer, c.reported, sizeof buffer));
     }
+}
+
+TEST(RegistryValue, TextIsUtf8ThatFitsTheBuffer) {
+    const struct {
+        const char* name;
+        std::u16string units; // terminated in the buffer
+        size_t outCapacity;
+        const char* text; // null: refused
+    } cases[] = {
+        {"ASCII", u"Courier New", 16, "Courier New"},
+        {"non-ASCII", u"C:\\\u00dc \u03bb \u5929", 16, "C:\\\xc3\x9c \xce\xbb \xe5\xa4\xa9"},
+        {"outside the BMP", u"\U0001F42B", 5, "\xf0\x9f\x90\xab"},
+        {"exactly fills the buffer", u"\u5929\u5929", 7, "\xe5\xa4\xa9\xe5\xa4\xa9"},
+        {"one byte too many", u"\u5929\u5929", 6, nullptr},
+        {"more units than bytes", u"abcdef", 6, nullptr},
+        {"a lone surrogate becomes U+FFFD", u"\xd800", 4, "\xef\xbf\xbd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<char16_t> buffer(c.units.begin(), c.units.end());
+        buffer.push_back(0);
+        size_t bytes = buffer.size() * 2;
+        std::string out(c.outCapacity, 'x');
+        EXPECT_EQ(c.text != nullptr,
+                  RegistryValueText(buffer.data(), bytes, bytes, &out[0], out.size()));
+        EXPECT_STREQ(c.text ? c.text : "", out.c_str());
+    }
+    // No terminator among the reported bytes: refused, the output emptied.
+    const char16_t unterminated[] = {u'a', u'b', 0};
+    char out[8] = "xxxxxxx";
+    EXPECT_FALSE(RegistryValueText(unterminated, 4, sizeof unterminated, out, sizeof out));
+    EXPECT_STREQ("", out);
 }
 
 } // namespace

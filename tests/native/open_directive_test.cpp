@@ -23,6 +23,8 @@ TEST(OpenDirective, ChosenByTheLastDot) {
         {"extension after .ml", "C:\\a\\b.ml.bak", nullptr},
         {"trailing dot", "C:\\a\\b.", nullptr},
         {"no dot at all", "file", nullptr},
+        {"non-ASCII names pass through as UTF-8", "C:\\Ünïcødé λ 天\\\xf0\x9f\x90\xab.ml",
+         "#use \"C:/Ünïcødé λ 天/\xf0\x9f\x90\xab.ml\";;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -37,7 +39,7 @@ TEST(OpenDirective, ChosenByTheLastDot) {
 
 TEST(OpenDirective, LongestPathFitsItsBuffer) {
     std::string path = "C:/" + std::string(OpenPathCapacity - 1 - 3 - 4, 'p') + ".cmo";
-    ASSERT_EQ(path.size(), 511u);
+    ASSERT_EQ(path.size(), static_cast<size_t>(OpenPathCapacity - 1));
     std::vector<char> directive(OpenDirectiveCapacity);
     ASSERT_EQ(FormatOpenDirective(path.c_str(), directive.data(), OpenDirectiveCapacity), 1);
     EXPECT_EQ(std::string(directive.data()), "#load \"" + path + "\";;");

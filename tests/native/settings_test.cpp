@@ -8,6 +8,13 @@
 
 namespace {
 
+std::string Repeat(const std::string& piece, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += piece;
+    return all;
+}
+
 TEST(Settings, ColoursRoundTripAndBadOnesAreRefused) {
     char text[8];
     for (uint32_t colour : {0x00000000u, 0x00FFFFFFu, 0x00123456u, 0x0000FF80u}) {
@@ -37,11 +44,32 @@ TEST(Settings, FontHeightFaceAndStyle) {
         EXPECT_FALSE(ParseFontHeightSetting(bad, &height)) << bad;
     EXPECT_EQ(-400, height);
 
-    EXPECT_TRUE(IsFontFaceSetting("Courier New"));
-    EXPECT_TRUE(IsFontFaceSetting(std::string(31, 'x').c_str()));
-    EXPECT_FALSE(IsFontFaceSetting(std::string(32, 'x').c_str()));
-    EXPECT_FALSE(IsFontFaceSetting(""));
-    EXPECT_FALSE(IsFontFaceSetting("Tab\tFace"));
+    const struct {
+        const char* name;
+        std::string face;
+        bool taken;
+    } faces[] = {
+        {"ASCII", "Courier New", true},
+        {"31 units", std::string(31, 'x'), true},
+        {"32 units", std::string(32, 'x'), false},
+        {"empty", "", false},
+        {"a tab", "Tab\tFace", false},
+        {"DEL", "a\x7f", false},
+        {"non-ASCII", "\xef\xbc\xad\xef\xbc\xb3 \xe6\x98\x8e\xe6\x9c\x9d", true}, // ＭＳ 明朝
+        {"31 three-byte characters", Repeat("\xe6\x98\x8e", 31), true},
+        {"32 three-byte characters", Repeat("\xe6\x98\x8e", 32), false},
+        // Outside the BMP a character is two units.
+        {"15 pairs and one", Repeat("\xf0\x9f\x90\xab", 15) + "x", true},
+        {"16 pairs", Repeat("\xf0\x9f\x90\xab", 16), false},
+        {"a C1 control in UTF-8", "a\xc2\x85", false},
+        // Not UTF-8: the bytes read by Windows-1252, where 0x80 is the euro sign and 0x81 a
+        // control.
+        {"Windows-1252 letter", "Caf\xe9", true},
+        {"Windows-1252 euro", "\x80", true},
+        {"unassigned byte", "\x81", false},
+    };
+    for (const auto& c : faces)
+        EXPECT_EQ(c.taken, IsFontFaceSetting(c.face.c_str())) << c.name;
     EXPECT_FALSE(IsFontFaceSetting(nullptr));
 
     const FontStyle styles[] = {{400, false, false, false},

@@ -15,6 +15,13 @@ std::string Message(const std::string& output, size_t capacity) {
     return out.c_str();
 }
 
+std::string Repeat(const std::string& piece, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += piece;
+    return all;
+}
+
 const std::string Heading = "The OCaml toplevel ended at start-up:\n";
 
 TEST(StartupOutput, MessageShowsTheLastOutputCutToFit) {
@@ -33,6 +40,9 @@ TEST(StartupOutput, MessageShowsTheLastOutputCutToFit) {
         {ocaml5, Heading.size() + 40, Heading + "Error: Unbound module \"Stdlib\""},
         // One long line: its end stays.
         {std::string(300, 'a') + "END", Heading.size() + 11, Heading + "aaaaaaa" + "END"},
+        // One long line of two-byte characters: cut inside one, it starts on the next.
+        {Repeat("\xce\xbb", 100), Heading.size() + 6, Heading + Repeat("\xce\xbb", 2)},
+        {Repeat("\xce\xbb", 100), Heading.size() + 7, Heading + Repeat("\xce\xbb", 3)},
         // Nothing written at all.
         {"", 255, Heading},
         {" \r\n", 255, Heading},

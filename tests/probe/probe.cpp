@@ -8,6 +8,7 @@
 //   probe where TEXT           print the screen point "X Y" inside the first character of
 //                              TEXT's first occurrence in the console (for a mouse to click)
 //   probe clipboard            print the clipboard's text
+//   probe selection            print the console's selected text
 // Exit code 0 when found (or put), 1 on time-out or when no Kestrune window (or no such
 // process) exists.
 #include "tests/win/harness.h"
@@ -93,6 +94,18 @@ int main(int argc, char** argv) {
         return 0;
     } else if (verb == "clipboard") {
         return PrintClipboard();
+    } else if (verb == "selection") {
+        edit = WaitForConsole(patience);
+        if (!edit)
+            return 1;
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        std::string text = ConsoleText(edit);
+        if (start <= end && end <= text.size())
+            std::fwrite(text.data() + start, 1, end - start, stdout);
+        return 0;
     } else {
         return 2;
     }

@@ -15,6 +15,7 @@
 #include "shell/commands.h"
 #include "ground/app_window.h"
 #include "ground/modal_dialog.h"
+#include "ground/wide_text.h"
 #include "console/transcript_window.h"
 #include "shell/frame.h"
 #include "shell/startup.h"
@@ -60,10 +61,11 @@ void Cancel(HWND dialog) {
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
+// The dialogs are wide: their CDM_ messages answer in units, whichever call sends them.
 std::string FolderOf(HWND dialog) {
-    char folder[MAX_PATH] = {};
-    SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
-    return folder;
+    wchar_t folder[MAX_PATH] = {};
+    SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+    return Narrow(folder);
 }
 
 std::vector<std::string> FilterNames(HWND dialog) {
@@ -290,11 +292,11 @@ TEST_F(Commands, FontCancelledKeepsTheFontAndConfirmedReplacesIt) {
                    char name[LF_FACESIZE] = {};
                    GetDlgItemTextA(dialog, 0x470, name, sizeof name); // the face box
                    face = name;
-                   // Underline comes back in the LOGFONTA and takes effect.
+                   // Underline comes back in the LOGFONTW and takes effect.
                    SendDlgItemMessageA(dialog, 0x411, BM_CLICK, 0, 0);
                    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
                });
-    EXPECT_EQ("Courier", face) << "the dialog opens on the current font";
+    EXPECT_EQ("Courier New", face) << "the dialog opens on the current font";
     EXPECT_NE(original, ConsoleFont);
     EXPECT_EQ(0u, GetObjectType(original)) << "the old font is deleted";
     EXPECT_EQ(reinterpret_cast<LRESULT>(ConsoleFont), SendMessageA(Console(), WM_GETFONT, 0, 0));
@@ -302,7 +304,7 @@ TEST_F(Commands, FontCancelledKeepsTheFontAndConfirmedReplacesIt) {
     GetObjectA(ConsoleFont, sizeof made, &made);
     EXPECT_EQ(1, made.lfUnderline);
     EXPECT_EQ(1, ConsoleLogFont.lfUnderline);
-    EXPECT_STREQ("Courier", ConsoleLogFont.lfFaceName);
+    EXPECT_STREQ(L"Courier New", ConsoleLogFont.lfFaceName);
 }
 
 class ShownCommands : public Commands {
@@ -398,7 +400,7 @@ TEST_F(Commands, FontAndColoursChosenComeBackInTheNextRun) {
                    ASSERT_NE(nullptr, dialog);
                    ChooseRgb(dialog, 0x336699);
                });
-    LOGFONTA chosen = ConsoleLogFont;
+    LOGFONTW chosen = ConsoleLogFont;
     ASSERT_EQ(1, chosen.lfUnderline);
     char text[RegistryBufferSize];
     ASSERT_TRUE(ReadRegistryString(HKEY_CURRENT_USER, "Software", "Objective Caml",
@@ -434,7 +436,7 @@ TEST_F(Commands, FontAndColoursChosenComeBackInTheNextRun) {
     InitAppearance();
     EXPECT_EQ(0u, TextColour);
     EXPECT_EQ(0xFFFFFFu, BackColour);
-    EXPECT_STREQ("Courier", ConsoleLogFont.lfFaceName);
+    EXPECT_STREQ(L"Courier New", ConsoleLogFont.lfFaceName);
     EXPECT_EQ(18, ConsoleLogFont.lfHeight);
     EXPECT_EQ(0, ConsoleLogFont.lfUnderline);
 }
@@ -718,7 +720,11 @@ TEST(Resources, MenuHasEveryItemWithItsIdAndText) {
           {320, "Cu&t  Shift+Del"},
           {330, "&Copy Ctrl+Ins"},
           {340, "&Paste        Shift+Ins"},
-          {350, "&Delete       Del"}}},
+          {350, "&Delete       Del"},
+          {0, ""},
+          {360, "&Find...\tCtrl+F"},
+          {361, "Find &Next\tF3"},
+          {362, "Find Pre&vious\tShift+F3"}}},
         {"Workspace",
          {{40002, "Font"},
           {40004, "Text Color"},
@@ -754,17 +760,26 @@ TEST(Resources, MenuHasEveryItemWithItsIdAndText) {
     DestroyMenu(bar);
 }
 
-TEST(Resources, AcceleratorsAreCtrlQForExitAndCtrlF6ForRestart) {
+TEST(Resources, AcceleratorsForExitRestartAndFind) {
     HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), "BARMDI");
     ASSERT_NE(nullptr, table);
-    ACCEL entries[4] = {};
-    ASSERT_EQ(2, CopyAcceleratorTableA(table, entries, 4));
+    ACCEL entries[8] = {};
+    ASSERT_EQ(5, CopyAcceleratorTableA(table, entries, 8));
     EXPECT_EQ(0x51, entries[0].key);
     EXPECT_EQ(FVIRTKEY | FCONTROL, entries[0].fVirt & ~FNOINVERT);
     EXPECT_EQ(IDM_EXIT, entries[0].cmd);
     EXPECT_EQ(VK_F6, entries[1].key);
     EXPECT_EQ(FVIRTKEY | FCONTROL, entries[1].fVirt & ~FNOINVERT);
     EXPECT_EQ(IDM_RESTART, entries[1].cmd);
+    EXPECT_EQ('F', entries[2].key);
+    EXPECT_EQ(FVIRTKEY | FCONTROL, entries[2].fVirt & ~FNOINVERT);
+    EXPECT_EQ(IDM_FIND, entries[2].cmd);
+    EXPECT_EQ(VK_F3, entries[3].key);
+    EXPECT_EQ(FVIRTKEY, entries[3].fVirt & ~FNOINVERT);
+    EXPECT_EQ(IDM_FINDNEXT, entries[3].cmd);
+    EXPECT_EQ(VK_F3, entries[4].key);
+    EXPECT_EQ(FVIRTKEY | FSHIFT, entries[4].fVirt & ~FNOINVERT);
+    EXPECT_EQ(IDM_FINDPREVIOUS, entries[4].cmd);
 }
 
 // The head of an extended dialog template, as the resource holds it.

@@ -229,7 +229,8 @@ TEST_F(StartUp, MissingFileIsReportedAndTheStoredValueEmptied) {
 }
 
 TEST_F(StartUp, OverlongStoredPathIsRefused) {
-    std::string longPath = "C:\\" + std::string(600, 'x') + "\\ocaml.exe";
+    // Read whole from the registry, but longer than the interpreter's path may be.
+    std::string longPath = "C:\\" + std::string(850, 'x') + "\\ocaml.exe";
     SetInterpreterPath(HKEY_CURRENT_USER, longPath);
     ASSERT_TRUE(StartChild(&program, KestruneExe()));
     HWND box = WaitForWindow(program.Id(), "#32770", "Error", Patience);
