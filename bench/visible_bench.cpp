@@ -238,16 +238,16 @@ bool AwaitLength(HWND edit, int length, double patienceMilliseconds) {
     return true;
 }
 
-// A key as a keyboard brings it: key down, the character, key up.
-void PostKey(HWND edit, WPARAM key, wchar_t character) {
-    PostMessageW(edit, WM_KEYDOWN, key, 1);
-    PostMessageW(edit, WM_CHAR, character, 1);
-    PostMessageW(edit, WM_KEYUP, key, 0xC0000001);
+// A character as the keyboard's key brings it once the message loop has translated the key;
+// posting the key too would have the loop's TranslateMessage make a second one.
+void PostCharacter(HWND edit, char c) {
+    PostMessageW(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
 }
 
-void PostCharacter(HWND edit, char c) {
-    SHORT scan = VkKeyScanA(c);
-    PostKey(edit, static_cast<WPARAM>(scan & 0xFF), static_cast<wchar_t>(c));
+// Enter: key down, which the loop translates into the character, and key up.
+void PostEnter(HWND edit) {
+    PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageW(edit, WM_KEYUP, VK_RETURN, 0xC01C0001);
 }
 
 // The text after `from`, read whole (a cross-process WM_GETTEXT).
@@ -306,7 +306,7 @@ bool TimeEnter(Target* target, EnterTimes* times) {
     if (!AwaitLength(target->edit, before + 5, 10000))
         return false;
     double start = Milliseconds();
-    PostKey(target->edit, VK_RETURN, L'\r');
+    PostEnter(target->edit);
     if (!AwaitLength(target->edit, before + 7, 10000))
         return false;
     double lineBreak = Milliseconds();
@@ -364,22 +364,17 @@ std::string FloodPhrase(long lines, bool longLines) {
            "\" i done;;";
 }
 
-// The console's last line and the one before it (EM_GETLINE marshalled across processes).
-std::string LineOf(HWND edit, int line) {
-    wchar_t buffer[256] = {};
-    buffer[0] = 255;
-    LRESULT n =
-        SendMessageW(edit, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer));
-    std::string text;
-    for (LRESULT i = 0; i < n && i < 255; ++i)
-        text.push_back(static_cast<char>(buffer[i]));
-    return text;
+// The length of line `line` (messages without text, which cross processes cheaply).
+int LineLengthOf(HWND edit, int line) {
+    LRESULT index = SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+    return index < 0 ? -1 : static_cast<int>(SendMessageW(edit, EM_LINELENGTH, index, 0));
 }
 
+// The prompt "# " on the last line after the answer "- : unit = ()" (lengths 2 and 13: the
+// flood's lines are longer, and it holds no such pair).
 bool FloodDone(HWND edit) {
     int lines = static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
-    return lines >= 2 && LineOf(edit, lines - 1) == "# " &&
-           LineOf(edit, lines - 2) == "- : unit = ()";
+    return lines >= 2 && LineLengthOf(edit, lines - 1) == 2 && LineLengthOf(edit, lines - 2) == 13;
 }
 
 // Milliseconds of WM_NULL round trips to `window`, every 10 ms from a thread until `stop`.
@@ -405,7 +400,7 @@ double TimeConsoleFlood(Target* target, long lines, bool longLines, std::vector<
     std::atomic<bool> stop{false};
     std::thread sampler(SampleAnswers, target->frame, &stop, answers);
     double start = Seconds();
-    PostKey(target->edit, VK_RETURN, L'\r');
+    PostEnter(target->edit);
     double until = start + 120;
     while (!FloodDone(target->edit) && Seconds() < until)
         Sleep(1);

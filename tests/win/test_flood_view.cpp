@@ -31,9 +31,9 @@ class FloodView : public RealToplevelTest {
     bool WaitForWholeAnswer(int64_t sessionBefore, int64_t bytes) {
         return WaitFor(
             [&] {
-                return PromptShown && KeptTextBytes() + static_cast<int64_t>(
-                                                            ConsoleTextNow().size()) >=
-                                          sessionBefore + bytes;
+                return PromptShown &&
+                       KeptTextBytes() + static_cast<int64_t>(ConsoleTextNow().size()) >=
+                           sessionBefore + bytes;
             },
             90000);
     }
@@ -104,7 +104,8 @@ TEST_F(FloodView, ALongLineLeavesThePhraseTheLinesEndTheAnswerAndThePrompt) {
     size_t at = text.find("# " + phrase + "\r\n");
     ASSERT_NE(std::string::npos, at) << "the phrase stays";
     const std::string end = "kkkkend- : unit = ()\r\n# ";
-    EXPECT_EQ(text.size() - end.size(), text.rfind(end)) << "the line's end, the answer, the prompt";
+    EXPECT_EQ(text.size() - end.size(), text.rfind(end))
+        << "the line's end, the answer, the prompt";
     EXPECT_EQ(std::string(600000, 'k'), text.substr(at + phrase.size() + 4, 600000));
     EXPECT_TRUE(PromptShown);
     EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine);
