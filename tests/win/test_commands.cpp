@@ -1,6 +1,7 @@
 // The menu commands as a user meets them: each command goes to the frame as WM_COMMAND, the
 // dialogs it opens are answered from a watcher thread, and the real toplevel answers what
 // the commands submit.
+#include "tests/win/dialogs.h"
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
 #include "tests/win/typing.h"
@@ -29,37 +30,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr DWORD Patience = 20000;
-constexpr int FileNameBox = 0x47c; // the Explorer dialogs' file name combo box
-constexpr int FileNameEdit = 0x480;
 constexpr int FilterBox = 0x470;
-
-// Runs `act` on this thread while a watcher answers the modal window it opens (null when
-// none appeared in time).
-void WhileModal(const std::function<void()>& act, const std::function<void(HWND)>& answer) {
-    DWORD ui = GetCurrentThreadId();
-    std::thread watcher([&] { answer(WaitForThreadWindow(ui, "#32770", Patience)); });
-    act();
-    watcher.join();
-}
-
-// Types `name` into a file dialog and presses its OK button.
-void ChooseFileName(HWND dialog, const std::string& name) {
-    HWND box = GetDlgItem(dialog, FileNameBox);
-    if (!box)
-        box = GetDlgItem(dialog, FileNameEdit);
-    SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-}
-
-void Cancel(HWND dialog) {
-    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-}
 
 // The dialogs are wide: their CDM_ messages answer in units, whichever call sends them.
 std::string FolderOf(HWND dialog) {
