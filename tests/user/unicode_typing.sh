@@ -6,6 +6,11 @@
 # Usage: unicode_typing.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
 . "$(dirname "$0")/common.sh" "${1:-}"
 
+# xdotool types a letter the keyboard map lacks by putting it on a spare key for a moment;
+# Wine may read that key after the moment has passed, and the letter is lost. On spare keys of
+# their own before Wine starts, the letters come as every other key does.
+read -r spare1 spare2 _ < <(xmodmap -pke | awk 'NF == 3 && $2 > 8 { printf "%s ", $2 } END { print "" }')
+xmodmap -e "keycode $spare1 = eacute Eacute" -e "keycode $spare2 = Greek_lambda Greek_LAMBDA"
 start_kestrune
 # The console takes the keys once it has the focus; a click puts it there.
 xdotool mousemove --window "$frame" 300 200 click 1
