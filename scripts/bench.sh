@@ -74,8 +74,12 @@ if [ ${#phases[@]} -gt 0 ]; then
 fi
 
 if [ "$parts" = 1 ]; then
-  wine "$build/windows/console_bench.exe"
-  wine "$build/windows/phrase_bench.exe"
-  wine "$build/windows/input_bench.exe"
+  echo
+  echo "One change of the control, visible (change_cost_bench)"
+  echo
   wine "$build/windows/change_cost_bench.exe" | tr -d '\r'
+  # The older benches print as they go; one that fails says so and the others still run.
+  for bench in console_bench phrase_bench input_bench; do
+    wine "$build/windows/$bench.exe" || echo "$bench failed"
+  done
 fi
