@@ -24,3 +24,15 @@ add_dependencies(session_bench standin)
 foreach(bench console_bench phrase_bench input_bench session_bench)
   kestrune_test_paths(${bench})
 endforeach()
+
+# The visible window driven from outside: kestrune.exe and a reference window of this program
+# run as processes of their own.
+add_executable(visible_bench bench/visible_bench.cpp tests/win/harness.cpp)
+target_include_directories(visible_bench PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(visible_bench PRIVATE kestrune_win)
+kestrune_test_paths(visible_bench)
+
+# The cost of one change of the console's control, and of the ways around it.
+add_executable(change_cost_bench bench/change_cost_bench.cpp)
+target_include_directories(change_cost_bench PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(change_cost_bench PRIVATE kestrune_win)

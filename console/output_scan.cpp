@@ -90,14 +90,25 @@ int32_t PositionAfterInsertion(int32_t position, int32_t at, int32_t inserted) {
     return position >= at ? position + inserted : position;
 }
 
-int32_t OutputPassingBound(const char* output, int32_t length, int32_t consoleLength, int32_t limit,
-                           int32_t keep, int32_t flood) {
-    if (!output || length <= 0 || length <= keep)
+int32_t NewestPartStart(const char* text, int32_t length, int32_t keep, bool wholeLine) {
+    if (!text || length <= 0 || length <= keep)
         return 0;
-    if (static_cast<int64_t>(consoleLength) + length <= limit && length <= flood)
-        return 0;
-    int32_t position = keep > 0 ? length - keep : length;
-    while (position < length && output[position] != '\r')
+    if (keep <= 0)
+        return length;
+    int32_t nominal = length - keep;
+    if (wholeLine) {
+        // From a line break that ends just at the nominal place or straddles it on.
+        for (int32_t i = nominal >= 2 ? nominal - 2 : 0; i + 1 < length; ++i) {
+            if (text[i] != '\r' || text[i + 1] != '\n' || i + 2 < nominal)
+                continue;
+            if (i + 2 < length)
+                return i + 2;
+            break;
+        }
+    }
+    int32_t position = nominal;
+    while (position < length && ((static_cast<unsigned char>(text[position]) & 0xC0) == 0x80 ||
+                                 (text[position] == '\n' && text[position - 1] == '\r')))
         ++position;
     return position;
 }

@@ -59,18 +59,17 @@ int32_t PositionAfterInsertion(int32_t position, int32_t at, int32_t inserted);
 
 // The console's bound: about 1 MB of text. An insertion that would pass it trims first.
 constexpr int32_t ConsoleTextLimit = 1 << 20;
-// The most output a poll inserts at the bound or in a flood: the control's insertion costs
-// about half a millisecond per kilobyte under Wine, whatever it holds, so this keeps such a
-// poll to a few tens of milliseconds.
-constexpr int32_t ConsoleInsertLimit = 64 << 10;
-// More output than this in one poll is a flood: it is not inserted whole even when it fits.
-constexpr int32_t ConsoleFloodBytes = 256 << 10;
+// What a flood leaves in the console: its newest output up to this much, under the bound with
+// room for typing before the next trim.
+constexpr int32_t ConsoleFloodShown = ConsoleTextLimit - (64 << 10);
+// The most output one insertion takes: the control's insertion costs about half a millisecond
+// per kilobyte under Wine, on top of the 10 ms or so of every change, so a larger output goes
+// in as several such pieces, one a tick, and the window keeps answering meanwhile.
+constexpr int32_t ConsolePieceBytes = 64 << 10;
 
-// How many leading bytes of output[0..length) go straight to the kept text rather than into a
-// console that holds `consoleLength` characters, bounded at `limit`: 0 while the output is at
-// most `keep` bytes (an ordinary trim makes room when needed), or while console and output fit
-// together and the output is at most `flood` bytes. Otherwise the console keeps the output's
-// last `keep` bytes, from the first CR at or after length - keep (none of it when there is no
-// CR there), and the console's output before it goes to the kept text too.
-int32_t OutputPassingBound(const char* output, int32_t length, int32_t consoleLength, int32_t limit,
-                           int32_t keep, int32_t flood);
+// Where the newest `keep` bytes of text[0..length) begin. With `wholeLine`, moved on to the
+// start of the next line when one begins among them, so that the oldest line shown is whole;
+// otherwise (and when no line begins there: one line longer than `keep`) on to the next
+// character: never inside a UTF-8 sequence nor between CR and LF. 0 when length <= keep;
+// `length` when keep <= 0.
+int32_t NewestPartStart(const char* text, int32_t length, int32_t keep, bool wholeLine);

@@ -14,6 +14,8 @@ extern UINT_PTR PollTimer;
 void StartPollTimer(TIMERPROC procedure);
 // Text went to the toplevel.
 void NoteInputSent();
+// Output waits to go in (`pending`) at the next polls: they run fast until it is in.
+void NoteOutputPending(bool pending);
 // A poll took `bytes` of output.
 void NotePollResult(int bytes);
 // The period PollTimer runs at now, in milliseconds.

@@ -2,7 +2,11 @@
 #include "console/poll_timing.h"
 
 PollTiming NewPollTiming() {
-    return {SlowPollMilliseconds, 0};
+    return {SlowPollMilliseconds, 0, false};
+}
+
+uint32_t PollPeriod(const PollTiming* timing) {
+    return timing->pending ? FastPollMilliseconds : timing->period;
 }
 
 void NoteSent(PollTiming* timing, uint32_t now) {

@@ -19,21 +19,27 @@ void RunPollTimer(UINT period) {
 }
 
 void ApplyPollPeriod() {
-    if (!PollTimer || PumpTiming.period == PollTimerPeriod)
+    UINT period = PollPeriod(&PumpTiming);
+    if (!PollTimer || period == PollTimerPeriod)
         return;
     KillTimer(nullptr, PollTimer);
-    RunPollTimer(PumpTiming.period);
+    RunPollTimer(period);
 }
 
 } // namespace
 
 void StartPollTimer(TIMERPROC procedure) {
     PollProcedure = procedure;
-    RunPollTimer(PumpTiming.period);
+    RunPollTimer(PollPeriod(&PumpTiming));
 }
 
 void NoteInputSent() {
     NoteSent(&PumpTiming, GetTickCount());
+    ApplyPollPeriod();
+}
+
+void NoteOutputPending(bool pending) {
+    PumpTiming.pending = pending;
     ApplyPollPeriod();
 }
 

@@ -30,15 +30,22 @@ using OutputListener = void (*)(const char* chunk, int32_t length, bool promptAr
 using AnswerListener = void (*)();
 void ListenToOutput(OutputListener onChunk, AnswerListener onAnswerBegins);
 
-// One poll (MSG_POLL_OUTPUT): all the output gathered since the last poll, without its NUL
-// bytes and without the white space that opens an answer, goes in at OutputEnd; the user's
-// selection stays on its text, and the view stays unless the caret was in the input. Output
-// that would pass the console's bound, ConsoleTextLimit, trims first; output the trim would
-// remove at once, or all but the last ConsoleInsertLimit bytes of a flood, goes straight to the
-// kept text with the console's older output. When the output then ends with a prompt,
-// PromptShown is set and InputAnchorLine is the prompt's line. The output listener is given
-// the whole output. The poll's period is told how much came.
+// One poll (MSG_POLL_OUTPUT, the poll timer's fallback, or MSG_OUTPUT_ARRIVED): all the output
+// gathered since the last poll, without its NUL bytes and without the white space that opens
+// an answer, goes in at OutputEnd; the user's selection stays on its text, and the view stays
+// unless the caret was in the input. At most ConsolePieceBytes go in at once, the output's
+// newest; the older rest goes in front of it, a piece a poll without new output (in
+// ShowPendingOutput, all at once). Output that would pass the console's bound,
+// ConsoleTextLimit, trims first; when console and output pass ConsoleFloodShown, the console's
+// output and all but the newest ConsoleFloodShown bytes of the output go straight to the kept
+// text. When the output then ends with a prompt, PromptShown is set and InputAnchorLine is the
+// prompt's line. The output listener is given the whole output. The poll's period is told how
+// much came.
 void PumpOutput();
+// MSG_OUTPUT_ARRIVED, posted by the output reader: the wake is taken, then PumpOutput.
+void OnOutputArrived();
+// Everything of an output still waiting to go in goes in now (before Save writes the console).
+void ShowPendingOutput();
 // Text was sent to the toplevel: OutputEnd goes to the end of the transcript, PromptShown is
 // cleared, the output that follows is the start of an answer, and the poll runs fast.
 void NoteTextSent();

@@ -58,6 +58,8 @@ void SaveTranscript(const char* fileName) {
         std::free(message);
         return;
     }
+    // Output still going in a piece a poll is part of the console it writes.
+    ShowPendingOutput();
     // Created or truncated, bytes written as they are. The file API rather than the C
     // runtime's streams: it reports a failed write (a full disk) instead of hiding it.
     HANDLE file = CreateFileW(Widen(fileName).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,

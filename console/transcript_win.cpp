@@ -1,11 +1,13 @@
-// The console's output pump and trim. Output from the interpreter goes in at
-// OutputEnd, all that was gathered since the last poll with a single EM_REPLACESEL, and the
-// user's selection is put back where its text went. The console is bounded: the text a trim
-// removes goes to the kept text, and output the bound would trim at once, or a flood's older
-// part, goes there without passing through the control, whose insertion costs about half a
-// millisecond a kilobyte. The
-// text rules (answer start, NUL bytes, the prompt across polls, where a trim keeps text and
-// how positions move) live in output_scan.
+// The console's output pump and trim. Output from the interpreter goes in at OutputEnd as soon
+// as the reader wakes the window with it, and the user's selection is put back where its text
+// went. Every change of the control costs about 10 ms under Wine (its scroll bars' update)
+// plus about half a millisecond a kilobyte, so output goes in as few insertions as possible,
+// none larger than ConsolePieceBytes: a larger output shows its newest piece at once and
+// the pieces before it go in front of that piece, newest first, one a tick (the backfill),
+// while the window keeps answering. The console is bounded: the text a trim removes goes to
+// the kept text, and a flood's older part goes there without passing through the control.
+// The text rules (answer start, NUL bytes, the prompt across polls, where a trim or a piece
+// starts and how positions move) live in output_scan.
 #include "console/transcript.h"
 
 #include "console/kept_text.h"
@@ -61,12 +63,34 @@ bool WouldOverflow(HWND edit, int units) {
     return static_cast<uint64_t>(TextLength(edit)) + static_cast<uint64_t>(units) > limit;
 }
 
-// Removes text[0..kept) from the console, the UTF-8 of its first characters, after keeping
-// it; InputAnchorLine, OutputEnd and the selection stay on their text.
-void RemoveConsoleHead(HWND edit, const char* text, int32_t kept) {
-    KeepTrimmedText(text, kept);
-    int32_t lines = TrimLineShift(text, kept);
+// The older part of a large output still to go in, in front of the part of it shown, at unit
+// BackfillAt: the session is the kept text, the console before BackfillAt, Backfill, then the
+// console from BackfillAt on. Empty when nothing waits.
+std::string Backfill;
+int BackfillAt;
+
+// Keeps text[0..kept), the UTF-8 of the console's first characters, with the backfill in its
+// place when it stands among them; returns the units those bytes take.
+int32_t KeepConsoleText(const char* text, int32_t kept) {
     int32_t units = Utf16Length(text, kept);
+    if (Backfill.empty() || BackfillAt > units) {
+        KeepTrimmedText(text, kept);
+        return units;
+    }
+    int32_t before = ByteOffsetOfUnit(text, kept, BackfillAt);
+    KeepTrimmedText(text, before);
+    KeepTrimmedText(Backfill.data(), static_cast<int64_t>(Backfill.size()));
+    KeepTrimmedText(text + before, kept - before);
+    Backfill.clear();
+    BackfillAt = 0;
+    return units;
+}
+
+// Removes text[0..kept) from the console, the UTF-8 of its first characters, after keeping
+// it; InputAnchorLine, OutputEnd, BackfillAt and the selection stay on their text.
+void RemoveConsoleHead(HWND edit, const char* text, int32_t kept) {
+    int32_t units = KeepConsoleText(text, kept);
+    int32_t lines = TrimLineShift(text, kept);
     int userStart = 0;
     int userEnd = 0;
     GetSelection(edit, &userStart, &userEnd);
@@ -75,40 +99,43 @@ void RemoveConsoleHead(HWND edit, const char* text, int32_t kept) {
     TrimmedCharacters += units;
     InputAnchorLine = InputAnchorLine > lines ? InputAnchorLine - lines : 0;
     OutputEnd = PositionAfterTrim(OutputEnd, units);
+    BackfillAt = PositionAfterTrim(BackfillAt, units);
     SetSelection(edit, PositionAfterTrim(userStart, units), PositionAfterTrim(userEnd, units));
     ScrollCaretIntoView(edit);
 }
 
-// The output before OutputEnd and output[0..passing), which the bound would trim anyway, go
-// to the kept text in that order; the console keeps the user's input only. False when the
-// console's text could not be copied: nothing moved, the output is inserted whole instead.
-bool KeepOutputPassingBound(HWND edit, const char* output, int32_t passing) {
+// The console's output before OutputEnd goes to the kept text, the user's input stays. False
+// when the console's text could not be copied: nothing moved.
+bool KeepConsoleOutput(HWND edit) {
     int before = TextLength(edit);
     if (OutputEnd > before)
         OutputEnd = before;
-    if (OutputEnd > 0) {
-        std::string text;
-        if (!ReadTextRange(edit, 0, OutputEnd, &text))
-            return false;
-        RemoveConsoleHead(edit, text.data(), static_cast<int32_t>(text.size()));
-    }
-    KeepTrimmedText(output, passing);
+    if (OutputEnd == 0 && Backfill.empty())
+        return true;
+    std::string text;
+    if (!ReadTextRange(edit, 0, OutputEnd, &text))
+        return false;
+    RemoveConsoleHead(edit, text.data(), static_cast<int32_t>(text.size()));
     return true;
 }
 
-// One insertion of the terminated units[0..count) at OutputEnd with the user's selection and
-// view kept; returns the units that went in.
-int InsertOnce(HWND edit, const wchar_t* units, int count) {
+// One insertion of the terminated units[0..count) at `at` (OutputEnd or BackfillAt) with the
+// user's selection and view kept on their text; returns the units that went in, and moves
+// OutputEnd and BackfillAt along when they stand at or after `at`.
+int InsertOnce(HWND edit, int at, const wchar_t* units, int count) {
     int before = TextLength(edit);
-    if (OutputEnd > before)
-        OutputEnd = before;
+    if (at > before)
+        at = before;
     int userStart = 0;
     int userEnd = 0;
     GetSelection(edit, &userStart, &userEnd);
     int firstVisible = FirstVisibleLine(edit);
-    int at = OutputEnd;
+    int linesBefore = LineCount(edit);
+    bool viewBelow = LineFromChar(edit, at) < firstVisible;
     int trimmed = TrimmedCharacters;
-    SetSelection(edit, at, at);
+    // The caret already there (as after Enter) needs no move.
+    if (userStart != at || userEnd != at)
+        SetSelection(edit, at, at);
     ReplaceSelectionWide(edit, units, false);
     // A trim inside the call (the control found itself full after all) moved every position;
     // what it took is then counted against the shorter text.
@@ -121,40 +148,133 @@ int InsertOnce(HWND edit, const wchar_t* units, int count) {
         userStart = PositionAfterTrim(userStart, removed);
         userEnd = PositionAfterTrim(userEnd, removed);
     }
-    OutputEnd = at + inserted;
-    SetSelection(edit, PositionAfterInsertion(userStart, at, inserted),
-                 PositionAfterInsertion(userEnd, at, inserted));
+    OutputEnd = PositionAfterInsertion(OutputEnd, at, inserted);
+    if (!Backfill.empty() && BackfillAt > at)
+        BackfillAt += inserted;
+    int newStart = PositionAfterInsertion(userStart, at, inserted);
+    int newEnd = PositionAfterInsertion(userEnd, at, inserted);
+    if (newStart != at + inserted || newEnd != at + inserted)
+        SetSelection(edit, newStart, newEnd);
     if (userStart >= at)
         ScrollCaretIntoView(edit); // the caret in the input: follow the output
+    else if (viewBelow)
+        ScrollLines(edit, firstVisible + LineCount(edit) - linesBefore - FirstVisibleLine(edit));
     else
         ScrollLines(edit, firstVisible - FirstVisibleLine(edit));
     return inserted;
 }
 
-// Inserts the UTF-8 text[0..length) at OutputEnd, converted once, trimming first when it would
-// not fit. A part refused by the control is inserted after a further trim; a few tries bound
-// the work.
-void InsertOutput(HWND edit, const char* text, int length) {
+// Inserts the UTF-8 text[0..length) at `at`, converted once, trimming first when it would not
+// fit. A part refused by the control is inserted after a further trim; a few tries bound the
+// work. Returns the units inserted.
+int InsertText(HWND edit, int at, const char* text, int length) {
     std::wstring units = Widen(text, length);
     const wchar_t* rest = units.c_str();
     int count = static_cast<int>(units.size());
+    int total = 0;
     for (int tries = 0; count > 0 && tries < 3; ++tries) {
-        if (WouldOverflow(edit, count))
+        if (WouldOverflow(edit, count)) {
+            int end = OutputEnd;
             TrimTranscript();
-        int inserted = InsertOnce(edit, rest, count);
+            at = at == end ? OutputEnd : PositionAfterTrim(at, end - OutputEnd);
+        }
+        int inserted = InsertOnce(edit, at, rest, count);
         rest += inserted;
         count -= inserted;
+        total += inserted;
+        at += inserted;
     }
+    return total;
 }
 
-// Output (UTF-8, complete characters) into the console: what passes the bound to the kept
-// text, the rest inserted; then the prompt, and the listener.
+void InsertOutput(HWND edit, const char* text, int length) {
+    InsertText(edit, OutputEnd, text, length);
+}
+
+// A new large output comes while an older one is going in: what of the older is shown (from
+// BackfillAt to OutputEnd) leaves the console and joins its waiting part in *older, so that
+// one backfill in front of the new output's newest piece keeps the order. False when the
+// console's text could not be copied: nothing changed.
+bool TakeBackShownBackfill(HWND edit, std::string* older) {
+    if (OutputEnd > TextLength(edit))
+        OutputEnd = TextLength(edit);
+    std::string shown;
+    if (BackfillAt > OutputEnd || !ReadTextRange(edit, BackfillAt, OutputEnd, &shown))
+        return false;
+    int from = BackfillAt;
+    int removed = OutputEnd - BackfillAt;
+    bool anchorMoves = LineIndex(edit, InputAnchorLine) >= OutputEnd;
+    int lines = LineCount(edit);
+    int userStart = 0;
+    int userEnd = 0;
+    GetSelection(edit, &userStart, &userEnd);
+    SetSelection(edit, from, OutputEnd);
+    ReplaceSelection(edit, "", false);
+    auto after = [&](int position) {
+        return position >= from + removed ? position - removed
+                                          : (position > from ? from : position);
+    };
+    SetSelection(edit, after(userStart), after(userEnd));
+    if (anchorMoves)
+        InputAnchorLine -= lines - LineCount(edit);
+    OutputEnd = from;
+    *older = Backfill + shown;
+    Backfill.clear();
+    return true;
+}
+
+// The newest piece of the backfill goes in at BackfillAt while it fits under the bound; when it
+// does not, the rest of the backfill, with the console before it, goes to the kept text.
+void ShowBackfillPiece(HWND edit) {
+    if (Backfill.empty())
+        return;
+    int32_t length = static_cast<int32_t>(Backfill.size());
+    int32_t start = NewestPartStart(Backfill.data(), length, ConsolePieceBytes, false);
+    std::wstring units = Widen(Backfill.data() + start, length - start);
+    int count = static_cast<int>(units.size());
+    if (TextLength(edit) + static_cast<int64_t>(count) > ConsoleFloodShown ||
+        WouldOverflow(edit, count)) {
+        std::string text;
+        if (ReadTextRange(edit, 0, BackfillAt, &text))
+            RemoveConsoleHead(edit, text.data(), static_cast<int32_t>(text.size()));
+        NoteOutputPending(false);
+        return;
+    }
+    Backfill.resize(static_cast<size_t>(start));
+    int at = BackfillAt;
+    // Every line that starts at or after the insertion moves down, the prompt's among them.
+    bool anchorMoves = LineIndex(edit, InputAnchorLine) >= at;
+    int lines = LineCount(edit);
+    InsertOnce(edit, at, units.c_str(), count);
+    if (anchorMoves)
+        InputAnchorLine += LineCount(edit) - lines;
+    NoteOutputPending(!Backfill.empty());
+}
+
+// Output (UTF-8, complete characters) into the console: at most ConsolePieceBytes of it now, its
+// newest, the rest as the backfill; when console and output would pass the bound, the console's
+// output and the output's oldest part go to the kept text and the console shows the newest
+// ConsoleFloodShown of it. Then the prompt, and the listener.
 void ShowOutput(HWND edit, const char* output, int32_t length) {
-    int passing = OutputPassingBound(output, length, TextLength(edit), ConsoleTextLimit,
-                                     ConsoleInsertLimit, ConsoleFloodBytes);
-    if (passing > 0 && !KeepOutputPassingBound(edit, output, passing))
-        passing = 0;
-    InsertOutput(edit, output + passing, length - passing);
+    int64_t console = OutputEnd + static_cast<int64_t>(Backfill.size());
+    int32_t shown = 0;
+    if (console + length > ConsoleFloodShown && length > ConsolePieceBytes) {
+        if (KeepConsoleOutput(edit)) {
+            shown = NewestPartStart(output, length, ConsoleFloodShown, true);
+            KeepTrimmedText(output, shown);
+        }
+    }
+    int32_t piece = NewestPartStart(output + shown, length - shown, ConsolePieceBytes, false);
+    std::string older;
+    if (piece > 0 && !Backfill.empty() && !TakeBackShownBackfill(edit, &older))
+        piece = 0; // the output then goes in whole after what is shown, still in order
+    int inserted = InsertText(edit, OutputEnd, output + shown + piece, length - shown - piece);
+    if (piece > 0) {
+        Backfill = older;
+        Backfill.append(output + shown, static_cast<size_t>(piece));
+        BackfillAt = OutputEnd - inserted;
+        NoteOutputPending(true);
+    }
     PromptShown = OutputEndsWithPrompt(&PumpScan);
     if (PromptShown) {
         UpdateInputAnchor(edit);
@@ -195,6 +315,7 @@ void PumpOutput() {
     NotePollResult(read);
     if (read == 0) {
         ShowHeldBytesWhenStale(edit);
+        ShowBackfillPiece(edit);
         return;
     }
     // Filtered in place: the kept bytes never run ahead of the ones read.
@@ -208,6 +329,17 @@ void PumpOutput() {
         HeldSince = GetTickCount();
     if (!complete.empty())
         ShowOutput(edit, complete.data(), static_cast<int32_t>(complete.size()));
+}
+
+void OnOutputArrived() {
+    NoteOutputWakeHandled();
+    PumpOutput();
+}
+
+void ShowPendingOutput() {
+    HWND edit = GetTranscriptEdit();
+    while (edit && !Backfill.empty())
+        ShowBackfillPiece(edit);
 }
 
 void NoteTextSent() {

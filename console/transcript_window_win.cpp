@@ -8,6 +8,7 @@
 #include "ground/app_window.h"
 #include "ground/messages.h"
 #include "ground/wide_text.h"
+#include "interp/interp.h"
 
 #include "res/resource.h"
 
@@ -103,6 +104,10 @@ LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, 
     switch (message) {
     case WM_CREATE:
         CreateTranscriptEdit(window);
+        WakeOnOutput(window, MSG_OUTPUT_ARRIVED);
+        break;
+    case WM_DESTROY:
+        WakeOnOutput(nullptr, 0);
         break;
     case WM_SIZE:
         MoveWindow(reinterpret_cast<HWND>(
@@ -126,6 +131,9 @@ LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, 
     case MSG_POLL_OUTPUT:
         PumpOutput();
         break;
+    case MSG_OUTPUT_ARRIVED:
+        OnOutputArrived();
+        return 0;
     default:
         break;
     }

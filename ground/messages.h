@@ -4,3 +4,4 @@
 constexpr unsigned MSG_LINE_ENTERED = 7024;       // input editor -> TranscriptEdit itself, sent
 constexpr unsigned MSG_POLL_OUTPUT = 7025;        // poll timer -> TranscriptWindow, sent
 constexpr unsigned MSG_INTERPRETER_EXITED = 7026; // interpreter thread -> FrameWindow, posted
+constexpr unsigned MSG_OUTPUT_ARRIVED = 7030;     // output reader -> TranscriptWindow, posted

@@ -122,6 +122,12 @@ int SendQuitDirective();
 // thread.
 void CarryInputToNextRun();
 
+// Output arriving wakes `window` with `message` (posted, no parameters; null stops the wakes).
+// At most one such message waits: the next is posted only after its handler has called
+// NoteOutputWakeHandled, which it does before it takes the output. User-interface thread.
+void WakeOnOutput(HWND window, UINT message);
+void NoteOutputWakeHandled();
+
 // Takes everything the output reader has gathered since the last call into TakenOutput,
 // without waiting; returns the number of bytes taken, 0 when there was none.
 int ReadInterpreterOutput();

@@ -1,7 +1,9 @@
 // The reader of the toplevel's output: one thread per toplevel run drains the pipe as fast as
 // the toplevel fills it and gathers what it reads in one locked buffer, which the output pump
-// on the user-interface thread takes whole at its next poll. The pipe never fills while the
-// console is busy, so the toplevel runs at its own speed and a poll never waits.
+// on the user-interface thread takes whole. The reader wakes the window with a posted message
+// when output arrives, at most one waiting at a time, so the output shows at once and a flood
+// gathers while the window is busy; the poll timer is only the fallback. The pipe never fills
+// while the console is busy, so the toplevel runs at its own speed and a poll never waits.
 #include "interp/interp.h"
 
 #include <atomic>
@@ -30,6 +32,22 @@ CRITICAL_SECTION GatherLock;
 std::string Gathered;
 HANDLE GatherRoom;
 
+// Where the reader's wake goes: set by the user-interface thread (WakeOnOutput), read by the
+// readers.
+std::atomic<HWND> WakeWindow{nullptr};
+std::atomic<UINT> WakeMessage{0};
+// True from the post of a wake until its handler calls NoteOutputWakeHandled: the reader posts
+// only when it turns this from false to true, so at most one wake waits in the queue.
+std::atomic<bool> WakePosted{false};
+
+void WakeForOutput() {
+    HWND window = WakeWindow;
+    if (!window || WakePosted.exchange(true))
+        return;
+    if (!PostMessageW(window, WakeMessage, 0, 0))
+        WakePosted = false;
+}
+
 // Appends one read, first waiting while the pump has not taken enough.
 void Gather(const char* bytes, DWORD length) {
     for (;;) {
@@ -38,8 +56,10 @@ void Gather(const char* bytes, DWORD length) {
         if (room)
             Gathered.append(bytes, length);
         LeaveCriticalSection(&GatherLock);
-        if (room)
+        if (room) {
+            WakeForOutput();
             return;
+        }
         WaitForSingleObject(GatherRoom, 100);
     }
 }
@@ -69,6 +89,16 @@ void PrepareOutputReader() {
     InitializeCriticalSection(&GatherLock);
     GatherRoom = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     GatherReady = true;
+}
+
+void WakeOnOutput(HWND window, UINT message) {
+    WakeMessage = message;
+    WakeWindow = window;
+    WakePosted = false;
+}
+
+void NoteOutputWakeHandled() {
+    WakePosted = false;
 }
 
 HANDLE StartOutputReader(HANDLE pipe) {

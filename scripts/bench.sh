@@ -1,28 +1,35 @@
 #!/usr/bin/env bash
 # Builds the Windows program and the bench programs, then runs the session bench under Wine,
 # on a private Xvfb display when there is no $DISPLAY, in a throwaway prefix, against the real
-# OCaml 4.13.1 toplevel, and prints one table of figures. Phases can be named (--enter,
-# --flood, --save, --idle, --find); --parts also runs the older benches of the control alone
-# (console_bench, phrase_bench, input_bench).
+# OCaml 4.13.1 toplevel, and prints two tables of figures: what the user sees (the visible
+# window driven from another process: --visible-typing, --visible-enter, --visible-flood) and
+# the hidden window timed from inside (--enter, --flood, --save, --idle, --find). Naming phases
+# runs only those; --parts also runs the older benches of the control alone and the cost of
+# one change to the control.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUNE_BUILD:-$root/build}
 parts=0
 phases=()
+visible=()
 for arg in "$@"; do
   case "$arg" in
     --parts) parts=1 ;;
     --enter | --flood | --save | --idle | --find) phases+=("$arg") ;;
+    --visible-typing | --visible-enter | --visible-flood) visible+=("$arg") ;;
   esac
 done
-[ ${#phases[@]} -gt 0 ] || phases=(--enter --flood --save --idle --find)
+if [ ${#phases[@]} -eq 0 ] && [ ${#visible[@]} -eq 0 ]; then
+  phases=(--enter --flood --save --idle --find)
+  visible=(--visible-typing --visible-enter --visible-flood)
+fi
 
 bash "$root/scripts/install-deps.sh"
 ocaml_dir=$(bash "$root/scripts/build-ocaml-windows.sh" | tail -n 1)
 (cd "$root" && cmake --preset windows -B "$build/windows" \
   -DKESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe" >/dev/null)
 cmake --build "$build/windows" -j"$(nproc)" --target session_bench console_bench phrase_bench \
-  input_bench standin >/dev/null
+  input_bench visible_bench change_cost_bench kestrune standin >/dev/null
 
 . "$root/scripts/wine-env.sh"
 wine_env win32 "$build/wine-bench-prefix"
@@ -42,17 +49,39 @@ for dir in /proc/[0-9]*; do
   fi
 done
 
-echo "Kestrune session bench, OCaml 4.13.1 under $(wine --version), $(date -u +%Y-%m-%d)"
-echo
-echo "| figure | Kestrune | bare pipe | goal |"
-echo "| --- | --- | --- | --- |"
-for phase in "${phases[@]}"; do
-  wine "$build/windows/session_bench.exe" "$phase" | tr -d '\r' | grep '^|' ||
-    echo "| $phase | failed | | |"
-done
+echo "Kestrune benches, OCaml 4.13.1 under $(wine --version), $(date -u +%Y-%m-%d)"
+if [ ${#visible[@]} -gt 0 ]; then
+  echo
+  echo "What the user sees: the visible window, driven from another process"
+  echo
+  echo "| figure | Kestrune | reference, same run | goal |"
+  echo "| --- | --- | --- | --- |"
+  for phase in "${visible[@]}"; do
+    wine "$build/windows/visible_bench.exe" "${phase/--visible-/--}" | tr -d '\r' | grep '^|' ||
+      echo "| $phase | failed | | |"
+  done
+fi
+if [ ${#phases[@]} -gt 0 ]; then
+  echo
+  echo "The hidden window, timed from inside its process"
+  echo
+  echo "| figure | Kestrune | bare pipe | goal |"
+  echo "| --- | --- | --- | --- |"
+  for phase in "${phases[@]}"; do
+    wine "$build/windows/session_bench.exe" "$phase" | tr -d '\r' | grep '^|' ||
+      echo "| $phase | failed | | |"
+  done
+fi
 
 if [ "$parts" = 1 ]; then
-  wine "$build/windows/console_bench.exe"
-  wine "$build/windows/phrase_bench.exe"
-  wine "$build/windows/input_bench.exe"
+  echo
+  echo "One change of the control, visible (change_cost_bench)"
+  echo
+  wine "$build/windows/change_cost_bench.exe" | tr -d '\r'
+  # The older benches print as they go; one that fails says so and the others still run. The
+  # console bench's flood counts narrow insertions, which the console no longer makes.
+  wine "$build/windows/console_bench.exe" --insert-only || echo "console_bench failed"
+  for bench in phrase_bench input_bench; do
+    wine "$build/windows/$bench.exe" || echo "$bench failed"
+  done
 fi

@@ -191,34 +191,39 @@ TEST(OutputScan, TrimKeepsFromTheBreakAfterTheMiddle) {
     EXPECT_EQ(0, TrimLineShift(nullptr, 5));
 }
 
-TEST(OutputScan, OutputTheBoundWouldTrimGoesStraightToTheKeptText) {
-    // A bound of 20, of which an insertion past it keeps 10; a flood is more than 16.
+TEST(OutputScan, TheNewestPartStartsOnALineOrACharacter) {
+    // "\xC3\xA9" is one character (e with an acute accent) in two bytes.
     const struct {
         const char* name;
-        std::string output;
-        int32_t console;
-        int32_t passing;
+        std::string text;
+        int32_t keep;
+        bool wholeLine;
+        int32_t start;
     } cases[] = {
-        {"fits beside the console", "aaaa\r\nbbbb", 5, 0},
-        {"exactly fills the bound", "aaaa\r\nbbbb", 10, 0},
-        {"passes, but no more than one insertion keeps: an ordinary trim", "aaaa\r\nbbbb", 11, 0},
-        {"more than half: kept from the CR after length - 10", "aaaaaaaaa\r\nbbbbbbbbb\r\n# ", 0,
-         20},
-        {"the CR right at length - 10", "aaaaaaaaaa\r\nbbbb\r\n# ", 1, 10},
-        {"no CR in the last part: all of it goes", "aa\r\nbbbbbbbbbbbbbbbbbbbb", 0, 24},
-        {"no CR after length - 10, console empty", "aaaaaaaaaa\r\nbbbbbbbbbb", 0, 22},
-        {"empty output", "", 30, 0},
-        {"fits, but a flood", "aaaaaaaaa\r\nbbb\r\n# ", 0, 9},
-        {"fits, at most a flood", "aaaaaaaaaaaa\r\nbb", 0, 0},
+        {"all of it fits", "aaaa\r\nbbbb", 10, true, 0},
+        {"exactly fits", "aaaa\r\nbbbb", 10, false, 0},
+        {"on to the next line", "aaaa\r\nbbbb\r\ncc", 7, true, 12},
+        {"a line starts right there", "aaaa\r\nbbbb\r\ncc", 8, true, 6},
+        {"the line break straddles it", "aaaa\r\nbbbb\r\ncc", 9, true, 6},
+        {"no line starts in it: one long line's last part", "kkkkkkkkkk\r\n", 5, true, 7},
+        {"a long line without a break", "kkkkkkkkkk", 4, true, 6},
+        {"only the final break: its last part", "aa\r\nkkkkkk\r\n", 5, true, 7},
+        {"a piece: any character", "aaaa\r\nbbbb\r\ncc", 6, false, 8},
+        {"never between CR and LF", "aaaa\r\nbbbb", 5, false, 6},
+        {"never inside a character",
+         "aa\xC3\xA9\xC3\xA9"
+         "bb",
+         5, false, 4},
+        {"nothing kept", "abc", 0, true, 3},
+        {"empty", "", 5, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<char> block(c.output.begin(), c.output.end());
-        EXPECT_EQ(c.passing, OutputPassingBound(block.data(), static_cast<int32_t>(block.size()),
-                                                c.console, 20, 10, 16));
+        std::vector<char> block(c.text.begin(), c.text.end());
+        EXPECT_EQ(c.start, NewestPartStart(block.data(), static_cast<int32_t>(block.size()), c.keep,
+                                           c.wholeLine));
     }
-    EXPECT_EQ(0, OutputPassingBound(nullptr, 30, 0, 20, 10, 16));
-    EXPECT_EQ(4, OutputPassingBound("ab\r\n", 4, 30, 20, 0, 16)) << "nothing kept: all goes";
+    EXPECT_EQ(0, NewestPartStart(nullptr, 30, 10, true));
 }
 
 TEST(OutputScan, PositionsStayOnTheirText) {

@@ -6,15 +6,15 @@
 # Usage: unicode_typing.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
 . "$(dirname "$0")/common.sh" "${1:-}"
 
-# xdotool types a character the keymap lacks by binding a spare key for a moment; a busy Wine
-# may read that key before it sees the binding, and the character is lost. Bound before the
-# program starts, the letters are plain keys of the keyboard.
-spare=($(xmodmap -pke | awk 'NF == 3 && $2 > 200 {print $2}'))
-xmodmap -e "keycode ${spare[0]} = eacute" -e "keycode ${spare[1]} = U03BB"
+# xdotool types a letter the keyboard map lacks by putting it on a spare key for a moment;
+# Wine may read that key after the moment has passed, and the letter is lost. On spare keys of
+# their own before Wine starts, the letters come as every other key does.
+read -r spare1 spare2 _ < <(xmodmap -pke | awk 'NF == 3 && $2 > 8 { printf "%s ", $2 } END { print "" }')
+xmodmap -e "keycode $spare1 = eacute Eacute" -e "keycode $spare2 = Greek_lambda Greek_LAMBDA"
 start_kestrune
 # The console takes the keys once it has the focus; a click puts it there.
 xdotool mousemove --window "$frame" 300 200 click 1
-# A key a busy Wine has not yet translated when the next comes may be lost: a user's pace.
+# At a user's pace: a busy Wine may lose a key that comes before it took the last one.
 xdotool type --delay 200 'print_endline "été λ";;'
 xdotool key Return
 answered() { [[ "$(console_text)" == *$'\n# print_endline "été λ";;\nété λ\n- : unit = ()\n# ' ]]; }

@@ -256,26 +256,38 @@ LRESULT CALLBACK RecordChunks(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
     return CallWindowProcW(Underneath, edit, message, wParam, lParam);
 }
 
-TEST(ConsoleFlood, AllThatWasGatheredGoesInWithOneInsertion) {
-    UseStandinScript("expect go\nout \\r\\n  123456789\nflood 100000\nout \\r\\n# \n");
+// What was gathered goes in as pieces of at most ConsolePieceBytes: the newest, with the prompt,
+// at once, then the older ones in front of it, one a poll; the console ends as one text.
+TEST(ConsoleFlood, AGatheredOutputShowsItsNewestPieceFirstThenTheOlderInFront) {
+    UseStandinScript("expect go\nout \\r\\n  123456789\nflood 200000\nout \\r\\n# \n");
     ASSERT_TRUE(StartProgram(StandinExe()));
     Underneath = reinterpret_cast<WNDPROC>(static_cast<LONG_PTR>(SetWindowLongW(
         Console(), GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(RecordChunks)))));
+    ChunksInserted.clear();
     ASSERT_TRUE(SendToInterpreter("go\n"));
     // No polls while the reader gathers, far past what the pipe itself holds.
-    const std::string sent = "123456789" + StandinFlood(100000) + "\r\n# ";
+    const std::string sent = "123456789" + StandinFlood(200000) + "\r\n# ";
     DWORD start = GetTickCount();
     while (GatheredOutputBytes() < sent.size() + 4 && GetTickCount() - start < 20000)
         Sleep(20);
     ASSERT_EQ(sent.size() + 4, GatheredOutputBytes());
     SendMessageA(TranscriptWindow, MSG_POLL_OUTPUT, 0, 0);
     ASSERT_EQ(1u, ChunksInserted.size());
-    EXPECT_TRUE(ChunksInserted[0] == sent)
-        << "the answer's opening white space goes, the rest stays";
-    EXPECT_TRUE(ConsoleTextNow() == sent);
+    EXPECT_EQ(static_cast<size_t>(ConsolePieceBytes), ChunksInserted[0].size());
+    EXPECT_TRUE(sent.compare(sent.size() - ChunksInserted[0].size(), std::string::npos,
+                             ChunksInserted[0]) == 0)
+        << "the newest piece, the prompt in it";
     EXPECT_TRUE(PromptShown);
     EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine);
-    EXPECT_EQ(static_cast<int>(sent.size()), OutputEnd);
+    for (DWORD waited = 0; ConsoleTextNow().size() < sent.size() && waited < 10000; waited += 20)
+        Pump(20);
+    EXPECT_TRUE(ConsoleTextNow() == sent)
+        << "the answer's opening white space goes, the rest stays in order";
+    EXPECT_EQ(4u, ChunksInserted.size()) << "200 KB in pieces of 64 KB";
+    for (const std::string& chunk : ChunksInserted)
+        EXPECT_LE(chunk.size(), static_cast<size_t>(ConsolePieceBytes));
+    EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine) << "the prompt's line";
+    EXPECT_EQ(static_cast<int>(ConsoleTextNow().size()), OutputEnd);
     SetWindowLongW(Console(), GWL_WNDPROC,
                    static_cast<LONG>(reinterpret_cast<LONG_PTR>(Underneath)));
     StopProgram();
