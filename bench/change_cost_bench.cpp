@@ -15,6 +15,12 @@
 
 namespace {
 
+// The console's default font as the console makes it on a 96 DPI screen (the benches' screen).
+HFONT ConsoleFontAt96Dpi() {
+    LOGFONTW font = DefaultConsoleLogFont();
+    return CreateFontIndirectW(&font);
+}
+
 constexpr int Changes = 25;
 
 double Median(std::vector<double> times) {
@@ -85,7 +91,7 @@ void MakeEdit(DWORD style, const std::wstring& text) {
     Edit = CreateWindowExW(0, L"EDIT", nullptr, WS_CHILD | WS_VISIBLE | style, 0, 0, client.right,
                            client.bottom, Child, reinterpret_cast<HMENU>(15432),
                            GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(Edit, WM_SETFONT, reinterpret_cast<WPARAM>(CreateDefaultFont()), 0);
+    SendMessageW(Edit, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFontAt96Dpi()), 0);
     SendMessageW(Edit, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
     SetWindowTextW(Edit, text.c_str());
     SetFocus(Edit);

@@ -33,6 +33,12 @@
 
 namespace {
 
+// The console's default font as the console makes it on a 96 DPI screen (the benches' screen).
+HFONT ConsoleFontAt96Dpi() {
+    LOGFONTW font = DefaultConsoleLogFont();
+    return CreateFontIndirectW(&font);
+}
+
 const char Answer[] = "- : int = 3\r\n# ";
 constexpr int AnswerLength = sizeof Answer - 1;
 constexpr int TypedCharacters = 200;
@@ -89,7 +95,7 @@ LRESULT CALLBACK HostChildProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         HostEdit =
             CreateWindowExW(0, L"EDIT", nullptr, style, 0, 0, 100, 100, window,
                             reinterpret_cast<HMENU>(15432), GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(HostEdit, WM_SETFONT, reinterpret_cast<WPARAM>(CreateDefaultFont()), 0);
+        SendMessageW(HostEdit, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFontAt96Dpi()), 0);
         SendMessageW(HostEdit, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
         HostEditProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(HostEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnsweringEdit)));
