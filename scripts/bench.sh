@@ -80,7 +80,7 @@ if [ "$parts" = 1 ]; then
   wine "$build/windows/change_cost_bench.exe" | tr -d '\r'
   # The older benches print as they go; one that fails says so and the others still run. The
   # console bench's flood counts narrow insertions, which the console no longer makes.
-  wine "$build/windows/console_bench.exe" --insert-only || echo "console_bench failed"
+  wine "$build/windows/console_bench.exe" || echo "console_bench failed"
   for bench in phrase_bench input_bench; do
     wine "$build/windows/$bench.exe" || echo "$bench failed"
   done
