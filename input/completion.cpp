@@ -8,8 +8,8 @@ namespace {
 
 bool IsIdentByte(char c) {
     unsigned char b = static_cast<unsigned char>(c);
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
-           b == '_' || b == '\'' || b >= 0x80;
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' ||
+           b == '\'' || b >= 0x80;
 }
 
 bool Completes(const NameItem& item) {
@@ -75,21 +75,19 @@ std::vector<std::string> RankCompletions(const std::vector<NameCandidate>& candi
     for (const NameCandidate& candidate : candidates)
         if (candidate.name.compare(0, stem.size(), stem) == 0)
             matching.push_back(candidate);
-    std::sort(matching.begin(), matching.end(),
-              [](const NameCandidate& a, const NameCandidate& b) {
-                  if (a.name != b.name)
-                      return a.name < b.name;
-                  return a.origin < b.origin;
-              });
+    std::sort(matching.begin(), matching.end(), [](const NameCandidate& a, const NameCandidate& b) {
+        if (a.name != b.name)
+            return a.name < b.name;
+        return a.origin < b.origin;
+    });
     matching.erase(std::unique(matching.begin(), matching.end(),
                                [](const NameCandidate& a, const NameCandidate& b) {
                                    return a.name == b.name;
                                }),
                    matching.end());
-    std::stable_sort(matching.begin(), matching.end(),
-                     [](const NameCandidate& a, const NameCandidate& b) {
-                         return a.origin < b.origin;
-                     });
+    std::stable_sort(
+        matching.begin(), matching.end(),
+        [](const NameCandidate& a, const NameCandidate& b) { return a.origin < b.origin; });
     std::vector<std::string> names;
     for (const NameCandidate& candidate : matching)
         names.push_back(candidate.name);

@@ -52,6 +52,11 @@ EditAction DecideChar(int32_t code, const EditFacts& facts) {
         return RemoveSelection(facts);
     case CharCopy:
         return facts.breakCharPending ? EditAction::Consume : EditAction::PassOn;
+    case '\t':
+        // Program input takes the tab as typed; a phrase completes.
+        if (facts.promptShown && StartsInInput(facts))
+            return EditAction::Complete;
+        return StartsInInput(facts) ? EditAction::PassOn : EditAction::TypeAtEnd;
     default:
         if (code < 32 && code != '\t')
             return EditAction::PassOn; // other control characters type nothing

@@ -7,6 +7,7 @@
 #include "console/transcript.h"
 #include "input/input_editor.h"
 #include "input/input_text.h"
+#include "interp/assistant.h"
 #include "interp/interp.h"
 #include "ground/alloc.h"
 #include "ground/modal_dialog.h"
@@ -57,6 +58,8 @@ int SendPhrase() {
     CurrentInput = NewLineList();
     NoteTextSent();
     int sent = wire ? SendToInterpreter(wire) : 0;
+    if (sent > 0)
+        NoteSessionPhrase(wire);
     std::free(wire);
     return sent;
 }

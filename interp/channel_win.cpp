@@ -4,6 +4,7 @@
 // the interpreter's input, and a fourth drains its output (output_reader_win.cpp), so that a
 // full pipe never holds up the user-interface thread, which polls the gathered output, queues
 // text and raises the interrupt.
+#include "interp/assistant.h"
 #include "interp/fault_answer.h"
 #include "interp/interrupt_pace.h"
 #include "interp/interp.h"
@@ -412,6 +413,7 @@ int RestartInterpreter() {
     InterpreterExitCode = STILL_ACTIVE;
     ResetStartupOutput();
     HeldInterrupts = 0; // meant for the run that ended
+    ForgetSession();    // the new toplevel knows nothing of the old one's names
     BeginRun();
     return 1;
 }

@@ -9,8 +9,8 @@
 namespace {
 
 bool IsIdentByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '\'' || c >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '\'' || c >= 0x80;
 }
 
 bool IsBlank(char c) {
@@ -131,7 +131,7 @@ int DepthChange(const Token& token) {
 }
 
 bool IsItemKeyword(const Token& token) {
-    static const char* const keywords[] = {"val",   "external", "type", "module",
+    static const char* const keywords[] = {"val",   "external",  "type", "module",
                                            "class", "exception", "and"};
     if (token.kind != TokenKind::Word)
         return false;
@@ -231,8 +231,8 @@ NameItem ReadItem(const std::vector<Token>& tokens, size_t from, size_t to, Name
             textEnd = k; // the printed value, or an external's primitive
             break;
         }
-        if (depth == 0 && item.kind == NameKind::Module && IsSymbol(tokens[k], ":") &&
-            k + 1 < to && IsWord(tokens[k + 1], "sig")) {
+        if (depth == 0 && item.kind == NameKind::Module && IsSymbol(tokens[k], ":") && k + 1 < to &&
+            IsWord(tokens[k + 1], "sig")) {
             size_t close = ClosingIndex(tokens, k + 1, to);
             bool elided = close == k + 3 && IsSymbol(tokens[k + 2], "...");
             if (!elided) {
@@ -244,8 +244,8 @@ NameItem ReadItem(const std::vector<Token>& tokens, size_t from, size_t to, Name
     }
     item.text = JoinTokens(tokens, from, textEnd);
     if (IsWord(keyword, "and")) {
-        static const char* const kinds[] = {"val", "type", "module", "module type", "exception",
-                                            "class"};
+        static const char* const kinds[] = {"val",         "type",      "module",
+                                            "module type", "exception", "class"};
         item.text = std::string(kinds[static_cast<int>(item.kind)]) + item.text.substr(3);
     }
     return item;
@@ -286,8 +286,8 @@ bool ContinuesBlock(const std::string& line) {
 }
 
 bool OpensBlock(const std::string& line) {
-    static const char* const keywords[] = {"val ",   "external ", "type ",     "module ",
-                                           "class ", "exception "};
+    static const char* const keywords[] = {"val ",    "external ", "type ",
+                                           "module ", "class ",    "exception "};
     for (const char* keyword : keywords) {
         size_t length = std::char_traits<char>::length(keyword);
         if (line.compare(0, length, keyword) == 0)

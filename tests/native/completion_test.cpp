@@ -57,11 +57,16 @@ TEST(NameAtColumn, TheDottedNameUpToThePartUnderTheCaret) {
         int32_t column;
         const char* name;
     } cases[] = {
-        {"List.map f l", 6, "List.map"}, {"List.map f l", 2, "List"},
-        {"List.map f l", 8, "List.map"}, {"(print_int 3)", 1, "print_int"},
-        {"x;;", 1, "x"},                 {"f (bar x)", 5, "bar"},
-        {"let x = 1", 7, ""},            {"a.b", 2, ""},
-        {"1 + 2", 0, ""},                {"", 0, ""},
+        {"List.map f l", 6, "List.map"},
+        {"List.map f l", 2, "List"},
+        {"List.map f l", 8, "List.map"},
+        {"(print_int 3)", 1, "print_int"},
+        {"x;;", 1, "x"},
+        {"f (bar x)", 5, "bar"},
+        {"let x = 1", 7, ""},
+        {"a.b", 2, ""},
+        {"1 + 2", 0, ""},
+        {"", 0, ""},
         {"List.", 5, ""},
     };
     for (const auto& c : cases) {
@@ -78,13 +83,12 @@ NameItem Item(NameKind kind, const char* name) {
 
 TEST(RankCompletions, PrefixOriginOrderAndTies) {
     std::vector<NameItem> session = {Item(NameKind::Value, "map_twice"),
-                                     Item(NameKind::Value, "mapi"),
-                                     Item(NameKind::Type, "maptype"),
+                                     Item(NameKind::Value, "mapi"), Item(NameKind::Type, "maptype"),
                                      Item(NameKind::Value, "( +++ )")};
     std::vector<NameItem> library = {
-        Item(NameKind::Value, "mapi"), Item(NameKind::Value, "map2"),
-        Item(NameKind::Value, "map"),  Item(NameKind::Module, "Map"),
-        Item(NameKind::Value, "mem"),  Item(NameKind::Exception, "Mapped"),
+        Item(NameKind::Value, "mapi"),        Item(NameKind::Value, "map2"),
+        Item(NameKind::Value, "map"),         Item(NameKind::Module, "Map"),
+        Item(NameKind::Value, "mem"),         Item(NameKind::Exception, "Mapped"),
         Item(NameKind::ModuleType, "MapType")};
     std::vector<NameCandidate> candidates;
     AddCompletable(session, NameOrigin::Session, &candidates);
@@ -106,9 +110,15 @@ TEST(RankCompletions, PrefixOriginOrderAndTies) {
 }
 
 TEST(ModuleMembers, ThePathWalksNestedSignaturesAndTheLastDefinitionWins) {
-    NameItem inner = {NameKind::Module, "Inner", "module Inner : sig val depth : int end", true,
+    NameItem inner = {NameKind::Module,
+                      "Inner",
+                      "module Inner : sig val depth : int end",
+                      true,
                       {Item(NameKind::Value, "depth")}};
-    NameItem older = {NameKind::Module, "Geo", "module Geo : sig val old : int end", true,
+    NameItem older = {NameKind::Module,
+                      "Geo",
+                      "module Geo : sig val old : int end",
+                      true,
                       {Item(NameKind::Value, "old")}};
     NameItem newer = {NameKind::Module, "Geo", "", true, {Item(NameKind::Value, "x"), inner}};
     NameItem alias = {NameKind::Module, "L", "module L = List", false, {}};
@@ -144,7 +154,8 @@ TEST(DescribeItem, ALongSignatureIsCut) {
     for (size_t i = 0; i < MembersDescribed + 5; ++i)
         big.members.push_back(Item(NameKind::Value, "v"));
     std::string text = DescribeItem(big);
-    EXPECT_EQ(MembersDescribed + 3, static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    EXPECT_EQ(MembersDescribed + 3,
+              static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     EXPECT_NE(std::string::npos, text.find("\n  ...\nend"));
 }
 

@@ -32,8 +32,8 @@ const NameItem* Find(const std::vector<NameItem>& items, const std::string& name
 class RealAnswers : public testing::TestWithParam<const char*> {};
 
 TEST_P(RealAnswers, SessionValuesTypesModulesAndExceptions) {
-    std::vector<NameItem> items = ReadAnswerItems(ReadData(std::string("answers-") + GetParam() +
-                                                           ".txt"));
+    std::vector<NameItem> items =
+        ReadAnswerItems(ReadData(std::string("answers-") + GetParam() + ".txt"));
     const struct {
         const char* name;
         NameKind kind;
@@ -72,8 +72,8 @@ TEST_P(RealAnswers, SessionValuesTypesModulesAndExceptions) {
 }
 
 TEST_P(RealAnswers, ShowOfALibraryModuleGivesItsMembers) {
-    std::vector<NameItem> items = ReadAnswerItems(ReadData(std::string("answers-") + GetParam() +
-                                                           ".txt"));
+    std::vector<NameItem> items =
+        ReadAnswerItems(ReadData(std::string("answers-") + GetParam() + ".txt"));
     const NameItem* list = Find(items, "List", NameKind::Module);
     ASSERT_NE(nullptr, list);
     ASSERT_TRUE(list->hasMembers);
@@ -110,8 +110,8 @@ TEST_P(RealAnswers, ShowOfALibraryModuleGivesItsMembers) {
 }
 
 TEST_P(RealAnswers, SessionOutputWithErrorsOperatorsAndLiterals) {
-    std::vector<NameItem> items = ReadAnswerItems(ReadData(std::string("session-") + GetParam() +
-                                                           ".txt"));
+    std::vector<NameItem> items =
+        ReadAnswerItems(ReadData(std::string("session-") + GetParam() + ".txt"));
     const NameItem* geometry = Find(items, "Geometry", NameKind::Module);
     ASSERT_NE(nullptr, geometry);
     ASSERT_EQ(5u, geometry->members.size());
@@ -162,8 +162,7 @@ TEST(ReadAnswerItems, ShapesTheRealOutputDoesNotShowAbove) {
         const char* lastName;
         const char* lastText;
     } cases[] = {
-        {"LF line ends, no prompt", "val x : int = 3\nval y : float = 1.", 2, "y",
-         "val y : float"},
+        {"LF line ends, no prompt", "val x : int = 3\nval y : float = 1.", 2, "y", "val y : float"},
         {"a value printed over lines", "val l : int list =\n  [1; 2; 3; 4]\n# ", 1, "l",
          "val l : int list"},
         {"a record value with '=' inside", "val p : point = {x = 1.; y = 2.}\n", 1, "p",
@@ -192,12 +191,10 @@ TEST(NamePaths, OnlyWellFormedNamesAreAskedAbout) {
         const char* path;
         bool valid;
     } cases[] = {
-        {"map", true},           {"List", true},       {"List.map", true},
-        {"Stdlib.List.map", true}, {"_x'", true},        {"caf\xc3\xa9", true},
-        {"", false},             {"List.", false},     {".map", false},
-        {"list.map", false},     {"List..map", false}, {"1x", false},
-        {"x;;#quit", false},     {"x y", false},       {"M.( + )", false},
-        {"\"s\"", false},
+        {"map", true},       {"List", true},        {"List.map", true},   {"Stdlib.List.map", true},
+        {"_x'", true},       {"caf\xc3\xa9", true}, {"", false},          {"List.", false},
+        {".map", false},     {"list.map", false},   {"List..map", false}, {"1x", false},
+        {"x;;#quit", false}, {"x y", false},        {"M.( + )", false},   {"\"s\"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.valid, IsNamePath(c.path)) << c.path;
@@ -211,19 +208,25 @@ TEST(RepeatedDirectives, OpensAndLoadsInTheirSafeForm) {
     } cases[] = {
         {"open", "open List;;\n", {"open List;;\n"}},
         {"open!", "open! Printf;;\n", {"open Printf;;\n"}},
-        {"open of a path, code after it", "open Stdlib.List let x = 1;;\n",
+        {"open of a path, code after it",
+         "open Stdlib.List let x = 1;;\n",
          {"open Stdlib.List;;\n"}},
         {"load", "#load \"str.cma\";;\n", {"#load \"str.cma\";;\n"}},
-        {"load with escapes", "#load \"C:\\\\lib\\\\a b.cma\";;\n",
+        {"load with escapes",
+         "#load \"C:\\\\lib\\\\a b.cma\";;\n",
          {"#load \"C:\\\\lib\\\\a b.cma\";;\n"}},
-        {"decimal escape becomes the byte, escaped again", "#directory \"a\\059b\";;",
+        {"decimal escape becomes the byte, escaped again",
+         "#directory \"a\\059b\";;",
          {"#directory \"a;b\";;\n"}},
-        {"topfind and require", "#use \"topfind\";;\n#require \"str,unix\";;\n",
+        {"topfind and require",
+         "#use \"topfind\";;\n#require \"str,unix\";;\n",
          {"#use \"topfind\";;\n", "#require \"str,unix\";;\n"}},
-        {"several phrases, one line", "open List;; #cd \"..\";; let x = 1;;",
+        {"several phrases, one line",
+         "open List;; #cd \"..\";; let x = 1;;",
          {"open List;;\n", "#cd \"..\";;\n"}},
         {"a use of another file runs code", "#use \"script.ml\";;\n", {}},
-        {"a quote inside stays inside", "#load \"a\\\";; Sys.command \\\"x\";;\n",
+        {"a quote inside stays inside",
+         "#load \"a\\\";; Sys.command \\\"x\";;\n",
          {"#load \"a\\\";; Sys.command \\\"x\";;\n"}},
         {"code after a directive", "#load \"a.cma\" ;; \"x\";;", {"#load \"a.cma\";;\n"}},
         {"trailing text is refused", "#load \"a.cma\" foo;;", {}},
