@@ -135,12 +135,12 @@ void ShowList(HWND edit, const std::vector<std::string>& names, int from, int to
     if (!RegisterCompletionClass())
         return;
     if (!CompletionPopup) {
-        CompletionPopup = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, CompletionListClass,
-                                          L"", WS_POPUP | WS_BORDER, 0, 0, 10, 10,
-                                          GetAncestor(edit, GA_ROOT), nullptr, AppInstance, nullptr);
-        CompletionBox = CreateWindowExW(0, L"LISTBOX", L"",
-                                        WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 0, 0, 10,
-                                        10, CompletionPopup, nullptr, AppInstance, nullptr);
+        CompletionPopup = CreateWindowExW(
+            WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, CompletionListClass, L"", WS_POPUP | WS_BORDER, 0,
+            0, 10, 10, GetAncestor(edit, GA_ROOT), nullptr, AppInstance, nullptr);
+        CompletionBox =
+            CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 0,
+                            0, 10, 10, CompletionPopup, nullptr, AppInstance, nullptr);
         if (!CompletionPopup || !CompletionBox)
             return;
     }
@@ -157,7 +157,7 @@ void ShowList(HWND edit, const std::vector<std::string>& names, int from, int to
     int rowHeight = 0;
     MeasureNames(names, &width, &rowHeight);
     int rows = static_cast<int>(names.size()) < ListRowsShown ? static_cast<int>(names.size())
-                                                               : ListRowsShown;
+                                                              : ListRowsShown;
     int boxWidth = width + GetSystemMetrics(SM_CXVSCROLL) + 8;
     int boxHeight = rows * static_cast<int>(SendMessageW(CompletionBox, LB_GETITEMHEIGHT, 0, 0));
     // Under the caret's line: the position of the stem's first character, one row lower.
@@ -190,8 +190,9 @@ std::string Joined(const std::vector<const NameItem*>& items) {
 std::string DescribeName(const std::string& name) {
     size_t dot = name.rfind('.');
     std::string last = dot == std::string::npos ? name : name.substr(dot + 1);
-    const std::vector<NameItem>* own =
-        dot == std::string::npos ? &SessionItems() : ModuleMembers(SessionItems(), name.substr(0, dot));
+    const std::vector<NameItem>* own = dot == std::string::npos
+                                           ? &SessionItems()
+                                           : ModuleMembers(SessionItems(), name.substr(0, dot));
     if (own) {
         std::string text = Joined(ItemsNamed(*own, last));
         if (!text.empty())
@@ -225,8 +226,8 @@ void CompleteAtCaret(HWND edit) {
         return;
     }
     if (names.size() > 1) {
-        int from = lineStart + UnitOffsetOfByte(line.data(), static_cast<int32_t>(line.size()),
-                                                site.stemBegin);
+        int from = lineStart +
+                   UnitOffsetOfByte(line.data(), static_cast<int32_t>(line.size()), site.stemBegin);
         ShowList(edit, names, from, start);
         return;
     }
@@ -294,8 +295,8 @@ bool CompletionListTakesMessage(HWND edit, UINT message, WPARAM wParam, LRESULT*
             return false;
         }
     case WM_KEYUP:
-        return wParam == VK_UP || wParam == VK_DOWN || wParam == VK_ESCAPE ||
-               wParam == VK_RETURN || wParam == VK_TAB;
+        return wParam == VK_UP || wParam == VK_DOWN || wParam == VK_ESCAPE || wParam == VK_RETURN ||
+               wParam == VK_TAB;
     case WM_CHAR:
         if (wParam == '\r' || wParam == '\t') {
             TakeSelected(edit);
