@@ -7,6 +7,8 @@
 //                               console and bare pipe; the window's answer time during it;
 //                               peak memory; every byte in the saved session
 //   session_bench.exe --save    the time to save a 10 MB session
+//   session_bench.exe --find    Find over a full 1 MB console (not found, and found at the
+//                               end from the start), beside a plain search of the same text
 //   session_bench.exe --idle    the program's CPU over 20 s idle, and the Wine server's when
 //                               KESTRUNE_WINESERVER_PID names it
 //
@@ -18,11 +20,15 @@
 #include "tests/win/program.h"
 
 #include "console/kept_text.h"
+#include "console/output_scan.h"
 #include "console/transcript.h"
 #include "console/transcript_commands.h"
 #include "interp/interp.h"
 #include "interp/library_dir.h"
 #include "ground/app_window.h"
+#include "ground/edit_control.h"
+#include "ground/text_search.h"
+#include "shell/find.h"
 
 #include <psapi.h>
 
@@ -279,6 +285,65 @@ int BenchSave() {
     return 0;
 }
 
+// Median and worst of `runs` timings of `act`, in ms.
+template <typename Act> std::pair<double, double> TimeRuns(int runs, Act act) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        double start = Milliseconds();
+        act();
+        times.push_back(Milliseconds() - start);
+    }
+    return {Percentile(times, 0.5), Percentile(times, 1.0)};
+}
+
+int BenchFind() {
+    UseStandinScript("out OCaml\\r\\n# \n");
+    if (!StartProgram(StandinExe()) || !WaitForPrompt())
+        return 1;
+    // A console filled to its bound with output lines, some letters beyond ASCII among them,
+    // put in before the prompt in a few large insertions, the end marker last before the prompt.
+    std::string lines;
+    for (int i = 0; lines.size() < 64 * 1024; ++i)
+        lines +=
+            std::to_string(1000000 + i) + " abcdefghijklmnopqrstuvwxyz caf\xC3\xA9 \xCE\xBB\r\n";
+    HWND edit = Console();
+    SetSelection(edit, 0, 0);
+    ReplaceSelection(edit, "the end marker\r\n", false);
+    while (TextLength(edit) + static_cast<int>(lines.size()) < ConsoleTextLimit) {
+        SetSelection(edit, 0, 0);
+        ReplaceSelection(edit, lines.c_str(), false);
+    }
+    std::string text;
+    ReadTextRange(edit, 0, -1, &text);
+    const int runs = 20;
+    auto find = [&](const char* needle, int options) {
+        return TimeRuns(runs, [&] {
+            PlaceCaret(0);
+            FindInConsole(needle, options, true);
+        });
+    };
+    auto plain = [&](const char* needle) {
+        return TimeRuns(runs, [&] {
+            volatile size_t at = text.find(needle);
+            (void)at;
+        });
+    };
+    auto row = [&](const char* figure, std::pair<double, double> kestrune,
+                   std::pair<double, double> bare) {
+        Row(figure, Format("%.1f / %.1f", kestrune.first, kestrune.second),
+            Format("%.1f / %.1f (std::string::find)", bare.first, bare.second), "<= 100");
+    };
+    std::printf("| console held for Find (KB) | %.0f | | |\n", text.size() / 1024.0);
+    row("Find, not found, case folded, median / worst (ms)", find("no such needle", 0),
+        plain("no such needle"));
+    row("Find, not found, match case, median / worst (ms)", find("no such needle", SearchMatchCase),
+        plain("no such needle"));
+    row("Find, found at the end from the start, median / worst (ms)", find("END MARKER", 0),
+        plain("end marker"));
+    StopProgram();
+    return 0;
+}
+
 double ProcessSeconds(HANDLE process) {
     FILETIME created, ended, kernel, user;
     GetProcessTimes(process, &created, &ended, &kernel, &user);
@@ -357,6 +422,8 @@ int main(int argc, char** argv) {
         return BenchSave();
     if (std::strcmp(phase, "--idle") == 0)
         return BenchIdle();
-    std::fprintf(stderr, "session_bench.exe --enter | --flood | --save | --idle\n");
+    if (std::strcmp(phase, "--find") == 0)
+        return BenchFind();
+    std::fprintf(stderr, "session_bench.exe --enter | --flood | --save | --idle | --find\n");
     return 2;
 }

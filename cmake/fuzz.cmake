@@ -14,6 +14,7 @@ set(FUZZ_TARGETS
   phrase_forms
   edit_decision
   utf8
+  text_search
 )
 
 set(FUZZ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -45,6 +45,15 @@ bool ReadTextRange(HWND edit, int from, int to, std::string* text);
 // The selected text in UTF-8.
 std::string ReadSelectedText(HWND edit);
 
+// Where the core's byte positions meet the control's units. `text` is what ReadTextRange read
+// from unit `unitStart` on. UnitOfTextByte: the unit of the control at which byte `byte` of the
+// text stands; TextByteOfUnit: the byte of the text at which the character holding unit `unit`
+// of the control starts (clamped to the text). SelectTextBytes selects bytes [from, to) of the
+// text and scrolls them into view.
+int UnitOfTextByte(const std::string& text, int unitStart, int32_t byte);
+int32_t TextByteOfUnit(const std::string& text, int unitStart, int unit);
+void SelectTextBytes(HWND edit, const std::string& text, int unitStart, int32_t from, int32_t to);
+
 // Replaces the selection with `utf8` (null or empty removes it); `undoable` as EM_REPLACESEL's
 // flag. Returns the units the text took.
 int ReplaceSelection(HWND edit, const char* utf8, bool undoable);

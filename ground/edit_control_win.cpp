@@ -5,6 +5,7 @@
 #include "ground/edit_control.h"
 
 #include "ground/alloc.h"
+#include "ground/utf8.h"
 #include "ground/wide_text.h"
 
 #include <cstdlib>
@@ -129,6 +130,19 @@ bool ReadTextRange(HWND edit, int from, int to, std::string* text) {
         skip = units.size();
     *text = Narrow(units.data() + skip, static_cast<int>(units.size() - skip));
     return true;
+}
+
+int UnitOfTextByte(const std::string& text, int unitStart, int32_t byte) {
+    return unitStart + UnitOffsetOfByte(text.data(), static_cast<int32_t>(text.size()), byte);
+}
+
+int32_t TextByteOfUnit(const std::string& text, int unitStart, int unit) {
+    return ByteOffsetOfUnit(text.data(), static_cast<int32_t>(text.size()), unit - unitStart);
+}
+
+void SelectTextBytes(HWND edit, const std::string& text, int unitStart, int32_t from, int32_t to) {
+    SetSelection(edit, UnitOfTextByte(text, unitStart, from), UnitOfTextByte(text, unitStart, to));
+    ScrollCaretIntoView(edit);
 }
 
 std::string ReadSelectedText(HWND edit) {

@@ -11,6 +11,8 @@ constexpr int32_t CharReturn = 13;
 constexpr int32_t CharCopy = 3;   // Ctrl+C
 constexpr int32_t CharPaste = 22; // Ctrl+V
 constexpr int32_t CharCut = 24;   // Ctrl+X
+constexpr int32_t CharEscape = 27;
+constexpr int32_t KeyEscape = 0x1B;
 
 bool HasSelection(const EditFacts& facts) {
     return facts.selectionEnd > facts.selectionStart;
@@ -80,6 +82,11 @@ EditAction DecideKey(bool down, int32_t code, const EditFacts& facts) {
         if (facts.ctrl)
             return down ? EditAction::RecallNewer : EditAction::Consume;
         return EditAction::PassOn;
+    case 'R':
+        // The search walks the phrases sent at prompts; while the toplevel computes it waits.
+        if (facts.ctrl && facts.promptShown)
+            return down ? EditAction::SearchOlder : EditAction::Consume;
+        return EditAction::PassOn;
     case KeyF1:
         return down ? EditAction::WordHelp : EditAction::PassOn;
     case KeyHome:
@@ -109,6 +116,55 @@ EditAction DecideKey(bool down, int32_t code, const EditFacts& facts) {
     }
 }
 
+// While a history search runs, characters belong to it; keys that move or edit end it first.
+EditAction DecideSearchChar(int32_t code) {
+    switch (code) {
+    case CharReturn:
+    case CharEscape:
+        return EditAction::SearchKeep;
+    case CharBackspace:
+        return EditAction::SearchErase;
+    case CharPaste:
+    case CharCut:
+        return EditAction::SearchEnd;
+    default:
+        // Ctrl+R and Ctrl+G came as keys; their characters, and the others, type nothing.
+        return code < 32 ? EditAction::Consume : EditAction::SearchType;
+    }
+}
+
+EditAction DecideSearchKey(bool down, int32_t code, const EditFacts& facts) {
+    switch (code) {
+    case 'R':
+    case 'G':
+        if (!facts.ctrl)
+            return EditAction::PassOn;
+        if (!down)
+            return EditAction::Consume;
+        return code == 'R' ? EditAction::SearchOlder : EditAction::SearchRestore;
+    case 'P':
+    case 'N':
+        return facts.ctrl && down ? EditAction::SearchEnd : DecideKey(down, code, facts);
+    case KeyEscape:
+        return EditAction::Consume; // its character keeps the phrase
+    case KeyInsert:
+        return facts.shift && !facts.ctrl && down ? EditAction::SearchEnd
+                                                  : DecideKey(down, code, facts);
+    case KeyPageUp:
+    case KeyPageUp + 1:
+    case KeyEnd:
+    case KeyHome:
+    case KeyLeft:
+    case KeyUp:
+    case KeyRight:
+    case KeyDown:
+    case KeyDelete:
+        return down ? EditAction::SearchEnd : EditAction::PassOn;
+    default:
+        return DecideKey(down, code, facts);
+    }
+}
+
 } // namespace
 
 int FactsNeeded(EditMessage message, int32_t code) {
@@ -124,6 +180,8 @@ int FactsNeeded(EditMessage message, int32_t code) {
         return NeedModifiers | NeedCaret;
     case 'P':
     case 'N':
+    case 'R':
+    case 'G':
     case KeyInsert:
         return NeedModifiers;
     case KeyLeft:
@@ -136,6 +194,18 @@ int FactsNeeded(EditMessage message, int32_t code) {
 }
 
 EditAction DecideEdit(EditMessage message, int32_t code, const EditFacts& facts) {
+    if (facts.historySearch) {
+        switch (message) {
+        case EditMessage::Char:
+            return DecideSearchChar(code);
+        case EditMessage::KeyDown:
+            return DecideSearchKey(true, code, facts);
+        case EditMessage::KeyUp:
+            return DecideSearchKey(false, code, facts);
+        default:
+            return EditAction::SearchEnd;
+        }
+    }
     switch (message) {
     case EditMessage::Char:
         return DecideChar(code, facts);

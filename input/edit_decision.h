@@ -13,6 +13,8 @@ enum class EditMessage { Char, KeyDown, KeyUp, Paste, Cut, Clear };
 
 // Virtual-key codes the decisions name (the platform's own values, so keys pass through).
 constexpr int32_t KeyCancel = 0x03; // Ctrl+Break
+constexpr int32_t KeyPageUp = 0x21;
+constexpr int32_t KeyEnd = 0x23;
 constexpr int32_t KeyHome = 0x24;
 constexpr int32_t KeyLeft = 0x25;
 constexpr int32_t KeyUp = 0x26;
@@ -36,6 +38,8 @@ struct EditFacts {
     bool shift;
     // Ctrl+Break was the last key: its Ctrl+C character follows and must not copy.
     bool breakCharPending;
+    // A history search (Ctrl+R) runs: characters go to its text, not to the input.
+    bool historySearch;
 };
 
 enum class EditAction {
@@ -53,6 +57,13 @@ enum class EditAction {
     WordHelp,           // F1: the word under the caret is shown, then the key goes on
     Complete,           // Tab in the input at a prompt: the name before the caret completes
     Interrupt,          // Ctrl+Break, or Ctrl+C with nothing selected
+    SearchOlder,        // Ctrl+R at a prompt: starts the history search, or goes older
+    SearchType,         // a character for the search text
+    SearchErase,        // Backspace in the search text
+    SearchKeep,         // Enter or Esc: the search ends, the phrase found stays in the input
+    SearchRestore,      // Ctrl+G: the search ends, the input typed before comes back
+    SearchEnd,          // a key that moves or edits: the search ends keeping, then the key
+                        // is decided again as without a search
 };
 
 // The groups of facts a decision reads, as a mask of these bits: ctrl and shift; the

@@ -46,30 +46,55 @@ bool ReadText(const char** cursor, const char* text) {
     return true;
 }
 
-struct LineHeader {
-    int64_t firstLine, lastLine, firstColumn, lastColumn;
-};
+// The blanks of continuation prompts and the "# " of prompts queued behind that come in front
+// of a header while the toplevel reads a phrase of several lines.
+const char* SkipPrompts(const char* line) {
+    while (*line == ' ' || (line[0] == '#' && line[1] == ' '))
+        ++line;
+    return line;
+}
 
-// "Line L, characters C1-C2:" or "Lines L1-L2, characters C1-C2:" at `line`. While it reads a
-// phrase of several lines the toplevel writes two blanks of continuation prompt per line (and a
-// "# " for each phrase queued behind), so those come in front of the header.
-bool ParseLineHeader(const char* line, LineHeader* header) {
-    const char* c = line;
-    while (*c == ' ' || (c[0] == '#' && c[1] == ' '))
-        ++c;
-    if (ReadText(&c, "Lines ")) {
-        if (!ReadDigits(&c, &header->firstLine) || !ReadText(&c, "-") ||
-            !ReadDigits(&c, &header->lastLine))
-            return false;
-    } else if (ReadText(&c, "Line ")) {
-        if (!ReadDigits(&c, &header->firstLine))
-            return false;
-        header->lastLine = header->firstLine;
-    } else {
-        return false;
+// "L1-L2" or "L" after "Lines " or "Line " (or "lines " / "line " in a File header).
+bool ReadLines(const char** c, bool capital, ReportHeader* header) {
+    if (ReadText(c, capital ? "Lines " : "lines ")) {
+        return ReadDigits(c, &header->firstLine) && ReadText(c, "-") &&
+               ReadDigits(c, &header->lastLine);
     }
-    return ReadText(&c, ", characters ") && ReadDigits(&c, &header->firstColumn) &&
-           ReadText(&c, "-") && ReadDigits(&c, &header->lastColumn) && ReadText(&c, ":");
+    if (!ReadText(c, capital ? "Line " : "line ") || !ReadDigits(c, &header->firstLine))
+        return false;
+    header->lastLine = header->firstLine;
+    return true;
+}
+
+bool ReadColumns(const char** c, const char* marker, ReportHeader* header) {
+    return ReadText(c, marker) && ReadDigits(c, &header->firstColumn) && ReadText(c, "-") &&
+           ReadDigits(c, &header->lastColumn) && ReadText(c, ":");
+}
+
+bool ReadFileHeader(const char* c, ReportHeader* header) {
+    if (!ReadText(&c, "File \""))
+        return false;
+    const char* name = c;
+    size_t length = std::strcspn(name, "\"\r\n");
+    if (name[length] != '"')
+        return false;
+    c = name + length + 1;
+    if (!ReadText(&c, ", ") || !ReadLines(&c, false, header))
+        return false;
+    if (!ReadText(&c, ":") && !ReadColumns(&c, ", characters ", header))
+        return false;
+    header->file.assign(name, length);
+    header->kind = HeaderKind::File;
+    return true;
+}
+
+bool StartsWithLetter(const char* line) {
+    return (*line >= 'A' && *line <= 'Z') || (*line >= 'a' && *line <= 'z');
+}
+
+const char* NextLine(const char* line) {
+    const char* lineFeed = std::strchr(line, '\n');
+    return lineFeed ? lineFeed + 1 : nullptr;
 }
 
 // Offset in the phrase of line `line` (from 1), or -1 when the phrase has no such line.
@@ -131,33 +156,6 @@ int64_t LinesBeforePhrase(const char* header, const char* phrase, int64_t line) 
     return 0;
 }
 
-int FindLineReport(const char* chunk, const char* keyword, const char* phrase, int32_t* n,
-                   int32_t* m) {
-    LineHeader last = {};
-    const char* lastLine = nullptr;
-    for (const char* line = chunk; line && line < keyword;) {
-        LineHeader header;
-        if (ParseLineHeader(line, &header)) {
-            last = header;
-            lastLine = line;
-        }
-        const char* lineFeed = std::strchr(line, '\n');
-        line = lineFeed ? lineFeed + 1 : nullptr;
-    }
-    if (!lastLine)
-        return 0;
-    int64_t before = LinesBeforePhrase(lastLine, phrase, last.firstLine);
-    last.firstLine -= before;
-    last.lastLine -= before;
-    int64_t firstStart = LineStartOffset(phrase, last.firstLine);
-    int64_t lastStart = LineStartOffset(phrase, last.lastLine);
-    if (firstStart < 0 || lastStart < 0)
-        return 0;
-    *n = static_cast<int32_t>(ClampToInt32(firstStart + last.firstColumn));
-    *m = static_cast<int32_t>(ClampToInt32(lastStart + last.lastColumn));
-    return 1;
-}
-
 } // namespace
 
 ErrorMark ErrorKeywordMark(const char* chunk) {
@@ -207,28 +205,155 @@ int ParseCharactersReport(const char* chunk, int32_t* n, int32_t* m) {
     return 1;
 }
 
+bool ReadReportHeader(const char* line, ReportHeader* header) {
+    *header = ReportHeader{};
+    const char* c = SkipPrompts(line);
+    bool read = false;
+    if (ReadFileHeader(c, header))
+        return true;
+    if (*c == 'C') {
+        read = ReadColumns(&c, CharactersMarker, header);
+        header->kind = HeaderKind::PhraseCharacters;
+    } else {
+        read = ReadLines(&c, true, header) && ReadColumns(&c, ", characters ", header);
+        header->kind = HeaderKind::PhraseLines;
+    }
+    if (!read)
+        *header = ReportHeader{};
+    return read;
+}
+
+ReportKind KindOfReport(const char* header) {
+    ReportHeader next;
+    for (const char* line = NextLine(header); line; line = NextLine(line)) {
+        if (ReadReportHeader(line, &next))
+            return ReportKind::Note;
+        if (!StartsWithLetter(line))
+            continue; // the source lines, the carets, blank lines and prompts
+        const char* c = line;
+        if (ReadText(&c, "Error") && (*c == ':' || (c[0] == ' ' && c[1] == '(')))
+            return ReportKind::Error;
+        for (const char* keyword : {"Syntax error", "Illegal character", "Unbound value"}) {
+            c = line;
+            if (ReadText(&c, keyword))
+                return ReportKind::Error;
+        }
+        c = line;
+        if (ReadText(&c, "Warning") || ReadText(&c, "Alert"))
+            return ReportKind::Warning;
+        return ReportKind::Note;
+    }
+    return ReportKind::Note;
+}
+
+bool PlaceInPhrase(const char* header, const char* phraseCrLf, int32_t* n, int32_t* m) {
+    ReportHeader place;
+    if (!ReadReportHeader(header, &place))
+        return false;
+    if (place.kind == HeaderKind::PhraseCharacters) {
+        *n = static_cast<int32_t>(ClampToInt32(place.firstColumn));
+        *m = static_cast<int32_t>(ClampToInt32(place.lastColumn));
+        return true;
+    }
+    if (place.kind != HeaderKind::PhraseLines)
+        return false;
+    const char* phrase = phraseCrLf ? phraseCrLf : "";
+    int64_t before = LinesBeforePhrase(header, phrase, place.firstLine);
+    int64_t firstStart = LineStartOffset(phrase, place.firstLine - before);
+    int64_t lastStart = LineStartOffset(phrase, place.lastLine - before);
+    if (firstStart < 0 || lastStart < 0)
+        return false;
+    *n = static_cast<int32_t>(ClampToInt32(firstStart + place.firstColumn));
+    *m = static_cast<int32_t>(ClampToInt32(lastStart + place.lastColumn));
+    return true;
+}
+
 ErrorMark FindErrorLocation(const char* chunk, const char* phraseCrLf, int32_t* n, int32_t* m) {
     *n = 0;
     *m = 0;
-    ErrorMark mark = ErrorKeywordMark(chunk);
-    if (mark == ErrorMark::None)
+    if (!chunk)
         return ErrorMark::None;
+    ErrorMark keyword = ErrorKeywordMark(chunk);
     int32_t start = 0, end = 0;
-    int found;
-    if (std::strstr(chunk, CharactersMarker)) {
-        found = ParseCharactersReport(chunk, &start, &end);
-    } else {
-        const char* keyword =
-            std::strstr(chunk, mark == ErrorMark::SyntaxError        ? "Syntax error"
-                               : mark == ErrorMark::IllegalCharacter ? "Illegal character"
-                                                                     : "Unbound value");
-        found = FindLineReport(chunk, keyword, phraseCrLf ? phraseCrLf : "", &start, &end);
+    if (keyword != ErrorMark::None && std::strstr(chunk, CharactersMarker)) {
+        if (!ParseCharactersReport(chunk, &start, &end))
+            return ErrorMark::None;
+        *n = start;
+        *m = end;
+        return keyword;
     }
-    if (!found)
-        return ErrorMark::None;
-    *n = start;
-    *m = end;
-    return mark;
+    for (const char* line = chunk; line; line = NextLine(line)) {
+        ReportHeader header;
+        if (!ReadReportHeader(line, &header) || header.kind == HeaderKind::File ||
+            KindOfReport(line) != ReportKind::Error)
+            continue;
+        // The error's own place: the notes after it point elsewhere.
+        if (!PlaceInPhrase(line, phraseCrLf, &start, &end))
+            return ErrorMark::None;
+        *n = start;
+        *m = end;
+        return keyword != ErrorMark::None ? keyword : ErrorMark::OtherError;
+    }
+    return ErrorMark::None;
+}
+
+ReportPlace PlaceOfReportLine(const char* text, int32_t lineStart) {
+    ReportPlace place = {PlaceKind::None, 0, 0, std::string(), 0};
+    int32_t bytes = static_cast<int32_t>(std::strlen(text));
+    if (lineStart < 0 || lineStart > bytes)
+        return place;
+    const char* line = text + lineStart;
+    ReportHeader header;
+    if (!ReadReportHeader(line, &header))
+        return place;
+    if (header.kind == HeaderKind::File) {
+        place.kind = PlaceKind::File;
+        place.file = header.file;
+        place.line = header.firstLine;
+        return place;
+    }
+    // The phrase's prompt line: the nearest line above that begins with "# ".
+    int32_t promptLine = -1;
+    for (int32_t lineEnd = lineStart - 1; lineEnd >= 0 && promptLine < 0;) {
+        int32_t start = lineEnd; // lineEnd is the LF that ends the line above
+        while (start > 0 && text[start - 1] != '\n')
+            --start;
+        if (text[start] == '#' && text[start + 1] == ' ')
+            promptLine = start;
+        lineEnd = start - 1;
+    }
+    if (promptLine < 0)
+        return place;
+    int32_t phraseStart = promptLine + 2;
+    int32_t phraseEnd = phraseStart;
+    for (int32_t at = phraseStart; at < lineStart;) {
+        const char* lineFeed = std::strchr(text + at, '\n');
+        int32_t next = lineFeed ? static_cast<int32_t>(lineFeed - text) + 1 : bytes;
+        if (next > lineStart)
+            next = lineStart;
+        phraseEnd = next;
+        while (phraseEnd > at && (text[phraseEnd - 1] == '\n' || text[phraseEnd - 1] == '\r'))
+            --phraseEnd;
+        if (std::string(text + at, static_cast<size_t>(phraseEnd - at)).find(";;") !=
+            std::string::npos)
+            break;
+        at = next;
+    }
+    std::string phrase(text + phraseStart, static_cast<size_t>(phraseEnd - phraseStart));
+    int32_t n = 0, m = 0;
+    if (!PlaceInPhrase(line, phrase.c_str(), &n, &m))
+        return place;
+    auto inPhrase = [&](int32_t offset) {
+        int64_t at = static_cast<int64_t>(phraseStart) + offset;
+        return static_cast<int32_t>(at < phraseStart ? phraseStart
+                                    : at > phraseEnd ? phraseEnd
+                                                     : at);
+    };
+    place.kind = PlaceKind::Phrase;
+    // A header the toplevel never writes may name its end before its start.
+    place.from = inPhrase(n < m ? n : m);
+    place.to = inPhrase(n < m ? m : n);
+    return place;
 }
 
 void ClearReport(AnswerReport* report) {

@@ -1,13 +1,38 @@
 // Reading an interpreter error report: which kind of error it names and which characters of the
 // failed phrase it points at. Older toplevels write "Characters N-M:" with offsets into the
 // phrase; since OCaml 4.08 the toplevel writes "Line L, characters C1-C2:" (or "Lines L1-L2,
-// ...") with per-line columns, which are turned here into the same phrase offsets.
+// ...") with per-line columns, which are turned here into the same phrase offsets. A report is
+// its header line, the source lines and carets under it, and a body: "Error: ..." (or "Error
+// (warning N ...):"), "Warning ..." or "Alert ...", or an indented note such as "This '(' might
+// be unmatched", which only adds a place to the report before it.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-// Which error a report names, by its keyword.
-enum class ErrorMark { None, SyntaxError, UnboundValue, IllegalCharacter };
+// Which error a report names: by its keyword for the three the console always knew, else
+// OtherError for any other "Error" body.
+enum class ErrorMark { None, SyntaxError, UnboundValue, IllegalCharacter, OtherError };
+
+// A header line: a place in the phrase ("Line L, characters C1-C2:", "Lines L1-L2, characters
+// C1-C2:", or the old "Characters N-M:"), or one in a file (File "x.ml", line L,
+// characters C1-C2:", "..., lines L1-L2, ...", or without the characters).
+enum class HeaderKind { None, PhraseLines, PhraseCharacters, File };
+struct ReportHeader {
+    HeaderKind kind;
+    int64_t firstLine, lastLine;     // from 1; 0 for PhraseCharacters
+    int64_t firstColumn, lastColumn; // bytes into the line (into the phrase for PhraseCharacters)
+    std::string file;                // File: the name between the quotes
+};
+// Reads the header that line `line` (terminated text) is, after any continuation-prompt blanks
+// and "# " prompts in front; false, with kind None, when the line is no header.
+bool ReadReportHeader(const char* line, ReportHeader* header);
+
+enum class ReportKind { Note, Error, Warning };
+// What the header at `header` (a line start of terminated text) introduces: the first later
+// line that begins with a letter decides ("Error:", "Error (", or one of the three keywords:
+// Error; "Warning" or "Alert": Warning); a later header, or none, makes it a Note.
+ReportKind KindOfReport(const char* header);
 
 // The mark for the first of "Syntax error", "Illegal character", "Unbound value" (in that order
 // of preference, case-sensitive) that `chunk` holds anywhere; None for none or a null chunk.
@@ -28,16 +53,37 @@ int ParseCharactersReport(const char* chunk, int32_t* n, int32_t* m);
 // an empty phrase. Returns the mark and sets *n and *m to the span's phrase offsets (M
 // exclusive) when something must be marked; returns None and sets both to 0 otherwise.
 //
-// With a keyword and "Characters " in the chunk the old report decides. With a keyword and no
-// "Characters ", the last header standing at the start of a line (after any continuation-prompt
-// blanks and "# " prompts) before the keyword's first occurrence decides: "Line L, characters
-// C1-C2:" or "Lines L1-L2, characters C1-C2:". Line L starts just after the (L-1)-th LF of the
-// phrase, and C counts bytes from there, as the interpreter counts; but when the source line
-// the toplevel shows under the header ("L | text") is not the phrase's line L and is its line
-// L - k (k up to 16), the toplevel read k empty lines before the phrase and every line named
-// counts k less. A header naming a line the phrase does not have marks nothing; so does a
-// "File ..., line ..." header (a file read with #use) or a lone "characters ".
+// With one of the three keywords and "Characters " in the chunk the old report decides
+// (ParseCharactersReport), as it always did. Otherwise the first header of the phrase
+// (ReadReportHeader, File headers never) whose report is an Error decides; the mark is the
+// keyword's when the chunk holds one, else OtherError. Warnings and notes mark nothing. For a
+// PhraseLines header, line L starts just after the (L-1)-th LF of the phrase, and C counts
+// bytes from there, as the interpreter counts; but when the source line the toplevel shows
+// under the header ("L | text") is not the phrase's line L and is its line L - k (k up to 16),
+// the toplevel read k empty lines before the phrase and every line named counts k less. A
+// header naming a line the phrase does not have marks nothing.
 ErrorMark FindErrorLocation(const char* chunk, const char* phraseCrLf, int32_t* n, int32_t* m);
+
+// The phrase offsets [*n, *m) that the phrase header at `header` (a line start of terminated
+// text, the source line shown under it following) names in `phraseCrLf` (null as empty), by
+// the rules above; false when the phrase has no such line or the header is none of the phrase.
+bool PlaceInPhrase(const char* header, const char* phraseCrLf, int32_t* n, int32_t* m);
+
+// What a double click on a line of the console goes to. `text` (terminated) holds the console's
+// lines from some line above the clicked one to the line after it, CR LF between them;
+// `lineStart` is the byte where the clicked line starts. A phrase header goes to its span in
+// the phrase shown above it: the nearest line above that begins with "# " starts the phrase
+// (after the prompt), which ends with the first of its lines that holds ";;" (at the latest
+// just before the clicked line); from and to are bytes of `text`, inside the phrase. A File
+// header gives its file and line. A span named backwards is put in order.
+enum class PlaceKind { None, Phrase, File };
+struct ReportPlace {
+    PlaceKind kind;
+    int32_t from, to; // Phrase
+    std::string file; // File
+    int64_t line;     // File
+};
+ReportPlace PlaceOfReportLine(const char* text, int32_t lineStart);
 
 // A span's phrase offset as FindErrorLocation gives it (bytes, as the toplevel counts) as the
 // control counts it (UTF-16 units) in `phraseCrLf` (null as empty): the characters wholly

@@ -1,8 +1,10 @@
-// Error marking: once the prompt after an answer that reports a syntax error, an illegal
-// character or an unbound value with its place has arrived, the failed phrase is recalled
-// after that prompt with the reported characters selected. The console hands the output over
-// (ListenToOutput); user-interface thread only.
+// Error marking: once the prompt after an answer that reports an error with its place in the
+// phrase has arrived, the failed phrase is recalled after that prompt with the reported
+// characters selected; and a double click on a report's header goes to its place. The console
+// hands the output over (ListenToOutput); user-interface thread only.
 #pragma once
+
+#include <windows.h>
 
 #include <cstdint>
 
@@ -16,3 +18,9 @@ void ForgetErrorReport();
 // Recalls the phrase and selects characters n to m (m excluded) of it after the prompt.
 // Nothing without a console.
 void SelectErrorSpan(int32_t n, int32_t m);
+
+// After a double click on line `line` of the console: when it is a report's header, the place
+// it names is selected in the phrase shown above it (scrolled into view), or, for a file's
+// header, the file and line go in the status bar. True when the line was a header whose place
+// was shown; the control's own word selection stays otherwise.
+bool GoToReportPlace(HWND edit, int line);

@@ -1,6 +1,7 @@
 // Error marking on the console. The report is gathered and read by the portable core
 // (GatherReport, FindErrorLocation); this side waits for the prompt, asks for the phrase the
-// recall will show, then recalls it and selects the span.
+// recall will show, then recalls it and selects the span. A double click on a header reads
+// the lines above it and selects what the core (PlaceOfReportLine) finds there.
 #include "input/error_mark.h"
 
 #include "console/output_scan.h"
@@ -8,10 +9,13 @@
 #include "console/transcript.h"
 #include "input/phrase.h"
 #include "ground/edit_control.h"
+#include "ground/status_bar.h"
 
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -29,15 +33,25 @@ int SelectionBound(int lineStart, int offset) {
     return static_cast<int>(bound);
 }
 
+// How far above a clicked header its phrase is looked for: a long phrase and a long report
+// fit, and a click never reads the whole console.
+constexpr int LinesAboveAHeader = 400;
+
+// Whether the gathered answer can mark anything: every report that marks has "Error" in its
+// body, or one of the old keywords. The usual answer stops here and allocates nothing.
+bool MayReportAnError(const char* report) {
+    return std::strstr(report, "Error") || ErrorKeywordMark(report) != ErrorMark::None;
+}
+
 } // namespace
 
 void MarkErrorLocation(const char* chunk, int32_t length, bool promptArrived) {
     GatherReport(&Report, chunk, length);
     if (!promptArrived)
         return; // the recall waits for the prompt it goes after
-    if (ErrorKeywordMark(Report.text) == ErrorMark::None) {
+    if (!MayReportAnError(Report.text)) {
         ClearReport(&Report);
-        return; // the usual answer allocates nothing
+        return;
     }
     // Line-based reports count in the phrase that the recall is about to show.
     char* phrase = PhraseToRecall();
@@ -64,4 +78,28 @@ void SelectErrorSpan(int32_t n, int32_t m) {
     int lineStart = OutputEnd - PromptWidth; // the recalled phrase stands from OutputEnd
     RecallOlderPhrase();
     SetSelection(edit, SelectionBound(lineStart, n), SelectionBound(lineStart, m));
+}
+
+bool GoToReportPlace(HWND edit, int line) {
+    int first = line > LinesAboveAHeader ? line - LinesAboveAHeader : 0;
+    int from = LineIndex(edit, first);
+    int after = LineIndex(edit, line + 2); // the source line under the header comes too
+    std::string text;
+    if (from < 0 || !ReadTextRange(edit, from, after, &text))
+        return false;
+    ReportPlace place =
+        PlaceOfReportLine(text.c_str(), TextByteOfUnit(text, from, LineIndex(edit, line)));
+    switch (place.kind) {
+    case PlaceKind::Phrase:
+        SelectTextBytes(edit, text, from, place.from, place.to);
+        return true;
+    case PlaceKind::File: {
+        std::string where = "File \"" + place.file + "\", line " + std::to_string(place.line);
+        SetStatusText(where.c_str(), 0, 0);
+        return true;
+    }
+    case PlaceKind::None:
+        return false;
+    }
+    return false;
 }

@@ -14,6 +14,7 @@
 #include "ground/messages.h"
 #include "input/completion_ui.h"
 #include "input/edit_decision.h"
+#include "input/error_mark.h"
 #include "input/input_text.h"
 #include "input/paste.h"
 #include "input/phrase.h"
@@ -60,6 +61,7 @@ bool KeyHeld(int key) {
 EditFacts MeasureFacts(HWND edit, EditMessage message, int32_t code) {
     EditFacts facts = {};
     facts.promptShown = PromptShown;
+    facts.historySearch = HistorySearchRunning();
     int needed = FactsNeeded(message, code);
     // Under Wine each key state is a round trip to the server: asked for only when it counts.
     if (needed & NeedModifiers) {
@@ -188,6 +190,8 @@ EditMessage EditMessageOf(UINT message) {
     }
 }
 
+LRESULT OnEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+
 LRESULT ApplyEdit(EditAction action, HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (action) {
     case EditAction::PassOn:
@@ -235,6 +239,25 @@ LRESULT ApplyEdit(EditAction action, HWND edit, UINT message, WPARAM wParam, LPA
     case EditAction::Complete:
         CompleteAtCaret(edit);
         return 0;
+    case EditAction::SearchOlder:
+        SearchHistoryOlder();
+        return 0;
+    case EditAction::SearchType:
+        TypeIntoHistorySearch(static_cast<wchar_t>(wParam));
+        return 0;
+    case EditAction::SearchErase:
+        EraseFromHistorySearch();
+        return 0;
+    case EditAction::SearchKeep:
+        KeepHistorySearch();
+        return 0;
+    case EditAction::SearchRestore:
+        RestoreHistorySearch();
+        return 0;
+    case EditAction::SearchEnd:
+        // The key then does what it does without a search: decided again, with fresh facts.
+        KeepHistorySearch();
+        return OnEdit(edit, message, wParam, lParam);
     }
     return PassOn(edit, message, wParam, lParam);
 }
@@ -279,6 +302,17 @@ LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
     case MSG_LINE_ENTERED:
         OnLineEntered();
         return 0;
+    case WM_LBUTTONDBLCLK: {
+        // The click before put the caret on the line clicked; the control's word selection
+        // may reach into the line above, so the line is taken first.
+        int start = 0;
+        int end = 0;
+        GetSelection(edit, &start, &end);
+        int line = LineFromChar(edit, end);
+        LRESULT result = PassOn(edit, message, wParam, lParam);
+        GoToReportPlace(edit, line);
+        return result;
+    }
     default:
         return PassOn(edit, message, wParam, lParam);
     }

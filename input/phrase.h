@@ -29,6 +29,20 @@ char* PhraseToRecall();
 void RecallOlderPhrase();
 void RecallNewerPhrase();
 
+// The history search of the console (Ctrl+R), by the rules of history_search.h; its text is
+// shown in the status bar while it runs, each phrase found in the input area.
+bool HistorySearchRunning();
+// Ctrl+R: starts the search, or goes to an older phrase holding its text.
+void SearchHistoryOlder();
+// A character typed during the search, as the control's WM_CHAR unit (a surrogate pair comes
+// in two).
+void TypeIntoHistorySearch(wchar_t unit);
+void EraseFromHistorySearch();
+// Ends the search: the phrase found stays in the input, caret at its end (Enter, Esc, and the
+// keys that move or edit); or the input typed before the search comes back (Ctrl+G).
+void KeepHistorySearch();
+void RestoreHistorySearch();
+
 // The history of earlier runs (%APPDATA%\Kestrune\history.ml): loaded under this run's
 // phrases at start-up; at the end this run's new phrases are added to the file as it is then.
 // A damaged or unreadable file is set aside with a line in the console.

@@ -5,6 +5,7 @@
 
 #include "appearance/appearance.h"
 #include "console/transcript.h"
+#include "input/history_search.h"
 #include "input/input_editor.h"
 #include "input/input_text.h"
 #include "interp/assistant.h"
@@ -17,6 +18,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 HistoryNode* History;
 HistoryNode* HistoryCursor;
@@ -32,17 +34,39 @@ void RecallEntry(HistoryNode* entry) {
     MoveCaretToInputStart();
 }
 
-void FillHistoryList(HWND list) {
-    SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
+// The entries whose display form holds `filter` (all for an empty one), the oldest first; the
+// item data carry the entry's index whatever the filter leaves out.
+void FillHistoryList(HWND list, const char* filter) {
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
     int entries = 0;
+    int shown = 0;
     for (HistoryNode* entry = History; entry; entry = entry->next, ++entries) {
         char* text = PhraseDisplayText(entry->lines);
-        // Each entry goes on top, so the oldest ends first and the newest last.
-        InsertListBoxText(list, 0, text);
-        SendMessageW(list, LB_SETITEMDATA, 0, entries);
+        if (HistoryFilterKeeps(text, filter)) {
+            // Each entry goes on top, so the oldest ends first and the newest last.
+            InsertListBoxText(list, 0, text);
+            SendMessageW(list, LB_SETITEMDATA, 0, entries);
+            ++shown;
+        }
         std::free(text);
     }
-    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(entries - 1), 0);
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(shown - 1), 0);
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+void LayOutHistoryDialog(HWND dialog) {
+    RECT client;
+    GetClientRect(dialog, &client);
+    HWND filter = GetDlgItem(dialog, IDC_HISTORY_FILTER);
+    RECT box;
+    GetWindowRect(filter, &box);
+    int width = client.right - client.left;
+    int height = box.bottom - box.top;
+    MoveWindow(filter, 0, 0, width, height, TRUE);
+    MoveWindow(GetDlgItem(dialog, IDC_HISTORY_LIST), 0, height, width,
+               client.bottom - client.top - height, TRUE);
 }
 
 } // namespace
@@ -96,19 +120,22 @@ int ShowHistoryDialog() {
 INT_PTR CALLBACK HistoryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
-        FillHistoryList(GetDlgItem(dialog, IDC_HISTORY_LIST));
-        return 1;
-    case WM_SIZE: {
-        RECT client;
-        GetClientRect(dialog, &client);
-        MoveWindow(GetDlgItem(dialog, IDC_HISTORY_LIST), 0, 0, client.right - client.left,
-                   client.bottom - client.top, TRUE);
+        SendMessageW(GetDlgItem(dialog, IDC_HISTORY_LIST), WM_SETFONT,
+                     reinterpret_cast<WPARAM>(ConsoleFont), 0);
+        FillHistoryList(GetDlgItem(dialog, IDC_HISTORY_LIST), "");
+        return 1; // the focus goes to the filter box, the first control
+    case WM_SIZE:
+        LayOutHistoryDialog(dialog);
         return 0;
-    }
     case WM_CLOSE:
         EndDialog(dialog, 0);
         return 0;
     case WM_COMMAND:
+        if (LOWORD(wParam) == IDC_HISTORY_FILTER && HIWORD(wParam) == EN_CHANGE) {
+            std::string filter = WindowTextUtf8(GetDlgItem(dialog, IDC_HISTORY_FILTER));
+            FillHistoryList(GetDlgItem(dialog, IDC_HISTORY_LIST), filter.c_str());
+            return 1;
+        }
         if (LOWORD(wParam) == IDC_HISTORY_LIST && HIWORD(wParam) == LBN_DBLCLK) {
             HWND list = GetDlgItem(dialog, IDC_HISTORY_LIST);
             LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);

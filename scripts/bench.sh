@@ -2,7 +2,7 @@
 # Builds the Windows program and the bench programs, then runs the session bench under Wine,
 # on a private Xvfb display when there is no $DISPLAY, in a throwaway prefix, against the real
 # OCaml 4.13.1 toplevel, and prints one table of figures. Phases can be named (--enter,
-# --flood, --save, --idle); --parts also runs the older benches of the control alone
+# --flood, --save, --idle, --find); --parts also runs the older benches of the control alone
 # (console_bench, phrase_bench, input_bench).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,10 +12,10 @@ phases=()
 for arg in "$@"; do
   case "$arg" in
     --parts) parts=1 ;;
-    --enter | --flood | --save | --idle) phases+=("$arg") ;;
+    --enter | --flood | --save | --idle | --find) phases+=("$arg") ;;
   esac
 done
-[ ${#phases[@]} -gt 0 ] || phases=(--enter --flood --save --idle)
+[ ${#phases[@]} -gt 0 ] || phases=(--enter --flood --save --idle --find)
 
 bash "$root/scripts/install-deps.sh"
 ocaml_dir=$(bash "$root/scripts/build-ocaml-windows.sh" | tail -n 1)

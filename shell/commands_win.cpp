@@ -13,6 +13,7 @@
 #include "input/paste.h"
 #include "input/phrase.h"
 #include "interp/interp.h"
+#include "shell/find.h"
 #include "shell/frame.h"
 #include "shell/restart.h"
 
@@ -88,6 +89,15 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
         return;
     case IDM_DELETE:
         EditInput(WM_CLEAR);
+        return;
+    case IDM_FIND:
+        ShowFindDialog();
+        return;
+    case IDM_FINDNEXT:
+        FindAgain(true);
+        return;
+    case IDM_FINDPREVIOUS:
+        FindAgain(false);
         return;
     case IDM_FONT:
         ChangeConsoleFont();

@@ -10,6 +10,7 @@
 #include "ground/messages.h"
 #include "ground/status_bar.h"
 #include "shell/commands.h"
+#include "shell/find.h"
 #include "shell/given_files.h"
 #include "shell/restart.h"
 
@@ -141,6 +142,11 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
         OnInterpreterExited(frame);
         return 0;
     default:
+        // The Find dialog's requests come as a registered message, not a fixed number.
+        if (message == FindMessage()) {
+            OnFindMessage(lParam);
+            return 0;
+        }
         return DefFrameProcW(frame, MdiClient, message, wParam, lParam);
     }
 }

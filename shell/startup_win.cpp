@@ -14,6 +14,7 @@
 #include "input/phrase.h"
 #include "interp/assistant.h"
 #include "interp/interp.h"
+#include "shell/find.h"
 #include "shell/frame.h"
 #include "shell/restart.h"
 
@@ -44,6 +45,10 @@ int RunMessageLoop() {
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // The program's own keys first: Ctrl+F6 is Restart, not the MDI client's next window.
         if (TranslateAcceleratorW(FrameWindow, AcceleratorTable, &message))
+            continue;
+        // The modeless Find dialog's own keys (Tab, Enter, Esc) after the program's: F3 still
+        // finds again while the dialog has the focus.
+        if (TakeFindDialogMessage(&message))
             continue;
         if (TranslateMDISysAccel(MdiClient, &message))
             continue;

@@ -1,7 +1,7 @@
 // Fuzzes the editor's decision: for any event and caret facts, the prompt and the output are
 // never changed by the user (a change that starts before the input start is refused or moved
-// to the end), Enter always finishes a line, and facts that FactsNeeded leaves unmeasured never
-// change a decision.
+// to the end), Enter always finishes a line (or the history search), and facts that FactsNeeded
+// leaves unmeasured never change a decision.
 #include "input/edit_decision.h"
 
 #include "tests/fuzz/fuzz.h"
@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     facts.ctrl = flags & 2;
     facts.shift = flags & 4;
     facts.breakCharPending = flags & 8;
+    facts.historySearch = flags & 16;
 
     EditAction action = DecideEdit(message, code, facts);
     if (ChangesAtSelection(message, code, action)) {
@@ -57,8 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                  : facts.selectionStart >= facts.inputStart);
     }
     if (message == EditMessage::Char && code == 13)
-        FUZZ_CHECK(action == (facts.promptShown ? EditAction::EnterPhraseLine
-                                                : EditAction::EnterProgramLine));
+        FUZZ_CHECK(action == (facts.historySearch ? EditAction::SearchKeep
+                              : facts.promptShown ? EditAction::EnterPhraseLine
+                                                  : EditAction::EnterProgramLine));
 
     int needed = FactsNeeded(message, code);
     EditFacts other = facts;

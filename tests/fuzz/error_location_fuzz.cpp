@@ -1,12 +1,14 @@
 // Fuzzes the reading of error reports: the keyword, the clamped numbers, the old
-// "Characters N-M:" report and the line-based headers of newer toplevels (with the empty
-// lines before the phrase told by the source line shown), checked against a
-// restatement over std::string. The input is the chunk, a NUL, then the phrase.
+// "Characters N-M:" report and the headers of newer toplevels with the kind of their body
+// (with the empty lines before the phrase told by the source line shown), checked against a
+// restatement over std::string; and the place a click on each line goes to. The input is the
+// chunk, a NUL, then the phrase.
 #include "input/error_location.h"
 
 #include "tests/fuzz/fuzz.h"
 
 #include <climits>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -61,24 +63,69 @@ bool Literal(const std::string& text, size_t* at, const std::string& literal) {
 
 struct Header {
     int64_t line1, line2, column1, column2;
+    bool old;  // "Characters N-M:"
+    bool file; // File "x", line...
 };
 
+bool ParseLines(const std::string& line, size_t* at, const std::string& word, Header* h) {
+    if (Literal(line, at, word + "s "))
+        return Digits(line, at, &h->line1) && Literal(line, at, "-") && Digits(line, at, &h->line2);
+    if (!Literal(line, at, word + " ") || !Digits(line, at, &h->line1))
+        return false;
+    h->line2 = h->line1;
+    return true;
+}
+
+bool ParseColumns(const std::string& line, size_t* at, const std::string& marker, Header* h) {
+    return Literal(line, at, marker) && Digits(line, at, &h->column1) && Literal(line, at, "-") &&
+           Digits(line, at, &h->column2) && Literal(line, at, ":");
+}
+
 bool ParseHeader(const std::string& line, size_t at, Header* h) {
+    *h = Header{};
     while (at < line.size() && (line[at] == ' ' || line.compare(at, 2, "# ") == 0))
         ++at;
-    if (Literal(line, &at, "Lines ")) {
-        if (!Digits(line, &at, &h->line1) || !Literal(line, &at, "-") ||
-            !Digits(line, &at, &h->line2))
+    if (Literal(line, &at, "File \"")) {
+        size_t quote = line.find_first_of("\"\r\n", at);
+        if (quote == std::string::npos || line[quote] != '"')
             return false;
-    } else if (Literal(line, &at, "Line ")) {
-        if (!Digits(line, &at, &h->line1))
-            return false;
-        h->line2 = h->line1;
-    } else {
-        return false;
+        at = quote + 1;
+        h->file = true;
+        return Literal(line, &at, ", ") && ParseLines(line, &at, "line", h) &&
+               (Literal(line, &at, ":") || ParseColumns(line, &at, ", characters ", h));
     }
-    return Literal(line, &at, ", characters ") && Digits(line, &at, &h->column1) &&
-           Literal(line, &at, "-") && Digits(line, &at, &h->column2) && Literal(line, &at, ":");
+    if (line.compare(at, 1, "C") == 0) {
+        h->old = true;
+        return ParseColumns(line, &at, "Characters ", h);
+    }
+    return ParseLines(line, &at, "Line", h) && ParseColumns(line, &at, ", characters ", h);
+}
+
+// The start of the line after the one at `at`, or npos.
+size_t Next(const std::string& text, size_t at) {
+    size_t lineFeed = text.find('\n', at);
+    return lineFeed == std::string::npos ? lineFeed : lineFeed + 1;
+}
+
+// 1 error, 2 warning, 0 note: the first later line starting with a letter decides; a header
+// first makes a note.
+int Kind(const std::string& chunk, size_t header) {
+    for (size_t line = Next(chunk, header); line != std::string::npos; line = Next(chunk, line)) {
+        Header h;
+        if (ParseHeader(chunk, line, &h))
+            return 0;
+        char c = line < chunk.size() ? chunk[line] : '\0';
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            continue;
+        for (const char* error :
+             {"Error:", "Error (", "Syntax error", "Illegal character", "Unbound value"})
+            if (chunk.compare(line, std::strlen(error), error) == 0)
+                return 1;
+        if (chunk.compare(line, 7, "Warning") == 0 || chunk.compare(line, 5, "Alert") == 0)
+            return 2;
+        return 0;
+    }
+    return 0;
 }
 
 int64_t LineStart(const std::string& phrase, int64_t line) {
@@ -131,10 +178,8 @@ ErrorMark ExpectedLocation(const std::string& chunk, const std::string& phrase, 
                            int32_t* m) {
     *n = *m = 0;
     ErrorMark mark = ExpectedMark(chunk);
-    if (mark == ErrorMark::None)
-        return ErrorMark::None;
     size_t marker = chunk.find("Characters ");
-    if (marker != std::string::npos) {
+    if (mark != ErrorMark::None && marker != std::string::npos) {
         size_t dash = chunk.find('-', marker + 11);
         if (dash == std::string::npos)
             return ErrorMark::None;
@@ -145,35 +190,25 @@ ErrorMark ExpectedLocation(const std::string& chunk, const std::string& phrase, 
         *m = ExpectedInt(chunk.substr(dash + 1, colon - dash - 1));
         return mark;
     }
-    size_t keyword = chunk.find(mark == ErrorMark::SyntaxError        ? "Syntax error"
-                                : mark == ErrorMark::IllegalCharacter ? "Illegal character"
-                                                                      : "Unbound value");
-    bool found = false;
-    Header last{};
-    size_t lastAt = 0;
-    for (size_t line = 0; line < keyword;) {
+    for (size_t line = 0; line != std::string::npos; line = Next(chunk, line)) {
         Header h;
-        if (ParseHeader(chunk, line, &h)) {
-            last = h;
-            lastAt = line;
-            found = true;
+        if (!ParseHeader(chunk, line, &h) || h.file || Kind(chunk, line) != 1)
+            continue;
+        if (h.old) {
+            *n = static_cast<int32_t>(Clamp(h.column1));
+            *m = static_cast<int32_t>(Clamp(h.column2));
+        } else {
+            int64_t before = ExpectedLinesBefore(chunk, line, phrase, h.line1);
+            int64_t first = LineStart(phrase, h.line1 - before);
+            int64_t second = LineStart(phrase, h.line2 - before);
+            if (first < 0 || second < 0)
+                return ErrorMark::None;
+            *n = static_cast<int32_t>(Clamp(first + h.column1));
+            *m = static_cast<int32_t>(Clamp(second + h.column2));
         }
-        size_t lineFeed = chunk.find('\n', line);
-        if (lineFeed == std::string::npos)
-            break;
-        line = lineFeed + 1;
+        return mark == ErrorMark::None ? ErrorMark::OtherError : mark;
     }
-    if (!found)
-        return ErrorMark::None;
-    int64_t before = ExpectedLinesBefore(chunk, lastAt, phrase, last.line1);
-    last.line1 -= before;
-    last.line2 -= before;
-    int64_t first = LineStart(phrase, last.line1), second = LineStart(phrase, last.line2);
-    if (first < 0 || second < 0)
-        return ErrorMark::None;
-    *n = static_cast<int32_t>(Clamp(first + last.column1));
-    *m = static_cast<int32_t>(Clamp(second + last.column2));
-    return mark;
+    return ErrorMark::None;
 }
 
 } // namespace
@@ -196,5 +231,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(n == expectedN && m == expectedM);
     if (chunk.find("Characters ") == std::string::npos && mark != ErrorMark::None)
         FUZZ_CHECK(n >= 0 && m >= 0);
+
+    // A click on any line of the chunk goes inside the text, and inside a phrase.
+    for (size_t line = 0; line != std::string::npos; line = Next(chunk, line)) {
+        ReportPlace place = PlaceOfReportLine(chunk.c_str(), static_cast<int32_t>(line));
+        if (place.kind == PlaceKind::Phrase)
+            FUZZ_CHECK(0 <= place.from && place.from <= place.to &&
+                       place.to <= static_cast<int32_t>(line));
+    }
     return 0;
 }

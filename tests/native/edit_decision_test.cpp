@@ -22,7 +22,7 @@ enum Place {
 };
 
 EditFacts Facts(Place place) {
-    EditFacts facts{Input, Input, Input, Prompt, Input + 10, true, false, false, false};
+    EditFacts facts{Input, Input, Input, Prompt, Input + 10, true, false, false, false, false};
     auto caret = [&](int32_t at, int32_t lineStart, int32_t lineEnd) {
         facts.selectionStart = facts.selectionEnd = at;
         facts.lineStart = lineStart;
@@ -66,11 +66,15 @@ struct Modifiers {
     bool ctrl = false;
     bool shift = false;
     bool promptShown = true;
+    bool searching = false; // a history search runs
 };
 constexpr Modifiers None{};
 constexpr Modifiers Ctrl{true, false, true};
 constexpr Modifiers Shift{false, true, true};
 constexpr Modifiers Computing{false, false, false}; // no prompt since the last send
+constexpr Modifiers Searching{false, false, true, true};
+constexpr Modifiers SearchingCtrl{true, false, true, true};
+constexpr Modifiers SearchingShift{false, true, true, true};
 
 using M = EditMessage;
 using A = EditAction;
@@ -180,6 +184,32 @@ const Row Rows[] = {
     {"Ctrl+C with a selection copies", M::KeyDown, 'C', OutputToInput, Ctrl, A::PassOn},
     {"C alone", M::KeyDown, 'C', InInput, None, A::PassOn},
     {"End goes to the control", M::KeyDown, 0x23, InOutput, None, A::PassOn},
+    // The history search: Ctrl+R starts it at a prompt only.
+    {"Ctrl+R", M::KeyDown, 'R', InInput, Ctrl, A::SearchOlder},
+    {"Ctrl+R in the output", M::KeyDown, 'R', InOutput, Ctrl, A::SearchOlder},
+    {"Ctrl+R released", M::KeyUp, 'R', InInput, Ctrl, A::Consume},
+    {"Ctrl+R while computing", M::KeyDown, 'R', InInput, {true, false, false}, A::PassOn},
+    {"R alone", M::KeyDown, 'R', InInput, None, A::PassOn},
+    {"Ctrl+G without a search", M::KeyDown, 'G', InInput, Ctrl, A::PassOn},
+    {"searching: Ctrl+R again", M::KeyDown, 'R', InInput, SearchingCtrl, A::SearchOlder},
+    {"searching: a letter", M::Char, 'a', InOutput, Searching, A::SearchType},
+    {"searching: Backspace", M::Char, '\b', AtInputStart, Searching, A::SearchErase},
+    {"searching: Enter keeps", M::Char, '\r', InInput, Searching, A::SearchKeep},
+    {"searching: Esc keeps", M::Char, 27, InInput, Searching, A::SearchKeep},
+    {"searching: the Esc key itself", M::KeyDown, 0x1B, InInput, Searching, A::Consume},
+    {"searching: Ctrl+G restores", M::KeyDown, 'G', InInput, SearchingCtrl, A::SearchRestore},
+    {"searching: the Ctrl+R character", M::Char, 18, InInput, SearchingCtrl, A::Consume},
+    {"searching: the Ctrl+G character", M::Char, 7, InInput, SearchingCtrl, A::Consume},
+    {"searching: Left ends it", M::KeyDown, KeyLeft, InInput, Searching, A::SearchEnd},
+    {"searching: Delete ends it", M::KeyDown, KeyDelete, InInput, Searching, A::SearchEnd},
+    {"searching: Ctrl+P ends it", M::KeyDown, 'P', InInput, SearchingCtrl, A::SearchEnd},
+    {"searching: Shift+Insert ends it", M::KeyDown, KeyInsert, InInput, SearchingShift,
+     A::SearchEnd},
+    {"searching: Ctrl+V ends it", M::Char, 22, InInput, SearchingCtrl, A::SearchEnd},
+    {"searching: a paste message ends it", M::Paste, 0, InInput, Searching, A::SearchEnd},
+    {"searching: Ctrl+Break still interrupts", M::KeyDown, KeyCancel, InInput, Searching,
+     A::Interrupt},
+    {"searching: Left released", M::KeyUp, KeyLeft, InInput, Searching, A::PassOn},
 };
 
 TEST(EditDecision, EveryRow) {
@@ -189,6 +219,7 @@ TEST(EditDecision, EveryRow) {
         facts.ctrl = row.modifiers.ctrl;
         facts.shift = row.modifiers.shift;
         facts.promptShown = row.modifiers.promptShown;
+        facts.historySearch = row.modifiers.searching;
         EXPECT_EQ(static_cast<int>(DecideEdit(row.message, row.code, facts)),
                   static_cast<int>(row.action));
     }
@@ -203,6 +234,7 @@ TEST(EditDecision, UnmeasuredFactsChangeNothing) {
         facts.ctrl = row.modifiers.ctrl;
         facts.shift = row.modifiers.shift;
         facts.promptShown = row.modifiers.promptShown;
+        facts.historySearch = row.modifiers.searching;
         int needed = FactsNeeded(row.message, row.code);
         if (!(needed & NeedCaretLine))
             facts.lineStart = facts.lineEnd = -7;

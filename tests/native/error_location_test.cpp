@@ -105,10 +105,28 @@ const LocationCase LocationCases[] = {
      ErrorMark::None, 0, 0},
     {"header without its colon", "Line 1, characters 0-3\r\nError: Syntax error\r\n", "abc",
      ErrorMark::None, 0, 0},
+    // Any "Error" body marks, not only the three keywords.
     {"header without keyword", "Line 1, characters 0-3:\r\nError: Unbound module X\r\n# ", "abc",
-     ErrorMark::None, 0, 0},
+     ErrorMark::OtherError, 0, 3},
     {"keyword written in lower case", "Line 1, characters 0-3:\r\nError: syntax error\r\n", "abc",
+     ErrorMark::OtherError, 0, 3},
+    {"old header without keyword", "Characters 3-7:\r\n  abcdefgh\r\n     ^^^^\r\nError: X\r\n",
+     "abcdefgh", ErrorMark::OtherError, 3, 7},
+    {"a warning marks nothing", "Line 1, characters 0-3:\r\nWarning 26: x\r\n# ", "abc",
      ErrorMark::None, 0, 0},
+    {"an alert marks nothing", "Line 1, characters 0-3:\r\nAlert deprecated: x\r\n# ", "abc",
+     ErrorMark::None, 0, 0},
+    {"an error after a warning",
+     "Line 1, characters 0-1:\r\nWarning 26: x\r\n"
+     "Line 1, characters 2-3:\r\nError: y\r\n",
+     "abc", ErrorMark::OtherError, 2, 3},
+    {"a note's header before the error's",
+     "Line 1, characters 0-1:\r\n  This '(' might be\r\n"
+     "Line 1, characters 2-3:\r\nError: y\r\n",
+     "abc", ErrorMark::OtherError, 2, 3},
+    {"a header without a body", "Line 1, characters 0-1:\r\n# ", "abc", ErrorMark::None, 0, 0},
+    {"Error without a colon", "Line 1, characters 0-1:\r\nErrors: y\r\n", "abc", ErrorMark::None, 0,
+     0},
 
     // Keyword order.
     {"syntax error preferred over unbound value",
@@ -129,6 +147,227 @@ const LocationCase LocationCases[] = {
     {"header, huge line number", "Line 99999999999, characters 0-1:\r\nError: Syntax error\r\n",
      "a\r\nb", ErrorMark::None, 0, 0},
 };
+
+// Answers of the real toplevels (the bare ocaml.exe of each under Wine, the phrase piped in),
+// copied byte for byte up to the next prompt, and what of the phrase each one selects.
+struct RealAnswer {
+    const char* name;
+    const char* answer;
+    const char* phrase; // as the console sends it, lines joined with CR LF
+    ErrorMark mark;
+    const char* selected;
+};
+
+const RealAnswer RealAnswers[] = {
+    {"4.13 type error",
+     "Line 1, characters 12-17:\r\n1 | let x = 1 + \"abc\";;\r\n                ^^^^^\r\nError: "
+     "This expression has type string but an expression was expected of type\r\n         int\r\n# ",
+     "let x = 1 + \"abc\";;", ErrorMark::OtherError, "\"abc\""},
+    {"4.13 constructor arity",
+     "Line 1, characters 8-11:\r\n1 | let z = A 1;;\r\n            ^^^\r\nError: The constructor A "
+     "expects 2 argument(s),\r\n       but is applied here to 1 argument(s)\r\n# ",
+     "let z = A 1;;", ErrorMark::OtherError, "A 1"},
+    {"4.13 unbound constructor",
+     "Line 1, characters 8-9:\r\n1 | let w = B 3;;\r\n            ^\r\nError: Unbound constructor "
+     "B\r\n# ",
+     "let w = B 3;;", ErrorMark::OtherError, "B"},
+    {"4.13 unbound module",
+     "Line 1, characters 11-18:\r\n1 | module M = Foo.Bar;;\r\n               ^^^^^^^\r\nError: "
+     "Unbound module Foo\r\n# ",
+     "module M = Foo.Bar;;", ErrorMark::OtherError, "Foo.Bar"},
+    {"4.13 unbound type constructor",
+     "Line 1, characters 8-15:\r\n1 | let v : footype = 3;;\r\n            ^^^^^^^\r\nError: "
+     "Unbound type constructor footype\r\n# ",
+     "let v : footype = 3;;", ErrorMark::OtherError, "footype"},
+    {"4.13 unbound record field",
+     "Line 1, characters 10-11:\r\n1 | let q = { b = 1 };;\r\n              ^\r\nError: Unbound "
+     "record field b\r\n# ",
+     "let q = { b = 1 };;", ErrorMark::OtherError, "b"},
+    {"4.13 applied to too many arguments",
+     "Line 1, characters 2-3:\r\n1 | f 1 2;;\r\n      ^\r\nError: This expression has type int but "
+     "an expression was expected of type\r\n         'a -> 'b\r\n# ",
+     "f 1 2;;", ErrorMark::OtherError, "1"},
+    {"4.13 two places, on a two-line phrase",
+     "  Line 1, characters 7-8:\r\n1 | let (u =\r\n           ^\r\nError: Syntax error: ')' "
+     "expected\r\nLine 1, characters 4-5:\r\n1 | let (u =\r\n        ^\r\n  This '(' might be "
+     "unmatched\r\n# ",
+     "let (u =\r\n  1;;", ErrorMark::SyntaxError, "="},
+    {"4.13 a warning",
+     "Line 1, characters 14-15:\r\n1 | let g x = let y = 1 in x;;\r\n                  "
+     "^\r\nWarning 26 [unused-var]: unused variable y.\r\nval g : 'a -> 'a = <fun>\r\n# ",
+     "let g x = let y = 1 in x;;", ErrorMark::None, ""},
+    {"4.13 type error on line 2",
+     "  Line 2, characters 2-5:\r\n2 |   \"a\");;\r\n      ^^^\r\nError: This expression has type "
+     "string but an expression was expected of type\r\n         int\r\n# ",
+     "let h = (1 +\r\n  \"a\");;", ErrorMark::OtherError, "\"a\""},
+    {"4.13 a file's report",
+     "val a : int = 1\r\nFile \"bad.ml\", line 2, characters 12-15:\r\n2 | let b = a + \"x\"\r\n   "
+     "             ^^^\r\nError: This expression has type string but an expression was expected of "
+     "type\r\n         int\r\n# ",
+     "#use \"bad.ml\";;", ErrorMark::None, ""},
+    {"4.13 a warning as error",
+     "# # Line 1, characters 8-28:\r\n1 | let k = function Some x -> x;;\r\n            "
+     "^^^^^^^^^^^^^^^^^^^^\r\nError (warning 8 [partial-match]): this pattern-matching is not "
+     "exhaustive.\r\nHere is an example of a case that is not matched:\r\nNone\r\n# ",
+     "let k = function Some x -> x;;", ErrorMark::OtherError, "function Some x -> x"},
+    {"4.13 type error on line 3",
+     "    Line 3, characters 2-5:\r\n3 |   \"x\";;\r\n      ^^^\r\nError: This expression has type "
+     "string but an expression was expected of type\r\n         int\r\n# ",
+     "let s = 1 + \r\n  2 + \r\n  \"x\";;", ErrorMark::OtherError, "\"x\""},
+    {"4.13 two places: the error's own",
+     "Line 1, characters 8-10:\r\n1 | let ( x ;;\r\n            ^^\r\nError: Syntax error: ')' "
+     "expected\r\nLine 1, characters 4-5:\r\n1 | let ( x ;;\r\n        ^\r\n  This '(' might be "
+     "unmatched\r\n# ",
+     "let ( x ;;", ErrorMark::SyntaxError, ";;"},
+    {"4.13 two places, the note first on the line",
+     "Line 1, characters 4-6:\r\n1 | [1;2;;\r\n        ^^\r\nError: Syntax error: ']' "
+     "expected\r\nLine 1, characters 0-1:\r\n1 | [1;2;;\r\n    ^\r\n  This '[' might be "
+     "unmatched\r\n# ",
+     "[1;2;;", ErrorMark::SyntaxError, ";;"},
+    {"4.13 type error over lines 2-3",
+     "    Lines 2-3, characters 2-5:\r\n2 | ..\"a\" ^\r\n3 |   \"b\"..\r\nError: This expression "
+     "has type string but an expression was expected of type\r\n         int\r\n# ",
+     "let mm : int =\r\n  \"a\" ^\r\n  \"b\";;", ErrorMark::OtherError, "\"a\" ^\r\n  \"b\""},
+    {"4.13 pattern of the wrong type",
+     "Line 1, characters 23-29:\r\n1 | match Some 1 with Some (a, b) -> a | None -> 0;;\r\n        "
+     "                   ^^^^^^\r\nError: This pattern matches values of type 'a * 'b\r\n       "
+     "but a pattern was expected which matches values of type int\r\n# ",
+     "match Some 1 with Some (a, b) -> a | None -> 0;;", ErrorMark::OtherError, "(a, b)"},
+    {"4.13 after multi-byte characters",
+     "Line 1, characters 15-19:\r\n1 | let \"\xC3"
+     "\xA9"
+     "\" = 1 + \"\xC3"
+     "\xBC"
+     "\";;\r\n                   ^^^^\r\nError: This expression has type string but an expression "
+     "was expected of type\r\n         int\r\n# ",
+     "let \"\xC3"
+     "\xA9"
+     "\" = 1 + \"\xC3"
+     "\xBC"
+     "\";;",
+     ErrorMark::OtherError,
+     "\"\xC3"
+     "\xBC"
+     "\""},
+    {"5.3 type error",
+     "Line 1, characters 12-17:\r\n1 | let x = 1 + \"abc\";;\r\n                ^^^^^\r\nError: "
+     "This constant has type \"string\" but an expression was expected of type\r\n         "
+     "\"int\"\r\n# ",
+     "let x = 1 + \"abc\";;", ErrorMark::OtherError, "\"abc\""},
+    {"5.3 constructor arity",
+     "Line 1, characters 8-11:\r\n1 | let z = A 1;;\r\n            ^^^\r\nError: The constructor "
+     "\"A\" expects 2 argument(s),\r\n       but is applied here to 1 argument(s)\r\n# ",
+     "let z = A 1;;", ErrorMark::OtherError, "A 1"},
+    {"5.3 unbound constructor",
+     "Line 1, characters 8-9:\r\n1 | let w = B 3;;\r\n            ^\r\nError: Unbound constructor "
+     "\"B\"\r\n# ",
+     "let w = B 3;;", ErrorMark::OtherError, "B"},
+    {"5.3 unbound module",
+     "Line 1, characters 11-18:\r\n1 | module M = Foo.Bar;;\r\n               ^^^^^^^\r\nError: "
+     "Unbound module \"Foo\"\r\n# ",
+     "module M = Foo.Bar;;", ErrorMark::OtherError, "Foo.Bar"},
+    {"5.3 unbound type constructor",
+     "Line 1, characters 8-15:\r\n1 | let v : footype = 3;;\r\n            ^^^^^^^\r\nError: "
+     "Unbound type constructor \"footype\"\r\n# ",
+     "let v : footype = 3;;", ErrorMark::OtherError, "footype"},
+    {"5.3 unbound record field",
+     "Line 1, characters 10-11:\r\n1 | let q = { b = 1 };;\r\n              ^\r\nError: Unbound "
+     "record field \"b\"\r\n# ",
+     "let q = { b = 1 };;", ErrorMark::OtherError, "b"},
+    {"5.3 applied to too many arguments",
+     "Line 1, characters 2-3:\r\n1 | f 1 2;;\r\n      ^\r\nError: The constant \"1\" has type "
+     "\"int\" but an expression was expected of type\r\n         \"'a -> 'b\"\r\n# ",
+     "f 1 2;;", ErrorMark::OtherError, "1"},
+    {"5.3 two places, on a two-line phrase",
+     "  Line 1, characters 7-8:\r\n1 | let (u =\r\n           ^\r\nError: Syntax error: \")\" "
+     "expected\r\nLine 1, characters 4-5:\r\n1 | let (u =\r\n        ^\r\n  This \"(\" might be "
+     "unmatched\r\n# ",
+     "let (u =\r\n  1;;", ErrorMark::SyntaxError, "="},
+    {"5.3 a warning",
+     "Line 1, characters 14-15:\r\n1 | let g x = let y = 1 in x;;\r\n                  "
+     "^\r\nWarning 26 [unused-var]: unused variable y.\r\n\r\nval g : 'a -> 'a = <fun>\r\n# ",
+     "let g x = let y = 1 in x;;", ErrorMark::None, ""},
+    {"5.3 type error on line 2",
+     "  Line 2, characters 2-5:\r\n2 |   \"a\");;\r\n      ^^^\r\nError: This constant has type "
+     "\"string\" but an expression was expected of type\r\n         \"int\"\r\n# ",
+     "let h = (1 +\r\n  \"a\");;", ErrorMark::OtherError, "\"a\""},
+    {"5.3 a file's report",
+     "val a : int = 1\r\nFile \"bad.ml\", line 2, characters 12-15:\r\n2 | let b = a + \"x\"\r\n   "
+     "             ^^^\r\nError: This constant has type \"string\" but an expression was expected "
+     "of type\r\n         \"int\"\r\n# ",
+     "#use \"bad.ml\";;", ErrorMark::None, ""},
+    {"5.3 a warning as error",
+     "# # Line 1, characters 8-28:\r\n1 | let k = function Some x -> x;;\r\n            "
+     "^^^^^^^^^^^^^^^^^^^^\r\nError (warning 8 [partial-match]): this pattern-matching is not "
+     "exhaustive.\r\nHere is an example of a case that is not matched:\r\nNone\r\n# ",
+     "let k = function Some x -> x;;", ErrorMark::OtherError, "function Some x -> x"},
+    {"5.3 type error on line 3",
+     "    Line 3, characters 2-5:\r\n3 |   \"x\";;\r\n      ^^^\r\nError: This constant has type "
+     "\"string\" but an expression was expected of type\r\n         \"int\"\r\n# ",
+     "let s = 1 + \r\n  2 + \r\n  \"x\";;", ErrorMark::OtherError, "\"x\""},
+    {"5.3 two places: the error's own",
+     "Line 1, characters 8-10:\r\n1 | let ( x ;;\r\n            ^^\r\nError: Syntax error: \")\" "
+     "expected\r\nLine 1, characters 4-5:\r\n1 | let ( x ;;\r\n        ^\r\n  This \"(\" might be "
+     "unmatched\r\n# ",
+     "let ( x ;;", ErrorMark::SyntaxError, ";;"},
+    {"5.3 two places, the note first on the line",
+     "Line 1, characters 4-6:\r\n1 | [1;2;;\r\n        ^^\r\nError: Syntax error: \"]\" "
+     "expected\r\nLine 1, characters 0-1:\r\n1 | [1;2;;\r\n    ^\r\n  This \"[\" might be "
+     "unmatched\r\n# ",
+     "[1;2;;", ErrorMark::SyntaxError, ";;"},
+    {"5.3 type error over lines 2-3",
+     "    Lines 2-3, characters 2-5:\r\n2 | ..\"a\" ^\r\n3 |   \"b\"..\r\nError: This expression "
+     "has type \"string\" but an expression was expected of type\r\n         \"int\"\r\n# ",
+     "let mm : int =\r\n  \"a\" ^\r\n  \"b\";;", ErrorMark::OtherError, "\"a\" ^\r\n  \"b\""},
+    {"5.3 pattern of the wrong type",
+     "Line 1, characters 23-29:\r\n1 | match Some 1 with Some (a, b) -> a | None -> 0;;\r\n        "
+     "                   ^^^^^^\r\nError: This pattern matches values of type \"'a * 'b\"\r\n      "
+     " but a pattern was expected which matches values of type \"int\"\r\n# ",
+     "match Some 1 with Some (a, b) -> a | None -> 0;;", ErrorMark::OtherError, "(a, b)"},
+    {"5.3 after multi-byte characters",
+     "Line 1, characters 15-19:\r\n1 | let \"\xC3"
+     "\xA9"
+     "\" = 1 + \"\xC3"
+     "\xBC"
+     "\";;\r\n                   ^^^^\r\nError: This constant has type \"string\" but an "
+     "expression was expected of type\r\n         \"int\"\r\n# ",
+     "let \"\xC3"
+     "\xA9"
+     "\" = 1 + \"\xC3"
+     "\xBC"
+     "\";;",
+     ErrorMark::OtherError,
+     "\"\xC3"
+     "\xBC"
+     "\""},
+    // The old header form, as toplevels before 4.08 wrote it.
+    {"old form, a type error",
+     "Characters 12-17:\r\n  let x = 1 + \"abc\";;\r\n              ^^^^^\r\nError: This "
+     "expression "
+     "has type string but an expression was expected of type\r\n         int\r\n# ",
+     "let x = 1 + \"abc\";;", ErrorMark::OtherError, "\"abc\""},
+    {"old form, unbound module",
+     "Characters 11-18:\r\n  module M = Foo.Bar;;\r\n             ^^^^^^^\r\nError: Unbound module "
+     "Foo\r\n# ",
+     "module M = Foo.Bar;;", ErrorMark::OtherError, "Foo.Bar"},
+    {"old form, a warning",
+     "Characters 14-15:\r\n  let g x = let y = 1 in x;;\r\n                ^\r\nWarning 26: unused "
+     "variable y.\r\nval g : 'a -> 'a = <fun>\r\n# ",
+     "let g x = let y = 1 in x;;", ErrorMark::None, ""},
+};
+
+TEST(ErrorLocation, RealAnswersSelectTheErrorsOwnPlace) {
+    for (const RealAnswer& c : RealAnswers) {
+        SCOPED_TRACE(c.name);
+        int32_t n = -1, m = -1;
+        ASSERT_EQ(FindErrorLocation(c.answer, c.phrase, &n, &m), c.mark);
+        std::string phrase = c.phrase;
+        ASSERT_LE(0, n);
+        ASSERT_LE(n, m);
+        ASSERT_LE(static_cast<size_t>(m), phrase.size());
+        EXPECT_EQ(phrase.substr(static_cast<size_t>(n), static_cast<size_t>(m - n)), c.selected);
+    }
+}
 
 TEST(ErrorLocation, MarkAndOffsets) {
     for (const LocationCase& c : LocationCases) {
@@ -291,4 +530,77 @@ TEST(ErrorLocation, ByteOffsetsBecomeUnitsOfThePhrase) {
     EXPECT_EQ(1 + 5, PhraseOffsetInUnits("\xC3\xA9", 2 + 5));
     EXPECT_EQ(-4, PhraseOffsetInUnits("\xC3\xA9", -4));
     EXPECT_EQ(3, PhraseOffsetInUnits(nullptr, 3));
+}
+
+// A double click on a line of the console: the place its header names, in the phrase shown
+// above it.
+TEST(ErrorLocation, PlaceOfAClickedReportLine) {
+    const std::string session =
+        "# 1;;\r\n- : int = 1\r\n"
+        "# let h = (1 +\r\n  \"a\");;\r\n"
+        "Line 2, characters 2-5:\r\n2 |   \"a\");;\r\n      ^^^\r\n"
+        "Error: This constant has type \"string\" but an expression was expected of type\r\n"
+        "         \"int\"\r\n"
+        "# let g x = let y = 1 in x;;\r\n"
+        "Line 1, characters 14-15:\r\n1 | let g x = let y = 1 in x;;\r\n                  ^\r\n"
+        "Warning 26 [unused-var]: unused variable y.\r\n\r\nval g : 'a -> 'a = <fun>\r\n"
+        "# let ( x ;;\r\n"
+        "Line 1, characters 8-10:\r\n1 | let ( x ;;\r\n            ^^\r\n"
+        "Error: Syntax error: \")\" expected\r\n"
+        "Line 1, characters 4-5:\r\n1 | let ( x ;;\r\n        ^\r\n"
+        "  This \"(\" might be unmatched\r\n"
+        "# let mm : int =\r\n  \"a\" ^\r\n  \"b\";;\r\n"
+        "Lines 2-3, characters 2-5:\r\n2 | ..\"a\" ^\r\n3 |   \"b\"..\r\n"
+        "Error: This expression has type \"string\" but an expression was expected of type\r\n"
+        "# #use \"bad.ml\";;\r\nval a : int = 1\r\n"
+        "File \"bad.ml\", line 2, characters 12-15:\r\n2 | let b = a + \"x\"\r\n"
+        "# let x = \xC3\xA9 + zz;;\r\n"
+        "Characters 13-15:\r\nError: Unbound value zz\r\n"
+        "# ";
+    const struct {
+        const char* name;
+        const char* line; // the clicked line, found by its text
+        PlaceKind kind;
+        const char* selected;
+    } cases[] = {
+        {"error on line 2", "Line 2, characters 2-5:", PlaceKind::Phrase, "\"a\""},
+        {"a warning", "Line 1, characters 14-15:", PlaceKind::Phrase, "y"},
+        {"the error of two places", "Line 1, characters 8-10:", PlaceKind::Phrase, ";;"},
+        {"the note of two places", "Line 1, characters 4-5:", PlaceKind::Phrase, "("},
+        {"over lines 2-3", "Lines 2-3, characters 2-5:", PlaceKind::Phrase, "\"a\" ^\r\n  \"b\""},
+        {"the old form, after a multi-byte character", "Characters 13-15:", PlaceKind::Phrase,
+         "zz"},
+        {"a file's header", "File \"bad.ml\", line 2, characters 12-15:", PlaceKind::File, ""},
+        {"a source line", "2 |   \"a\");;", PlaceKind::None, ""},
+        {"an error line", "Error: Syntax error", PlaceKind::None, ""},
+        {"a phrase line", "# let h = (1 +", PlaceKind::None, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t at = session.find(std::string("\n") + c.line);
+        ASSERT_NE(std::string::npos, at);
+        ReportPlace place = PlaceOfReportLine(session.c_str(), static_cast<int32_t>(at + 1));
+        ASSERT_EQ(place.kind, c.kind);
+        if (c.kind == PlaceKind::Phrase) {
+            ASSERT_LE(place.from, place.to);
+            EXPECT_EQ(session.substr(static_cast<size_t>(place.from),
+                                     static_cast<size_t>(place.to - place.from)),
+                      c.selected);
+        }
+        if (c.kind == PlaceKind::File) {
+            EXPECT_EQ(place.file, "bad.ml");
+            EXPECT_EQ(place.line, 2);
+        }
+    }
+
+    // Without a phrase above, a header goes nowhere; a span past the phrase stops at its end.
+    EXPECT_EQ(PlaceOfReportLine("Line 1, characters 0-3:\r\nError: x\r\n", 0).kind,
+              PlaceKind::None);
+    const std::string shortPhrase = "# ab;;\r\nLine 1, characters 2-40:\r\nError: x\r\n";
+    ReportPlace place = PlaceOfReportLine(shortPhrase.c_str(), 8);
+    ASSERT_EQ(place.kind, PlaceKind::Phrase);
+    EXPECT_EQ(shortPhrase.substr(static_cast<size_t>(place.from),
+                                 static_cast<size_t>(place.to - place.from)),
+              ";;");
+    EXPECT_EQ(PlaceOfReportLine(shortPhrase.c_str(), 999).kind, PlaceKind::None);
 }

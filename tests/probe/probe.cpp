@@ -1,16 +1,22 @@
 // Reads Kestrune's console from another process, as a user's eyes would: for scripts that
 // drive kestrune.exe from outside (the run command's screenshot, the keyboard tests).
+// Text goes both ways as UTF-8: the console's text and the clipboard's are printed as UTF-8,
+// and the arguments are read from the wide command line, whatever Wine's code page.
 //   probe text                 print the console's text
 //   probe wait TEXT [MS]       wait until the console holds TEXT; print the text
 //   probe wait-prompt [MS]     wait until the console ends with the prompt "# "
 //   probe running NAME...      print the processes running one of the files NAME
-//   probe clip TEXT            put TEXT on the clipboard, as another program's copy would
+//   probe clip TEXT            put TEXT on the clipboard (CF_UNICODETEXT), as another
+//                              program's copy would
 //   probe where TEXT           print the screen point "X Y" inside the first character of
 //                              TEXT's first occurrence in the console (for a mouse to click)
-//   probe clipboard            print the clipboard's text
+//   probe clipboard            print the clipboard's text (CF_UNICODETEXT)
+//   probe selection            print the console's selected text
 // Exit code 0 when found (or put), 1 on time-out or when no Kestrune window (or no such
 // process) exists.
 #include "tests/win/harness.h"
+
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,23 +41,34 @@ bool ScreenPointOf(HWND edit, int index, POINT* point) {
 }
 
 int PrintClipboard() {
-    if (!OpenClipboard(nullptr))
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT))
         return 1;
-    int status = 1;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* text = static_cast<const char*>(GlobalLock(data))) {
-            std::fputs(text, stdout);
-            status = 0;
-        }
-        GlobalUnlock(data);
+    std::string text = UnicodeClipboardText();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+}
+
+// The arguments as UTF-8: main's own are in the ANSI code page, which cannot hold every
+// character.
+std::vector<std::string> Arguments() {
+    std::vector<std::string> arguments;
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i)
+            arguments.push_back(Utf8FromWide(wide[i]));
+        LocalFree(wide);
     }
-    CloseClipboard();
-    return status;
+    return arguments;
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main() {
+    std::vector<std::string> arguments = Arguments();
+    int argc = static_cast<int>(arguments.size());
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
     if (argc < 2)
         return 2;
     std::string verb = argv[1];
@@ -82,10 +99,11 @@ int main(int argc, char** argv) {
         edit = WaitForConsole(patience);
         found = edit && WaitForConsolePrompt(edit, patience);
     } else if (verb == "clip" && argc >= 3) {
-        return PutTextOnClipboard(argv[2]) ? 0 : 1;
+        return PutUnicodeTextOnClipboard(argv[2]) ? 0 : 1;
     } else if (verb == "where" && argc >= 3) {
         edit = WaitForConsole(patience);
-        size_t at = edit ? ConsoleText(edit).find(argv[2]) : std::string::npos;
+        // Found among the units, whose positions EM_POSFROMCHAR takes.
+        size_t at = edit ? WideWindowText(edit).find(WideFromUtf8(argv[2])) : std::string::npos;
         POINT point;
         if (at == std::string::npos || !ScreenPointOf(edit, static_cast<int>(at), &point))
             return 1;
@@ -93,6 +111,21 @@ int main(int argc, char** argv) {
         return 0;
     } else if (verb == "clipboard") {
         return PrintClipboard();
+    } else if (verb == "selection") {
+        edit = WaitForConsole(patience);
+        if (!edit)
+            return 1;
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        // The selection counts UTF-16 units.
+        std::wstring text = WideWindowText(edit);
+        if (start <= end && end <= text.size()) {
+            std::string selected = Utf8FromWide(text.substr(start, end - start));
+            std::fwrite(selected.data(), 1, selected.size(), stdout);
+        }
+        return 0;
     } else {
         return 2;
     }

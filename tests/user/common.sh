@@ -15,8 +15,10 @@ mkdir -p "$shots"
 work=$(mktemp -d /tmp/kestrune-user.XXXXXX)
 
 . "$root/scripts/wine-env.sh"
-# A screen of its own, whatever display the caller has.
-start_xvfb 60 89 1024x768x24
+# A screen of its own, whatever display the caller has: the first free one of
+# KESTRUNE_USER_DISPLAYS ("FIRST LAST", 60 to 89 by default).
+read -r display_first display_last <<<"${KESTRUNE_USER_DISPLAYS:-60 89}"
+start_xvfb "$display_first" "$display_last" 1024x768x24
 
 wine_env "${WINEARCH:-win32}" "$work/prefix"
 program_pid=

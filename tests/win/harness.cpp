@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 // Paths the build compiles in (a program built without them finds them empty).
 #ifndef KESTRUNE_EXE_PATH
@@ -30,6 +31,44 @@ std::string Setting(const char* name, const char* fallback) {
 }
 
 } // namespace
+
+std::wstring WideFromUtf8(const std::string& utf8) {
+    if (utf8.empty())
+        return std::wstring();
+    int units =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], units);
+    return wide;
+}
+
+std::string Utf8FromWide(const std::wstring& wide) {
+    if (wide.empty())
+        return std::string();
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                    0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], bytes,
+                        nullptr, nullptr);
+    return utf8;
+}
+
+std::string Windows1252AsUtf8(const std::string& bytes) {
+    // 0x80 to 0x9F; 0 marks the five unassigned bytes, which stand for the C1 control of the
+    // same value. Every other byte is the code point of its own value.
+    static const wchar_t high[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    std::wstring wide;
+    for (unsigned char byte : bytes) {
+        wchar_t unit = byte;
+        if (byte >= 0x80 && byte <= 0x9F && high[byte - 0x80])
+            unit = high[byte - 0x80];
+        wide += unit;
+    }
+    return Utf8FromWide(wide);
+}
 
 std::string WindowsPath(std::string path) {
     if (path.empty())
@@ -63,7 +102,7 @@ std::string OcamlBanner() {
 }
 
 bool FileExists(const char* path) {
-    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::string StandinFlood(size_t size, const std::string& tag) {
@@ -84,28 +123,36 @@ std::string StandinExe() {
 }
 
 std::string TempDir() {
-    char base[MAX_PATH];
-    GetTempPathA(sizeof base, base);
-    char name[MAX_PATH];
-    std::snprintf(name, sizeof name, "%skestrune-test-%lu-%lu", base, GetCurrentProcessId(),
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    char name[64];
+    std::snprintf(name, sizeof name, "kestrune-test-%lu-%lu", GetCurrentProcessId(),
                   GetTickCount());
-    CreateDirectoryA(name, nullptr);
-    return name;
+    std::string folder = Utf8FromWide(base) + name;
+    MakeFolder(folder);
+    return folder;
+}
+
+bool MakeFolder(const std::string& path) {
+    return CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr) != 0;
 }
 
 bool WriteTextFile(const std::string& path, const std::string& bytes) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
+    HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && ok;
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+              written == bytes.size();
+    return CloseHandle(file) && ok;
 }
 
 std::string ReadTextFile(const std::string& path) {
     // Shared for delete too: a file just renamed into place (MoveFile) is still held open for
     // delete for a moment, and fopen would fail on it.
     std::string bytes;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+    HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -170,22 +217,25 @@ bool StartChild(Child* child, const std::string& exe, const std::string& argumen
     std::string commandLine = "\"" + exe + "\"";
     if (!arguments.empty())
         commandLine += " " + arguments;
-    // The child's environment is ours plus the additions.
-    std::string block;
-    char* own = GetEnvironmentStringsA();
-    for (const char* entry = own; *entry; entry += std::strlen(entry) + 1)
-        block.append(entry, std::strlen(entry) + 1);
-    FreeEnvironmentStringsA(own);
-    for (const std::string& entry : environment)
-        block.append(entry.c_str(), entry.size() + 1);
-    block.push_back('\0');
+    // The child's environment is ours plus the additions; wide, like the command line, so
+    // that any character in a path reaches the child.
+    std::wstring block;
+    wchar_t* own = GetEnvironmentStringsW();
+    for (const wchar_t* entry = own; *entry; entry += std::wcslen(entry) + 1)
+        block.append(entry, std::wcslen(entry) + 1);
+    FreeEnvironmentStringsW(own);
+    for (const std::string& entry : environment) {
+        block += WideFromUtf8(entry);
+        block.push_back(L'\0');
+    }
+    block.push_back(L'\0');
 
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back('\0');
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, &block[0],
-                        nullptr, &startup, &child->info))
+    std::wstring line = WideFromUtf8(commandLine);
+    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE,
+                        CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, &block[0], nullptr, &startup,
+                        &child->info))
         return false;
     child->job = CreateJobObjectA(nullptr, nullptr);
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
@@ -228,10 +278,12 @@ bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds) {
         if (GetTickCount() - start > milliseconds)
             return false;
         // Keep this thread's own windows alive while it waits.
+        // Wide, as the program's own loop: a character posted to a Unicode window arrives
+        // whole.
         MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchMessageW(&message);
         }
         Sleep(20);
     }
@@ -320,15 +372,24 @@ HWND WaitForThreadWindow(DWORD threadId, const char* className, DWORD millisecon
 }
 
 std::string WindowText(HWND window) {
+    return Utf8FromWide(WideWindowText(window));
+}
+
+std::wstring WideWindowText(HWND window) {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
-        return "";
-    std::string text(length + 1, '\0');
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+        return std::wstring();
+    std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0]),
+    SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0]),
                         SMTO_ABORTIFHUNG, 5000, &copied);
     text.resize(copied);
     return text;
+}
+
+void SetWideWindowText(HWND window, const std::string& utf8) {
+    std::wstring wide = WideFromUtf8(utf8);
+    SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 std::string MessageBoxText(HWND box) {
@@ -365,6 +426,36 @@ std::string ClipboardText() {
     return text;
 }
 
+bool PutUnicodeTextOnClipboard(const std::string& utf8) {
+    std::wstring text = WideFromUtf8(utf8);
+    if (!OpenClipboard(nullptr))
+        return false;
+    EmptyClipboard();
+    size_t size = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, size);
+    bool put = false;
+    if (data) {
+        std::memcpy(GlobalLock(data), text.c_str(), size);
+        GlobalUnlock(data);
+        put = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
+    }
+    CloseClipboard();
+    return put;
+}
+
+std::string UnicodeClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr))
+        return std::string();
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const wchar_t* units = static_cast<const wchar_t*>(GlobalLock(data)))
+            text = units;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return Utf8FromWide(text);
+}
+
 void PressButton(HWND dialog, int id) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
@@ -381,6 +472,11 @@ HWND FindConsoleEdit(DWORD pid) {
 
 std::string ConsoleText(HWND edit) {
     return WindowText(edit);
+}
+
+void PostCharacters(HWND window, const std::string& utf8) {
+    for (wchar_t unit : WideFromUtf8(utf8))
+        PostMessageW(window, WM_CHAR, unit, 1);
 }
 
 bool WaitForConsoleText(HWND edit, const std::string& needle, DWORD milliseconds, size_t from) {

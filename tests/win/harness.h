@@ -2,6 +2,10 @@
 // that names the interpreter, child processes, and finding, reading and answering windows
 // (message boxes, common dialogs, Kestrune's console) the way a user would see them, the
 // clipboard's text, and the stand-in's flood.
+// Text is UTF-8 throughout, as in the program: window texts are read with the wide calls,
+// paths and command lines go through the wide API. The conversions here are Windows' own
+// (CP_UTF8, code page 1252), not the program's, so that a test checks the program's rules
+// against an independent reading.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +13,14 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// UTF-8 as UTF-16 and back by Windows' conversion.
+std::wstring WideFromUtf8(const std::string& utf8);
+std::string Utf8FromWide(const std::wstring& wide);
+// Each byte of `bytes` as the character Windows-1252 gives it (the five bytes it leaves
+// unassigned as the C1 controls of the same value), in UTF-8: how output that is not UTF-8
+// is shown.
+std::string Windows1252AsUtf8(const std::string& bytes);
 
 // A Unix path as a Windows path on Wine's drive Z: (a Windows path stays as it is).
 std::string WindowsPath(std::string path);
@@ -24,8 +36,10 @@ std::string StandinFlood(size_t size, const std::string& tag = "");
 // banner up to the first prompt as the console shows it (without the leading blanks 4.13 writes).
 std::string OcamlVersion();
 std::string OcamlBanner();
+// Paths are UTF-8.
 bool FileExists(const char* path);
 std::string TempDir(); // a fresh folder for this test's files
+bool MakeFolder(const std::string& path);
 bool WriteTextFile(const std::string& path, const std::string& bytes);
 std::string ReadTextFile(const std::string& path);
 
@@ -61,7 +75,12 @@ HWND WaitForWindow(DWORD pid, const char* className, const char* caption, DWORD 
 // The same for the windows of one thread of this process.
 HWND WaitForThreadWindow(DWORD threadId, const char* className, DWORD milliseconds);
 
+// A window's text as UTF-8 (read with WM_GETTEXT's wide form), and as the UTF-16 units the
+// window holds.
 std::string WindowText(HWND window);
+std::wstring WideWindowText(HWND window);
+// Sets a window's text (a dialog's file name box) from UTF-8 with WM_SETTEXT's wide form.
+void SetWideWindowText(HWND window, const std::string& utf8);
 // The text of a message box: its static control with text.
 std::string MessageBoxText(HWND box);
 // The clipboard then holds `text` as CF_TEXT, as another program's copy would leave it; false
@@ -69,12 +88,20 @@ std::string MessageBoxText(HWND box);
 bool PutTextOnClipboard(const std::string& text);
 // The clipboard's CF_TEXT, or "" when it holds none or cannot be opened.
 std::string ClipboardText();
+// The same for CF_UNICODETEXT, from and to UTF-8: what a Unicode program's copy leaves.
+bool PutUnicodeTextOnClipboard(const std::string& utf8);
+std::string UnicodeClipboardText();
 // Presses a button of a dialog or message box (IDOK, IDYES, ...).
 void PressButton(HWND dialog, int id);
 
 // Kestrune's console in process `pid`: its edit control, or null.
 HWND FindConsoleEdit(DWORD pid);
-std::string ConsoleText(HWND edit);
+std::string ConsoleText(HWND edit); // UTF-8
+// Types UTF-8 text into a window of any process as a keyboard or an IME delivers it: one
+// WM_CHAR per UTF-16 unit (a character outside the Basic Multilingual Plane as its two
+// surrogates, high first), posted, so that they pass through the owner's message loop. CR
+// and LF are typed as they stand.
+void PostCharacters(HWND window, const std::string& utf8);
 // True when `text` ends with the interpreter's prompt "# ".
 bool EndsWithPromptMark(const std::string& text);
 // Waits until the console's text ends with the prompt.

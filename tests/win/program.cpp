@@ -58,6 +58,10 @@ std::string ConsoleTextNow() {
     return WindowText(Console());
 }
 
+std::wstring ConsoleUnitsNow() {
+    return WideWindowText(Console());
+}
+
 bool WaitForConsole(const std::string& needle, DWORD milliseconds, size_t from) {
     return WaitFor([&] { return ConsoleTextNow().find(needle, from) != std::string::npos; },
                    milliseconds);
@@ -97,6 +101,16 @@ std::string StatusText() {
 void ConsoleSelection(DWORD* start, DWORD* end) {
     SendMessageA(Console(), EM_GETSEL, reinterpret_cast<WPARAM>(start),
                  reinterpret_cast<LPARAM>(end));
+}
+
+std::string ConsoleSelectedText() {
+    DWORD start = 0;
+    DWORD end = 0;
+    ConsoleSelection(&start, &end);
+    std::wstring units = ConsoleUnitsNow();
+    if (start > end || end > units.size())
+        return "<selection " + std::to_string(start) + "-" + std::to_string(end) + " outside>";
+    return Utf8FromWide(units.substr(start, end - start));
 }
 
 int PromptIndex() {

@@ -28,7 +28,9 @@ bool WaitForPrompt(size_t from = 0, DWORD milliseconds = 30000);
 bool WaitForPromptAfter(const std::string& needle, size_t from = 0, DWORD milliseconds = 30000);
 
 HWND Console();
-std::string ConsoleTextNow();
+std::string ConsoleTextNow(); // UTF-8
+// The console's text as the control holds it, in UTF-16 units (the positions of EM_GETSEL).
+std::wstring ConsoleUnitsNow();
 // Sends menu command `id` to the frame, as the menu does.
 void Command(int id);
 // The status bar's text.
@@ -37,6 +39,8 @@ std::string StatusText();
 void PlaceCaret(int index);
 // The console's selection, as EM_GETSEL gives it.
 void ConsoleSelection(DWORD* start, DWORD* end);
+// The selected characters, as UTF-8.
+std::string ConsoleSelectedText();
 // Where the prompt's line starts: the first character of line InputAnchorLine.
 int PromptIndex();
 // The lines of CurrentInput, as the editor last read them from the input area.

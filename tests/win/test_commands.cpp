@@ -1,6 +1,7 @@
 // The menu commands as a user meets them: each command goes to the frame as WM_COMMAND, the
 // dialogs it opens are answered from a watcher thread, and the real toplevel answers what
 // the commands submit.
+#include "tests/win/dialogs.h"
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
 #include "tests/win/typing.h"
@@ -29,37 +30,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr DWORD Patience = 20000;
-constexpr int FileNameBox = 0x47c; // the Explorer dialogs' file name combo box
-constexpr int FileNameEdit = 0x480;
 constexpr int FilterBox = 0x470;
-
-// Runs `act` on this thread while a watcher answers the modal window it opens (null when
-// none appeared in time).
-void WhileModal(const std::function<void()>& act, const std::function<void(HWND)>& answer) {
-    DWORD ui = GetCurrentThreadId();
-    std::thread watcher([&] { answer(WaitForThreadWindow(ui, "#32770", Patience)); });
-    act();
-    watcher.join();
-}
-
-// Types `name` into a file dialog and presses its OK button.
-void ChooseFileName(HWND dialog, const std::string& name) {
-    HWND box = GetDlgItem(dialog, FileNameBox);
-    if (!box)
-        box = GetDlgItem(dialog, FileNameEdit);
-    SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-}
-
-void Cancel(HWND dialog) {
-    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-}
 
 // The dialogs are wide: their CDM_ messages answer in units, whichever call sends them.
 std::string FolderOf(HWND dialog) {
@@ -720,7 +696,11 @@ TEST(Resources, MenuHasEveryItemWithItsIdAndText) {
           {320, "Cu&t  Shift+Del"},
           {330, "&Copy Ctrl+Ins"},
           {340, "&Paste        Shift+Ins"},
-          {350, "&Delete       Del"}}},
+          {350, "&Delete       Del"},
+          {0, ""},
+          {360, "&Find...\tCtrl+F"},
+          {361, "Find &Next\tF3"},
+          {362, "Find Pre&vious\tShift+F3"}}},
         {"Workspace",
          {{40002, "Font"},
           {40004, "Text Color"},
@@ -756,17 +736,26 @@ TEST(Resources, MenuHasEveryItemWithItsIdAndText) {
     DestroyMenu(bar);
 }
 
-TEST(Resources, AcceleratorsAreCtrlQForExitAndCtrlF6ForRestart) {
+TEST(Resources, AcceleratorsForExitRestartAndFind) {
     HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), "BARMDI");
     ASSERT_NE(nullptr, table);
-    ACCEL entries[4] = {};
-    ASSERT_EQ(2, CopyAcceleratorTableA(table, entries, 4));
+    ACCEL entries[8] = {};
+    ASSERT_EQ(5, CopyAcceleratorTableA(table, entries, 8));
     EXPECT_EQ(0x51, entries[0].key);
     EXPECT_EQ(FVIRTKEY | FCONTROL, entries[0].fVirt & ~FNOINVERT);
     EXPECT_EQ(IDM_EXIT, entries[0].cmd);
     EXPECT_EQ(VK_F6, entries[1].key);
     EXPECT_EQ(FVIRTKEY | FCONTROL, entries[1].fVirt & ~FNOINVERT);
     EXPECT_EQ(IDM_RESTART, entries[1].cmd);
+    EXPECT_EQ('F', entries[2].key);
+    EXPECT_EQ(FVIRTKEY | FCONTROL, entries[2].fVirt & ~FNOINVERT);
+    EXPECT_EQ(IDM_FIND, entries[2].cmd);
+    EXPECT_EQ(VK_F3, entries[3].key);
+    EXPECT_EQ(FVIRTKEY, entries[3].fVirt & ~FNOINVERT);
+    EXPECT_EQ(IDM_FINDNEXT, entries[3].cmd);
+    EXPECT_EQ(VK_F3, entries[4].key);
+    EXPECT_EQ(FVIRTKEY | FSHIFT, entries[4].fVirt & ~FNOINVERT);
+    EXPECT_EQ(IDM_FINDPREVIOUS, entries[4].cmd);
 }
 
 // The head of an extended dialog template, as the resource holds it.

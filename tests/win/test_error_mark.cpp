@@ -73,19 +73,31 @@ TEST_P(RealReport, SelectsTheOffendingCharactersOfTheRecalledPhrase) {
 
 INSTANTIATE_TEST_SUITE_P(
     ErrorMarking, RealReport,
-    testing::Values(RealCase{"SyntaxError", {"let x = ;;"}, ";;", "# let x = ;;"},
-                    RealCase{"UnboundValue", {"foo;;"}, "foo", "# foo;;"},
-                    RealCase{"UnboundOnSecondLine", {"let x =", "y;;"}, "y", "# let x =\r\n  y;;"},
-                    RealCase{"IllegalCharacter", {"let y = 1 \\ 2;;"}, "\\", "# let y = 1 \\ 2;;"}),
+    testing::Values(
+        RealCase{"SyntaxError", {"let x = ;;"}, ";;", "# let x = ;;"},
+        RealCase{"UnboundValue", {"foo;;"}, "foo", "# foo;;"},
+        RealCase{"UnboundOnSecondLine", {"let x =", "y;;"}, "y", "# let x =\r\n  y;;"},
+        RealCase{"IllegalCharacter", {"let y = 1 \\ 2;;"}, "\\", "# let y = 1 \\ 2;;"},
+        RealCase{"TypeError", {"let x = 1 + \"abc\";;"}, "\"abc\"", "# let x = 1 + \"abc\";;"},
+        RealCase{"UnboundConstructor", {"let w = B 3;;"}, "B", "# let w = B 3;;"},
+        RealCase{"TypeErrorOverLines",
+                 {"let mm : int =", "\"a\" ^", "\"b\";;"},
+                 "\"a\" ^\r\n  \"b\"",
+                 "# let mm : int =\r\n  \"a\" ^\r\n  \"b\";;"},
+        RealCase{"TwoPlacesSelectTheErrors", {"let ( x ;;"}, ";;", "# let ( x ;;"}),
     [](const testing::TestParamInfo<RealCase>& info) { return std::string(info.param.name); });
 
-TEST(ErrorMarking, SuccessfulPhraseSelectsAndRecallsNothing) {
+TEST(ErrorMarking, SuccessfulPhraseAndWarningSelectAndRecallNothing) {
     ASSERT_TRUE(StartProgram(OcamlExe()));
     ASSERT_TRUE(WaitForPrompt());
-    Enter({"1+2;;"});
-    Selection selection = CurrentSelection();
-    EXPECT_EQ("", selection.text);
-    EXPECT_EQ("# ", selection.input);
+    for (const char* phrase : {"1+2;;", "let g x = let y = 1 in x;;"}) {
+        SCOPED_TRACE(phrase);
+        Enter({phrase});
+        Selection selection = CurrentSelection();
+        EXPECT_EQ("", selection.text);
+        EXPECT_EQ("# ", selection.input);
+    }
+    EXPECT_NE(std::string::npos, ConsoleTextNow().find("Warning 26")) << ConsoleTextNow();
     StopProgram();
 }
 

@@ -223,9 +223,12 @@ TEST(Faults, EveryByteValueAndAOneMegabyteLineAreShownWhole) {
 
     size_t from = ConsoleTextNow().size();
     SubmitText("bytes;;");
-    ASSERT_TRUE(WaitForConsole("\xff\r\n# ", Patience, from)) << ConsoleTextNow().substr(from);
+    // Bytes from 0x80 on form no UTF-8 sequence in this order: each is its Windows-1252
+    // character.
+    ASSERT_TRUE(WaitForConsole(u8"\u00ff\r\n# ", Patience, from)) << ConsoleTextNow().substr(from);
     std::string shown = ConsoleTextNow().substr(from);
-    EXPECT_EQ("bytes;;\r\n" + bytes + "\r\n# ", shown) << "bytes lost or changed";
+    EXPECT_EQ("bytes;;\r\n" + Windows1252AsUtf8(bytes) + "\r\n# ", shown)
+        << "bytes lost or changed";
 
     // A line the size of the console's bound goes to the kept text whole: the session has it.
     from = ConsoleTextNow().size();

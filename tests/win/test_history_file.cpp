@@ -50,12 +50,11 @@ struct ProgramRun {
     std::string Loaded() {
         return ReadTextFile(dump);
     }
-    // Types the phrase and Enter as the keyboard does, and waits for the answer's prompt.
+    // Types the phrase (UTF-8) and Enter as the keyboard does, and waits for the answer's
+    // prompt.
     bool Send(const std::string& phrase) {
         size_t from = ConsoleText(edit).size();
-        for (unsigned char c : phrase)
-            SendMessageA(edit, WM_CHAR, c, 1);
-        SendMessageA(edit, WM_CHAR, '\r', 1);
+        PostCharacters(edit, phrase + "\r");
         return WaitFor(
             [&] {
                 std::string text = ConsoleText(edit);
@@ -206,6 +205,53 @@ TEST_F(HistoryFile, CtrlPRecallsALoadedPhrase) {
     ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
     PressCtrlKey('P');
     EXPECT_EQ("let g y =\r\n  y * 2;;", ConsoleTextNow().substr(static_cast<size_t>(OutputEnd)));
+    StopProgram();
+}
+
+// Phrases beyond ASCII go to the file as UTF-8 and come back exactly: in the next run's
+// history and through Ctrl+P.
+TEST_F(HistoryFile, UnicodePhrasesAreKeptAsUtf8AndRecalledExactly) {
+    ProgramRun first;
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(first.Send("let s = \"été λ 天 😀\";;"));
+    ASSERT_TRUE(first.Send("let t =\r\"Привет\" ^ s;;"));
+    ASSERT_TRUE(first.Close());
+    EXPECT_EQ(
+        std::string(HistoryFileHeader) +
+            "\r\nlet s = \"\xc3\xa9t\xc3\xa9 \xce\xbb \xe5\xa4\xa9 \xf0\x9f\x98\x80\";;\r\n\r\n"
+            "let t =\r\n  \"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\" ^ s;;\r\n\r\n",
+        ReadTextFile(HistoryPath()));
+
+    ProgramRun second;
+    ASSERT_TRUE(second.Start());
+    EXPECT_EQ("let t =   \"Привет\" ^ s;;\nlet s = \"été λ 天 😀\";;\n", second.Loaded());
+    ASSERT_TRUE(second.Close());
+
+    LoadHistoryFile();
+    ASSERT_TRUE(StartProgram(OcamlExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    const std::wstring prompt = ConsoleUnitsNow();
+    PressCtrlKey('P');
+    EXPECT_EQ("let t =\r\n  \"Привет\" ^ s;;",
+              Utf8FromWide(ConsoleUnitsNow().substr(prompt.size())));
+    PressCtrlKey('P');
+    EXPECT_EQ("let s = \"été λ 天 😀\";;", Utf8FromWide(ConsoleUnitsNow().substr(prompt.size())));
+    StopProgram();
+}
+
+// A line an earlier version wrote in the ANSI code page is read by Windows-1252.
+TEST_F(HistoryFile, UnicodeRecallOfAnEarlierFilesLatin1Line) {
+    CreateDirectoryA((AppData() + "\\Kestrune").c_str(), nullptr);
+    ASSERT_TRUE(
+        WriteTextFile(HistoryPath(), FormatHistoryFile({{"\"caf\xe9 \x80\";;"}, {"\"λ\";;"}})));
+    LoadHistoryFile();
+    ASSERT_TRUE(StartProgram(OcamlExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    const std::wstring prompt = ConsoleUnitsNow();
+    PressCtrlKey('P');
+    EXPECT_EQ("\"λ\";;", Utf8FromWide(ConsoleUnitsNow().substr(prompt.size())));
+    PressCtrlKey('P');
+    EXPECT_EQ("\"café €\";;", Utf8FromWide(ConsoleUnitsNow().substr(prompt.size())));
     StopProgram();
 }
 

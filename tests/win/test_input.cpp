@@ -11,6 +11,8 @@
 
 #include "tests/win/real_toplevel.h"
 
+#include "res/resource.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -376,6 +378,31 @@ TEST_F(Typing, HistoryDialogListsOldestFirstAndReturnsTheChoice) {
                                      reinterpret_cast<LPARAM>(list));
                     });
     EXPECT_EQ(3, result);
+}
+
+TEST_F(Typing, HistoryDialogFilterNarrowsTheList) {
+    Answer({"1;;"});
+    Answer({"let x =", "2;;"});
+    Answer({"let xs = [3];;"});
+    int result = 0;
+    WithModalWindow([&] { result = ShowHistoryDialog(); },
+                    [](HWND dialog) {
+                        ASSERT_NE(nullptr, dialog);
+                        HWND filter = GetDlgItem(dialog, IDC_HISTORY_FILTER);
+                        HWND list = GetDlgItem(dialog, IDC_HISTORY_LIST);
+                        ASSERT_NE(nullptr, filter);
+                        SendMessageA(filter, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("LET X"));
+                        ASSERT_EQ(2, SendMessageA(list, LB_GETCOUNT, 0, 0));
+                        SendMessageA(filter, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("X ="));
+                        ASSERT_EQ(1, SendMessageA(list, LB_GETCOUNT, 0, 0));
+                        char line[64] = {};
+                        SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+                        EXPECT_STREQ("let x =   2;;", line);
+                        EXPECT_EQ(0, SendMessageA(list, LB_GETCURSEL, 0, 0));
+                        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_HISTORY_LIST, LBN_DBLCLK),
+                                     reinterpret_cast<LPARAM>(list));
+                    });
+    EXPECT_EQ(2, result) << "the entry's own index, whatever the filter left out";
 }
 
 TEST_F(Typing, F1ShowsTheWordUnderTheCaret) {

@@ -4,8 +4,8 @@
 #include "tests/win/program.h"
 
 void TypeText(const std::string& text) {
-    for (unsigned char c : text)
-        SendMessageA(Console(), WM_CHAR, c, 1);
+    for (wchar_t unit : WideFromUtf8(text))
+        SendMessageW(Console(), WM_CHAR, unit, 1);
 }
 
 void PressKey(WPARAM key) {

@@ -9,6 +9,8 @@
 
 #include <string>
 
+// Types UTF-8 text: one WM_CHAR per UTF-16 unit, sent (a character outside the Basic
+// Multilingual Plane as its two surrogates, high first, as an IME delivers it).
 void TypeText(const std::string& text);
 void PressKey(WPARAM key);
 void PressEnter();

@@ -1,0 +1,104 @@
+// Find over the console's text with the common Find dialog. The text is read whole as UTF-8,
+// searched by the core's rules (text_search.h) from the selection, and the match selected
+// through the ground's byte-to-unit map; the dialog is modeless, so the message loop hands it
+// its keys (TakeFindDialogMessage).
+#include "shell/find.h"
+
+#include "console/transcript.h"
+#include "ground/app_window.h"
+#include "ground/edit_control.h"
+#include "ground/status_bar.h"
+#include "ground/text_search.h"
+#include "ground/wide_text.h"
+
+#include <commdlg.h>
+
+namespace {
+
+// The dialog keeps pointers to both while it is open: they live as long as the program.
+FINDREPLACEW FindRequest;
+wchar_t FindWhat[256];
+HWND FindDialog;
+// What was last searched for, for Find Next and Find Previous.
+std::string LastNeedle;
+int LastOptions;
+
+int OptionsOf(DWORD flags) {
+    return ((flags & FR_MATCHCASE) ? SearchMatchCase : 0) |
+           ((flags & FR_WHOLEWORD) ? SearchWholeWord : 0);
+}
+
+} // namespace
+
+UINT FindMessage() {
+    static UINT message = RegisterWindowMessageW(FINDMSGSTRINGW);
+    return message;
+}
+
+HWND FindDialogWindow() {
+    return FindDialog;
+}
+
+bool FindInConsole(const std::string& needle, int options, bool forward) {
+    HWND edit = GetTranscriptEdit();
+    if (!edit || needle.empty())
+        return false;
+    LastNeedle = needle;
+    LastOptions = options;
+    std::string text;
+    if (!ReadTextRange(edit, 0, -1, &text))
+        return false;
+    int start = 0;
+    int end = 0;
+    GetSelection(edit, &start, &end);
+    int32_t from = TextByteOfUnit(text, 0, forward ? end : start);
+    TextMatch match;
+    if (!FindInText(text.data(), static_cast<int32_t>(text.size()), needle.data(),
+                    static_cast<int32_t>(needle.size()), from, forward, options, &match)) {
+        SetStatusText("Not found", 0, 0);
+        return false;
+    }
+    SelectTextBytes(edit, text, 0, match.from, match.to);
+    SetStatusText("Ready", 0, 0);
+    return true;
+}
+
+void ShowFindDialog() {
+    if (FindDialog) {
+        SetFocus(FindDialog);
+        return;
+    }
+    FindRequest = FINDREPLACEW{};
+    FindRequest.lStructSize = sizeof FindRequest;
+    FindRequest.hwndOwner = FrameWindow;
+    FindRequest.hInstance = AppInstance;
+    FindRequest.Flags = FR_DOWN | ((LastOptions & SearchMatchCase) ? FR_MATCHCASE : 0) |
+                        ((LastOptions & SearchWholeWord) ? FR_WHOLEWORD : 0);
+    WidenInto(LastNeedle.c_str(), FindWhat, sizeof FindWhat / sizeof FindWhat[0]);
+    FindRequest.lpstrFindWhat = FindWhat;
+    FindRequest.wFindWhatLen = sizeof FindWhat / sizeof FindWhat[0];
+    FindDialog = FindTextW(&FindRequest);
+}
+
+void FindAgain(bool forward) {
+    if (LastNeedle.empty()) {
+        ShowFindDialog();
+        return;
+    }
+    FindInConsole(LastNeedle, LastOptions, forward);
+}
+
+void OnFindMessage(LPARAM lParam) {
+    const FINDREPLACEW* request = reinterpret_cast<const FINDREPLACEW*>(lParam);
+    if (request->Flags & FR_DIALOGTERM) {
+        FindDialog = nullptr;
+        return;
+    }
+    if (request->Flags & FR_FINDNEXT)
+        FindInConsole(Narrow(request->lpstrFindWhat), OptionsOf(request->Flags),
+                      (request->Flags & FR_DOWN) != 0);
+}
+
+bool TakeFindDialogMessage(MSG* message) {
+    return FindDialog && IsDialogMessageW(FindDialog, message);
+}

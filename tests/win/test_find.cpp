@@ -1,0 +1,198 @@
+// Going to places in the console with the real toplevel: a double click on a report's header
+// selects its place in the phrase above, Find (the common dialog, Find Next, Find Previous)
+// selects matches in what the console holds, and Ctrl+R searches the history.
+#include "tests/win/harness.h"
+#include "tests/win/program.h"
+#include "tests/win/real_toplevel.h"
+#include "tests/win/typing.h"
+
+#include "ground/text_search.h"
+#include "input/phrase.h"
+#include "res/resource.h"
+#include "shell/find.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Places : public RealToplevelTest {
+  protected:
+    // Types the phrase's lines, each finished with Enter, and waits for the answer's prompt.
+    void Answer(const std::vector<std::string>& lines) {
+        size_t before = ConsoleTextNow().size();
+        for (const std::string& line : lines) {
+            TypeText(line);
+            PressEnter();
+        }
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                std::string text = ConsoleTextNow();
+                return text.size() > before + 3 && text.find("\r\n# ", before) != std::string::npos;
+            },
+            30000))
+            << ConsoleTextNow();
+        Pump(200);
+    }
+};
+
+// Empties the input area, where a failed phrase comes back.
+void ClearInput() {
+    SendMessageA(Console(), EM_SETSEL, static_cast<WPARAM>(PromptIndex() + 2), -1);
+    SendMessageA(Console(), WM_CLEAR, 0, 0);
+}
+
+std::string Selected() {
+    DWORD start = 0;
+    DWORD end = 0;
+    ConsoleSelection(&start, &end);
+    return ConsoleTextNow().substr(start, end - start);
+}
+
+// What follows the prompt.
+std::string Input() {
+    return ConsoleTextNow().substr(static_cast<size_t>(PromptIndex()) + 2);
+}
+
+// A double click on the first character of the `occurrence`-th line starting with `line`: the
+// first click puts the caret there, the second is the double click.
+void DoubleClickLine(const std::string& line, int occurrence = 0) {
+    std::string text = ConsoleTextNow();
+    size_t at = 0;
+    for (int i = 0; i <= occurrence; ++i) {
+        at = text.find("\r\n" + line, at + 1);
+        ASSERT_NE(std::string::npos, at) << line << " in " << text;
+    }
+    int index = static_cast<int>(at + 2);
+    PlaceCaret(index);
+    SendMessageA(Console(), EM_SCROLLCARET, 0, 0);
+    LRESULT position = SendMessageA(Console(), EM_POSFROMCHAR, static_cast<WPARAM>(index), 0);
+    LPARAM point = MAKELPARAM(LOWORD(position) + 2, HIWORD(position) + 3);
+    SendMessageA(Console(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+    SendMessageA(Console(), WM_LBUTTONUP, 0, point);
+}
+
+TEST_F(Places, DoubleClickOnAHeaderSelectsItsPlace) {
+    Answer({"let h = (1 +", "\"a\");;"});
+    ClearInput();
+    Answer({"let g x = let y = 1 in x;;"});
+    std::string file = TempDir() + "\\bad.ml";
+    ASSERT_TRUE(WriteTextFile(file, "let a = 1\nlet b = a + \"x\"\n"));
+    std::string slashed = file;
+    for (char& c : slashed)
+        c = c == '\\' ? '/' : c;
+    Answer({"#use \"" + slashed + "\";;"});
+    std::string before = ConsoleTextNow();
+
+    DoubleClickLine("Line 2, characters 2-5:");
+    EXPECT_EQ("\"a\"", Selected()) << "the error's place, in the phrase above it";
+    DoubleClickLine("Line 1, characters 14-15:");
+    EXPECT_EQ("y", Selected()) << "a warning's place";
+    DoubleClickLine("File \"");
+    EXPECT_EQ("File \"" + slashed + "\", line 2", StatusText());
+    EXPECT_EQ(before, ConsoleTextNow()) << "nothing changed";
+}
+
+// The answer holds the three spellings twice: in the phrase and in the value shown.
+class Finding : public Places {
+  protected:
+    void SetUp() override {
+        Places::SetUp();
+        Answer({"\"Needle needle NEEDLE\";;"});
+        text = ConsoleTextNow();
+        phrase = static_cast<int>(text.find("\"Needle")) + 1;
+        PlaceCaret(0);
+        input = InputLines();
+    }
+    std::string text;
+    int phrase = 0;
+    std::vector<std::string> input;
+};
+
+void ExpectSelection(int start, int end) {
+    DWORD from = 0;
+    DWORD to = 0;
+    ConsoleSelection(&from, &to);
+    EXPECT_EQ(static_cast<DWORD>(start), from);
+    EXPECT_EQ(static_cast<DWORD>(end), to);
+}
+
+TEST_F(Finding, TheDialogFindsFromTheCaret) {
+    Command(IDM_FIND);
+    HWND dialog = FindDialogWindow();
+    ASSERT_NE(nullptr, dialog);
+    SetDlgItemTextA(dialog, 0x480, "needle"); // the dialog's text box
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    ExpectSelection(phrase, phrase + 6);
+    // Match case, searching down from there.
+    CheckDlgButton(dialog, 0x411, BST_CHECKED);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    ExpectSelection(phrase + 7, phrase + 13);
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    int answer = static_cast<int>(text.find("needle", static_cast<size_t>(phrase + 13)));
+    ExpectSelection(answer, answer + 6);
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    Pump(100);
+    EXPECT_EQ(nullptr, FindDialogWindow());
+    EXPECT_EQ(text, ConsoleTextNow());
+}
+
+TEST_F(Finding, FindNextAndPreviousWrapAndSayWhenNothingIsFound) {
+    ASSERT_TRUE(FindInConsole("NEEDLE", 0, true));
+    ExpectSelection(phrase, phrase + 6);
+    Command(IDM_FINDNEXT);
+    ExpectSelection(phrase + 7, phrase + 13);
+    Command(IDM_FINDPREVIOUS);
+    ExpectSelection(phrase, phrase + 6);
+    // Backward from the first match wraps to the last one, in the value shown.
+    Command(IDM_FINDPREVIOUS);
+    int last = static_cast<int>(text.rfind("NEEDLE"));
+    ExpectSelection(last, last + 6);
+    // From the end of the text, forward wraps to the first.
+    PlaceCaret(static_cast<int>(text.size()));
+    Command(IDM_FINDNEXT);
+    ExpectSelection(phrase, phrase + 6);
+    // Match case from the end finds the last upper-case one.
+    ASSERT_TRUE(FindInConsole("NEEDLE", SearchMatchCase, false));
+    ExpectSelection(last, last + 6);
+
+    EXPECT_FALSE(FindInConsole("haystack", 0, true));
+    EXPECT_EQ("Not found", StatusText());
+    ExpectSelection(last, last + 6);
+    EXPECT_FALSE(FindInConsole("needl", SearchWholeWord, true)) << "a part of a word only";
+    EXPECT_EQ(text, ConsoleTextNow()) << "Find never changes the text";
+    EXPECT_EQ(input, InputLines()) << "nor the input";
+}
+
+TEST_F(Places, CtrlRFindsAnOlderPhraseAndCtrlGRestoresTheInput) {
+    Answer({"let apple = 1;;"});
+    Answer({"let banana = 2;;"});
+    Answer({"let apricot = 3;;"});
+    TypeText("half");
+    PressCtrlKey('R');
+    EXPECT_EQ("History search: ", StatusText());
+    TypeText("ap");
+    EXPECT_EQ("let apricot = 3;;", Input()) << "the newest holding it";
+    EXPECT_EQ("History search: ap", StatusText());
+    PressCtrlKey('R');
+    EXPECT_EQ("let apple = 1;;", Input()) << "Ctrl+R again goes older";
+    PressCtrlKey('G');
+    EXPECT_EQ("half", Input());
+    EXPECT_EQ("Ready", StatusText());
+
+    // Enter keeps the phrase found in the input, unsent.
+    size_t before = ConsoleTextNow().size();
+    PressCtrlKey('R');
+    TypeText("ban");
+    PressEnter();
+    Pump(300);
+    EXPECT_EQ("let banana = 2;;", Input());
+    EXPECT_EQ(before - 4 + std::string("let banana = 2;;").size(), ConsoleTextNow().size())
+        << "nothing sent: " << ConsoleTextNow();
+    TypeText(" (* kept *)");
+    EXPECT_EQ("let banana = 2;; (* kept *)", Input()) << "typing goes to the input again";
+}
+
+} // namespace
