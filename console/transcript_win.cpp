@@ -42,9 +42,11 @@ uint32_t WakeLinesNoted;
 // Characters removed by trims so far: an insertion learns from it that a trim ran inside it.
 int TrimmedCharacters;
 
-// Output that ended inside a character waits for the rest of it; when no more came for this
-// long, the bytes held are shown as they are (by the Windows-1252 rule).
-constexpr DWORD HeldBytesMilliseconds = 100;
+// Output that ended inside a character waits for the rest of it, which a writer pausing
+// between two writes may send much later; when no more came for this long, the bytes held
+// are shown as they are (by the Windows-1252 rule): a Latin-1 question waiting for input
+// then still shows.
+constexpr DWORD HeldBytesMilliseconds = 1000;
 Utf8Stream PumpStream;
 DWORD HeldSince;
 
