@@ -6,6 +6,14 @@
 # Usage: unicode_typing.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
 . "$(dirname "$0")/common.sh" "${1:-}"
 
+# xdotool types a character missing from the keymap by mapping it to a spare key for that one
+# keystroke; a loaded Wine translates the key after the mapping is taken back and the character
+# is lost. So both get keys of their own before Wine starts, low enough in the keymap that Wine
+# still has virtual keys to give them, and a client that stays connected keeps the server from
+# resetting the keymap when xmodmap leaves.
+xprop -root -spy >/dev/null 2>&1 &
+keymap_holder=$!
+xmodmap -e 'keycode 93 = eacute Eacute' -e 'keycode 97 = Greek_lambda Greek_LAMBDA'
 start_kestrune
 # The console takes the keys once it has the focus; a click puts it there.
 xdotool mousemove --window "$frame" 300 200 click 1
@@ -17,3 +25,4 @@ xdotool key ctrl+p
 recalled() { [[ "$(console_text)" == *$'\n- : unit = ()\n# print_endline "été λ";;' ]]; }
 poll recalled || fail "Ctrl+P did not recall the phrase: $(console_text)"
 echo "typed été λ, answered and recalled"
+kill "$keymap_holder" 2>/dev/null || true
