@@ -311,6 +311,13 @@ bool CompletionListTakesMessage(HWND edit, UINT message, WPARAM wParam, LRESULT*
     case WM_PASTE:
     case WM_CUT:
     case WM_CLEAR:
+    // Output inserted before the input, Find Next's match, a scroll: the range the list would
+    // replace or the place it stands under moved.
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+    case WM_SETTEXT:
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
         HideCompletionList();
         return false;
     default:

@@ -126,6 +126,7 @@ EditAction DecideSearchChar(int32_t code) {
         return EditAction::SearchErase;
     case CharPaste:
     case CharCut:
+    case '\t': // keeps the phrase found, then completes or indents after it
         return EditAction::SearchEnd;
     default:
         // Ctrl+R and Ctrl+G came as keys; their characters, and the others, type nothing.

@@ -8,9 +8,12 @@
 #include "tests/win/typing.h"
 
 #include "console/transcript.h"
+#include "ground/utf8.h"
+#include "ground/wide_text.h"
 #include "input/completion_ui.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
+#include "shell/find.h"
 #include "interp/assistant.h"
 #include "res/resource.h"
 
@@ -50,10 +53,10 @@ std::vector<std::string> ListedNames() {
     HWND list = CompletionList();
     LRESULT count = list ? SendMessageA(list, LB_GETCOUNT, 0, 0) : 0;
     for (LRESULT i = 0; i < count; ++i) {
-        char name[256] = {};
-        if (SendMessageA(list, LB_GETTEXTLEN, i, 0) < LRESULT(sizeof name))
-            SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(name));
-        names.push_back(name);
+        wchar_t name[256] = {};
+        if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < 256)
+            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(name));
+        names.push_back(Narrow(name));
     }
     return names;
 }
@@ -62,9 +65,19 @@ bool Holds(const std::vector<std::string>& names, const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The input area's text: from just after the prompt to the end.
+// The input area's text: from just after the prompt (a position in UTF-16 units) to the end.
 std::string InputText() {
-    return ConsoleTextNow().substr(static_cast<size_t>(PromptIndex() + 2));
+    std::string text = ConsoleTextNow();
+    int32_t start =
+        ByteOffsetOfUnit(text.data(), static_cast<int32_t>(text.size()), PromptIndex() + 2);
+    return text.substr(static_cast<size_t>(start));
+}
+
+// Replaces the whole input with `text` (typed).
+void RetypeInput(const std::string& text) {
+    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    ReplaceSelection(Console(), "", false);
+    TypeText(text);
 }
 
 // The F1 box for the caret's name: its caption and text.
@@ -169,6 +182,70 @@ TEST_F(Completion, SessionValuesAndModulesCompleteAndTabWithNothingIndents) {
     size_t before = ConsoleTextNow().size();
     PressEnter();
     EXPECT_TRUE(WaitForConsole("- : int = 2", 30000, before)) << ConsoleTextNow();
+}
+
+// The console counts UTF-16 units, the completion rule bytes of UTF-8: the list stands under
+// the stem and its choice replaces the stem, whatever wide characters come before it; and on
+// OCaml 5, names with accented letters complete and F1 shows their types.
+TEST_F(Completion, NamesCompleteAfterWideCharactersAndWithAccentedLetters) {
+    // "é天": 2 units, 5 bytes; "𝄞": 2 units, 4 bytes.
+    const std::string wide = "\"\xc3\xa9\xe5\xa4\xa9\" ^ List.";
+    const std::string pair = " ^ \"\xf0\x9d\x84\x9e\" ^ List.";
+    TypeAndTab(wide + "ma");
+    std::vector<std::string> names = ListedNames();
+    ASSERT_GE(names.size(), 2u);
+    int stem = PromptIndex() + 2 + 12;
+    LRESULT position = SendMessageW(Console(), EM_POSFROMCHAR, static_cast<WPARAM>(stem), 0);
+    POINT under = {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    ClientToScreen(Console(), &under);
+    RECT list = {};
+    GetWindowRect(GetParent(CompletionList()), &list);
+    EXPECT_EQ(under.x, list.left) << "the list stands under the stem's first character";
+    EXPECT_GT(list.top, under.y);
+    PressKey(VK_DOWN);
+    PressTab();
+    EXPECT_EQ(wide + names[1], InputText());
+    TypeAndTab(pair + "ma");
+    PressTab();
+    EXPECT_EQ(wide + names[1] + pair + names[0], InputText());
+
+    if (OcamlVersion()[0] == '4')
+        return; // 4.13 has no accented identifiers
+    RetypeInput("");
+    Enter("let caf\xc3\xa9_cr\xc3\xa8me = 1;;");
+    Enter("let caf\xc3\xa9_noir = 2;;");
+    TypeAndTab("caf\xc3\xa9_n");
+    EXPECT_EQ("caf\xc3\xa9_noir", InputText()) << "a unique completion after an accented stem";
+    TypeAndTab(" + caf");
+    EXPECT_EQ((std::vector<std::string>{"caf\xc3\xa9_cr\xc3\xa8me", "caf\xc3\xa9_noir"}),
+              ListedNames());
+    PressTab();
+    EXPECT_EQ("caf\xc3\xa9_noir + caf\xc3\xa9_cr\xc3\xa8me", InputText());
+    PlaceCaret(PromptIndex() + 2 + 14);
+    std::string caption;
+    std::string text;
+    NameHelp(&caption, &text);
+    EXPECT_EQ("caf\xc3\xa9_cr\xc3\xa8me", caption);
+    EXPECT_EQ("val caf\xc3\xa9_cr\xc3\xa8me : int", text);
+}
+
+// Tab during a history search keeps the phrase found and then does what Tab does; Find Next
+// moving the selection dismisses the list, whose range would no longer be the caret's.
+TEST_F(Completion, TabEndsAHistorySearchAndFindDismissesTheList) {
+    Enter("List.length [];;");
+    PressCtrlKey('R');
+    TypeText("List.le");
+    EXPECT_EQ("List.length [];;", InputText());
+    PressTab();
+    EXPECT_EQ("Ready", StatusText()) << "the search ended";
+    EXPECT_EQ("List.length [];;  ", InputText()) << "nothing to complete after it: two blanks";
+
+    RetypeInput("List.ma");
+    PressTab();
+    ASSERT_NE(nullptr, CompletionList());
+    ASSERT_TRUE(FindInConsole("List.length", 0, false));
+    EXPECT_EQ(nullptr, CompletionList());
+    EXPECT_EQ("List.ma", InputText()) << "nothing taken";
 }
 
 TEST_F(Completion, TabAtALinesStartIndents) {
