@@ -174,16 +174,31 @@ double TabToList(const std::string& text) {
 void BenchCompletion() {
     double cold = TabToList("List.ma");
     const char* const modules[] = {"String.c", "Bytes.c", "Array.m", "Hashtbl.f", "Buffer.a",
-                                   "Seq.f",    "Char.c",  "Float.c", "Int64.s",   "Printf.s"};
+                                   "Seq.f",    "Char.c",  "Float.c", "Int64.s",   "Printf.k"};
     std::vector<double> fresh;
-    for (const char* text : modules)
-        fresh.push_back(TabToList(text));
     std::vector<double> cached;
-    for (int i = 0; i < 10; ++i)
-        cached.push_back(TabToList("List.ma"));
+    int missed = cold < 0;
+    for (const char* text : modules) {
+        double elapsed = TabToList(text);
+        missed += elapsed < 0;
+        if (elapsed >= 0)
+            fresh.push_back(elapsed);
+    }
+    for (int i = 0; i < 10; ++i) {
+        double elapsed = TabToList("List.ma");
+        missed += elapsed < 0;
+        if (elapsed >= 0)
+            cached.push_back(elapsed);
+    }
+    if (fresh.empty() || cached.empty()) {
+        std::printf("Tab to the completion list: no list came\n");
+        return;
+    }
     std::printf("Tab to the completion list: first (starts the assistant) %.1f ms; warm, new "
-                "module %.1f ms median (worst %.1f); warm, answered before %.1f ms median\n",
-                cold, Median(fresh), *std::max_element(fresh.begin(), fresh.end()), Median(cached));
+                "module %.1f ms median (worst %.1f); warm, answered before %.1f ms median; "
+                "%d Tabs without a list\n",
+                cold, Median(fresh), *std::max_element(fresh.begin(), fresh.end()), Median(cached),
+                missed);
     std::fflush(stdout);
 }
 

@@ -283,6 +283,7 @@ TEST_F(Completion, F1ShowsTheTypeOfALibraryValueAndOfTheSessionsOwn) {
 // A hung assistant gives the question up in time and is ended; one killed while a question
 // waits for it gives that question up; the session goes on, and the next Tab completes.
 TEST_F(Completion, AHungOrKilledAssistantLeavesTheSessionAndComesBack) {
+    EXPECT_EQ(0u, AssistantProcessId()) << "no assistant before the first question";
     TypeAndTab("List.ma");
     ASSERT_NE(nullptr, CompletionList());
     PressKey(VK_ESCAPE);
@@ -395,7 +396,9 @@ TEST(CompletionInput, TheUsersToplevelReceivesOnlyWhatTheUserSent) {
     }
     if (search != INVALID_HANDLE_VALUE)
         FindClose(search);
+    DWORD assistantId = AssistantProcessId();
     StopProgram();
+    EXPECT_TRUE(ProcessEnded(assistantId)) << "the assistant ends with the program";
     EXPECT_EQ(2, count) << "the user's toplevel and one assistant";
     EXPECT_EQ("let twice_it x = 2 * x;;\nopen List;;\ntwice_it 2;;\n", own);
     EXPECT_NE(std::string::npos, assistant.find("#show_module List;;\n")) << assistant;
