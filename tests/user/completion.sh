@@ -8,7 +8,9 @@ start_kestrune
 xdotool mousemove --window "$frame" 300 200 click 1
 xdotool type --delay 30 'List.ma'
 xdotool key Tab
-sleep 1
+# The first Tab starts the assistant toplevel: the keys that walk the list wait for it.
+wine "$build/probe.exe" shown KestruneCompletions 60000 >/dev/null 2>&1 </dev/null ||
+  fail "Tab after List.ma showed no list: $(console_text)"
 xdotool key Down
 xdotool key Return
 completed() { [[ "$(console_text)" == *$'\n# List.map2' ]]; }

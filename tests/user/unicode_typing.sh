@@ -9,11 +9,15 @@
 # xdotool types a character missing from the keymap by mapping it to a spare key for that one
 # keystroke; a loaded Wine translates the key after the mapping is taken back and the character
 # is lost. So both get keys of their own before Wine starts, low enough in the keymap that Wine
-# still has virtual keys to give them, and a client that stays connected keeps the server from
-# resetting the keymap when xmodmap leaves.
+# still has virtual keys to give them. The server resets the keymap when its last client
+# leaves: a client stays connected, and the map is set again until it outlives xmodmap.
 xprop -root -spy >/dev/null 2>&1 &
 keymap_holder=$!
-xmodmap -e 'keycode 93 = eacute Eacute' -e 'keycode 97 = Greek_lambda Greek_LAMBDA'
+keys_mapped() {
+  xmodmap -e 'keycode 93 = eacute Eacute' -e 'keycode 97 = Greek_lambda Greek_LAMBDA' &&
+    xmodmap -pke | grep -q '^keycode  97 = Greek_lamda'
+}
+poll keys_mapped || fail "the keymap could not be set"
 start_kestrune
 # The console takes the keys once it has the focus; a click puts it there.
 xdotool mousemove --window "$frame" 300 200 click 1
