@@ -2,8 +2,10 @@
 // a plain EDIT control of the same styles and font holding the same text, measured in the
 // same run: characters per second typed (key down, character, key up, as the keyboard sends
 // them; a Ctrl+Enter line break every 60 characters), with a short transcript and with 2 MB
-// of output above the input, and the time of a 100 KB paste of 3,000 lines. Typing is also
-// timed on the console's own control with the input editor taken out, which leaves the
+// of output above the input, and the time of a 100 KB paste of 3,000 lines; and the time from
+// Tab to the completion list shown (the first Tab, which starts the assistant toplevel, then a
+// warm assistant asked about a module not yet asked about, then one already answered). Typing is
+// also timed on the console's own control with the input editor taken out, which leaves the
 // editor's own cost as the difference.
 //
 //   input_bench.exe [--visible]
@@ -18,6 +20,8 @@
 #include "appearance/appearance.h"
 #include "console/transcript.h"
 #include "console/transcript_commands.h"
+#include "ground/edit_control.h"
+#include "input/completion_ui.h"
 #include "input/input_editor.h"
 #include "input/paste.h"
 
@@ -150,6 +154,54 @@ void BenchPaste(HWND plain) {
     std::fflush(stdout);
 }
 
+// Milliseconds from Tab after `text` to the list shown; the list is then dismissed and the
+// input cleared. -1 when no list came.
+double TabToList(const std::string& text) {
+    HWND edit = Console();
+    int from = Length(edit);
+    TypeText(text);
+    double start = Seconds();
+    SendMessageA(edit, WM_KEYDOWN, VK_TAB, 1);
+    SendMessageA(edit, WM_CHAR, '\t', 1);
+    double elapsed = CompletionListShown() ? (Seconds() - start) * 1000 : -1;
+    SendMessageA(edit, WM_KEYUP, VK_TAB, 0xC0000001);
+    PressKey(VK_ESCAPE);
+    SetSelection(edit, from, Length(edit));
+    ReplaceSelection(edit, "", false);
+    return elapsed;
+}
+
+void BenchCompletion() {
+    double cold = TabToList("List.ma");
+    const char* const modules[] = {"String.c", "Bytes.c", "Array.m", "Hashtbl.f", "Buffer.a",
+                                   "Seq.f",    "Char.c",  "Float.c", "Int64.s",   "Printf.k"};
+    std::vector<double> fresh;
+    std::vector<double> cached;
+    int missed = cold < 0;
+    for (const char* text : modules) {
+        double elapsed = TabToList(text);
+        missed += elapsed < 0;
+        if (elapsed >= 0)
+            fresh.push_back(elapsed);
+    }
+    for (int i = 0; i < 10; ++i) {
+        double elapsed = TabToList("List.ma");
+        missed += elapsed < 0;
+        if (elapsed >= 0)
+            cached.push_back(elapsed);
+    }
+    if (fresh.empty() || cached.empty()) {
+        std::printf("Tab to the completion list: no list came\n");
+        return;
+    }
+    std::printf("Tab to the completion list: first (starts the assistant) %.1f ms; warm, new "
+                "module %.1f ms median (worst %.1f); warm, answered before %.1f ms median; "
+                "%d Tabs without a list\n",
+                cold, Median(fresh), *std::max_element(fresh.begin(), fresh.end()), Median(cached),
+                missed);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -163,6 +215,7 @@ int main(int argc, char** argv) {
         std::printf("input: the program did not start\n");
         return 1;
     }
+    BenchCompletion();
     HWND plain = CreatePlainEdit(ConsoleTextNow());
     BenchTyping("short transcript", plain);
     BenchPaste(plain);

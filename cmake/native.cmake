@@ -13,3 +13,8 @@ if(NATIVE_TESTS)
   target_link_libraries(core_tests PRIVATE core GTest::gtest_main)
   gtest_discover_tests(core_tests PROPERTIES LABELS unit)
 endif()
+if(NATIVE_TESTS)
+  # Real toplevel output the answer tests read (tests/native/data).
+  target_compile_definitions(core_tests PRIVATE
+    KESTRUNE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/native/data")
+endif()

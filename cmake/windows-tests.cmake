@@ -9,11 +9,13 @@ add_subdirectory(${KESTRUNE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE
 include(GoogleTest)
 
 add_executable(standin tests/standin/standin.cpp)
+# Beside the stand-in: logs the bytes a real toplevel receives.
+add_executable(relay tests/standin/relay.cpp)
 
 file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
 add_executable(win_tests ${WIN_TEST_SOURCES} res/kestrune.rc)
 target_link_libraries(win_tests PRIVATE kestrune_win gtest version)
-add_dependencies(win_tests kestrune standin)
+add_dependencies(win_tests kestrune standin relay)
 kestrune_test_paths(win_tests)
 
 # The fixture: a display for the tests when the caller has none, ended after them with the

@@ -54,6 +54,11 @@ EditAction DecideChar(int32_t code, const EditFacts& facts) {
         return RemoveSelection(facts);
     case CharCopy:
         return facts.breakCharPending ? EditAction::Consume : EditAction::PassOn;
+    case '\t':
+        // Program input takes the tab as typed; a phrase completes.
+        if (facts.promptShown && StartsInInput(facts))
+            return EditAction::Complete;
+        return StartsInInput(facts) ? EditAction::PassOn : EditAction::TypeAtEnd;
     default:
         if (code < 32 && code != '\t')
             return EditAction::PassOn; // other control characters type nothing
@@ -121,6 +126,7 @@ EditAction DecideSearchChar(int32_t code) {
         return EditAction::SearchErase;
     case CharPaste:
     case CharCut:
+    case '\t': // keeps the phrase found, then completes or indents after it
         return EditAction::SearchEnd;
     default:
         // Ctrl+R and Ctrl+G came as keys; their characters, and the others, type nothing.

@@ -55,6 +55,7 @@ enum class EditAction {
     RecallOlder,        // Ctrl+P
     RecallNewer,        // Ctrl+N
     WordHelp,           // F1: the word under the caret is shown, then the key goes on
+    Complete,           // Tab in the input at a prompt: the name before the caret completes
     Interrupt,          // Ctrl+Break, or Ctrl+C with nothing selected
     SearchOlder,        // Ctrl+R at a prompt: starts the history search, or goes older
     SearchType,         // a character for the search text

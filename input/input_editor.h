@@ -43,7 +43,8 @@ void MoveCaretToInputStart();
 void InsertInputText(const char* text);
 // The word under the caret into `destination` (capacity bytes, terminated). Returns 1.
 int WordAtCaret(HWND edit, char* destination, int capacity);
-// F1: a box captioned "Aide pour:" showing the word under the caret.
+// F1: a box titled with the name under the caret showing its type or signature
+// (ShowNameHelp).
 void ShowWordHelp(HWND edit);
 // Replaces the input area (from OutputEnd to the end) with the lines of CurrentInput.
 void ShowCurrentInput();

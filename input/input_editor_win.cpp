@@ -12,6 +12,7 @@
 #include "ground/errors.h"
 #include "ground/utf8.h"
 #include "ground/messages.h"
+#include "input/completion_ui.h"
 #include "input/edit_decision.h"
 #include "input/error_mark.h"
 #include "input/input_text.h"
@@ -190,6 +191,9 @@ LRESULT ApplyEdit(EditAction action, HWND edit, UINT message, WPARAM wParam, LPA
     case EditAction::Interrupt:
         InterruptInterpreter();
         return 0;
+    case EditAction::Complete:
+        CompleteAtCaret(edit);
+        return 0;
     case EditAction::SearchOlder:
         SearchHistoryOlder();
         return 0;
@@ -237,6 +241,9 @@ void InstallInputEditor(HWND edit) {
 }
 
 LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT listResult = 0;
+    if (CompletionListShown() && CompletionListTakesMessage(edit, message, wParam, &listResult))
+        return listResult;
     switch (message) {
     case WM_CHAR:
         MakeRoomFor(2); // a line break takes two characters
@@ -318,9 +325,7 @@ int WordAtCaret(HWND edit, char* destination, int capacity) {
 }
 
 void ShowWordHelp(HWND edit) {
-    char word[256];
-    WordAtCaret(edit, word, sizeof word);
-    ShowNotice(word, "Aide pour:");
+    ShowNameHelp(edit);
 }
 
 void ShowCurrentInput() {

@@ -8,6 +8,7 @@
 #include "input/history_search.h"
 #include "input/input_editor.h"
 #include "input/input_text.h"
+#include "interp/assistant.h"
 #include "interp/interp.h"
 #include "ground/alloc.h"
 #include "ground/modal_dialog.h"
@@ -81,6 +82,8 @@ int SendPhrase() {
     CurrentInput = NewLineList();
     NoteTextSent();
     int sent = wire ? SendToInterpreter(wire) : 0;
+    if (sent > 0)
+        NoteSessionPhrase(wire);
     std::free(wire);
     return sent;
 }

@@ -5,6 +5,7 @@
 // its output, so that a full pipe never holds up the user-interface thread, which starts and
 // restarts runs, polls the gathered output, sends text (carried_input_win.cpp) and raises the
 // interrupt (interrupt_win.cpp).
+#include "interp/assistant.h"
 #include "interp/carried_input.h"
 #include "interp/debug_loop.h"
 #include "interp/input_writer.h"
@@ -221,6 +222,7 @@ int RestartInterpreter() {
     InterpreterExitCode = STILL_ACTIVE;
     ResetStartupOutput();
     DropHeldInterrupts(); // meant for the run that ended
+    ForgetSession();      // the new toplevel knows nothing of the old one's names
     ApplyChosenInterpreter();
     BeginRun();
     return 1;

@@ -12,6 +12,7 @@
 #include "input/error_mark.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
+#include "interp/assistant.h"
 #include "interp/interp.h"
 #include "shell/find.h"
 #include "shell/frame.h"
@@ -22,6 +23,12 @@
 HACCEL AcceleratorTable;
 
 namespace {
+
+// The console's output goes to the error marking and to the session's names.
+void HearOutput(const char* chunk, int32_t length, bool promptArrived) {
+    MarkErrorLocation(chunk, length, promptArrived);
+    NoteSessionOutput(chunk, length, promptArrived);
+}
 
 void HideOwnConsole() {
     AllocConsole();
@@ -69,7 +76,7 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     CurrentInput = NewLineList();
     HistoryCursor = nullptr;
     // The console's output goes to the error marking from the first poll on.
-    ListenToOutput(MarkErrorLocation, ForgetErrorReport);
+    ListenToOutput(HearOutput, ForgetErrorReport);
     AppInstance = instance;
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
@@ -106,6 +113,7 @@ int RunKestrune(HINSTANCE instance) {
 
     SendQuitDirective();
     KillTimer(nullptr, PollTimer);
+    EndAssistant();
     AwaitInterpreterEnd(QuitGraceMilliseconds);
     EndKeptText();
     SaveHistoryFile();

@@ -107,6 +107,8 @@ const Row Rows[] = {
      A::TypeAtEnd},
     {"letter over the prompt goes to the end", M::Char, 'a', PromptToInput, None, A::TypeAtEnd},
     {"tab in the output goes to the end", M::Char, '\t', InOutput, None, A::TypeAtEnd},
+    {"tab in the input completes", M::Char, '\t', InInput, None, A::Complete},
+    {"tab while computing is program input", M::Char, '\t', InInput, Computing, A::PassOn},
     {"letter while computing is type-ahead", M::Char, 'a', InInput, Computing, A::PassOn},
     {"other control character", M::Char, 1, InOutput, Ctrl, A::PassOn},
     // Backspace.
@@ -205,6 +207,7 @@ const Row Rows[] = {
     {"searching: Ctrl+P ends it", M::KeyDown, 'P', InInput, SearchingCtrl, A::SearchEnd},
     {"searching: Shift+Insert ends it", M::KeyDown, KeyInsert, InInput, SearchingShift,
      A::SearchEnd},
+    {"searching: Tab ends it", M::Char, '\t', InInput, Searching, A::SearchEnd},
     {"searching: Ctrl+V ends it", M::Char, 22, InInput, SearchingCtrl, A::SearchEnd},
     {"searching: a paste message ends it", M::Paste, 0, InInput, Searching, A::SearchEnd},
     {"searching: Ctrl+Break still interrupts", M::KeyDown, KeyCancel, InInput, Searching,

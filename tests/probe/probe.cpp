@@ -12,6 +12,8 @@
 //                              TEXT's first occurrence in the console (for a mouse to click)
 //   probe clipboard            print the clipboard's text (CF_UNICODETEXT)
 //   probe selection            print the console's selected text
+//   probe shown CLASS [MS]     wait until a window of class CLASS is shown (a popup such as
+//                              the completion list)
 // Exit code 0 when found (or put), 1 on time-out or when no Kestrune window (or no such
 // process) exists.
 #include "tests/win/harness.h"
@@ -98,6 +100,18 @@ int main() {
             patience = static_cast<DWORD>(std::atol(argv[2]));
         edit = WaitForConsole(patience);
         found = edit && WaitForConsolePrompt(edit, patience);
+    } else if (verb == "shown" && argc >= 3) {
+        if (argc >= 4)
+            patience = static_cast<DWORD>(std::atol(argv[3]));
+        std::wstring windowClass = WideFromUtf8(argv[2]);
+        return WaitFor(
+                   [&] {
+                       HWND window = FindWindowW(windowClass.c_str(), nullptr);
+                       return window && IsWindowVisible(window);
+                   },
+                   patience)
+                   ? 0
+                   : 1;
     } else if (verb == "clip" && argc >= 3) {
         return PutUnicodeTextOnClipboard(argv[2]) ? 0 : 1;
     } else if (verb == "where" && argc >= 3) {

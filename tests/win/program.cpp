@@ -8,6 +8,7 @@
 #include "console/transcript_commands.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
+#include "interp/assistant.h"
 #include "interp/interp.h"
 #include "ground/app_window.h"
 #include "ground/status_bar.h"
@@ -125,6 +126,7 @@ std::vector<std::string> InputLines() {
 
 void StopProgram() {
     SendToInterpreter("#quit;;\r\n\x1a");
+    EndAssistant();
     AwaitInterpreterEnd(10000);
     if (FrameWindow && IsWindow(FrameWindow))
         DestroyWindow(FrameWindow);

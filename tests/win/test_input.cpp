@@ -417,8 +417,9 @@ TEST_F(Typing, F1ShowsTheWordUnderTheCaret) {
                         word = MessageBoxText(box);
                         PressButton(box, IDOK);
                     });
-    EXPECT_EQ("Aide pour:", caption);
-    EXPECT_EQ("(bar", word);
+    // The box is titled with the name, without the bracket, and says that it is unknown.
+    EXPECT_EQ("bar", caption);
+    EXPECT_EQ("No type or signature is known for bar.", word);
 }
 
 } // namespace

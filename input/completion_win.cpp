@@ -1,0 +1,326 @@
+// The completion list and the name help on the console. The list is a popup owned by the
+// frame and shown without activation; the console keeps the focus and its procedure hands
+// the list the keys that walk it (CompletionListTakesMessage), so typing goes on as before the
+// moment the list is dismissed. Names are gathered when Tab is pressed: the session's own
+// first, then the opened modules' and the library's from the assistant, whose answers are
+// cached, so a warm Tab costs one parse at most.
+#include "input/completion_ui.h"
+
+#include "appearance/appearance.h"
+#include "console/transcript.h"
+#include "ground/app_window.h"
+#include "ground/edit_control.h"
+#include "ground/errors.h"
+#include "ground/utf8.h"
+#include "ground/wide_text.h"
+#include "input/completion.h"
+#include "input/input_editor.h"
+#include "interp/assistant.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The list shown, its names, and the console's range its choice replaces (UTF-16 units).
+HWND CompletionPopup;
+HWND CompletionBox;
+std::vector<std::string> ListedNames;
+int ReplaceFrom;
+int ReplaceTo;
+constexpr int ListRowsShown = 8;
+
+void AddMembers(const std::vector<NameItem>* members, NameOrigin origin,
+                std::vector<NameCandidate>* candidates) {
+    if (members)
+        AddCompletable(*members, origin, candidates);
+}
+
+// The members of module `path`: the session's own module shadows a library's.
+const std::vector<NameItem>* MembersOf(const std::string& path) {
+    if (const std::vector<NameItem>* own = ModuleMembers(SessionItems(), path))
+        return own;
+    return AssistantModule(path);
+}
+
+std::vector<std::string> CompletionsFor(const CompletionSite& site) {
+    std::vector<NameCandidate> candidates;
+    if (!site.path.empty()) {
+        AddMembers(MembersOf(site.path), NameOrigin::Library, &candidates);
+    } else {
+        AddCompletable(SessionItems(), NameOrigin::Session, &candidates);
+        for (const std::string& opened : SessionOpens())
+            AddMembers(MembersOf(opened), NameOrigin::Opened, &candidates);
+        AddMembers(AssistantModule("Stdlib"), NameOrigin::Library, &candidates);
+    }
+    return RankCompletions(candidates, site.stem);
+}
+
+// The caret's line (UTF-8), the caret's byte column in it, and the line's first unit.
+std::string CaretLineText(HWND edit, int caret, int* column, int* lineStart) {
+    int line = LineFromChar(edit, caret);
+    int length = 0;
+    char* text = ReadWholeLine(edit, line, &length);
+    *lineStart = LineIndex(edit, line);
+    *column = ByteOffsetOfUnit(text, length, caret - *lineStart);
+    std::string copy(text, static_cast<size_t>(length));
+    std::free(text);
+    return copy;
+}
+
+void Replace(HWND edit, int from, int to, const std::string& text) {
+    SetSelection(edit, from, to);
+    ReplaceSelection(edit, text.c_str(), true);
+}
+
+void TakeSelected(HWND edit) {
+    LRESULT selected = SendMessageW(CompletionBox, LB_GETCURSEL, 0, 0);
+    std::string name = selected >= 0 && static_cast<size_t>(selected) < ListedNames.size()
+                           ? ListedNames[static_cast<size_t>(selected)]
+                           : std::string();
+    int from = ReplaceFrom;
+    int to = ReplaceTo;
+    HideCompletionList();
+    if (!name.empty())
+        Replace(edit, from, to, name);
+}
+
+LRESULT CALLBACK CompletionPopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE; // a click picks a name, the console keeps the keyboard
+    case WM_COMMAND:
+        if (HIWORD(wParam) == LBN_DBLCLK)
+            TakeSelected(GetTranscriptEdit());
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+bool RegisterCompletionClass() {
+    static bool registered;
+    if (registered)
+        return true;
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = CompletionPopupProc;
+    windowClass.hInstance = AppInstance;
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.lpszClassName = CompletionListClass;
+    registered = RegisterClassW(&windowClass) != 0;
+    return registered;
+}
+
+// The widest name and the row height in the console's font.
+void MeasureNames(const std::vector<std::string>& names, int* width, int* rowHeight) {
+    HDC dc = GetDC(CompletionBox);
+    HGDIOBJ old = SelectObject(dc, ConsoleFont ? ConsoleFont : GetStockObject(ANSI_FIXED_FONT));
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    *rowHeight = metrics.tmHeight;
+    *width = 0;
+    for (const std::string& name : names) {
+        std::wstring wide = Widen(name.c_str());
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        if (size.cx > *width)
+            *width = size.cx;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(CompletionBox, dc);
+}
+
+void ShowList(HWND edit, const std::vector<std::string>& names, int from, int to) {
+    if (!RegisterCompletionClass())
+        return;
+    if (!CompletionPopup) {
+        CompletionPopup = CreateWindowExW(
+            WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, CompletionListClass, L"", WS_POPUP | WS_BORDER, 0,
+            0, 10, 10, GetAncestor(edit, GA_ROOT), nullptr, AppInstance, nullptr);
+        CompletionBox =
+            CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 0,
+                            0, 10, 10, CompletionPopup, nullptr, AppInstance, nullptr);
+        if (!CompletionPopup || !CompletionBox)
+            return;
+    }
+    SendMessageW(CompletionBox, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
+    SendMessageW(CompletionBox, LB_RESETCONTENT, 0, 0);
+    for (size_t i = 0; i < names.size(); ++i)
+        InsertListBoxText(CompletionBox, static_cast<int>(i), names[i].c_str());
+    SendMessageW(CompletionBox, LB_SETCURSEL, 0, 0);
+    ListedNames = names;
+    ReplaceFrom = from;
+    ReplaceTo = to;
+
+    int width = 0;
+    int rowHeight = 0;
+    MeasureNames(names, &width, &rowHeight);
+    int rows = static_cast<int>(names.size()) < ListRowsShown ? static_cast<int>(names.size())
+                                                              : ListRowsShown;
+    int boxWidth = width + GetSystemMetrics(SM_CXVSCROLL) + 8;
+    int boxHeight = rows * static_cast<int>(SendMessageW(CompletionBox, LB_GETITEMHEIGHT, 0, 0));
+    // Under the caret's line: the position of the stem's first character, one row lower.
+    LRESULT position = SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(from), 0);
+    POINT at = {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    at.y += rowHeight;
+    ClientToScreen(edit, &at);
+    MoveWindow(CompletionBox, 0, 0, boxWidth, boxHeight, TRUE);
+    SetWindowPos(CompletionPopup, HWND_TOP, at.x, at.y, boxWidth + 2, boxHeight + 2,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void MoveSelection(int step) {
+    LRESULT count = SendMessageW(CompletionBox, LB_GETCOUNT, 0, 0);
+    LRESULT current = SendMessageW(CompletionBox, LB_GETCURSEL, 0, 0);
+    LRESULT next = current + step;
+    if (next < 0 || next >= count)
+        return;
+    SendMessageW(CompletionBox, LB_SETCURSEL, static_cast<WPARAM>(next), 0);
+}
+
+std::string Joined(const std::vector<const NameItem*>& items) {
+    std::string text;
+    for (const NameItem* item : items)
+        text += (text.empty() ? "" : "\n") + DescribeItem(*item);
+    return text;
+}
+
+// The type or signature of `name`: the session's answers first, then the assistant's.
+std::string DescribeName(const std::string& name) {
+    size_t dot = name.rfind('.');
+    std::string last = dot == std::string::npos ? name : name.substr(dot + 1);
+    const std::vector<NameItem>* own = dot == std::string::npos
+                                           ? &SessionItems()
+                                           : ModuleMembers(SessionItems(), name.substr(0, dot));
+    if (own) {
+        std::string text = Joined(ItemsNamed(*own, last));
+        if (!text.empty())
+            return text;
+    }
+    std::vector<NameItem> shown = AssistantShow(name);
+    return Joined(ItemsNamed(shown, last));
+}
+
+} // namespace
+
+void CompleteAtCaret(HWND edit) {
+    HideCompletionList();
+    int start = 0;
+    int end = 0;
+    GetSelection(edit, &start, &end);
+    CompletionSite site = {false, 0, "", ""};
+    int column = 0;
+    int lineStart = 0;
+    std::string line;
+    if (start == end) {
+        line = CaretLineText(edit, start, &column, &lineStart);
+        site = FindCompletionSite(line.data(), static_cast<int32_t>(line.size()), column);
+    }
+    // With the assistant off, the session's own names still complete.
+    std::vector<std::string> names;
+    if (site.found)
+        names = CompletionsFor(site);
+    if (names.size() == 1 && names[0] != site.stem) {
+        InsertInputText(names[0].substr(site.stem.size()).c_str());
+        return;
+    }
+    if (names.size() > 1) {
+        int from = lineStart +
+                   UnitOffsetOfByte(line.data(), static_cast<int32_t>(line.size()), site.stemBegin);
+        ShowList(edit, names, from, start);
+        return;
+    }
+    InsertInputText("  ");
+}
+
+void ShowNameHelp(HWND edit) {
+    HideCompletionList();
+    int start = 0;
+    int end = 0;
+    GetSelection(edit, &start, &end);
+    int column = 0;
+    int lineStart = 0;
+    std::string line = CaretLineText(edit, start, &column, &lineStart);
+    std::string name = NameAtColumn(line.data(), static_cast<int32_t>(line.size()), column);
+    if (name.empty()) {
+        ShowNotice("No name stands under the caret.", "Aide pour:");
+        return;
+    }
+    std::string text = DescribeName(name);
+    if (text.empty())
+        text = "No type or signature is known for " + name + ".";
+    ShowNotice(text.c_str(), name.c_str());
+}
+
+bool CompletionListShown() {
+    return CompletionPopup && IsWindowVisible(CompletionPopup);
+}
+
+void HideCompletionList() {
+    if (CompletionPopup)
+        ShowWindow(CompletionPopup, SW_HIDE);
+    ListedNames.clear();
+}
+
+bool CompletionListTakesMessage(HWND edit, UINT message, WPARAM wParam, LRESULT* result) {
+    *result = 0;
+    switch (message) {
+    case WM_KEYDOWN:
+        switch (wParam) {
+        case VK_UP:
+            MoveSelection(-1);
+            return true;
+        case VK_DOWN:
+            MoveSelection(1);
+            return true;
+        case VK_PRIOR:
+            MoveSelection(-ListRowsShown);
+            return true;
+        case VK_NEXT:
+            MoveSelection(ListRowsShown);
+            return true;
+        case VK_ESCAPE:
+            HideCompletionList();
+            return true;
+        case VK_RETURN:
+        case VK_TAB:
+            return true; // the character that follows takes the name
+        case VK_SHIFT:
+        case VK_CONTROL:
+        case VK_MENU:
+            return false;
+        default:
+            HideCompletionList();
+            return false;
+        }
+    case WM_KEYUP:
+        return wParam == VK_UP || wParam == VK_DOWN || wParam == VK_ESCAPE || wParam == VK_RETURN ||
+               wParam == VK_TAB;
+    case WM_CHAR:
+        if (wParam == '\r' || wParam == '\t') {
+            TakeSelected(edit);
+            return true;
+        }
+        if (wParam == 27)
+            return true;
+        HideCompletionList();
+        return false;
+    case WM_KILLFOCUS:
+    case WM_LBUTTONDOWN:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    // Output inserted before the input, Find Next's match, a scroll: the range the list would
+    // replace or the place it stands under moved.
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+    case WM_SETTEXT:
+    case WM_VSCROLL:
+    case WM_MOUSEWHEEL:
+        HideCompletionList();
+        return false;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,540 @@
+// The toplevel's answers read as items: lines are grouped into blocks (a line that starts with
+// a blank or a closing bracket continues the block above), a block that opens with an item
+// keyword is cut into tokens, and the tokens are read level by level, so that a module's
+// signature gives its members and a value's printed value is cut off.
+#include "interp/toplevel_answer.h"
+
+#include <cstddef>
+
+namespace {
+
+bool IsIdentByte(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '\'' || c >= 0x80;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsOperatorByte(char c) {
+    switch (c) {
+    case '!':
+    case '$':
+    case '%':
+    case '&':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '/':
+    case ':':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '@':
+    case '^':
+    case '|':
+    case '~':
+    case '#':
+        return true;
+    default:
+        return false;
+    }
+}
+
+enum class TokenKind { Word, Symbol, Literal };
+
+struct Token {
+    TokenKind kind;
+    size_t begin;
+    size_t end;
+    std::string text;
+};
+
+// The end of a string literal opened at `at` (just past its closing quote, or the text's end).
+size_t StringLiteralEnd(const std::string& text, size_t at) {
+    size_t i = at + 1;
+    while (i < text.size() && text[i] != '"')
+        i += text[i] == '\\' ? 2 : 1;
+    return i < text.size() ? i + 1 : text.size();
+}
+
+// The end of a character literal at `at` ('x', '\n', '\''), or `at` when the quote opens a
+// type variable instead.
+size_t CharLiteralEnd(const std::string& text, size_t at) {
+    if (at + 2 < text.size() && text[at + 1] != '\\' && text[at + 2] == '\'')
+        return at + 3;
+    if (at + 1 < text.size() && text[at + 1] == '\\') {
+        for (size_t i = at + 3; i < text.size() && i <= at + 6; ++i)
+            if (text[i] == '\'')
+                return i + 1;
+    }
+    return at;
+}
+
+std::vector<Token> Tokenize(const std::string& text) {
+    std::vector<Token> tokens;
+    size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        size_t begin = i;
+        TokenKind kind = TokenKind::Symbol;
+        if (IsBlank(c)) {
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            i = StringLiteralEnd(text, i);
+            kind = TokenKind::Literal;
+        } else if (c == '\'' && CharLiteralEnd(text, i) > i) {
+            i = CharLiteralEnd(text, i);
+            kind = TokenKind::Literal;
+        } else if (IsIdentByte(static_cast<unsigned char>(c))) {
+            while (i < text.size() && IsIdentByte(static_cast<unsigned char>(text[i])))
+                ++i;
+            kind = TokenKind::Word;
+        } else if (IsOperatorByte(c)) {
+            while (i < text.size() && IsOperatorByte(text[i]))
+                ++i;
+        } else {
+            ++i; // brackets, ',' and ';' stand alone
+        }
+        tokens.push_back({kind, begin, i, text.substr(begin, i - begin)});
+    }
+    return tokens;
+}
+
+bool IsWord(const Token& token, const char* word) {
+    return token.kind == TokenKind::Word && token.text == word;
+}
+
+bool IsSymbol(const Token& token, const char* symbol) {
+    return token.kind == TokenKind::Symbol && token.text == symbol;
+}
+
+int DepthChange(const Token& token) {
+    if (token.kind == TokenKind::Symbol) {
+        if (token.text == "(" || token.text == "[" || token.text == "{")
+            return 1;
+        if (token.text == ")" || token.text == "]" || token.text == "}")
+            return -1;
+        return 0;
+    }
+    if (token.kind != TokenKind::Word)
+        return 0;
+    if (token.text == "sig" || token.text == "struct" || token.text == "object" ||
+        token.text == "begin")
+        return 1;
+    return token.text == "end" ? -1 : 0;
+}
+
+bool IsItemKeyword(const Token& token) {
+    static const char* const keywords[] = {"val",   "external",  "type", "module",
+                                           "class", "exception", "and"};
+    if (token.kind != TokenKind::Word)
+        return false;
+    for (const char* keyword : keywords)
+        if (token.text == keyword)
+            return true;
+    return false;
+}
+
+// Token `i` opens an item: an item keyword that is not the `type` of `module type` or
+// `class type`.
+bool OpensItem(const std::vector<Token>& tokens, size_t i) {
+    if (!IsItemKeyword(tokens[i]))
+        return false;
+    if (IsWord(tokens[i], "type") && i > 0 &&
+        (IsWord(tokens[i - 1], "module") || IsWord(tokens[i - 1], "class")))
+        return false;
+    return true;
+}
+
+// Tokens [from, to) as one line: one blank wherever the text had white space.
+std::string JoinTokens(const std::vector<Token>& tokens, size_t from, size_t to) {
+    std::string out;
+    for (size_t i = from; i < to; ++i) {
+        if (i > from && tokens[i].begin > tokens[i - 1].end)
+            out += ' ';
+        out += tokens[i].text;
+    }
+    return out;
+}
+
+// The index of the `end` (or closing bracket) that closes the level opened at `open`.
+size_t ClosingIndex(const std::vector<Token>& tokens, size_t open, size_t to) {
+    int depth = 0;
+    for (size_t i = open; i < to; ++i) {
+        depth += DepthChange(tokens[i]);
+        if (depth == 0)
+            return i;
+    }
+    return to;
+}
+
+std::vector<NameItem> ReadLevel(const std::vector<Token>& tokens, size_t from, size_t to);
+
+// The item of tokens [from, to), which opens with an item keyword.
+NameItem ReadItem(const std::vector<Token>& tokens, size_t from, size_t to, NameKind previous) {
+    NameItem item = {NameKind::Value, "", "", false, {}};
+    const Token& keyword = tokens[from];
+    size_t i = from + 1;
+    if (IsWord(keyword, "val") || IsWord(keyword, "external"))
+        item.kind = NameKind::Value;
+    else if (IsWord(keyword, "type"))
+        item.kind = NameKind::Type;
+    else if (IsWord(keyword, "exception"))
+        item.kind = NameKind::Exception;
+    else if (IsWord(keyword, "class"))
+        item.kind = NameKind::Class;
+    else if (IsWord(keyword, "module"))
+        item.kind = NameKind::Module;
+    else
+        item.kind = previous; // `and`
+    while (i < to && (IsWord(tokens[i], "rec") || IsWord(tokens[i], "nonrec") ||
+                      IsWord(tokens[i], "mutable") || IsWord(tokens[i], "virtual") ||
+                      IsWord(tokens[i], "type"))) {
+        if (IsWord(tokens[i], "type") && item.kind == NameKind::Module)
+            item.kind = NameKind::ModuleType;
+        ++i;
+    }
+    bool parameters = item.kind == NameKind::Type || item.kind == NameKind::Class;
+    if (parameters) {
+        // Type parameters: 'a, +'a, -'a, or a bracketed group (('a, 'b), [ 'a ]).
+        while (i < to) {
+            if (IsSymbol(tokens[i], "(") || IsSymbol(tokens[i], "["))
+                i = ClosingIndex(tokens, i, to) + 1;
+            else if (tokens[i].kind == TokenKind::Word && tokens[i].text[0] == '\'')
+                ++i;
+            else if ((IsSymbol(tokens[i], "+") || IsSymbol(tokens[i], "-")) && i + 1 < to &&
+                     tokens[i + 1].text[0] == '\'')
+                i += 2;
+            else
+                break;
+        }
+    }
+    size_t afterName = i;
+    if (i < to && IsSymbol(tokens[i], "(") && item.kind == NameKind::Value) {
+        size_t close = ClosingIndex(tokens, i, to);
+        item.name = "( " + JoinTokens(tokens, i + 1, close) + " )";
+        afterName = close + 1;
+    } else if (i < to && tokens[i].kind == TokenKind::Word) {
+        item.name = tokens[i].text;
+        afterName = i + 1;
+    }
+    size_t textEnd = to;
+    int depth = 0;
+    for (size_t k = afterName; k < to; ++k) {
+        if (depth == 0 && item.kind == NameKind::Value && IsSymbol(tokens[k], "=")) {
+            textEnd = k; // the printed value, or an external's primitive
+            break;
+        }
+        if (depth == 0 && item.kind == NameKind::Module && IsSymbol(tokens[k], ":") && k + 1 < to &&
+            IsWord(tokens[k + 1], "sig")) {
+            size_t close = ClosingIndex(tokens, k + 1, to);
+            bool elided = close == k + 3 && IsSymbol(tokens[k + 2], "...");
+            if (!elided) {
+                item.hasMembers = true;
+                item.members = ReadLevel(tokens, k + 2, close);
+            }
+        }
+        depth += DepthChange(tokens[k]);
+    }
+    item.text = JoinTokens(tokens, from, textEnd);
+    if (IsWord(keyword, "and")) {
+        static const char* const kinds[] = {"val",         "type",      "module",
+                                            "module type", "exception", "class"};
+        item.text = std::string(kinds[static_cast<int>(item.kind)]) + item.text.substr(3);
+    }
+    return item;
+}
+
+std::vector<NameItem> ReadLevel(const std::vector<Token>& tokens, size_t from, size_t to) {
+    std::vector<NameItem> items;
+    size_t i = from;
+    NameKind previous = NameKind::Type;
+    while (i < to) {
+        if (!OpensItem(tokens, i)) {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        int depth = 0;
+        while (end < to && !(depth == 0 && OpensItem(tokens, end))) {
+            depth += DepthChange(tokens[end]);
+            if (depth < 0)
+                break;
+            ++end;
+        }
+        NameItem item = ReadItem(tokens, i, end, previous);
+        previous = item.kind;
+        if (!item.name.empty())
+            items.push_back(item);
+        i = end;
+    }
+    return items;
+}
+
+bool ContinuesBlock(const std::string& line) {
+    if (line.empty())
+        return false;
+    char c = line[0];
+    return c == ' ' || c == '\t' || c == '}' || c == ']' || c == ')' ||
+           line.compare(0, 3, "end") == 0 || line.compare(0, 4, "and ") == 0;
+}
+
+bool OpensBlock(const std::string& line) {
+    static const char* const keywords[] = {"val ",    "external ", "type ",
+                                           "module ", "class ",    "exception "};
+    for (const char* keyword : keywords) {
+        size_t length = std::char_traits<char>::length(keyword);
+        if (line.compare(0, length, keyword) == 0)
+            return true;
+    }
+    return false;
+}
+
+void ReadBlock(const std::string& block, std::vector<NameItem>* items) {
+    std::vector<Token> tokens = Tokenize(block);
+    std::vector<NameItem> read = ReadLevel(tokens, 0, tokens.size());
+    items->insert(items->end(), read.begin(), read.end());
+}
+
+bool IsLetterStart(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+}
+
+// Decodes the OCaml string literal at `text[*at]` (a quote); false on anything but the
+// escapes the language has.
+bool DecodeStringLiteral(const std::string& text, size_t* at, std::string* value) {
+    size_t i = *at;
+    if (i >= text.size() || text[i] != '"')
+        return false;
+    ++i;
+    value->clear();
+    while (i < text.size() && text[i] != '"') {
+        char c = text[i];
+        if (c != '\\') {
+            *value += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 >= text.size())
+            return false;
+        char e = text[i + 1];
+        i += 2;
+        switch (e) {
+        case '\\':
+        case '"':
+        case '\'':
+        case ' ':
+            *value += e;
+            break;
+        case 'n':
+            *value += '\n';
+            break;
+        case 't':
+            *value += '\t';
+            break;
+        case 'r':
+            *value += '\r';
+            break;
+        case 'b':
+            *value += '\b';
+            break;
+        case '\n':
+            while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+                ++i;
+            break;
+        default: {
+            if (e >= '0' && e <= '9' && i + 1 < text.size() && text[i] >= '0' && text[i] <= '9' &&
+                text[i + 1] >= '0' && text[i + 1] <= '9') {
+                int code = (e - '0') * 100 + (text[i] - '0') * 10 + (text[i + 1] - '0');
+                if (code > 255)
+                    return false;
+                *value += static_cast<char>(code);
+                i += 2;
+                break;
+            }
+            return false;
+        }
+        }
+    }
+    if (i >= text.size())
+        return false;
+    *at = i + 1;
+    return true;
+}
+
+std::string Trimmed(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+// The phrases of `text`, cut at each ";;" outside string literals.
+std::vector<std::string> SplitPhrases(const std::string& text) {
+    std::vector<std::string> phrases;
+    size_t start = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '"') {
+            i = StringLiteralEnd(text, i);
+        } else if (text[i] == ';' && i + 1 < text.size() && text[i + 1] == ';') {
+            phrases.push_back(text.substr(start, i - start));
+            i += 2;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    phrases.push_back(text.substr(start));
+    return phrases;
+}
+
+bool IsPackageList(const std::string& text) {
+    if (text.empty())
+        return false;
+    for (char c : text) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '.' || c == '-' || c == '+' || c == ',' || c == ' ';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// The directive of one phrase to repeat, or "".
+std::string RepeatedDirective(const std::string& phrase) {
+    std::string text = Trimmed(phrase);
+    if (text.compare(0, 4, "open") == 0 && text.size() > 4 &&
+        (IsBlank(text[4]) || text[4] == '!')) {
+        size_t i = 4;
+        if (text[i] == '!')
+            ++i;
+        while (i < text.size() && IsBlank(text[i]))
+            ++i;
+        size_t begin = i;
+        while (i < text.size() &&
+               (IsIdentByte(static_cast<unsigned char>(text[i])) || text[i] == '.'))
+            ++i;
+        std::string path = text.substr(begin, i - begin);
+        if (!IsNamePath(path) || !IsCapitalized(path.substr(path.rfind('.') + 1)))
+            return "";
+        return "open " + path + ";;\n";
+    }
+    if (text.empty() || text[0] != '#')
+        return "";
+    size_t i = 1;
+    while (i < text.size() && IsIdentByte(static_cast<unsigned char>(text[i])))
+        ++i;
+    std::string name = text.substr(1, i - 1);
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    std::string argument;
+    if (!DecodeStringLiteral(text, &i, &argument) || !Trimmed(text.substr(i)).empty())
+        return "";
+    if (name == "load" || name == "load_rec" || name == "directory" || name == "cd")
+        return "#" + name + " " + QuoteOcamlString(argument) + ";;\n";
+    if (name == "require" && IsPackageList(argument))
+        return "#require " + QuoteOcamlString(argument) + ";;\n";
+    if (name == "use" && argument == "topfind")
+        return "#use \"topfind\";;\n";
+    return "";
+}
+
+} // namespace
+
+std::vector<NameItem> ReadAnswerItems(const std::string& output) {
+    std::vector<NameItem> items;
+    std::string block;
+    bool inItem = false;
+    size_t start = 0;
+    while (start <= output.size()) {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos)
+            end = output.size();
+        std::string line = output.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        bool prompted = false;
+        while (line.compare(0, 2, "# ") == 0 || line == "#") {
+            line.erase(0, line.size() < 2 ? 1 : 2);
+            prompted = true;
+        }
+        if (!prompted && inItem && ContinuesBlock(line)) {
+            block += '\n';
+            block += line;
+        } else {
+            if (inItem)
+                ReadBlock(block, &items);
+            inItem = OpensBlock(line);
+            block = inItem ? line : std::string();
+        }
+        start = end + 1;
+    }
+    if (inItem)
+        ReadBlock(block, &items);
+    return items;
+}
+
+bool IsIdentifier(const std::string& name) {
+    if (name.empty() || !IsLetterStart(static_cast<unsigned char>(name[0])))
+        return false;
+    for (char c : name)
+        if (!IsIdentByte(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+bool IsCapitalized(const std::string& name) {
+    return IsIdentifier(name) && name[0] >= 'A' && name[0] <= 'Z';
+}
+
+bool IsNamePath(const std::string& path) {
+    size_t start = 0;
+    for (;;) {
+        size_t dot = path.find('.', start);
+        std::string part = path.substr(start, dot == std::string::npos ? dot : dot - start);
+        if (dot == std::string::npos)
+            return IsIdentifier(part);
+        if (!IsCapitalized(part))
+            return false;
+        start = dot + 1;
+    }
+}
+
+std::vector<std::string> RepeatedDirectives(const std::string& phrase) {
+    std::vector<std::string> directives;
+    for (const std::string& part : SplitPhrases(phrase)) {
+        std::string directive = RepeatedDirective(part);
+        if (!directive.empty())
+            directives.push_back(directive);
+    }
+    return directives;
+}
+
+std::string QuoteOcamlString(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escape[5] = {'\\', static_cast<char>('0' + byte / 100),
+                              static_cast<char>('0' + byte / 10 % 10),
+                              static_cast<char>('0' + byte % 10), 0};
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}

@@ -1,0 +1,51 @@
+// What the toplevel's answers say about names: the items of a signature as the toplevel
+// prints them (`val f : int -> int = <fun>`, `type t = ...`, `module M : sig ... end`,
+// `exception E`, `external`, `class`), read from the session's output or from the assistant's
+// answers to `#show`; and the directives of the user's phrases that the assistant repeats.
+//
+// An item begins only at the start of a line (after any prompt "# "), and a line that starts
+// with a blank continues the item above: so the English of an error message ("has type int")
+// never reads as an item. Inside an item, brackets, sig/struct/object ... end and literals are
+// followed, so an item's end and a module's members are found whatever the line breaks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class NameKind { Value, Type, Module, ModuleType, Exception, Class };
+
+struct NameItem {
+    NameKind kind;
+    std::string name; // "map", "t", "List"; an operator as "( +++ )"
+    // The item as one line, white space collapsed; a value without its printed value
+    // ("val x : int", not "val x : int = 3").
+    std::string text;
+    bool hasMembers; // a module whose signature was printed: `members` is all of it
+    std::vector<NameItem> members;
+};
+
+// The items of a toplevel answer (or of a stretch of the session's output): lines starting
+// with a prompt "# " have it dropped first; lines not starting an item or continuing one
+// (errors, warnings, program output) are skipped. CR LF and LF both end lines.
+std::vector<NameItem> ReadAnswerItems(const std::string& output);
+
+// Whether `name` is an identifier: a letter or '_' first, then letters, digits, '_' and '\''
+// (bytes from 0x80 on count as letters, for the identifiers of OCaml 5). Capitalized: a
+// module's or a constructor's name.
+bool IsIdentifier(const std::string& name);
+bool IsCapitalized(const std::string& name);
+// Whether `path` is a well-formed dotted name whose parts before the last are capitalized
+// identifiers ("List", "List.map", "Stdlib.List.map"): the only text the assistant is asked
+// about.
+bool IsNamePath(const std::string& path);
+
+// The directives of a sent phrase (its text as sent, several phrases allowed) that the
+// assistant repeats so its environment follows the user's: `open M` (and `open! M`) of a
+// module path, `#load`, `#directory`, `#cd`, `#require` and `#use "topfind"`, each rebuilt
+// in a safe form (`#load "..."` with the string decoded and escaped again, `open` of a checked
+// path), ";;" and a line feed added. `#use` and `#mod_use` of other files run code and are not
+// repeated. Anything not well formed is left out.
+std::vector<std::string> RepeatedDirectives(const std::string& phrase);
+
+// An OCaml string literal of `text`: quotes, backslash escapes and control bytes escaped.
+std::string QuoteOcamlString(const std::string& text);

@@ -1,0 +1,16 @@
+let f x = x + 1;;
+let id x = x;;
+let g ~label ?(opt = 3) x = label + opt + x;;
+type t = A | B of int;;
+type 'a r = { name : string; value : 'a; mutable count : int; other_long_field_name : (int * string) list; yet_another_field : float option };;
+exception E of string;;
+module M = struct let x = 1 let y s = s ^ "!" type u = int end;;
+let long_function_with_a_long_name (a : (int * string * float) list) (b : (string, int) Hashtbl.t) (c : int option array) = (a, b, c);;
+let s = "a = b";;
+#show List;;
+#show_val List.map;;
+#show_type list;;
+#show_module M;;
+#show nothing_here;;
+#show_val String.concat;;
+#show_module Stdlib;;

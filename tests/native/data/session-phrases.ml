@@ -1,0 +1,15 @@
+module Geometry = struct type point = { x : float; y : float } let origin = { x = 0.; y = 0. } let distance a b = sqrt ((a.x -. b.x) ** 2. +. (a.y -. b.y) ** 2.) module Inner = struct let depth = 2 end exception Degenerate of point end;;
+let (+++) a b = a + b;;
+let a, b = 1, "two";;
+let compose f g x = f (g x);;
+#show_module Nope;;
+#show_val nope;;
+open List;;
+let c = 'x';;
+let q = '"';;
+external id2 : 'a -> 'a = "%identity";;
+class counter = object val mutable n = 0 method incr = n <- n + 1 end;;
+let x : int = "s";;
+module type S = sig val v : int end;;
+#show_module Geometry.Inner;;
+#show Geometry.distance;;

@@ -1,0 +1,428 @@
+// Tab completion and F1 against the real toplevel: names of the library and of the session,
+// the list under the caret, a name's type, the assistant toplevel that answers them (and never
+// the user's toplevel, whose input is logged through the relay), and an assistant that hangs,
+// is killed mid-question, or cannot start.
+#include "tests/win/harness.h"
+#include "tests/win/program.h"
+#include "tests/win/real_toplevel.h"
+#include "tests/win/typing.h"
+
+#include "console/transcript.h"
+#include "ground/utf8.h"
+#include "ground/wide_text.h"
+#include "input/completion_ui.h"
+#include "input/input_editor.h"
+#include "input/phrase.h"
+#include "shell/find.h"
+#include "interp/assistant.h"
+#include "res/resource.h"
+
+#include <gtest/gtest.h>
+#include <tlhelp32.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Runs `show` on this thread while another answers the modal window it opens.
+template <typename Show, typename Answer> void WithModalWindow(Show show, Answer answer) {
+    DWORD ui = GetCurrentThreadId();
+    std::thread watcher([&] {
+        HWND window = WaitForThreadWindow(ui, "#32770", 20000);
+        answer(window);
+    });
+    show();
+    watcher.join();
+}
+
+// Tab as the keyboard gives it: the key, its character, the key's release.
+void PressTab() {
+    SendMessageA(Console(), WM_KEYDOWN, VK_TAB, 1);
+    SendMessageA(Console(), WM_CHAR, '\t', 1);
+    SendMessageA(Console(), WM_KEYUP, VK_TAB, 0xC0000001);
+}
+
+HWND CompletionList() {
+    HWND popup = FindWindowW(CompletionListClass, nullptr);
+    return popup && IsWindowVisible(popup) ? GetWindow(popup, GW_CHILD) : nullptr;
+}
+
+std::vector<std::string> ListedNames() {
+    std::vector<std::string> names;
+    HWND list = CompletionList();
+    LRESULT count = list ? SendMessageA(list, LB_GETCOUNT, 0, 0) : 0;
+    for (LRESULT i = 0; i < count; ++i) {
+        wchar_t name[256] = {};
+        if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < 256)
+            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(name));
+        names.push_back(Narrow(name));
+    }
+    return names;
+}
+
+bool Holds(const std::vector<std::string>& names, const char* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The input area's text: from just after the prompt (a position in UTF-16 units) to the end.
+std::string InputText() {
+    std::string text = ConsoleTextNow();
+    int32_t start =
+        ByteOffsetOfUnit(text.data(), static_cast<int32_t>(text.size()), PromptIndex() + 2);
+    return text.substr(static_cast<size_t>(start));
+}
+
+// Replaces the whole input with `text` (typed).
+void RetypeInput(const std::string& text) {
+    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    ReplaceSelection(Console(), "", false);
+    TypeText(text);
+}
+
+// The F1 box for the caret's name: its caption and text.
+void NameHelp(std::string* caption, std::string* text) {
+    WithModalWindow([] { PressKey(VK_F1); },
+                    [&](HWND box) {
+                        ASSERT_NE(nullptr, box);
+                        *caption = WindowText(box);
+                        *text = MessageBoxText(box);
+                        PressButton(box, IDOK);
+                    });
+}
+
+// Suspends every thread of process `id`: a toplevel that no longer answers.
+void Suspend(DWORD id) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != id)
+            continue;
+        HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
+        if (thread) {
+            SuspendThread(thread);
+            CloseHandle(thread);
+        }
+    }
+    CloseHandle(snapshot);
+}
+
+bool ProcessEnded(DWORD id) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (!process)
+        return true;
+    bool ended = WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+
+class Completion : public RealToplevelTest {
+  protected:
+    void Enter(const std::string& phrase) {
+        size_t before = ConsoleTextNow().size();
+        TypeText(phrase);
+        PressEnter();
+        ASSERT_TRUE(WaitForPrompt(before + phrase.size() + 2)) << ConsoleTextNow();
+    }
+    // Types `text` after the prompt and presses Tab.
+    void TypeAndTab(const std::string& text) {
+        TypeText(text);
+        PressTab();
+    }
+};
+
+TEST_F(Completion, ListDotMaListsMapAndMapiAndTheArrowsAndEnterTakeOne) {
+    TypeAndTab("List.ma");
+    std::vector<std::string> names = ListedNames();
+    ASSERT_TRUE(Holds(names, "map")) << names.size();
+    ASSERT_TRUE(Holds(names, "mapi"));
+    EXPECT_FALSE(Holds(names, "length"));
+    EXPECT_EQ("List.ma", InputText()) << "the list inserts nothing yet";
+    // Down, Down, Up: the second name.
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
+    PressKey(VK_UP);
+    SendMessageA(Console(), WM_KEYDOWN, VK_RETURN, 1);
+    PressEnter();
+    EXPECT_EQ(nullptr, CompletionList());
+    EXPECT_EQ("List." + names[1], InputText());
+    EXPECT_EQ(nullptr, History) << "Enter in the list sends nothing";
+    // Esc dismisses, changing nothing; a character typed goes on as usual.
+    TypeText(" List.");
+    PressTab();
+    ASSERT_NE(nullptr, CompletionList());
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(nullptr, CompletionList());
+    PressTab();
+    ASSERT_NE(nullptr, CompletionList());
+    TypeText("x");
+    EXPECT_EQ(nullptr, CompletionList());
+    EXPECT_EQ("List." + names[1] + " List.x", InputText());
+}
+
+TEST_F(Completion, SessionValuesAndModulesCompleteAndTabWithNothingIndents) {
+    Enter("let twice_it x = 2 * x;;");
+    Enter("module Geo = struct let origin = 0 let offset = 1 end;;");
+    TypeAndTab("twice_");
+    EXPECT_EQ("twice_it", InputText()) << "a unique completion goes in";
+    TypeAndTab(" (Geo.o");
+    EXPECT_EQ((std::vector<std::string>{"offset", "origin"}), ListedNames());
+    PressTab(); // Tab takes the first
+    EXPECT_EQ("twice_it (Geo.offset", InputText());
+    // After a blank, and with no name that fits: two blanks.
+    TypeAndTab(" ");
+    EXPECT_EQ("twice_it (Geo.offset   ", InputText());
+    TypeAndTab("zzz_none");
+    EXPECT_EQ("twice_it (Geo.offset   zzz_none  ", InputText());
+    // The phrase still goes whole to the toplevel.
+    PlaceCaret(PromptIndex() + 2);
+    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    TypeText("twice_it Geo.offset;;");
+    size_t before = ConsoleTextNow().size();
+    PressEnter();
+    EXPECT_TRUE(WaitForConsole("- : int = 2", 30000, before)) << ConsoleTextNow();
+}
+
+// The console counts UTF-16 units, the completion rule bytes of UTF-8: the list stands under
+// the stem and its choice replaces the stem, whatever wide characters come before it; and on
+// OCaml 5, names with accented letters complete and F1 shows their types.
+TEST_F(Completion, NamesCompleteAfterWideCharactersAndWithAccentedLetters) {
+    // "é天": 2 units, 5 bytes; "𝄞": 2 units, 4 bytes.
+    const std::string wide = "\"\xc3\xa9\xe5\xa4\xa9\" ^ List.";
+    const std::string pair = " ^ \"\xf0\x9d\x84\x9e\" ^ List.";
+    TypeAndTab(wide + "ma");
+    std::vector<std::string> names = ListedNames();
+    ASSERT_GE(names.size(), 2u);
+    int stem = PromptIndex() + 2 + 12;
+    LRESULT position = SendMessageW(Console(), EM_POSFROMCHAR, static_cast<WPARAM>(stem), 0);
+    POINT under = {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    ClientToScreen(Console(), &under);
+    RECT list = {};
+    GetWindowRect(GetParent(CompletionList()), &list);
+    EXPECT_EQ(under.x, list.left) << "the list stands under the stem's first character";
+    EXPECT_GT(list.top, under.y);
+    PressKey(VK_DOWN);
+    PressTab();
+    EXPECT_EQ(wide + names[1], InputText());
+    TypeAndTab(pair + "ma");
+    PressTab();
+    EXPECT_EQ(wide + names[1] + pair + names[0], InputText());
+
+    if (OcamlVersion()[0] == '4')
+        return; // 4.13 has no accented identifiers
+    RetypeInput("");
+    Enter("let caf\xc3\xa9_cr\xc3\xa8me = 1;;");
+    Enter("let caf\xc3\xa9_noir = 2;;");
+    TypeAndTab("caf\xc3\xa9_n");
+    EXPECT_EQ("caf\xc3\xa9_noir", InputText()) << "a unique completion after an accented stem";
+    TypeAndTab(" + caf");
+    EXPECT_EQ((std::vector<std::string>{"caf\xc3\xa9_cr\xc3\xa8me", "caf\xc3\xa9_noir"}),
+              ListedNames());
+    PressTab();
+    EXPECT_EQ("caf\xc3\xa9_noir + caf\xc3\xa9_cr\xc3\xa8me", InputText());
+    PlaceCaret(PromptIndex() + 2 + 14);
+    std::string caption;
+    std::string text;
+    NameHelp(&caption, &text);
+    EXPECT_EQ("caf\xc3\xa9_cr\xc3\xa8me", caption);
+    EXPECT_EQ("val caf\xc3\xa9_cr\xc3\xa8me : int", text);
+}
+
+// Tab during a history search keeps the phrase found and then does what Tab does; Find Next
+// moving the selection dismisses the list, whose range would no longer be the caret's.
+TEST_F(Completion, TabEndsAHistorySearchAndFindDismissesTheList) {
+    Enter("List.length [];;");
+    PressCtrlKey('R');
+    TypeText("List.le");
+    EXPECT_EQ("List.length [];;", InputText());
+    PressTab();
+    EXPECT_EQ("Ready", StatusText()) << "the search ended";
+    EXPECT_EQ("List.length [];;  ", InputText()) << "nothing to complete after it: two blanks";
+
+    RetypeInput("List.ma");
+    PressTab();
+    ASSERT_NE(nullptr, CompletionList());
+    ASSERT_TRUE(FindInConsole("List.length", 0, false));
+    EXPECT_EQ(nullptr, CompletionList());
+    EXPECT_EQ("List.ma", InputText()) << "nothing taken";
+}
+
+TEST_F(Completion, TabAtALinesStartIndents) {
+    TypeText("let f x =");
+    SendMessageA(Console(), WM_CHAR, '\n', 1); // Ctrl+Enter: a line of the phrase
+    PressTab();
+    EXPECT_EQ("let f x =\r\n  ", InputText());
+}
+
+TEST_F(Completion, F1ShowsTheTypeOfALibraryValueAndOfTheSessionsOwn) {
+    Enter("let twice_it (x : int) ~times = x * times;;");
+    const struct {
+        const char* input;
+        int caret; // in the input
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {"List.map f l", 6, "List.map", "val map : ('a -> 'b) -> 'a list -> 'b list"},
+        {"twice_it 3", 2, "twice_it", "val twice_it : int -> times:int -> int"},
+        {"nope_nothing", 1, "nope_nothing", "No type or signature is known for nope_nothing."},
+        {"1 + 2", 1, "Aide pour:", "No name stands under the caret."},
+    };
+    for (const auto& c : cases) {
+        SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+        TypeText(c.input);
+        PlaceCaret(PromptIndex() + 2 + c.caret);
+        std::string caption;
+        std::string text;
+        NameHelp(&caption, &text);
+        EXPECT_EQ(c.caption, caption) << c.input;
+        EXPECT_EQ(c.text, text) << c.input;
+    }
+}
+
+// A hung assistant gives the question up in time and is ended; one killed while a question
+// waits for it gives that question up; the session goes on, and the next Tab completes.
+TEST_F(Completion, AHungOrKilledAssistantLeavesTheSessionAndComesBack) {
+    EXPECT_EQ(0u, AssistantProcessId()) << "no assistant before the first question";
+    TypeAndTab("List.ma");
+    ASSERT_NE(nullptr, CompletionList());
+    PressKey(VK_ESCAPE);
+    DWORD hung = AssistantProcessId();
+    ASSERT_NE(0u, hung);
+    Suspend(hung);
+    TypeAndTab(" String.conc");
+    EXPECT_TRUE(ProcessEnded(hung)) << "the hung assistant was ended";
+    EXPECT_EQ(0u, AssistantProcessId());
+    EXPECT_EQ("List.ma String.conc  ", InputText()) << "the question gave up";
+
+    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    TypeAndTab("String.conc");
+    EXPECT_EQ("String.concat", InputText()) << "a new assistant answered";
+
+    DWORD killed = AssistantProcessId();
+    ASSERT_NE(0u, killed);
+    Suspend(killed);
+    std::thread killer([killed] {
+        Sleep(500);
+        HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, killed);
+        if (process) {
+            TerminateProcess(process, 9);
+            CloseHandle(process);
+        }
+    });
+    TypeAndTab(" Bytes.conc");
+    killer.join();
+    EXPECT_EQ("String.concat Bytes.conc  ", InputText());
+    size_t before = static_cast<size_t>(PromptIndex());
+    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    TypeText("1 + 1;;");
+    PressEnter();
+    ASSERT_TRUE(WaitForConsole("- : int = 2", 30000, before)) << ConsoleTextNow();
+    ASSERT_TRUE(WaitForPrompt());
+    TypeAndTab("Bytes.conc");
+    EXPECT_EQ("Bytes.concat", InputText());
+    EXPECT_NE(killed, AssistantProcessId());
+}
+
+TEST_F(Completion, ARestartEndsTheAssistantAndForgetsTheSession) {
+    Enter("let twice_it x = 2 * x;;");
+    TypeAndTab("twice_");
+    EXPECT_EQ("twice_it", InputText());
+    DWORD old = AssistantProcessId();
+    ASSERT_NE(0u, old);
+    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    ReplaceSelection(Console(), "", false);
+    size_t before = ConsoleTextNow().size();
+    Command(IDM_RESTART);
+    ASSERT_TRUE(WaitForConsole("restarted", 30000, before)) << ConsoleTextNow();
+    ASSERT_TRUE(WaitForPrompt(before)) << ConsoleTextNow();
+    EXPECT_TRUE(ProcessEnded(old));
+    TypeAndTab("twice_");
+    EXPECT_EQ("twice_  ", InputText()) << "the new toplevel has no twice_it";
+}
+
+// The real toplevel behind the relay, which logs the bytes each toplevel process receives:
+// the user's toplevel gets the user's phrases and nothing else, the assistant the questions.
+TEST(CompletionInput, TheUsersToplevelReceivesOnlyWhatTheUserSent) {
+    std::string logs = TempDir();
+    std::string ocaml = OcamlExe();
+    std::string root = ocaml.substr(0, ocaml.rfind('\\'));
+    root = root.substr(0, root.rfind('\\'));
+    std::string lib = FileExists((root + "\\lib\\ocaml\\stdlib.cma").c_str())
+                          ? root + "\\lib\\ocaml"
+                          : root + "\\lib";
+    // The relay's folder holds no library: the toplevels take OCAMLLIB from here.
+    SetEnvironmentVariableA("OCAMLLIB", lib.c_str());
+    SetEnvironmentVariableA("KESTRUNE_RELAY_TARGET", ocaml.c_str());
+    SetEnvironmentVariableA("KESTRUNE_RELAY_LOG_DIR", logs.c_str());
+    std::string relay = StandinExe();
+    relay = relay.substr(0, relay.rfind('\\') + 1) + "relay.exe";
+    ASSERT_TRUE(StartProgram(relay));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+
+    const char* const phrases[] = {"let twice_it x = 2 * x;;", "open List;;"};
+    for (const char* phrase : phrases) {
+        size_t before = ConsoleTextNow().size();
+        TypeText(phrase);
+        PressEnter();
+        ASSERT_TRUE(WaitForPrompt(before + 4)) << ConsoleTextNow();
+    }
+    TypeText("twice_");
+    PressTab();
+    TypeText(" (List.ma");
+    PressTab();
+    ASSERT_NE(nullptr, CompletionList());
+    PressKey(VK_ESCAPE);
+    PlaceCaret(PromptIndex() + 2 + 16); // in "ma"
+    std::string caption;
+    std::string text;
+    NameHelp(&caption, &text);
+    EXPECT_EQ("List.ma", caption);
+    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    TypeText("twice_it 2;;");
+    size_t before = ConsoleTextNow().size();
+    PressEnter();
+    ASSERT_TRUE(WaitForConsole("- : int = 4", 30000, before)) << ConsoleTextNow();
+
+    std::string own;
+    std::string assistant;
+    WIN32_FIND_DATAA found = {};
+    HANDLE search = FindFirstFileA((logs + "\\relay-*.log").c_str(), &found);
+    int count = 0;
+    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &found)) {
+        std::string log = ReadTextFile(logs + "\\" + found.cFileName);
+        (log.find("let twice_it") == 0 ? own : assistant) = log;
+        ++count;
+    }
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
+    DWORD assistantId = AssistantProcessId();
+    StopProgram();
+    EXPECT_TRUE(ProcessEnded(assistantId)) << "the assistant ends with the program";
+    EXPECT_EQ(2, count) << "the user's toplevel and one assistant";
+    EXPECT_EQ("let twice_it x = 2 * x;;\nopen List;;\ntwice_it 2;;\n", own);
+    EXPECT_NE(std::string::npos, assistant.find("#show_module List;;\n")) << assistant;
+    EXPECT_NE(std::string::npos, assistant.find("open List;;\n")) << assistant;
+    EXPECT_EQ(std::string::npos, assistant.find("let twice_it")) << assistant;
+}
+
+// A toplevel whose second start fails (the stand-in crashes when its mark exists): the
+// assistant cannot start, completion goes off with a line in the status bar, Tab indents, and
+// the session goes on.
+TEST(CompletionOff, AnAssistantThatCannotStartTurnsCompletionOff) {
+    std::string dir = TempDir();
+    UseStandinScript("crash-if-run " + dir + "\\started\nout Standin version 1\\r\\n\\r\\n# \n");
+    ASSERT_TRUE(StartProgram(StandinExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    TypeText("pri");
+    PressTab();
+    EXPECT_EQ("Completion is off: the assistant toplevel could not be started.", StatusText());
+    EXPECT_FALSE(AssistantAvailable());
+    EXPECT_EQ("pri  ", InputText());
+    TypeText("nt");
+    PressTab();
+    EXPECT_EQ("pri  nt  ", InputText());
+    StopProgram();
+}
+
+} // namespace
