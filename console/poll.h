@@ -12,8 +12,8 @@ extern UINT_PTR PollTimer;
 // Starts the timer at the start-up period with `procedure`, which each tick calls (it runs the
 // pump and whatever the program does after each poll); a new period restarts it with the same.
 void StartPollTimer(TIMERPROC procedure);
-// Text went to the toplevel.
-void NoteInputSent();
+// Text went to the toplevel (NoteTextSent): the polls run fast for its answer.
+void SpeedUpPollForAnswer();
 // Output waits to go in (`pending`) at the next polls: they run fast until it is in.
 void NoteOutputPending(bool pending);
 // A poll took `bytes` of output.

@@ -9,7 +9,7 @@ uint32_t PollPeriod(const PollTiming* timing) {
     return timing->pending ? FastPollMilliseconds : timing->period;
 }
 
-void NoteSent(PollTiming* timing, uint32_t now) {
+void NoteTextSent(PollTiming* timing, uint32_t now) {
     timing->period = FastPollMilliseconds;
     timing->lastActive = now;
 }

@@ -24,6 +24,6 @@ PollTiming NewPollTiming();
 // The period the timer runs at: `period`, or the fast one while output is pending.
 uint32_t PollPeriod(const PollTiming* timing);
 // Text was sent at `now` (milliseconds, any origin; wrap-around is allowed).
-void NoteSent(PollTiming* timing, uint32_t now);
+void NoteTextSent(PollTiming* timing, uint32_t now);
 // A poll at `now` took `bytes` of output (0 for none).
 void NotePolled(PollTiming* timing, uint32_t now, int64_t bytes);

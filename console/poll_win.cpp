@@ -33,8 +33,8 @@ void StartPollTimer(TIMERPROC procedure) {
     RunPollTimer(PollPeriod(&PumpTiming));
 }
 
-void NoteInputSent() {
-    NoteSent(&PumpTiming, GetTickCount());
+void SpeedUpPollForAnswer() {
+    NoteTextSent(&PumpTiming, GetTickCount());
     ApplyPollPeriod();
 }
 

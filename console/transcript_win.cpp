@@ -39,6 +39,8 @@ void NoteAnswerBegins() {
 
 // The pump's memory between polls; zero is the start of the banner's answer.
 OutputScan PumpScan;
+// The pump's take of the output, its buffer used again from poll to poll.
+OutputTake PumpTake;
 // The wake lines PumpScan has been told of.
 uint32_t WakeLinesNoted;
 // Characters removed by trims so far: an insertion learns from it that a trim ran inside it.
@@ -278,7 +280,7 @@ void ShowOutput(HWND edit, const char* output, int32_t length) {
     PromptShown = OutputEndsWithPrompt(&PumpScan);
     if (PromptShown) {
         UpdateInputAnchor(edit);
-        ToplevelPrompted = true;
+        NoteToplevelPrompted();
     }
     if (ChunkListener)
         ChunkListener(output, length, PromptShown);
@@ -305,13 +307,12 @@ void UpdateInputAnchor(HWND edit) {
 
 void PumpOutput() {
     HWND edit = GetTranscriptEdit();
+    int read = TakeInterpreterOutput(&PumpTake);
     // Before the output it may bring is filtered.
-    uint32_t wakeLines = WakeLinesSent();
-    if (wakeLines != WakeLinesNoted) {
-        WakeLinesNoted = wakeLines;
+    if (PumpTake.wakeLines != WakeLinesNoted) {
+        WakeLinesNoted = PumpTake.wakeLines;
         NoteWakeLine(&PumpScan);
     }
-    int read = ReadInterpreterOutput();
     NotePollResult(read);
     if (read == 0) {
         ShowHeldBytesWhenStale(edit);
@@ -319,7 +320,7 @@ void PumpOutput() {
         return;
     }
     // Filtered in place: the kept bytes never run ahead of the ones read.
-    char* output = &TakenOutput[0];
+    char* output = &PumpTake.bytes[0];
     int length = FilterOutput(&PumpScan, output, read, output);
     if (length == 0)
         return;
@@ -347,7 +348,7 @@ void NoteTextSent() {
     PromptShown = false;
     BeginAnswer(&PumpScan);
     NoteAnswerBegins();
-    NoteInputSent();
+    SpeedUpPollForAnswer();
 }
 
 void AddConsoleNote(const char* line) {

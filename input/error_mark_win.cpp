@@ -20,7 +20,7 @@
 namespace {
 
 // The answer's output since it began or since the last prompt.
-AnswerReport Report;
+AnswerReport GatheredAnswer;
 
 // A selection bound inside the range the control takes: offsets from a report are clamped
 // rather than allowed to overflow.
@@ -46,29 +46,29 @@ bool MayReportAnError(const char* report) {
 } // namespace
 
 void MarkErrorLocation(const char* chunk, int32_t length, bool promptArrived) {
-    GatherReport(&Report, chunk, length);
+    GatherReport(&GatheredAnswer, chunk, length);
     if (!promptArrived)
         return; // the recall waits for the prompt it goes after
-    if (!MayReportAnError(Report.text)) {
-        ClearReport(&Report);
+    if (!MayReportAnError(GatheredAnswer.text)) {
+        ClearReport(&GatheredAnswer);
         return;
     }
     // Line-based reports count in the phrase that the recall is about to show.
     char* phrase = PhraseToRecall();
     int32_t n = 0;
     int32_t m = 0;
-    ErrorMark mark = FindErrorLocation(Report.text, phrase, &n, &m);
+    ErrorMark mark = FindErrorLocation(GatheredAnswer.text, phrase, &n, &m);
     // The toplevel counts bytes of the phrase; the control counts UTF-16 units.
     n = PhraseOffsetInUnits(phrase, n);
     m = PhraseOffsetInUnits(phrase, m);
     std::free(phrase);
-    ClearReport(&Report);
+    ClearReport(&GatheredAnswer);
     if (mark != ErrorMark::None)
         SelectErrorSpan(n, m);
 }
 
 void ForgetErrorReport() {
-    ClearReport(&Report);
+    ClearReport(&GatheredAnswer);
 }
 
 void SelectErrorSpan(int32_t n, int32_t m) {

@@ -133,7 +133,7 @@ void LoadHistoryFile() {
         LineList* lines = NewLineList();
         for (const std::string& line : phrase)
             AppendLine(lines, line.c_str());
-        if (PushHistory(&History, lines))
+        if (PushHistory(&PhraseHistory, lines))
             ++LoadedEntries;
         else
             FreeLineList(lines);
@@ -146,9 +146,9 @@ void SaveHistoryFile() {
         return;
     // This run's phrases: the entries newer than those loaded, oldest first.
     HistoryPhrases added;
-    int32_t fresh = HistoryCount(History) - LoadedEntries;
+    int32_t fresh = HistoryCount(PhraseHistory) - LoadedEntries;
     for (int32_t index = fresh - 1; index >= 0; --index)
-        added.push_back(PhraseOf(HistoryEntry(History, index)));
+        added.push_back(PhraseOf(HistoryEntry(PhraseHistory, index)));
     if (added.empty())
         return;
     CreateDirectoryW(Widen(folder.c_str()).c_str(), nullptr);

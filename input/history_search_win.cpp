@@ -24,7 +24,7 @@ void ShowStatus() {
 
 // The entry found goes in the input area on a copy, as a recall does, caret at its end.
 void ShowFound(int32_t index) {
-    HistoryNode* entry = HistoryEntry(History, index);
+    HistoryNode* entry = HistoryEntry(PhraseHistory, index);
     if (entry) {
         FreeLineList(CurrentInput);
         CurrentInput = CopyLineList(entry->lines);
@@ -56,7 +56,7 @@ void SearchHistoryOlder() {
         ShowStatus();
         return;
     }
-    ShowFound(SearchOlder(&ConsoleSearch, History));
+    ShowFound(SearchOlder(&ConsoleSearch, PhraseHistory));
 }
 
 void TypeIntoHistorySearch(wchar_t unit) {
@@ -68,18 +68,18 @@ void TypeIntoHistorySearch(wchar_t unit) {
     bool pair = HeldHighSurrogate && unit >= 0xDC00 && unit <= 0xDFFF;
     HeldHighSurrogate = 0;
     std::string typed = pair ? Utf16ToUtf8(units, 2) : Utf16ToUtf8(units + 1, 1);
-    ShowFound(TypeIntoSearch(&ConsoleSearch, History, typed.c_str()));
+    ShowFound(TypeIntoSearch(&ConsoleSearch, PhraseHistory, typed.c_str()));
 }
 
 void EraseFromHistorySearch() {
-    ShowFound(EraseFromSearch(&ConsoleSearch, History));
+    ShowFound(EraseFromSearch(&ConsoleSearch, PhraseHistory));
 }
 
 void KeepHistorySearch() {
     if (!ConsoleSearch.active)
         return;
     // Ctrl+P and Ctrl+N go on from the phrase found.
-    if (HistoryNode* entry = HistoryEntry(History, ConsoleSearch.found))
+    if (HistoryNode* entry = HistoryEntry(PhraseHistory, ConsoleSearch.found))
         HistoryCursor = entry;
     EndSearch();
 }

@@ -7,7 +7,7 @@
 
 #include "input/history.h"
 
-extern HistoryNode* History;       // newest entry, or null
+extern HistoryNode* PhraseHistory; // newest entry, or null
 extern HistoryNode* HistoryCursor; // entry last recalled, or null
 
 // MSG_LINE_ENTERED, which the editor sends to itself once CurrentInput holds the input and the

@@ -20,7 +20,7 @@
 #include <cstring>
 #include <string>
 
-HistoryNode* History;
+HistoryNode* PhraseHistory;
 HistoryNode* HistoryCursor;
 
 namespace {
@@ -41,7 +41,7 @@ void FillHistoryList(HWND list, const char* filter) {
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     int entries = 0;
     int shown = 0;
-    for (HistoryNode* entry = History; entry; entry = entry->next, ++entries) {
+    for (HistoryNode* entry = PhraseHistory; entry; entry = entry->next, ++entries) {
         char* text = PhraseDisplayText(entry->lines);
         if (HistoryFilterKeeps(text, filter)) {
             // Each entry goes on top, so the oldest ends first and the newest last.
@@ -77,7 +77,7 @@ int PhraseIsComplete() {
 
 int SendPhrase() {
     char* wire = PhraseWireText(CurrentInput);
-    if (!PushHistory(&History, CurrentInput))
+    if (!PushHistory(&PhraseHistory, CurrentInput))
         FreeLineList(CurrentInput);
     CurrentInput = NewLineList();
     NoteTextSent();
@@ -98,17 +98,17 @@ void OnLineEntered() {
 }
 
 char* PhraseToRecall() {
-    HistoryNode* entry = OlderHistoryEntry(History, HistoryCursor);
+    HistoryNode* entry = OlderHistoryEntry(PhraseHistory, HistoryCursor);
     return entry ? JoinLinesWithCrLf(entry->lines) : nullptr;
 }
 
 void RecallOlderPhrase() {
-    if (HistoryNode* entry = OlderHistoryEntry(History, HistoryCursor))
+    if (HistoryNode* entry = OlderHistoryEntry(PhraseHistory, HistoryCursor))
         RecallEntry(entry);
 }
 
 void RecallNewerPhrase() {
-    if (HistoryNode* entry = NewerHistoryEntry(History, HistoryCursor))
+    if (HistoryNode* entry = NewerHistoryEntry(PhraseHistory, HistoryCursor))
         RecallEntry(entry);
 }
 

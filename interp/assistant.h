@@ -1,6 +1,6 @@
 // The assistant toplevel: a second, hidden toplevel started like the user's (the same
-// interpreter, OCAMLLIB and environment) that answers questions about names, so that
-// completion and F1 never write a byte into the user's session. And what the session itself
+// command line, environment and folder: UserToplevelLaunch) that answers questions about names, so
+// that completion and F1 never write a byte into the user's session. And what the session itself
 // defined, gathered from the user's toplevel's answers, with the `open` and load directives the
 // user sent, which the assistant repeats before its next question.
 //
@@ -15,16 +15,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// How the user's toplevel is started: its command line, its environment block (empty: this
-// process's own, which the channel sets up the same way) and its folder. The assistant is
-// started from this alone.
-struct ToplevelLaunch {
-    std::wstring commandLine;
-    std::wstring environment;
-    std::wstring directory;
-};
-ToplevelLaunch UserToplevelLaunch();
 
 // The session: each chunk of the user's toplevel's output (an OutputListener); the items of
 // an answer are read when its prompt arrives.

@@ -32,10 +32,6 @@ extern bool LibraryDirFound;
 // user-interface thread at any time, reset by RestartInterpreter.
 extern std::atomic<DWORD> InterpreterExitCode;
 
-// The output the last ReadInterpreterOutput took, followed by its NUL; the pump may filter it
-// in place. User-interface thread only.
-extern std::string TakenOutput;
-
 // The opam switch InterpreterExe belongs to (its prefix, UTF-8), empty when none: its
 // toplevel is started in the switch's environment (opam.h). Written with InterpreterExe.
 extern char InterpreterSwitch[InterpreterPathCapacity];
@@ -81,6 +77,16 @@ bool TakeBannerVersion(std::string* version);
 // units) fits as UTF-8; a longer path is refused by the dialog. 1 with the chosen path in
 // `result`, 0 when the user cancelled or the dialog failed. User-interface thread.
 int ChooseInterpreterFile(const char* filterSpec, char* result);
+
+// How the user's toplevel is started: its command line (the quoted exe, and -I for its
+// switch's topfind), its environment block (this program's with OCAMLLIB and the switch's
+// variables set, opam.h) and its folder. The run starts from it, and so does the assistant.
+struct ToplevelLaunch {
+    std::wstring commandLine;
+    std::wstring environment;
+    std::wstring directory;
+};
+ToplevelLaunch UserToplevelLaunch();
 
 // Starts the interpreter thread and returns at once. Returns 1.
 int StartInterpreter();
@@ -128,13 +134,23 @@ void CarryInputToNextRun();
 void WakeOnOutput(HWND window, UINT message);
 void NoteOutputWakeHandled();
 
-// Takes everything the output reader has gathered since the last call into TakenOutput,
-// without waiting; returns the number of bytes taken, 0 when there was none.
-int ReadInterpreterOutput();
+// One take of the toplevel's output: the bytes, followed by their NUL (the pump may filter
+// them in place), and how many line breaks had gone to wake the toplevel after an interrupt
+// when they were taken (the pump drops the continuation prompt each may bring, output_scan.h).
+// The taker keeps it from take to take, so that its buffer serves again.
+struct OutputTake {
+    std::string bytes;
+    uint32_t wakeLines = 0;
+};
+// Takes everything the output reader has gathered since the last take into take->bytes (what
+// they held is dropped), without waiting, and the wake lines sent before it; returns the
+// number of bytes taken, 0 when there was none. While no prompt was seen, the bytes are also
+// kept as start-up output. User-interface thread.
+int TakeInterpreterOutput(OutputTake* take);
 
 // The output reader of one toplevel run (output_reader_win.cpp). PrepareOutputReader makes its
 // lock once, on the user-interface thread before any run. StartOutputReader starts a thread
-// that reads `pipe` until it breaks and gathers the output for ReadInterpreterOutput; the
+// that reads `pipe` until it breaks and gathers the output for TakeInterpreterOutput; the
 // interpreter thread calls it once the process exists. AwaitOutputReader waits up to
 // `milliseconds` for that thread to end (all output gathered) and closes its handle.
 void PrepareOutputReader();
@@ -143,10 +159,10 @@ size_t GatheredOutputBytes();
 HANDLE StartOutputReader(HANDLE pipe);
 void AwaitOutputReader(HANDLE reader, DWORD milliseconds);
 
-// Whether the toplevel has shown its first prompt (set by the output pump when it recognises
-// one); until then ReadInterpreterOutput hands each chunk to NoteStartupOutput. Written and
-// read by the user-interface thread alone.
-extern bool ToplevelPrompted;
+// Whether the run's toplevel has shown its first prompt, which the output pump tells with
+// NoteToplevelPrompted. User-interface thread.
+bool ToplevelHasPrompted();
+void NoteToplevelPrompted();
 // Keeps the tail of `chunk` (length bytes) as start-up output while no prompt was seen.
 void NoteStartupOutput(const char* chunk, int length);
 // A new run starts: no prompt seen and no start-up output kept.
@@ -161,10 +177,6 @@ void ReportEndAtStartup();
 // once that time has passed (interrupt_pace.h); a restart drops those held. With no
 // interpreter running it only says so in the status bar. User-interface thread.
 void InterruptInterpreter();
-// How many line breaks have gone to wake the toplevel after an interrupt, so far; the output
-// pump drops the continuation prompt such a line may bring (output_scan.h). User-interface
-// thread.
-uint32_t WakeLinesSent();
 
 // At shutdown, after the quit directive: gives the interpreter up to `milliseconds` to end,
 // then ends it, so that no hidden interpreter outlives the program.

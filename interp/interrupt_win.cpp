@@ -17,7 +17,7 @@
 namespace {
 
 // When the last interrupt went, and those asked for that wait their turn.
-InterruptPace Pace;
+InterruptPace InterruptTiming;
 int HeldInterrupts;
 UINT_PTR HeldInterruptTimer;
 
@@ -35,7 +35,7 @@ void RaiseInterrupt() {
         std::snprintf(message, sizeof message, "GenerateConsole failed: %lu\n", GetLastError());
         ShowNotice(message, "Ocaml");
     }
-    NoteInterruptRaised(&Pace, GetTickCount());
+    NoteInterruptRaised(&InterruptTiming, GetTickCount());
     SendWakeLineSoon();
 }
 
@@ -60,7 +60,7 @@ void CALLBACK RaiseHeldInterrupt(HWND, UINT, UINT_PTR timer, DWORD) {
         HeldInterrupts = 0;
         return;
     }
-    uint32_t wait = InterruptWait(Pace, GetTickCount());
+    uint32_t wait = InterruptWait(InterruptTiming, GetTickCount());
     if (wait == 0) {
         --HeldInterrupts;
         RaiseInterrupt();
@@ -85,7 +85,7 @@ void InterruptInterpreter() {
         SetStatusText("No toplevel is running: nothing to interrupt.", 0, 0);
         return;
     }
-    uint32_t wait = InterruptWait(Pace, GetTickCount());
+    uint32_t wait = InterruptWait(InterruptTiming, GetTickCount());
     if (HeldInterrupts > 0 || wait > 0) {
         ++HeldInterrupts;
         HoldInterrupts(wait);

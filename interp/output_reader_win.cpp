@@ -5,13 +5,11 @@
 // gathers while the window is busy; the poll timer is only the fallback. The pipe never fills
 // while the console is busy, so the toplevel runs at its own speed and a poll never waits.
 #include "interp/interp.h"
+#include "interp/wake_line.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <string>
-
-// Written and read by the user-interface thread alone.
-std::string TakenOutput;
 
 namespace {
 
@@ -121,16 +119,18 @@ size_t GatheredOutputBytes() {
     return bytes;
 }
 
-int ReadInterpreterOutput() {
-    TakenOutput.clear();
+int TakeInterpreterOutput(OutputTake* take) {
+    // Before the output that a wake line may bring.
+    take->wakeLines = WakeLinesSent();
+    take->bytes.clear();
     if (!GatherReady)
         return 0;
     EnterCriticalSection(&GatherLock);
-    TakenOutput.swap(Gathered);
+    take->bytes.swap(Gathered);
     LeaveCriticalSection(&GatherLock);
     SetEvent(GatherRoom);
     // The pump's in-place work never reaches past its NUL; at most INT_MAX is ever gathered.
-    int length = static_cast<int>(TakenOutput.size());
-    NoteStartupOutput(TakenOutput.data(), length);
+    int length = static_cast<int>(take->bytes.size());
+    NoteStartupOutput(take->bytes.data(), length);
     return length;
 }

@@ -7,15 +7,23 @@
 
 #include "ground/errors.h"
 
-bool ToplevelPrompted;
-
 namespace {
+
+bool ToplevelPrompted;
 
 StartupTail StartupOutput;
 // Whether this run's banner version was taken.
 bool BannerVersionTaken;
 
 } // namespace
+
+bool ToplevelHasPrompted() {
+    return ToplevelPrompted;
+}
+
+void NoteToplevelPrompted() {
+    ToplevelPrompted = true;
+}
 
 void NoteStartupOutput(const char* chunk, int length) {
     if (ToplevelPrompted || length <= 0)
@@ -40,7 +48,8 @@ void ReportEndAtStartup() {
     if (ToplevelPrompted)
         return;
     // Everything it wrote is gathered by now: the interpreter thread let the reader finish.
-    while (ReadInterpreterOutput() > 0) {
+    OutputTake take;
+    while (TakeInterpreterOutput(&take) > 0) {
     }
     // The error box keeps 254 characters.
     char message[255];

@@ -137,26 +137,15 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     startup.hStdOutput = StdoutPipe.write;
     startup.hStdError = StdoutPipe.write;
 
-    // The program's own environment stays as it is: the toplevel gets a block of its own.
-    SwitchLayout layout;
-    if (InterpreterSwitch[0])
-        layout = ReadSwitchLayout(InterpreterSwitch, PathExists);
-    const SwitchLayout* inSwitch = InterpreterSwitch[0] ? &layout : nullptr;
-    // Without a standard library beside it, the toplevel's own default or the user's
-    // OCAMLLIB may still find one.
-    std::wstring environment =
-        ChildEnvironmentBlock(LibraryDirFound ? LibraryDir : nullptr, inSwitch);
-
-    // CreateProcessW may write into the command line: a copy of its own.
-    std::wstring commandLine = Widen(ToplevelCommandLine(InterpreterExe, inSwitch).c_str());
-    std::wstring startDir = Widen(StartDir);
+    // CreateProcessW may write into the command line: the launch's is a copy of its own.
+    ToplevelLaunch launch = UserToplevelLaunch();
     // In this program's process group: a group of its own would have Ctrl+C disabled, and
     // Ctrl+C is the one console event that both Wine and OCaml 5 take as an interrupt.
-    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE,
-                        NORMAL_PRIORITY_CLASS | DEBUG_ONLY_THIS_PROCESS |
-                            CREATE_UNICODE_ENVIRONMENT,
-                        &environment[0], startDir.empty() ? nullptr : startDir.c_str(), &startup,
-                        &InterpreterProcess)) {
+    if (!CreateProcessW(
+            nullptr, &launch.commandLine[0], nullptr, nullptr, TRUE,
+            NORMAL_PRIORITY_CLASS | DEBUG_ONLY_THIS_PROCESS | CREATE_UNICODE_ENVIRONMENT,
+            &launch.environment[0], launch.directory.empty() ? nullptr : launch.directory.c_str(),
+            &startup, &InterpreterProcess)) {
         char message[1024];
         std::snprintf(message, sizeof message, "Impossible to start ocaml.exe in:\n%s",
                       InterpreterExe);
@@ -195,6 +184,21 @@ void BeginRun() {
 }
 
 } // namespace
+
+ToplevelLaunch UserToplevelLaunch() {
+    // The program's own environment stays as it is: the toplevel gets a block of its own.
+    SwitchLayout layout;
+    if (InterpreterSwitch[0])
+        layout = ReadSwitchLayout(InterpreterSwitch, PathExists);
+    const SwitchLayout* inSwitch = InterpreterSwitch[0] ? &layout : nullptr;
+    ToplevelLaunch launch;
+    launch.commandLine = Widen(ToplevelCommandLine(InterpreterExe, inSwitch).c_str());
+    // Without a standard library beside it, the toplevel's own default or the user's
+    // OCAMLLIB may still find one.
+    launch.environment = ChildEnvironmentBlock(LibraryDirFound ? LibraryDir : nullptr, inSwitch);
+    launch.directory = Widen(StartDir);
+    return launch;
+}
 
 int StartInterpreter() {
     KeepRunningOnInterrupts();

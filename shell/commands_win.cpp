@@ -42,7 +42,7 @@ void RecallFromHistory() {
     int chosen = ShowHistoryDialog();
     if (chosen == 0)
         return;
-    char* text = HistoryText(History, chosen - 1);
+    char* text = HistoryText(PhraseHistory, chosen - 1);
     SubmitText(text);
     std::free(text);
 }

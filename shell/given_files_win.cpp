@@ -64,7 +64,7 @@ void LoadGivenFiles() {
     if (loading)
         return;
     loading = true;
-    while (ToplevelPrompted && PromptShown && !GivenFiles.empty()) {
+    while (ToplevelHasPrompted() && PromptShown && !GivenFiles.empty()) {
         std::string path = std::move(GivenFiles.front());
         GivenFiles.erase(GivenFiles.begin());
         if (LoadGivenFile(std::move(path)))

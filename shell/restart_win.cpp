@@ -59,7 +59,7 @@ void OnInterpreterExited(HWND frame) {
     bool asked = RestartAsked;
     RestartAsked = false;
     DWORD code = InterpreterExitCode;
-    switch (DecideRunEnd(code, ToplevelPrompted, asked)) {
+    switch (DecideRunEnd(code, ToplevelHasPrompted(), asked)) {
     case RunEndAction::StartupFailure:
         ReportEndAtStartup();
         // A toplevel the user just chose leaves the console open, to choose another.
@@ -90,9 +90,9 @@ void OnInterpreterExited(HWND frame) {
 }
 
 void NoteRunProgress() {
-    if (ToplevelPrompted)
+    if (ToplevelHasPrompted())
         ChosenRun = false;
-    if (Restarting && ToplevelPrompted) {
+    if (Restarting && ToplevelHasPrompted()) {
         Restarting = false;
         SetStatusText("Ready", 0, 0);
     } else if (Restarting && InterpreterStartFailed()) {

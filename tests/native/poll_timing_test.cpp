@@ -34,7 +34,7 @@ TEST(PollTiming, PeriodFollowsSendsOutputAndQuiet) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         if (step.event == Sent)
-            NoteSent(&timing, step.now);
+            NoteTextSent(&timing, step.now);
         else
             NotePolled(&timing, step.now, step.bytes);
         EXPECT_EQ(step.period, timing.period);

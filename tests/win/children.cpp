@@ -47,8 +47,8 @@ DWORD WINAPI SendWhenPrompted(LPVOID) {
 DWORD WINAPI DumpHistoryWhenPrompted(LPVOID) {
     WaitForFirstPrompt();
     std::string dump;
-    for (int32_t i = 0; i < HistoryCount(History); ++i) {
-        char* text = HistoryText(History, i);
+    for (int32_t i = 0; i < HistoryCount(PhraseHistory); ++i) {
+        char* text = HistoryText(PhraseHistory, i);
         dump += std::string(text) + "\n";
         std::free(text);
     }

@@ -17,10 +17,11 @@ constexpr DWORD Patience = 30000;
 std::string ReadUntil(const std::string& needle, std::string* all) {
     WaitFor(
         [&] {
+            OutputTake take;
             int n;
-            while ((n = ReadInterpreterOutput()) > 0) {
-                EXPECT_EQ(static_cast<size_t>(n), TakenOutput.size());
-                all->append(TakenOutput);
+            while ((n = TakeInterpreterOutput(&take)) > 0) {
+                EXPECT_EQ(static_cast<size_t>(n), take.bytes.size());
+                all->append(take.bytes);
             }
             return all->find(needle) != std::string::npos;
         },
@@ -36,9 +37,10 @@ void UseInterpreter(const std::string& exe) {
 
 TEST(Channel, NothingToSendOrReadBeforeThePipesExist) {
     EXPECT_EQ(0, SendToInterpreter("1+2;;\n"));
-    TakenOutput = "left over";
-    EXPECT_EQ(0, ReadInterpreterOutput());
-    EXPECT_EQ("", TakenOutput);
+    OutputTake take;
+    take.bytes = "left over";
+    EXPECT_EQ(0, TakeInterpreterOutput(&take));
+    EXPECT_EQ("", take.bytes);
 }
 
 TEST(Channel, RealToplevelAnswersAndSeesItsLibraryDirectory) {

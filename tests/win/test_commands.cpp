@@ -146,7 +146,7 @@ TEST_F(Commands, OpenSubmitsNothingWhenCancelledOrForAnInterface) {
                    });
         Pump(500);
         EXPECT_EQ(before, ConsoleTextNow());
-        EXPECT_EQ(nullptr, History);
+        EXPECT_EQ(nullptr, PhraseHistory);
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(Commands, PasteTypesTheTextWithoutSendingIt) {
     EXPECT_EQ("# 1 + 1;;\r\n", ConsoleTextNow().substr(before - 2));
     EXPECT_EQ((std::vector<std::string>{"1 + 1;;", ""}), InputLines());
     Pump(1000);
-    EXPECT_EQ(nullptr, History);
+    EXPECT_EQ(nullptr, PhraseHistory);
     EXPECT_EQ(std::string::npos, ConsoleTextNow().find("- : int = 2")) << "nothing was sent";
 }
 
@@ -477,7 +477,7 @@ TEST_F(Commands, GarbageCollectIsTypedAndAnswered) {
     Command(IDM_GC);
     ASSERT_TRUE(WaitForPrompt(before + 3));
     EXPECT_EQ("# Gc.full_major();;\r\n- : unit = ()\r\n# ", ConsoleTextNow().substr(before - 2));
-    ASSERT_NE(nullptr, History);
+    ASSERT_NE(nullptr, PhraseHistory);
 }
 
 TEST_F(Commands, HistoryResubmitsTheChosenPhraseOnly) {

@@ -147,7 +147,7 @@ TEST_F(Completion, ListDotMaListsMapAndMapiAndTheArrowsAndEnterTakeOne) {
     PressEnter();
     EXPECT_EQ(nullptr, CompletionList());
     EXPECT_EQ("List." + names[1], InputText());
-    EXPECT_EQ(nullptr, History) << "Enter in the list sends nothing";
+    EXPECT_EQ(nullptr, PhraseHistory) << "Enter in the list sends nothing";
     // Esc dismisses, changing nothing; a character typed goes on as usual.
     TypeText(" List.");
     PressTab();

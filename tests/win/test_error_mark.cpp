@@ -161,7 +161,7 @@ TEST(ErrorMarking, EmptyHistoryRecallsNothingButStillSelects) {
     DWORD end = 0;
     ConsoleSelection(&start, &end);
     int prompt = PromptIndex();
-    EXPECT_EQ(nullptr, History);
+    EXPECT_EQ(nullptr, PhraseHistory);
     EXPECT_EQ(static_cast<DWORD>(text.size()), start) << "clamped to the end of the text";
     EXPECT_EQ(start, end);
     EXPECT_EQ(static_cast<int>(text.size()) - 2, prompt);

@@ -185,7 +185,7 @@ TEST_F(HistoryFile, SaveWaitsForAReaderToLetGo) {
     HANDLE letGo = CreateThread(nullptr, 0, CloseReaderSoon, nullptr, 0, nullptr);
     LineList* phrase = NewLineList();
     AppendLine(phrase, "new;;");
-    ASSERT_TRUE(PushHistory(&History, phrase));
+    ASSERT_TRUE(PushHistory(&PhraseHistory, phrase));
     SaveHistoryFile();
     WaitForSingleObject(letGo, INFINITE);
     CloseHandle(letGo);

@@ -55,7 +55,7 @@ class Typing : public RealToplevelTest {
     // The lines of History entry `index` (0 the newest).
     std::vector<std::string> HistoryLines(int index) {
         std::vector<std::string> lines;
-        HistoryNode* entry = HistoryEntry(History, index);
+        HistoryNode* entry = HistoryEntry(PhraseHistory, index);
         for (LineNode* node = entry ? entry->lines->first : nullptr; node; node = node->next)
             lines.push_back(node->text ? node->text : "");
         return lines;
@@ -66,10 +66,10 @@ TEST_F(Typing, OneLineAndTwoLinePhrasesGetTheirAnswers) {
     EXPECT_EQ("1+2;;\r\n- : int = 3\r\n# ", Answer({"1+2;;"}));
     // The continuation line starts with the two blanks the console writes.
     EXPECT_EQ("let x =\r\n  1;;\r\nval x : int = 1\r\n# ", Answer({"let x =", "1;;"}));
-    ASSERT_NE(nullptr, History);
-    EXPECT_EQ(
-        (std::vector<std::string>{"let x =", "  1;;"}),
-        (std::vector<std::string>{History->lines->first->text, History->lines->first->next->text}));
+    ASSERT_NE(nullptr, PhraseHistory);
+    EXPECT_EQ((std::vector<std::string>{"let x =", "  1;;"}),
+              (std::vector<std::string>{PhraseHistory->lines->first->text,
+                                        PhraseHistory->lines->first->next->text}));
 }
 
 TEST_F(Typing, EnterInsideTheLastLineNeitherSplitsItNorPostsTwice) {
@@ -79,7 +79,7 @@ TEST_F(Typing, EnterInsideTheLastLineNeitherSplitsItNorPostsTwice) {
     ASSERT_TRUE(WaitForConsole("- : int = 3\r\n# "));
     Pump(300);
     EXPECT_NE(std::string::npos, ConsoleTextNow().find("# 1+2;;\r\n- : int = 3\r\n# "));
-    EXPECT_EQ(1, HistoryCount(History));
+    EXPECT_EQ(1, HistoryCount(PhraseHistory));
     EXPECT_EQ(std::string::npos, ConsoleTextNow().find("- : int = 3\r\n# - : int"));
 }
 
@@ -155,7 +155,7 @@ TEST_F(Typing, PasteIsReadBackWithoutSending) {
     SendMessageA(Console(), WM_PASTE, 0, 0);
     Pump(300);
     EXPECT_EQ((std::vector<std::string>{"let z =", "  4;;"}), InputLines());
-    EXPECT_EQ(nullptr, History);
+    EXPECT_EQ(nullptr, PhraseHistory);
     EXPECT_NE(std::string::npos, ConsoleTextNow().find("# let z =\r\n  4;;"));
 }
 
@@ -175,7 +175,7 @@ TEST_F(Typing, ShiftInsertAndCtrlVPasteATwoLinePhraseThatEnterSends) {
         EXPECT_TRUE(EndsWith(ConsoleTextNow(), "# let p =\r\n  7;;")) << ConsoleTextNow();
         EXPECT_EQ("let p =\r\n  7;;\r\nval p : int = 7\r\n# ", Answer({}));
     }
-    EXPECT_EQ(2, HistoryCount(History));
+    EXPECT_EQ(2, HistoryCount(PhraseHistory));
 }
 
 TEST_F(Typing, CtrlEnterMakesALineOfThePhraseSentWhole) {
@@ -184,7 +184,7 @@ TEST_F(Typing, CtrlEnterMakesALineOfThePhraseSentWhole) {
     SendMessageA(Console(), WM_CHAR, '\n', 1); // what Ctrl+Enter types
     HoldCtrl(false);
     TypeText("  5 in a * 2;;");
-    EXPECT_EQ(nullptr, History) << "a line break alone sends nothing";
+    EXPECT_EQ(nullptr, PhraseHistory) << "a line break alone sends nothing";
     EXPECT_EQ("let a =\r\n  5 in a * 2;;\r\n- : int = 10\r\n# ", Answer({}));
     EXPECT_EQ((std::vector<std::string>{"let a =", "  5 in a * 2;;"}), HistoryLines(0));
 }
@@ -196,7 +196,7 @@ TEST_F(Typing, AnEarlierLineEditedAfterASelectionIsSentAsShown) {
     // As a click does: a selection over the "q" of the first line, then a letter over it.
     SendMessageA(Console(), EM_SETSEL, PromptIndex() + 6, PromptIndex() + 7);
     TypeText("r");
-    EXPECT_EQ(nullptr, History);
+    EXPECT_EQ(nullptr, PhraseHistory);
     std::string answer = Answer({});
     EXPECT_NE(std::string::npos, answer.find("val r : int = 1")) << answer;
     EXPECT_EQ((std::vector<std::string>{"let r =", "  1;;"}), HistoryLines(0));
@@ -271,7 +271,7 @@ TEST_F(Typing, ProgramInputGoesToAProgramThatReadsIt) {
         EXPECT_NE(std::string::npos, ConsoleTextNow().find(c.answer, before)) << ConsoleTextNow();
     }
     EXPECT_EQ("1+2;;\r\n- : int = 3\r\n# ", Answer({"1+2;;"}));
-    EXPECT_EQ(4, HistoryCount(History)) << "program input is not a phrase";
+    EXPECT_EQ(4, HistoryCount(PhraseHistory)) << "program input is not a phrase";
 }
 
 TEST_F(Typing, CtrlPAndCtrlNWalkTheHistory) {
@@ -316,7 +316,7 @@ TEST_F(Typing, AHundredThousandCharacterPhraseIsSentRecalledAndResentWhole) {
     EXPECT_TRUE(EndsWith(ConsoleTextNow(), "# " + phrase));
     answer = Answer({});
     EXPECT_TRUE(EndsWith(answer, "\";;\r\n- : int = 100000\r\n# ")) << answer.substr(0, 200);
-    EXPECT_EQ(2, HistoryCount(History));
+    EXPECT_EQ(2, HistoryCount(PhraseHistory));
     EXPECT_EQ((std::vector<std::string>{phrase}), HistoryLines(0));
 }
 
@@ -331,7 +331,7 @@ TEST_F(Typing, AHundredKilobytePasteStandsWholeAndSendsNothing) {
     EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1, lines.size());
     EXPECT_EQ("let v0 = 0 (* pasted *);;", lines.front());
     Pump(300);
-    EXPECT_EQ(nullptr, History);
+    EXPECT_EQ(nullptr, PhraseHistory);
     EXPECT_EQ(before + text.size() + lines.size() - 1, ConsoleTextNow().size()) << "CR LF each";
 }
 
