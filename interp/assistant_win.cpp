@@ -4,6 +4,7 @@
 // its answer read on the user-interface thread, bounded by a time limit: the answers are a few
 // kilobytes at most, so the wait is short, and nothing of the user's channel is touched.
 #include "interp/assistant.h"
+#include "interp/hidden_startup.h"
 #include "interp/interp.h"
 
 #include "ground/status_bar.h"
@@ -120,13 +121,7 @@ bool StartRun() {
     }
     SetHandleInformation(AssistantInput, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(AssistantOutput, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    startup.hStdInput = childInput;
-    startup.hStdOutput = childOutput;
-    startup.hStdError = childOutput;
+    STARTUPINFOW startup = HiddenStartup(childInput, childOutput);
     PROCESS_INFORMATION process = {};
     std::wstring commandLine = launch.commandLine; // CreateProcessW may write into it
     DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED |

@@ -5,6 +5,7 @@
 // A stored path that names nothing is reported and the stored value emptied; a switch that
 // cannot be used is skipped with a console line saying why. Then the library directory: the
 // folder beside bin that holds the standard library.
+#include "interp/hidden_startup.h"
 #include "interp/interp.h"
 #include "interp/opam.h"
 
@@ -318,13 +319,7 @@ bool AskToplevelVersion(const char* exe, DWORD milliseconds, std::string* versio
     if (!CreatePipe(&read, &write, &security, 0))
         return false;
     SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    startup.hStdInput = nullptr;
-    startup.hStdOutput = write;
-    startup.hStdError = write;
+    STARTUPINFOW startup = HiddenStartup(nullptr, write);
     std::wstring commandLine = Widen((QuoteArgument(exe) + " -version").c_str());
     PROCESS_INFORMATION process = {};
     bool started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE,

@@ -8,6 +8,7 @@
 #include "interp/assistant.h"
 #include "interp/carried_input.h"
 #include "interp/debug_loop.h"
+#include "interp/hidden_startup.h"
 #include "interp/input_writer.h"
 #include "interp/interp.h"
 #include "interp/interrupt.h"
@@ -113,8 +114,6 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     security.nLength = sizeof security;
     security.lpSecurityDescriptor = nullptr;
     security.bInheritHandle = TRUE;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
 
     if (!CreatePipe(&StdoutPipe.read, &StdoutPipe.write, &security, PipeBufferSize) ||
         !CreatePipe(&StdinPipe.read, &StdinPipe.write, &security, PipeBufferSize)) {
@@ -131,11 +130,7 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     StdinPipe.write = nullptr; // the writer's to close
     PublishRunInput(writer);
 
-    startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    startup.hStdInput = StdinPipe.read;
-    startup.hStdOutput = StdoutPipe.write;
-    startup.hStdError = StdoutPipe.write;
+    STARTUPINFOW startup = HiddenStartup(StdinPipe.read, StdoutPipe.write);
 
     // CreateProcessW may write into the command line: the launch's is a copy of its own.
     ToplevelLaunch launch = UserToplevelLaunch();
