@@ -30,6 +30,10 @@ void InitAppearance();
 // and so what is kept, stays as it is.
 bool SetConsoleDpi(UINT dpi);
 
+// A font of the caller's own (it deletes it), made as ConsoleFont is: for a window that may
+// outlive ConsoleFont, which a change of DPI or the Font command replaces and deletes.
+HFONT CopyConsoleFont();
+
 // Keeps the font (face, size, style) and both colours for the next runs. The Workspace
 // commands call it after each change.
 void SaveAppearanceSettings();

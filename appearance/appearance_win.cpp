@@ -102,6 +102,10 @@ void InitAppearance() {
     BackBrush = CreateSolidBrush(BackColour);
 }
 
+HFONT CopyConsoleFont() {
+    return MakeFontForDpi(ConsoleLogFont, ConsoleDpi);
+}
+
 bool SetConsoleDpi(UINT dpi) {
     if (ConsoleFont && dpi == ConsoleDpi)
         return false;

@@ -118,10 +118,13 @@ int ShowHistoryDialog() {
 }
 
 INT_PTR CALLBACK HistoryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    // The list's own copy of the console font: the console's may be replaced while it is open.
+    static HFONT ListFont;
     switch (message) {
     case WM_INITDIALOG:
+        ListFont = CopyConsoleFont();
         SendMessageW(GetDlgItem(dialog, IDC_HISTORY_LIST), WM_SETFONT,
-                     reinterpret_cast<WPARAM>(ConsoleFont), 0);
+                     reinterpret_cast<WPARAM>(ListFont), 0);
         FillHistoryList(GetDlgItem(dialog, IDC_HISTORY_LIST), "");
         return 1; // the focus goes to the filter box, the first control
     case WM_SIZE:
@@ -129,6 +132,10 @@ INT_PTR CALLBACK HistoryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         return 0;
     case WM_CLOSE:
         EndDialog(dialog, 0);
+        return 0;
+    case WM_DESTROY:
+        DeleteObject(ListFont);
+        ListFont = nullptr;
         return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_HISTORY_FILTER && HIWORD(wParam) == EN_CHANGE) {

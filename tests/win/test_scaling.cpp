@@ -3,11 +3,13 @@
 // and the About box at that DPI and keeps its layout; and a move to a monitor of another DPI
 // (WM_DPICHANGED) takes the suggested rectangle and makes the fonts anew, the kept font
 // staying as it was.
+#include "tests/win/dialogs.h"
 #include "tests/win/harness.h"
 #include "tests/win/real_toplevel.h"
 
 #include "appearance/appearance.h"
 #include "console/transcript.h"
+#include "input/input_editor.h"
 #include "ground/app_window.h"
 #include "ground/registry.h"
 #include "ground/status_bar.h"
@@ -236,6 +238,22 @@ TEST_F(DpiChange, TakesTheSuggestedRectangleAndMakesTheFontsAnew) {
         ExpectFrameLayout(FrameWindow);
     }
     EXPECT_NE(before, ConsoleFont);
+}
+
+// The History dialog's list keeps a font of its own while the console's is made anew under it.
+TEST_F(DpiChange, AnOpenHistoryListKeepsAFontThatStillExists) {
+    SubmitText("1+2;;");
+    ASSERT_TRUE(WaitForPrompt(3));
+    WhileModal([] { Command(IDM_HISTORY); },
+               [&](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   HWND list = GetDlgItem(dialog, IDC_HISTORY_LIST);
+                   MoveToMonitorOf(ConsoleDpi * 2, {40, 30, 740, 530});
+                   HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0));
+                   EXPECT_EQ(static_cast<DWORD>(OBJ_FONT), GetObjectType(font))
+                       << "the list draws with a deleted font";
+                   PostMessageA(dialog, WM_CLOSE, 0, 0);
+               });
 }
 
 } // namespace
