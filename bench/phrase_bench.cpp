@@ -20,10 +20,6 @@ namespace {
 constexpr int Phrases = 50;
 const char Answer[] = "- : int = 3\r\n# ";
 
-double Milliseconds() {
-    return 1000.0 * Seconds();
-}
-
 void Report(const char* what, std::vector<double> times) {
     std::sort(times.begin(), times.end());
     std::printf("%-34s median %7.1f ms  worst %7.1f ms  (%zu phrases)\n", what,

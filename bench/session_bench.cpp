@@ -52,18 +52,6 @@ constexpr double MB = 1024.0 * 1024.0;
 // mode writes as CR LF: 36 bytes.
 constexpr long FloodLines = static_cast<long>(FloodMegabytes * MB / 36) + 1;
 
-double Milliseconds() {
-    return 1000.0 * Seconds();
-}
-
-double Percentile(std::vector<double> times, double share) {
-    if (times.empty())
-        return 0;
-    std::sort(times.begin(), times.end());
-    size_t at = static_cast<size_t>(share * static_cast<double>(times.size() - 1) + 0.5);
-    return times[std::min(at, times.size() - 1)];
-}
-
 void Row(const char* figure, const std::string& console, const std::string& bare,
          const char* goal) {
     std::printf("| %s | %s | %s | %s |\n", figure, console.c_str(), bare.c_str(), goal);

@@ -48,18 +48,6 @@ constexpr int Repeats = 3;
 constexpr long FloodLines = 600000;
 constexpr long ShortFloodLines = 100000;
 
-double Milliseconds() {
-    return 1000.0 * Seconds();
-}
-
-double Percentile(std::vector<double> times, double share) {
-    if (times.empty())
-        return 0;
-    std::sort(times.begin(), times.end());
-    size_t at = static_cast<size_t>(share * static_cast<double>(times.size() - 1) + 0.5);
-    return times[std::min(at, times.size() - 1)];
-}
-
 std::string Format(const char* format, double a, double b = 0, double c = 0, double d = 0) {
     char text[160];
     std::snprintf(text, sizeof text, format, a, b, c, d);

@@ -212,6 +212,22 @@ Child::~Child() {
         CloseHandle(job); // ends what the child left running, such as its interpreter
 }
 
+bool CopyFolderFiles(const std::string& from, const std::string& to) {
+    CreateDirectoryA(to.c_str(), nullptr);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool copied = true;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            copied &= CopyFileA((from + "\\" + found.cFileName).c_str(),
+                                (to + "\\" + found.cFileName).c_str(), FALSE) != 0;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return copied;
+}
+
 bool StartChild(Child* child, const std::string& exe, const std::string& arguments,
                 const std::vector<std::string>& environment) {
     std::string commandLine = "\"" + exe + "\"";

@@ -39,6 +39,9 @@ std::string OcamlBanner();
 // Paths are UTF-8.
 bool FileExists(const char* path);
 std::string TempDir(); // a fresh folder for this test's files
+// Copies the files (not the folders) of `from` into `to`, made when missing; false when one
+// could not be copied or `from` cannot be read.
+bool CopyFolderFiles(const std::string& from, const std::string& to);
 bool MakeFolder(const std::string& path);
 bool WriteTextFile(const std::string& path, const std::string& bytes);
 std::string ReadTextFile(const std::string& path);

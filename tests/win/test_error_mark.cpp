@@ -34,23 +34,6 @@ Selection CurrentSelection() {
     return selection;
 }
 
-// Types the phrase's lines, each finished with Enter, and waits for the answer's prompt.
-void Enter(const std::vector<std::string>& lines) {
-    size_t before = ConsoleTextNow().size();
-    for (const std::string& line : lines) {
-        TypeText(line);
-        PressEnter();
-    }
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            std::string text = ConsoleTextNow();
-            return text.size() > before + 3 && text.find("\r\n# ", before) != std::string::npos;
-        },
-        30000))
-        << ConsoleTextNow();
-    Pump(200);
-}
-
 struct RealCase {
     const char* name;
     std::vector<std::string> phrase;
@@ -64,7 +47,7 @@ TEST_P(RealReport, SelectsTheOffendingCharactersOfTheRecalledPhrase) {
     const RealCase& c = GetParam();
     ASSERT_TRUE(StartProgram(OcamlExe()));
     ASSERT_TRUE(WaitForPrompt());
-    Enter(c.phrase);
+    ASSERT_TRUE(EnterPhrase(c.phrase)) << ConsoleTextNow();
     Selection selection = CurrentSelection();
     EXPECT_EQ(c.selected, selection.text);
     EXPECT_EQ(c.recalled, selection.input);
@@ -92,7 +75,7 @@ TEST(ErrorMarking, SuccessfulPhraseAndWarningSelectAndRecallNothing) {
     ASSERT_TRUE(WaitForPrompt());
     for (const char* phrase : {"1+2;;", "let g x = let y = 1 in x;;"}) {
         SCOPED_TRACE(phrase);
-        Enter({phrase});
+        ASSERT_TRUE(EnterPhrase({phrase})) << ConsoleTextNow();
         Selection selection = CurrentSelection();
         EXPECT_EQ("", selection.text);
         EXPECT_EQ("# ", selection.input);
@@ -110,7 +93,7 @@ void StartWithReport(const std::string& report) {
 
 TEST(ErrorMarking, OldCharactersFormMarksTheSpan) {
     StartWithReport("out Characters 8-10:\\r\\nSyntax error\\r\\n# \n");
-    Enter({"let x = ;;"});
+    ASSERT_TRUE(EnterPhrase({"let x = ;;"})) << ConsoleTextNow();
     Selection selection = CurrentSelection();
     EXPECT_EQ(";;", selection.text);
     EXPECT_EQ("# let x = ;;", selection.input);
@@ -119,7 +102,7 @@ TEST(ErrorMarking, OldCharactersFormMarksTheSpan) {
 
 TEST(ErrorMarking, ReportSplitOverTwoPollsIsMarked) {
     StartWithReport("out Characters 8-10:\\r\\n\nsleep 400\nout Syntax error\\r\\n# \n");
-    Enter({"let x = ;;"});
+    ASSERT_TRUE(EnterPhrase({"let x = ;;"})) << ConsoleTextNow();
     Selection selection = CurrentSelection();
     EXPECT_EQ(";;", selection.text);
     EXPECT_EQ("# let x = ;;", selection.input);

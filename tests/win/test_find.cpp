@@ -18,25 +18,7 @@
 
 namespace {
 
-class Places : public RealToplevelTest {
-  protected:
-    // Types the phrase's lines, each finished with Enter, and waits for the answer's prompt.
-    void Answer(const std::vector<std::string>& lines) {
-        size_t before = ConsoleTextNow().size();
-        for (const std::string& line : lines) {
-            TypeText(line);
-            PressEnter();
-        }
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                std::string text = ConsoleTextNow();
-                return text.size() > before + 3 && text.find("\r\n# ", before) != std::string::npos;
-            },
-            30000))
-            << ConsoleTextNow();
-        Pump(200);
-    }
-};
+class Places : public RealToplevelTest {};
 
 // Empties the input area, where a failed phrase comes back.
 void ClearInput() {
@@ -75,15 +57,15 @@ void DoubleClickLine(const std::string& line, int occurrence = 0) {
 }
 
 TEST_F(Places, DoubleClickOnAHeaderSelectsItsPlace) {
-    Answer({"let h = (1 +", "\"a\");;"});
+    ASSERT_TRUE(EnterPhrase({"let h = (1 +", "\"a\");;"})) << ConsoleTextNow();
     ClearInput();
-    Answer({"let g x = let y = 1 in x;;"});
+    ASSERT_TRUE(EnterPhrase({"let g x = let y = 1 in x;;"})) << ConsoleTextNow();
     std::string file = TempDir() + "\\bad.ml";
     ASSERT_TRUE(WriteTextFile(file, "let a = 1\nlet b = a + \"x\"\n"));
     std::string slashed = file;
     for (char& c : slashed)
         c = c == '\\' ? '/' : c;
-    Answer({"#use \"" + slashed + "\";;"});
+    ASSERT_TRUE(EnterPhrase({"#use \"" + slashed + "\";;"})) << ConsoleTextNow();
     std::string before = ConsoleTextNow();
 
     DoubleClickLine("Line 2, characters 2-5:");
@@ -100,7 +82,7 @@ class Finding : public Places {
   protected:
     void SetUp() override {
         Places::SetUp();
-        Answer({"\"Needle needle NEEDLE\";;"});
+        ASSERT_TRUE(EnterPhrase({"\"Needle needle NEEDLE\";;"})) << ConsoleTextNow();
         text = ConsoleTextNow();
         phrase = static_cast<int>(text.find("\"Needle")) + 1;
         PlaceCaret(0);
@@ -167,9 +149,9 @@ TEST_F(Finding, FindNextAndPreviousWrapAndSayWhenNothingIsFound) {
 }
 
 TEST_F(Places, CtrlRFindsAnOlderPhraseAndCtrlGRestoresTheInput) {
-    Answer({"let apple = 1;;"});
-    Answer({"let banana = 2;;"});
-    Answer({"let apricot = 3;;"});
+    ASSERT_TRUE(EnterPhrase({"let apple = 1;;"})) << ConsoleTextNow();
+    ASSERT_TRUE(EnterPhrase({"let banana = 2;;"})) << ConsoleTextNow();
+    ASSERT_TRUE(EnterPhrase({"let apricot = 3;;"})) << ConsoleTextNow();
     TypeText("half");
     PressCtrlKey('R');
     EXPECT_EQ("History search: ", StatusText());

@@ -29,21 +29,6 @@ std::string OtherOcamlVersion() {
     return version ? version : "";
 }
 
-bool CopyFiles(const std::string& from, const std::string& to) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    bool copied = true;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            copied &= CopyFileA((from + "\\" + found.cFileName).c_str(),
-                                (to + "\\" + found.cFileName).c_str(), FALSE) != 0;
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return copied;
-}
-
 void MakeFolders(const std::string& path) {
     for (size_t at = path.find('\\', 3); at != std::string::npos; at = path.find('\\', at + 1))
         CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
@@ -63,7 +48,7 @@ bool MakeSwitch(const std::string& prefix, const std::string& exe, const std::st
     MakeFolders(prefix + "\\.opam-switch");
     if (withExe && !CopyFileA(exe.c_str(), (prefix + "\\bin\\ocaml.exe").c_str(), FALSE))
         return false;
-    return CopyFiles(library, prefix + "\\lib\\ocaml") &&
+    return CopyFolderFiles(library, prefix + "\\lib\\ocaml") &&
            WriteTextFile(prefix + "\\.opam-switch\\switch-state",
                          "opam-version: \"2.0\"\ninstalled: [\"ocaml-config.3\" \"ocaml." +
                              version + "\" \"ocaml-base-compiler." + version + "\"]\n");

@@ -68,23 +68,6 @@ class StartUp : public testing::Test {
     Child program;
 };
 
-// Copies the files (not the folders) of `from` into the new folder `to`.
-bool CopyFolderFiles(const std::string& from, const std::string& to) {
-    CreateDirectoryA(to.c_str(), nullptr);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    bool copied = true;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            copied &= CopyFileA((from + "\\" + found.cFileName).c_str(),
-                                (to + "\\" + found.cFileName).c_str(), FALSE) != 0;
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return copied;
-}
-
 // Copies the toplevel's bin\ocaml.exe under `root`, and with `library` its standard library
 // in the same layout (lib for 4.13, lib\ocaml for 5.3); without it, an empty lib.
 bool CopyToplevel(const std::string& root, bool library = true) {

@@ -62,27 +62,6 @@ void SetWideInterpreterPath(const std::wstring& path) {
                           static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
 }
 
-// Starts `commandLine` with this process's environment as it stands, wide, in a job that ends
-// it with the test (as StartChild does, whose environment block is made of 8-bit strings).
-bool StartWide(Child* child, std::wstring commandLine) {
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                        nullptr, nullptr, &startup, &child->info))
-        return false;
-    child->job = CreateJobObjectW(nullptr, nullptr);
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    SetInformationJobObject(child->job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-    AssignProcessToJobObject(child->job, child->info.hProcess);
-    ResumeThread(child->info.hThread);
-    return true;
-}
-
-bool StartProgramWide(Child* child) {
-    return StartWide(child, L"\"" + Widen(KestruneExe().c_str()) + L"\"");
-}
-
 // Types `phrase` and Enter into the console of another process, and waits for `answer`.
 bool Ask(HWND edit, const std::string& phrase, const std::string& answer) {
     size_t from = ConsoleText(edit).size();
@@ -130,7 +109,7 @@ TEST_F(UnicodeInterpreterPath, ToplevelInAFolderOfThreeScriptsStartsWithItsLibra
     ASSERT_TRUE(CopyTree(sourceRoot + L"\\lib", root + L"\\lib"));
     SetWideInterpreterPath(root + L"\\bin\\ocaml.exe");
 
-    ASSERT_TRUE(StartProgramWide(&program));
+    ASSERT_TRUE(StartChild(&program, KestruneExe()));
     HWND edit = WaitForConsoleOf(program);
     ASSERT_NE(nullptr, edit) << "no console window";
     ASSERT_TRUE(WaitForConsoleText(edit, "OCaml version " + OcamlVersion(), Patience))
@@ -170,7 +149,7 @@ TEST_F(UnicodeInterpreterPath, WideValuesWithoutTerminatorOrTooLongForTheBufferA
                               static_cast<DWORD>(units * sizeof(wchar_t)));
         SetInterpreterPath(HKEY_LOCAL_MACHINE, OcamlExe());
         Child run;
-        ASSERT_TRUE(StartProgramWide(&run));
+        ASSERT_TRUE(StartChild(&run, KestruneExe()));
         HWND edit = WaitForConsoleOf(run);
         ASSERT_NE(nullptr, edit) << "no console window";
         EXPECT_TRUE(WaitForConsolePrompt(edit, Patience)) << ConsoleText(edit);
@@ -180,7 +159,7 @@ TEST_F(UnicodeInterpreterPath, WideValuesWithoutTerminatorOrTooLongForTheBufferA
     // Read whole, but longer than any path the program holds: reported as incorrect.
     ClearInterpreterPaths();
     SetWideInterpreterPath(ideographs300);
-    ASSERT_TRUE(StartProgramWide(&program));
+    ASSERT_TRUE(StartChild(&program, KestruneExe()));
     HWND box = WaitForWindow(program.Id(), "#32770", "Error", Patience);
     ASSERT_NE(nullptr, box);
     EXPECT_EQ(0u, MessageBoxText(box).rfind("Incorrect path for ocaml.exe:\n", 0));
@@ -288,10 +267,8 @@ TEST(UnicodeHistoryFile, AnOlderFilesLatin1LineLoadsUnderAProfileFolderOfAnyName
     GetEnvironmentVariableW(L"APPDATA", ownAppData, MAX_PATH);
     SetEnvironmentVariableW(L"APPDATA", wideAppData.c_str());
     SetEnvironmentVariableW(L"KESTRUNE_TEST_HISTORY_OUT", Widen(dump.c_str()).c_str());
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
     Child program;
-    bool started = StartWide(&program, L"\"" + std::wstring(self) + L"\" --child kestrune-history");
+    bool started = StartTestChild(&program, "kestrune-history");
     SetEnvironmentVariableW(L"APPDATA", ownAppData);
     SetEnvironmentVariableW(L"KESTRUNE_TEST_HISTORY_OUT", nullptr);
     ASSERT_TRUE(started);

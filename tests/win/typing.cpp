@@ -18,6 +18,22 @@ void PressEnter() {
     Pump(50); // what the phrase sent brings back comes in through the poll
 }
 
+bool EnterPhrase(const std::vector<std::string>& lines) {
+    size_t before = ConsoleTextNow().size();
+    for (const std::string& line : lines) {
+        TypeText(line);
+        PressEnter();
+    }
+    bool answered = WaitFor(
+        [&] {
+            std::string text = ConsoleTextNow();
+            return text.size() > before + 3 && text.find("\r\n# ", before) != std::string::npos;
+        },
+        30000);
+    Pump(200);
+    return answered;
+}
+
 namespace {
 
 void HoldKey(int key, bool held) {

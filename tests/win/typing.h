@@ -8,12 +8,16 @@
 #include "tests/win/harness.h"
 
 #include <string>
+#include <vector>
 
 // Types UTF-8 text: one WM_CHAR per UTF-16 unit, sent (a character outside the Basic
 // Multilingual Plane as its two surrogates, high first, as an IME delivers it).
 void TypeText(const std::string& text);
 void PressKey(WPARAM key);
 void PressEnter();
+// Types the phrase's lines, each finished with Enter, and waits for the answer's prompt; false
+// when none came within 30 s.
+bool EnterPhrase(const std::vector<std::string>& lines);
 void HoldCtrl(bool held);
 void HoldShift(bool held);
 // Ctrl+key, then Ctrl released.
