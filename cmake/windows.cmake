@@ -7,6 +7,18 @@ list(FILTER WIN_SOURCES EXCLUDE REGEX "shell/main_win\\.cpp$")
 add_library(kestrune_win STATIC ${WIN_SOURCES})
 target_link_libraries(kestrune_win PUBLIC core ${WIN_LIBS})
 
+# The console's control: Scintilla and Lexilla, built for Windows from Debian's sources by
+# scripts/build-scintilla-windows.sh into the machine's cache, linked statically.
+set(KESTRUNE_SCINTILLA "" CACHE PATH
+  "Scintilla and Lexilla for Windows: include/ and lib/ (scripts/build-scintilla-windows.sh)")
+if(NOT EXISTS "${KESTRUNE_SCINTILLA}/lib/libscintilla.a")
+  message(FATAL_ERROR "KESTRUNE_SCINTILLA: no lib/libscintilla.a in '${KESTRUNE_SCINTILLA}'; "
+    "run scripts/build-scintilla-windows.sh and pass the folder it prints")
+endif()
+target_include_directories(kestrune_win PUBLIC ${KESTRUNE_SCINTILLA}/include)
+target_link_libraries(kestrune_win PUBLIC ${KESTRUNE_SCINTILLA}/lib/libscintilla.a
+  ${KESTRUNE_SCINTILLA}/lib/liblexilla.a imm32 ole32 uuid oleaut32 msimg32)
+
 # The application manifest carries the project's version; the resource script finds it on
 # its include path.
 configure_file(res/kestrune.manifest.in ${CMAKE_BINARY_DIR}/res/kestrune.manifest @ONLY)

@@ -9,7 +9,6 @@
 void ChangeConsoleFont() {
     if (!ChooseConsoleFont(FrameWindow))
         return;
-    SendMessageW(GetTranscriptEdit(), WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
     RedrawTranscript();
     SaveAppearanceSettings();
 }
@@ -17,7 +16,6 @@ void ChangeConsoleFont() {
 void ScaleConsoleTo(UINT dpi) {
     if (!SetConsoleDpi(dpi))
         return;
-    SendMessageW(GetTranscriptEdit(), WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
     RedrawTranscript();
 }
 

@@ -57,15 +57,19 @@ int32_t PositionAfterTrim(int32_t position, int32_t kept);
 // with the text behind the insertion, earlier ones stay.
 int32_t PositionAfterInsertion(int32_t position, int32_t at, int32_t inserted);
 
-// The console's bound: about 1 MB of text. An insertion that would pass it trims first.
-constexpr int32_t ConsoleTextLimit = 1 << 20;
-// What a flood leaves in the console: its newest output up to this much, under the bound with
-// room for typing before the next trim.
-constexpr int32_t ConsoleFloodShown = ConsoleTextLimit - (64 << 10);
-// The most output one insertion takes: the control's insertion costs about half a millisecond
-// per kilobyte under Wine, on top of the 10 ms or so of every change, so a larger output goes
-// in as several such pieces, one a tick, and the window keeps answering meanwhile.
-constexpr int32_t ConsolePieceBytes = 64 << 10;
+// The console's bound: an insertion that would take it past this many bytes, or past
+// ConsoleLineLimit lines, trims first. A trim keeps the newest half of the bytes, and at least
+// ConsoleLinesKept lines: the console holds the newest 200,000 lines or 16 MB, whichever is
+// less.
+constexpr int32_t ConsoleTextLimit = 32 << 20;
+constexpr int32_t ConsoleLineLimit = 400000;
+constexpr int32_t ConsoleLinesKept = 250000;
+// What an output larger than it leaves in the console: its newest bytes, this many; the
+// console's older output and the output's older part go straight to the kept text.
+constexpr int32_t ConsoleFloodShown = 16 << 20;
+// The most output one insertion takes: a larger output goes in as several such pieces, the
+// newest first, one a tick, and the window keeps answering meanwhile.
+constexpr int32_t ConsolePieceBytes = 1 << 20;
 
 // Where the newest `keep` bytes of text[0..length) begin. With `wholeLine`, moved on to the
 // start of the next line when one begins among them, so that the oldest line shown is whole;

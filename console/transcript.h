@@ -36,9 +36,9 @@ void ListenToOutput(OutputListener onChunk, AnswerListener onAnswerBegins);
 // unless the caret was in the input. At most ConsolePieceBytes go in at once, the output's
 // newest; the older rest goes in front of it, a piece a poll without new output (in
 // ShowPendingOutput, all at once). Output that would pass the console's bound,
-// ConsoleTextLimit, trims first; when console and output pass ConsoleFloodShown, the console's
-// output and all but the newest ConsoleFloodShown bytes of the output go straight to the kept
-// text. When the output then ends with a prompt, PromptShown is set and InputAnchorLine is the
+// ConsoleTextLimit or ConsoleLineLimit, trims first; an output larger than ConsoleFloodShown
+// that would pass it sends the console's output and all but its newest ConsoleFloodShown bytes
+// straight to the kept text. When the output then ends with a prompt, PromptShown is set and InputAnchorLine is the
 // prompt's line. The output listener is given the whole output. The poll's period is told how
 // much came.
 void PumpOutput();
@@ -57,12 +57,13 @@ void AddConsoleNote(const char* line);
 void NoteToplevelRestarted(const char* line);
 // InputAnchorLine becomes the line of OutputEnd.
 void UpdateInputAnchor(HWND edit);
-// Keeps the text from the line break after the middle of a full transcript; what goes before
-// it is appended to the kept text. InputAnchorLine, OutputEnd and the selection stay on the
+// Keeps the text from the line break after the middle of a full transcript (or, of one full of
+// lines but not of bytes, its newest ConsoleLinesKept lines); what goes before it is appended
+// to the kept text. InputAnchorLine, OutputEnd and the selection stay on the
 // same text (on its start when their text went). Returns 0.
 int TrimTranscript();
 // Trims first when `characters` more would not fit in the console, so that a keystroke or a
 // text that follows goes in whole instead of being refused.
 void MakeRoomFor(int characters);
-// Repaints the whole console with background erase.
+// Gives the console the font and colours it has now, and repaints it.
 void RedrawTranscript();

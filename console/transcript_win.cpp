@@ -1,21 +1,19 @@
 // The console's output pump and trim. Output from the interpreter goes in at OutputEnd as soon
 // as the reader wakes the window with it, and the user's selection is put back where its text
-// went. Every change of the control costs about 10 ms under Wine (its scroll bars' update)
-// plus about half a millisecond a kilobyte, so output goes in as few insertions as possible,
-// none larger than ConsolePieceBytes: a larger output shows its newest piece at once and
-// the pieces before it go in front of that piece, newest first, one a tick (the backfill),
-// while the window keeps answering. The console is bounded: the text a trim removes goes to
+// went. Output goes in as few insertions as possible, none larger than ConsolePieceBytes: a
+// larger output shows its newest piece at once and the pieces before it go in front of that
+// piece, newest first, one a tick (the backfill), while the window keeps answering. The console is bounded: the text a trim removes goes to
 // the kept text, and a flood's older part goes there without passing through the control.
 // The text rules (answer start, NUL bytes, the prompt across polls, where a trim or a piece
 // starts and how positions move) live in output_scan.
 #include "console/transcript.h"
 
+#include "appearance/appearance.h"
 #include "console/kept_text.h"
 #include "console/output_scan.h"
 #include "console/poll.h"
 #include "ground/edit_control.h"
 #include "ground/utf8.h"
-#include "ground/wide_text.h"
 #include "interp/interp.h"
 
 #include <cstdlib>
@@ -54,15 +52,11 @@ constexpr DWORD HeldBytesMilliseconds = 1000;
 Utf8Stream PumpStream;
 DWORD HeldSince;
 
-// True when `units` more would pass the console's bound or the control's limit. The trim
-// then runs before the insertion: a control that is full refuses the text, or takes part of
-// it, and a trim run inside its own insertion leaves it working on positions that no longer
-// exist.
-bool WouldOverflow(HWND edit, int units) {
-    uint64_t limit = TextLimit(edit);
-    if (limit > static_cast<uint64_t>(ConsoleTextLimit))
-        limit = ConsoleTextLimit;
-    return static_cast<uint64_t>(TextLength(edit)) + static_cast<uint64_t>(units) > limit;
+// True when `bytes` more would pass the console's bound, of bytes or of lines. The trim then
+// runs before the insertion.
+bool WouldOverflow(HWND edit, int bytes) {
+    return static_cast<int64_t>(TextLength(edit)) + bytes > ConsoleTextLimit ||
+           LineCount(edit) > ConsoleLineLimit;
 }
 
 // The older part of a large output still to go in, in front of the part of it shown, at unit
@@ -71,27 +65,25 @@ bool WouldOverflow(HWND edit, int units) {
 std::string Backfill;
 int BackfillAt;
 
-// Keeps text[0..kept), the UTF-8 of the console's first characters, with the backfill in its
-// place when it stands among them; returns the units those bytes take.
-int32_t KeepConsoleText(const char* text, int32_t kept) {
-    int32_t units = Utf16Length(text, kept);
-    if (Backfill.empty() || BackfillAt > units) {
+// Keeps text[0..kept), the console's first bytes, with the backfill in its place when it
+// stands among them.
+void KeepConsoleText(const char* text, int32_t kept) {
+    if (Backfill.empty() || BackfillAt > kept) {
         KeepTrimmedText(text, kept);
-        return units;
+        return;
     }
-    int32_t before = ByteOffsetOfUnit(text, kept, BackfillAt);
-    KeepTrimmedText(text, before);
+    KeepTrimmedText(text, BackfillAt);
     KeepTrimmedText(Backfill.data(), static_cast<int64_t>(Backfill.size()));
-    KeepTrimmedText(text + before, kept - before);
+    KeepTrimmedText(text + BackfillAt, kept - BackfillAt);
     Backfill.clear();
     BackfillAt = 0;
-    return units;
 }
 
-// Removes text[0..kept) from the console, the UTF-8 of its first characters, after keeping
-// it; InputAnchorLine, OutputEnd, BackfillAt and the selection stay on their text.
+// Removes text[0..kept) from the console, its first bytes, after keeping it; InputAnchorLine,
+// OutputEnd, BackfillAt and the selection stay on their text.
 void RemoveConsoleHead(HWND edit, const char* text, int32_t kept) {
-    int32_t units = KeepConsoleText(text, kept);
+    KeepConsoleText(text, kept);
+    int32_t units = kept;
     int32_t lines = TrimLineShift(text, kept);
     int userStart = 0;
     int userEnd = 0;
@@ -121,10 +113,10 @@ bool KeepConsoleOutput(HWND edit) {
     return true;
 }
 
-// One insertion of the terminated units[0..count) at `at` (OutputEnd or BackfillAt) with the
-// user's selection and view kept on their text; returns the units that went in, and moves
-// OutputEnd and BackfillAt along when they stand at or after `at`.
-int InsertOnce(HWND edit, int at, const wchar_t* units, int count) {
+// One insertion of text[0..count) at `at` (OutputEnd or BackfillAt) with the user's selection
+// and view kept on their text; returns the bytes that went in, and moves OutputEnd and
+// BackfillAt along when they stand at or after `at`.
+int InsertOnce(HWND edit, int at, const char* text, int count) {
     int before = TextLength(edit);
     if (at > before)
         at = before;
@@ -138,7 +130,7 @@ int InsertOnce(HWND edit, int at, const wchar_t* units, int count) {
     // The caret already there (as after Enter) needs no move.
     if (userStart != at || userEnd != at)
         SetSelection(edit, at, at);
-    ReplaceSelectionWide(edit, units, false);
+    ReplaceSelection(edit, text, count, false);
     // A trim inside the call (the control found itself full after all) moved every position;
     // what it took is then counted against the shorter text.
     int removed = TrimmedCharacters - trimmed;
@@ -158,7 +150,7 @@ int InsertOnce(HWND edit, int at, const wchar_t* units, int count) {
     if (newStart != at + inserted || newEnd != at + inserted)
         SetSelection(edit, newStart, newEnd);
     if (userStart >= at)
-        ScrollCaretIntoView(edit); // the caret in the input: follow the output
+        ShowCaretFromFirstColumn(edit); // the caret in the input: follow the output
     else if (viewBelow)
         ScrollLines(edit, firstVisible + LineCount(edit) - linesBefore - FirstVisibleLine(edit));
     else
@@ -166,13 +158,12 @@ int InsertOnce(HWND edit, int at, const wchar_t* units, int count) {
     return inserted;
 }
 
-// Inserts the UTF-8 text[0..length) at `at`, converted once, trimming first when it would not
-// fit. A part refused by the control is inserted after a further trim; a few tries bound the
-// work. Returns the units inserted.
+// Inserts the UTF-8 text[0..length) at `at`, trimming first when it would not fit. A part
+// refused by the control is inserted after a further trim; a few tries bound the work. Returns
+// the bytes inserted.
 int InsertText(HWND edit, int at, const char* text, int length) {
-    std::wstring units = Widen(text, length);
-    const wchar_t* rest = units.c_str();
-    int count = static_cast<int>(units.size());
+    const char* rest = text;
+    int count = length;
     int total = 0;
     for (int tries = 0; count > 0 && tries < 3; ++tries) {
         if (WouldOverflow(edit, count)) {
@@ -225,29 +216,30 @@ bool TakeBackShownBackfill(HWND edit, std::string* older) {
     return true;
 }
 
-// The newest piece of the backfill goes in at BackfillAt while it fits under the bound; when it
-// does not, the rest of the backfill, with the console before it, goes to the kept text.
+// The newest piece of the backfill goes in at BackfillAt, after a trim when it would pass the
+// bound.
 void ShowBackfillPiece(HWND edit) {
     if (Backfill.empty())
         return;
+    if (WouldOverflow(edit, ConsolePieceBytes)) {
+        // The trim keeps the backfill in order: when it stands in the part trimmed, it goes
+        // to the kept text with it.
+        TrimTranscript();
+        if (Backfill.empty()) {
+            NoteOutputPending(false);
+            return;
+        }
+    }
     int32_t length = static_cast<int32_t>(Backfill.size());
     int32_t start = NewestPartStart(Backfill.data(), length, ConsolePieceBytes, false);
-    std::wstring units = Widen(Backfill.data() + start, length - start);
-    int count = static_cast<int>(units.size());
-    if (TextLength(edit) + static_cast<int64_t>(count) > ConsoleFloodShown ||
-        WouldOverflow(edit, count)) {
-        std::string text;
-        if (ReadTextRange(edit, 0, BackfillAt, &text))
-            RemoveConsoleHead(edit, text.data(), static_cast<int32_t>(text.size()));
-        NoteOutputPending(false);
-        return;
-    }
+    std::string piece(Backfill.data() + start, static_cast<size_t>(length - start));
+    int count = static_cast<int>(piece.size());
     Backfill.resize(static_cast<size_t>(start));
     int at = BackfillAt;
     // Every line that starts at or after the insertion moves down, the prompt's among them.
     bool anchorMoves = LineIndex(edit, InputAnchorLine) >= at;
     int lines = LineCount(edit);
-    InsertOnce(edit, at, units.c_str(), count);
+    InsertOnce(edit, at, piece.data(), count);
     if (anchorMoves)
         InputAnchorLine += LineCount(edit) - lines;
     NoteOutputPending(!Backfill.empty());
@@ -260,7 +252,7 @@ void ShowBackfillPiece(HWND edit) {
 void ShowOutput(HWND edit, const char* output, int32_t length) {
     int64_t console = OutputEnd + static_cast<int64_t>(Backfill.size());
     int32_t shown = 0;
-    if (console + length > ConsoleFloodShown && length > ConsolePieceBytes) {
+    if (console + length > ConsoleTextLimit && length > ConsoleFloodShown) {
         if (KeepConsoleOutput(edit)) {
             shown = NewestPartStart(output, length, ConsoleFloodShown, true);
             KeepTrimmedText(output, shown);
@@ -390,7 +382,12 @@ int TrimTranscript() {
     std::string text;
     if (!ReadTextRange(edit, 0, -1, &text))
         return 0;
-    int32_t kept = TrimKeepPosition(text.data(), static_cast<int32_t>(text.size()));
+    // Too many lines, in a text under the bound of bytes: the newest ConsoleLinesKept stay.
+    int lines = LineCount(edit);
+    int32_t kept = lines >= ConsoleLineLimit &&
+                           static_cast<int64_t>(text.size()) + ConsolePieceBytes <= ConsoleTextLimit
+                       ? LineIndex(edit, lines - ConsoleLinesKept)
+                       : TrimKeepPosition(text.data(), static_cast<int32_t>(text.size()));
     if (kept > 0)
         RemoveConsoleHead(edit, text.data(), kept);
     InvalidateRect(edit, nullptr, TRUE);
@@ -404,5 +401,5 @@ void MakeRoomFor(int characters) {
 }
 
 void RedrawTranscript() {
-    InvalidateRect(GetTranscriptEdit(), nullptr, TRUE);
+    ApplyControlLook(GetTranscriptEdit(), ConsoleFont, TextColour, BackColour);
 }

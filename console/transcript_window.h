@@ -1,7 +1,7 @@
-// The transcript window: the one MDI child "Session transcript" and the edit control that
-// fills it, the console. The window owns its class, made once at start-up; it passes its size
-// and focus to the edit, paints the console's colours, trims the console when the control is
-// full, runs the output pump at each MSG_POLL_OUTPUT, and closing it is closing the program.
+// The transcript window: the one MDI child "Session transcript", the console control that
+// fills it and the console's two scroll bars, which follow the control's view. The window owns
+// its class, made once at start-up; it passes its size and focus to the console, runs the
+// output pump at each MSG_POLL_OUTPUT, and closing it is closing the program.
 // User-interface thread only.
 #pragma once
 
@@ -10,16 +10,20 @@
 // The window, set once by the start-up when it is made; null before.
 extern HWND TranscriptWindow;
 
-// Control id of TranscriptEdit, whose full notifications trim the console.
+// Control id of TranscriptEdit.
 constexpr int TranscriptEditId = 15432;
 
-// Registers the window's class; false when that fails.
+// Registers the window's class and the console control's; false when that fails.
 bool RegisterTranscriptClass();
-// Makes the window, titled `title` (cut to 149 characters), in `mdiClient`, with its edit
-// control in the console font and without a length limit; shown only when `show`. Null when
-// it could not be made.
+// Makes the window, titled `title` (cut to 149 characters), in `mdiClient`, with its console
+// in the console's font and colours; shown only when `show`. Null when it, or its console,
+// could not be made.
 HWND CreateTranscriptWindow(HWND mdiClient, const char* title, bool show);
 LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // TranscriptEdit, read from TranscriptWindow's extra bytes at index 8; null without a window.
 HWND GetTranscriptEdit();
+
+// The scroll bars set to the console's view now (they follow it by themselves, at most every
+// few tens of milliseconds).
+void UpdateScrollBars(HWND window);

@@ -6,11 +6,15 @@
 #include "appearance/appearance.h"
 #include "console/transcript.h"
 #include "ground/app_window.h"
+#include "ground/dpi.h"
+#include "ground/edit_control.h"
 #include "ground/messages.h"
 #include "ground/wide_text.h"
 #include "interp/interp.h"
 
 #include "res/resource.h"
+
+#include <Scintilla.h>
 
 HWND TranscriptWindow;
 
@@ -18,31 +22,133 @@ namespace {
 
 constexpr const wchar_t* TranscriptClass = L"MdiChildWndClass";
 constexpr int TranscriptEditIndex = 8; // window extra bytes holding TranscriptEdit
+constexpr int VerticalBarId = TranscriptEditId + 1;
+constexpr int HorizontalBarId = TranscriptEditId + 2;
+constexpr UINT_PTR ScrollBarTimer = 1;
+// Under Wine a scroll bar's update costs a few milliseconds: the bars follow the view at most
+// this often, so a flood's insertions do not pay for them.
+constexpr DWORD ScrollBarMilliseconds = 40;
 
-void CreateTranscriptEdit(HWND window) {
+HWND VerticalBar;
+HWND HorizontalBar;
+DWORD ScrollBarsSetAt;
+bool ScrollBarTimerSet;
+ConsoleScrollState ShownScroll;
+
+HWND EditOf(HWND window) {
+    return reinterpret_cast<HWND>(
+        static_cast<LONG_PTR>(GetWindowLongW(window, TranscriptEditIndex)));
+}
+
+HWND CreateBar(HWND window, DWORD style, int id) {
+    return CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                           window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), AppInstance,
+                           nullptr);
+}
+
+bool CreateTranscriptEdit(HWND window) {
     RECT client;
     GetClientRect(window, &client);
-    HWND edit = CreateWindowExW(
-        0, L"EDIT", nullptr,
-        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
-            ES_MULTILINE,
-        0, 0, client.right - client.left, client.bottom - client.top, window,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(TranscriptEditId)), AppInstance, nullptr);
+    HWND edit = CreateConsoleControl(window, TranscriptEditId, client);
+    if (!edit)
+        return false;
     SetWindowLongW(window, TranscriptEditIndex,
                    static_cast<LONG>(reinterpret_cast<LONG_PTR>(edit)));
-    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
-    SendMessageW(edit, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
+    VerticalBar = CreateBar(window, SBS_VERT, VerticalBarId);
+    HorizontalBar = CreateBar(window, SBS_HORZ, HorizontalBarId);
+    ShownScroll = {};
+    ApplyControlLook(edit, ConsoleFont, TextColour, BackColour);
+    return true;
 }
 
-bool IsTranscriptFull(WPARAM wParam) {
-    int code = HIWORD(wParam);
-    return LOWORD(wParam) == TranscriptEditId && (code == EN_ERRSPACE || code == EN_MAXTEXT);
+// The console fills the window but for the two bars along its right and bottom edges.
+void LayOut(HWND window, int width, int height) {
+    UINT dpi = WindowDpi(window);
+    int barWidth = GetSystemMetrics(SM_CXVSCROLL) * static_cast<int>(dpi) / static_cast<int>(ScreenDpi());
+    int barHeight = GetSystemMetrics(SM_CYHSCROLL) * static_cast<int>(dpi) / static_cast<int>(ScreenDpi());
+    int editWidth = width > barWidth ? width - barWidth : 0;
+    int editHeight = height > barHeight ? height - barHeight : 0;
+    MoveWindow(EditOf(window), 0, 0, editWidth, editHeight, TRUE);
+    MoveWindow(VerticalBar, editWidth, 0, width - editWidth, editHeight, TRUE);
+    MoveWindow(HorizontalBar, 0, editHeight, editWidth, height - editHeight, TRUE);
+    ShownScroll = {};
+    UpdateScrollBars(window);
 }
 
-LRESULT OnColourEdit(HDC dc) {
-    SetTextColor(dc, TextColour);
-    SetBkColor(dc, BackColour);
-    return reinterpret_cast<LRESULT>(BackBrush);
+void SetBar(HWND bar, int max, int page, int position) {
+    SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0,
+                       max, static_cast<UINT>(page < 0 ? 0 : page), position, 0};
+    SetScrollInfo(bar, SB_CTL, &info, TRUE);
+}
+
+// The bar's new position for a scroll request `code`, or -1 for none.
+int BarTarget(HWND bar, int code, int line, int page) {
+    SCROLLINFO info = {sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(bar, SB_CTL, &info);
+    switch (code) {
+    case SB_LINEUP:
+        return info.nPos - line;
+    case SB_LINEDOWN:
+        return info.nPos + line;
+    case SB_PAGEUP:
+        return info.nPos - page;
+    case SB_PAGEDOWN:
+        return info.nPos + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        return info.nTrackPos;
+    case SB_TOP:
+        return 0;
+    case SB_BOTTOM:
+        return info.nMax;
+    default:
+        return -1;
+    }
+}
+
+void OnVerticalBar(HWND window, int code) {
+    HWND edit = EditOf(window);
+    ConsoleScrollState state = ReadScrollState(edit);
+    int line = BarTarget(VerticalBar, code, 1, state.linesInView > 1 ? state.linesInView - 1 : 1);
+    if (line >= 0)
+        ScrollToLine(edit, line);
+    UpdateScrollBars(window);
+}
+
+void OnHorizontalBar(HWND window, int code) {
+    HWND edit = EditOf(window);
+    ConsoleScrollState state = ReadScrollState(edit);
+    int step = 8 * static_cast<int>(WindowDpi(window)) / 96;
+    int x = BarTarget(HorizontalBar, code, step, state.widthInView);
+    if (x >= 0) {
+        int most = state.width - state.widthInView;
+        ScrollToColumnPixel(edit, x > most ? (most > 0 ? most : 0) : x);
+    }
+    UpdateScrollBars(window);
+}
+
+void OnScrollBarTimer(HWND window) {
+    KillTimer(window, ScrollBarTimer);
+    ScrollBarTimerSet = false;
+    UpdateScrollBars(window);
+}
+
+// The view changed: the bars follow now, or once their pause is over.
+void ScrollBarsFollow(HWND window) {
+    DWORD since = GetTickCount() - ScrollBarsSetAt;
+    if (since >= ScrollBarMilliseconds) {
+        UpdateScrollBars(window);
+    } else if (!ScrollBarTimerSet) {
+        ScrollBarTimerSet = true;
+        SetTimer(window, ScrollBarTimer, ScrollBarMilliseconds - since, nullptr);
+    }
+}
+
+LRESULT OnNotify(HWND window, const NMHDR* header) {
+    if (header->idFrom == static_cast<UINT_PTR>(TranscriptEditId) &&
+        (header->code == SCN_PAINTED || header->code == SCN_UPDATEUI))
+        ScrollBarsFollow(window);
+    return 0;
 }
 
 // The transcript is the program's only console: closing it in any way (Ctrl+F4, its close box,
@@ -52,16 +158,40 @@ LRESULT OnTranscriptClose() {
     return 0;
 }
 
+// Only the corner between the two bars shows the window itself.
 LRESULT OnEraseBackground(HWND window, HDC dc) {
     RECT client;
     GetClientRect(window, &client);
-    FillRect(dc, &client, BackBrush);
+    RECT bar;
+    if (VerticalBar && GetWindowRect(VerticalBar, &bar)) {
+        POINT corner = {bar.left, bar.bottom};
+        ScreenToClient(window, &corner);
+        RECT rest = {corner.x, corner.y, client.right, client.bottom};
+        FillRect(dc, &rest, GetSysColorBrush(COLOR_BTNFACE));
+    }
     return 1;
 }
 
 } // namespace
 
+void UpdateScrollBars(HWND window) {
+    HWND edit = EditOf(window);
+    if (!edit || !VerticalBar)
+        return;
+    ScrollBarsSetAt = GetTickCount();
+    ConsoleScrollState now = ReadScrollState(edit);
+    if (now.lines != ShownScroll.lines || now.linesInView != ShownScroll.linesInView ||
+        now.firstLine != ShownScroll.firstLine)
+        SetBar(VerticalBar, now.lines - 1, now.linesInView, now.firstLine);
+    if (now.width != ShownScroll.width || now.widthInView != ShownScroll.widthInView ||
+        now.xOffset != ShownScroll.xOffset)
+        SetBar(HorizontalBar, now.width - 1, now.widthInView, now.xOffset);
+    ShownScroll = now;
+}
+
 bool RegisterTranscriptClass() {
+    if (!RegisterConsoleControl(AppInstance))
+        return false;
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = TranscriptWindowProc;
     windowClass.cbWndExtra = 20;
@@ -103,31 +233,39 @@ HWND GetTranscriptEdit() {
 LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
-        CreateTranscriptEdit(window);
+        if (!CreateTranscriptEdit(window))
+            return -1;
         WakeOnOutput(window, MSG_OUTPUT_ARRIVED);
         break;
     case WM_DESTROY:
         WakeOnOutput(nullptr, 0);
+        VerticalBar = nullptr;
+        HorizontalBar = nullptr;
         break;
     case WM_SIZE:
-        MoveWindow(reinterpret_cast<HWND>(
-                       static_cast<LONG_PTR>(GetWindowLongW(window, TranscriptEditIndex))),
-                   0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        LayOut(window, LOWORD(lParam), HIWORD(lParam));
         break;
     case WM_SETFOCUS:
-        SetFocus(reinterpret_cast<HWND>(
-            static_cast<LONG_PTR>(GetWindowLongW(window, TranscriptEditIndex))));
+        SetFocus(EditOf(window));
         break;
+    case WM_VSCROLL:
+        if (reinterpret_cast<HWND>(lParam) == VerticalBar)
+            OnVerticalBar(window, LOWORD(wParam));
+        return 0;
+    case WM_HSCROLL:
+        if (reinterpret_cast<HWND>(lParam) == HorizontalBar)
+            OnHorizontalBar(window, LOWORD(wParam));
+        return 0;
+    case WM_TIMER:
+        if (wParam == ScrollBarTimer)
+            OnScrollBarTimer(window);
+        return 0;
+    case WM_NOTIFY:
+        return OnNotify(window, reinterpret_cast<const NMHDR*>(lParam));
     case WM_CLOSE:
         return OnTranscriptClose();
     case WM_ERASEBKGND:
         return OnEraseBackground(window, reinterpret_cast<HDC>(wParam));
-    case WM_COMMAND:
-        if (IsTranscriptFull(wParam))
-            TrimTranscript();
-        break;
-    case WM_CTLCOLOREDIT:
-        return OnColourEdit(reinterpret_cast<HDC>(wParam));
     case MSG_POLL_OUTPUT:
         PumpOutput();
         break;

@@ -1,8 +1,7 @@
-// The console's text boundary: every read of the edit control's text and every insertion goes
-// through here, converted between the program's UTF-8 and the control's UTF-16 by the rules of
-// utf8.h, and every other read or move is one wide message. Positions (indexes, lengths,
-// selections) count UTF-16 units, as the control does; texts in and out are UTF-8. Call them on
-// the thread that owns the control (the user-interface thread).
+// The console's control: a Scintilla window in UTF-8, so its positions count bytes, as the
+// program's texts and the toplevel's error locations do. Every read of its text, every
+// insertion and every move goes through here, each one call of the control's direct function.
+// Call them on the thread that owns the control (the user-interface thread).
 #pragma once
 
 #include <windows.h>
@@ -10,56 +9,78 @@
 #include <cstdint>
 #include <string>
 
-// The zero-based line that holds character `index` (EM_LINEFROMCHAR); -1 is the caret's line.
+// Registers the control's window class; false when it could not be.
+bool RegisterConsoleControl(HINSTANCE instance);
+// A new console control, a child `id` of `parent` filling `area`, set up as the console wants
+// it: UTF-8, CR LF line ends, no wrapping, no margins, no scroll bars of its own (the parent
+// shows them: ConsoleScrollState), the keys an edit control has, no undo of output. Null when
+// the control could not be made.
+HWND CreateConsoleControl(HWND parent, int id, const RECT& area);
+
+// The zero-based line that holds byte `index`; -1 is the caret's line.
 int LineFromChar(HWND edit, int index);
-// The index where line `line` starts (EM_LINEINDEX); -1 when there is no such line.
+// The position where line `line` starts; -1 when there is no such line.
 int LineIndex(HWND edit, int line);
-// The length in units of the line that holds index `index`, its line break not counted.
+// The length in bytes of the line that holds position `index`, its line break not counted.
 int LineLength(HWND edit, int index);
 // The number of lines; an empty control has one.
 int LineCount(HWND edit);
-// The number of units in the control, each CR LF counted as two.
+// The number of bytes in the control, each CR LF counted as two.
 int TextLength(HWND edit);
 // The selection's bounds, lower first; equal for a bare caret.
 void GetSelection(HWND edit, int* start, int* end);
-// Selects [start, end); start == end places the caret.
+// Selects [start, end) (clamped to the text), the caret at `end`; start == end places the
+// caret. The view does not move.
 void SetSelection(HWND edit, int start, int end);
-// The first line in view (EM_GETFIRSTVISIBLELINE).
+// The first line in view.
 int FirstVisibleLine(HWND edit);
-// Scrolls the caret into view (EM_SCROLLCARET), or the view by `lines` (EM_LINESCROLL).
+// Scrolls the caret into view, or the view by `lines`.
 void ScrollCaretIntoView(HWND edit);
 void ScrollLines(HWND edit, int lines);
-// The most units the control takes (EM_GETLIMITTEXT).
-uint32_t TextLimit(HWND edit);
+// Where position `position` is drawn: the top left of its character, in client coordinates.
+POINT PointOfPosition(HWND edit, int position);
+// Scrolls the view back to its first column when the caret's column is within the window's
+// width from it: after output, the caret's line shows from its start.
+void ShowCaretFromFirstColumn(HWND edit);
 
-// A new text (free()) of line `line` in UTF-8, read whole at the line's own length even past
-// EM_GETLINE's 16-bit reach; its length in bytes in *length. An empty text for a line past the
-// last.
+// A new text (free()) of line `line` in UTF-8, its line break not included; its length in
+// bytes in *length. An empty text for a line past the last.
 char* ReadWholeLine(HWND edit, int line, int* length);
-// The control's units [from, to) (clamped to the text) in UTF-8 in *text: the one reader of
-// the control's text, line by line over a few lines, else through one copy of the text up to
-// `to`; `to` < 0 reads to the end. False, with *text empty, when a copy could not be made
-// (memory).
+// The control's bytes [from, to) (clamped to the text) in *text; `to` < 0 reads to the end.
+// False, with *text empty, when the copy could not be made (memory).
 bool ReadTextRange(HWND edit, int from, int to, std::string* text);
-// The selected text in UTF-8.
+// The selected text.
 std::string ReadSelectedText(HWND edit);
+// Selects bytes [from, to) and scrolls them into view.
+void SelectAndShow(HWND edit, int from, int to);
 
-// Where the core's byte positions meet the control's units. `text` is what ReadTextRange read
-// from unit `unitStart` on. UnitOfTextByte: the unit of the control at which byte `byte` of the
-// text stands; TextByteOfUnit: the byte of the text at which the character holding unit `unit`
-// of the control starts (clamped to the text). SelectTextBytes selects bytes [from, to) of the
-// text and scrolls them into view.
-int UnitOfTextByte(const std::string& text, int unitStart, int32_t byte);
-int32_t TextByteOfUnit(const std::string& text, int unitStart, int unit);
-void SelectTextBytes(HWND edit, const std::string& text, int unitStart, int32_t from, int32_t to);
-
-// Replaces the selection with `utf8` (null or empty removes it); `undoable` as EM_REPLACESEL's
-// flag. Returns the units the text took.
+// Replaces the selection with `utf8` (null or empty removes it). An undoable change joins the
+// control's undo; one that is not (output, the program's own insertions) clears it, as it
+// leaves the undo's positions behind. Returns the bytes the text took.
 int ReplaceSelection(HWND edit, const char* utf8, bool undoable);
-// Replaces the selection with the terminated `units` as they are (no conversion: the pump
-// converts once and may insert what it converted in parts).
-void ReplaceSelectionWide(HWND edit, const wchar_t* units, bool undoable);
+int ReplaceSelection(HWND edit, const char* utf8, int length, bool undoable);
 // One character typed into the control: its UTF-16 units as WM_CHAR messages (a character
 // outside the Basic Multilingual Plane as its two surrogates), through the control's own
 // procedure and whatever subclasses it.
 void SendCharacter(HWND edit, char32_t character);
+
+// What the edit-control messages of the keyboard do in the control itself: the text
+// removed before the caret (Backspace), undo, and whether there is something to undo.
+void DeleteBack(HWND edit);
+void Undo(HWND edit);
+bool CanUndo(HWND edit);
+
+// The font and the two colours, given to every style of the control; the font is kept for
+// WM_GETFONT (ControlFont), as an edit control answers it.
+void ApplyControlLook(HWND edit, HFONT font, COLORREF text, COLORREF back);
+HFONT ControlFont(HWND edit);
+
+// The control's view for scroll bars of the parent's: in lines vertically, in pixels
+// horizontally.
+struct ConsoleScrollState {
+    int lines, linesInView, firstLine;
+    int width, widthInView, xOffset;
+};
+ConsoleScrollState ReadScrollState(HWND edit);
+void ScrollToLine(HWND edit, int line);
+void ScrollToColumnPixel(HWND edit, int x);

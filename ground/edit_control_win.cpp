@@ -1,169 +1,214 @@
-// The edit-control reads and moves, one wide message each, and the only places where the
-// console's text crosses between UTF-16 and UTF-8: the reads go through a copy of the units
-// (EM_GETLINE for a line within its 16-bit reach, WM_GETTEXT up to the end of what is read
-// otherwise), the insertions through EM_REPLACESEL.
+// The console's control over Scintilla's messages, sent through its direct function: no
+// message queue, no subclass in between. The control holds UTF-8, so no text is converted here.
 #include "ground/edit_control.h"
 
 #include "ground/alloc.h"
-#include "ground/utf8.h"
+#include "ground/dpi.h"
 #include "ground/wide_text.h"
 
+#include <Scintilla.h>
+
+#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
 
-// The control copies a line with EM_GETLINE only up to a 16-bit capacity.
-constexpr int LongestGetLine = 0xFFFF;
-// A range over fewer lines than this is read line by line: the input area's few lines, read at
-// every key, must not cost a copy of the whole console. Past it one copy is cheaper, since the
-// control finds each line by walking its lines from the first.
-constexpr int LinesReadOneByOne = 16;
+// The one console's direct function, looked up at its first call.
+HWND DirectFor;
+SciFnDirect DirectFunction;
+sptr_t DirectPointer;
 
-// A new text (free()) holding `text`, its length in *length.
-char* CopyOut(const std::string& text, int* length) {
-    size_t size = text.size() + 1;
-    char* copy = static_cast<char*>(CheckedAlloc(size));
-    std::memcpy(copy, text.c_str(), size);
-    *length = static_cast<int>(text.size());
-    return copy;
+constexpr const wchar_t* FontProperty = L"KestruneConsoleFont";
+
+sptr_t Call(HWND edit, unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0) {
+    if (!edit)
+        return 0;
+    if (edit != DirectFor) {
+        DirectFunction = reinterpret_cast<SciFnDirect>(SendMessageW(edit, SCI_GETDIRECTFUNCTION, 0, 0));
+        DirectPointer = static_cast<sptr_t>(SendMessageW(edit, SCI_GETDIRECTPOINTER, 0, 0));
+        DirectFor = edit;
+    }
+    if (!DirectFunction)
+        return SendMessageW(edit, message, wParam, lParam);
+    return DirectFunction(DirectPointer, message, wParam, lParam);
 }
 
-// The units [0, count) of the control, `count` clamped to its text; false when the copy could
-// not be made (the caller then has nothing to read).
-bool CopyUnits(HWND edit, int count, std::wstring* units) {
+int Clamp(HWND edit, int position) {
     int length = TextLength(edit);
-    if (count < 0 || count > length)
-        count = length;
-    // Not through CheckedAlloc: a transcript too large to copy must not end the program.
-    wchar_t* buffer =
-        static_cast<wchar_t*>(std::calloc(static_cast<size_t>(count) + 1, sizeof(wchar_t)));
-    if (!buffer)
-        return false;
-    int got = static_cast<int>(SendMessageW(edit, WM_GETTEXT, static_cast<WPARAM>(count + 1),
-                                            reinterpret_cast<LPARAM>(buffer)));
-    if (got < 0 || got > count)
-        got = 0;
-    units->assign(buffer, static_cast<size_t>(got));
-    std::free(buffer);
-    return true;
+    if (position < 0)
+        return 0;
+    return position > length ? length : position;
 }
 
-// The units of line `line` (EM_GETLINE within its reach, else from a copy up to its end);
-// false when that copy could not be made.
-bool ReadLineUnits(HWND edit, int line, std::wstring* units) {
-    units->clear();
-    int start = static_cast<int>(SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
-    int size =
-        start < 0
-            ? 0
-            : static_cast<int>(SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
-    if (size <= 0)
-        return true;
-    if (size > LongestGetLine) {
-        if (!CopyUnits(edit, start + size, units))
-            return false;
-        units->erase(0, static_cast<size_t>(start));
-        return true;
-    }
-    // The capacity goes in the buffer's first unit; the copy has no terminator.
-    std::vector<wchar_t> buffer(static_cast<size_t>(size) + 1);
-    buffer[0] = static_cast<wchar_t>(size);
-    int copied = static_cast<int>(SendMessageW(edit, EM_GETLINE, static_cast<WPARAM>(line),
-                                               reinterpret_cast<LPARAM>(buffer.data())));
-    if (copied < 0 || copied > size)
-        copied = 0;
-    units->assign(buffer.data(), static_cast<size_t>(copied));
-    return true;
-}
-
-// The units [from, to) of a text whose lines `first` to `last` hold them, read line by line
-// and joined by the breaks between them: CR LF, or a LF alone, which the control also breaks
-// at. False when a break is of another kind, or a line could not be read: then only a copy of
-// the text tells.
-bool ReadRangeByLines(HWND edit, int from, int to, int first, int last, std::wstring* units) {
-    units->clear();
-    std::wstring line;
-    int base = static_cast<int>(SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(first), 0));
-    int start = base;
-    for (int i = first; i <= last; ++i) {
-        if (!ReadLineUnits(edit, i, &line))
-            return false;
-        units->append(line);
-        if (i == last)
-            break;
-        int next =
-            static_cast<int>(SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(i + 1), 0));
-        int gap = next - start - static_cast<int>(line.size());
-        if (gap == 2)
-            units->append(L"\r\n");
-        else if (gap == 1)
-            units->append(L"\n");
-        else
-            return false;
-        start = next;
-    }
-    size_t skip = from > base ? static_cast<size_t>(from - base) : 0;
-    size_t count = to > from ? static_cast<size_t>(to - from) : 0;
-    *units = skip < units->size() ? units->substr(skip, count) : std::wstring();
-    return true;
+// The keys an edit control gives its user: moving, extending the selection, Delete and the
+// clipboard's Shift and Ctrl keys. Every other key comes to the input editor as a character
+// (Backspace, Enter, Tab, Ctrl+C...), so that its rules decide every change.
+void AssignEditKeys(HWND edit) {
+    Call(edit, SCI_CLEARALLCMDKEYS);
+    constexpr int Shift = SCMOD_SHIFT << 16;
+    constexpr int Ctrl = SCMOD_CTRL << 16;
+    const struct {
+        int key;
+        int command;
+    } keys[] = {
+        {SCK_DOWN, SCI_LINEDOWN},
+        {SCK_DOWN | Shift, SCI_LINEDOWNEXTEND},
+        {SCK_DOWN | Ctrl, SCI_LINESCROLLDOWN},
+        {SCK_UP, SCI_LINEUP},
+        {SCK_UP | Shift, SCI_LINEUPEXTEND},
+        {SCK_UP | Ctrl, SCI_LINESCROLLUP},
+        {SCK_LEFT, SCI_CHARLEFT},
+        {SCK_LEFT | Shift, SCI_CHARLEFTEXTEND},
+        {SCK_LEFT | Ctrl, SCI_WORDLEFT},
+        {SCK_LEFT | Ctrl | Shift, SCI_WORDLEFTEXTEND},
+        {SCK_RIGHT, SCI_CHARRIGHT},
+        {SCK_RIGHT | Shift, SCI_CHARRIGHTEXTEND},
+        {SCK_RIGHT | Ctrl, SCI_WORDRIGHT},
+        {SCK_RIGHT | Ctrl | Shift, SCI_WORDRIGHTEXTEND},
+        {SCK_HOME, SCI_HOME},
+        {SCK_HOME | Shift, SCI_HOMEEXTEND},
+        {SCK_HOME | Ctrl, SCI_DOCUMENTSTART},
+        {SCK_HOME | Ctrl | Shift, SCI_DOCUMENTSTARTEXTEND},
+        {SCK_END, SCI_LINEEND},
+        {SCK_END | Shift, SCI_LINEENDEXTEND},
+        {SCK_END | Ctrl, SCI_DOCUMENTEND},
+        {SCK_END | Ctrl | Shift, SCI_DOCUMENTENDEXTEND},
+        {SCK_PRIOR, SCI_PAGEUP},
+        {SCK_PRIOR | Shift, SCI_PAGEUPEXTEND},
+        {SCK_NEXT, SCI_PAGEDOWN},
+        {SCK_NEXT | Shift, SCI_PAGEDOWNEXTEND},
+        {SCK_DELETE, SCI_CLEAR},
+        {SCK_DELETE | Shift, SCI_CUT},
+        {SCK_INSERT | Ctrl, SCI_COPY},
+        {SCK_INSERT | Shift, SCI_PASTE},
+    };
+    for (const auto& k : keys)
+        Call(edit, SCI_ASSIGNCMDKEY, static_cast<uptr_t>(k.key), k.command);
 }
 
 } // namespace
 
+bool RegisterConsoleControl(HINSTANCE instance) {
+    return Scintilla_RegisterClasses(instance) != 0;
+}
+
+HWND CreateConsoleControl(HWND parent, int id, const RECT& area) {
+    HWND edit = CreateWindowExW(0, L"Scintilla", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                                area.left, area.top, area.right - area.left,
+                                area.bottom - area.top, parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
+                                nullptr);
+    if (!edit)
+        return nullptr;
+    // Dropped text would land in the output, past the input editor: files dropped on the
+    // console reach the frame instead.
+    RevokeDragDrop(edit);
+    Call(edit, SCI_SETCODEPAGE, SC_CP_UTF8);
+    Call(edit, SCI_SETEOLMODE, SC_EOL_CRLF);
+    Call(edit, SCI_SETWRAPMODE, SC_WRAP_NONE);
+    for (int margin = 0; margin < 5; ++margin)
+        Call(edit, SCI_SETMARGINWIDTHN, static_cast<uptr_t>(margin), 0);
+    Call(edit, SCI_SETMARGINLEFT, 0, 1);
+    // Under Wine every update of a window's own scroll bar costs about 10 ms: the parent's bars
+    // follow the view at their own pace.
+    Call(edit, SCI_SETVSCROLLBAR, 0);
+    Call(edit, SCI_SETHSCROLLBAR, 0);
+    Call(edit, SCI_SETSCROLLWIDTH, 1);
+    Call(edit, SCI_SETSCROLLWIDTHTRACKING, 1);
+    Call(edit, SCI_SETENDATLASTLINE, 1);
+    // Nothing listens to the changes one by one.
+    Call(edit, SCI_SETMODEVENTMASK, 0);
+    Call(edit, SCI_USEPOPUP, SC_POPUP_NEVER);
+    // A column selection, typed into, would change every line it spans, the output's too.
+    Call(edit, SCI_SETRECTANGULARSELECTIONMODIFIER, SCMOD_SUPER);
+    Call(edit, SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 0);
+    Call(edit, SCI_SETMULTIPLESELECTION, 0);
+    Call(edit, SCI_SETLAYOUTCACHE, SC_CACHE_CARET);
+    AssignEditKeys(edit);
+    return edit;
+}
+
 int LineFromChar(HWND edit, int index) {
-    return static_cast<int>(SendMessageW(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(index), 0));
+    if (index < 0)
+        index = static_cast<int>(Call(edit, SCI_GETCURRENTPOS));
+    return static_cast<int>(Call(edit, SCI_LINEFROMPOSITION, static_cast<uptr_t>(index)));
 }
 
 int LineIndex(HWND edit, int line) {
-    return static_cast<int>(SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+    if (line < 0)
+        line = LineFromChar(edit, -1);
+    return static_cast<int>(Call(edit, SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)));
 }
 
 int LineLength(HWND edit, int index) {
-    return static_cast<int>(SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(index), 0));
+    int line = LineFromChar(edit, index);
+    return static_cast<int>(Call(edit, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)) -
+                            Call(edit, SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)));
 }
 
 int LineCount(HWND edit) {
-    return static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+    return static_cast<int>(Call(edit, SCI_GETLINECOUNT));
 }
 
 int TextLength(HWND edit) {
-    return static_cast<int>(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0));
+    return static_cast<int>(Call(edit, SCI_GETLENGTH));
 }
 
 void GetSelection(HWND edit, int* start, int* end) {
-    DWORD from = 0;
-    DWORD to = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-    *start = static_cast<int>(from < to ? from : to);
-    *end = static_cast<int>(from < to ? to : from);
+    *start = static_cast<int>(Call(edit, SCI_GETSELECTIONSTART));
+    *end = static_cast<int>(Call(edit, SCI_GETSELECTIONEND));
 }
 
 void SetSelection(HWND edit, int start, int end) {
-    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(start), end);
+    // SCI_SETSELECTION takes the caret first and, unlike SCI_SETSEL, leaves the view alone.
+    Call(edit, SCI_SETSELECTION, static_cast<uptr_t>(Clamp(edit, end)), Clamp(edit, start));
 }
 
 int FirstVisibleLine(HWND edit) {
-    return static_cast<int>(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+    return static_cast<int>(Call(edit, SCI_GETFIRSTVISIBLELINE));
 }
 
 void ScrollCaretIntoView(HWND edit) {
-    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    Call(edit, SCI_SCROLLCARET);
 }
 
 void ScrollLines(HWND edit, int lines) {
-    SendMessageW(edit, EM_LINESCROLL, 0, lines);
+    if (lines != 0)
+        Call(edit, SCI_LINESCROLL, 0, lines);
 }
 
-uint32_t TextLimit(HWND edit) {
-    return static_cast<uint32_t>(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0));
+POINT PointOfPosition(HWND edit, int position) {
+    POINT at = {static_cast<LONG>(Call(edit, SCI_POINTXFROMPOSITION, 0, position)),
+                static_cast<LONG>(Call(edit, SCI_POINTYFROMPOSITION, 0, position))};
+    return at;
+}
+
+void ShowCaretFromFirstColumn(HWND edit) {
+    RECT client;
+    GetClientRect(edit, &client);
+    int caret = static_cast<int>(Call(edit, SCI_GETCURRENTPOS));
+    int x = static_cast<int>(Call(edit, SCI_POINTXFROMPOSITION, 0, caret)) +
+            static_cast<int>(Call(edit, SCI_GETXOFFSET));
+    // The caret's own width and a little room past it.
+    if (x < client.right - client.left - 8)
+        Call(edit, SCI_SETXOFFSET, 0);
+    else
+        ScrollCaretIntoView(edit);
 }
 
 char* ReadWholeLine(HWND edit, int line, int* length) {
-    std::wstring units;
-    ReadLineUnits(edit, line, &units);
-    return CopyOut(Narrow(units.data(), static_cast<int>(units.size())), length);
+    std::string text;
+    int start = static_cast<int>(Call(edit, SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)));
+    if (start >= 0 && line < LineCount(edit))
+        ReadTextRange(edit, start,
+                      static_cast<int>(Call(edit, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line))),
+                      &text);
+    char* copy = static_cast<char*>(CheckedAlloc(text.size() + 1));
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    *length = static_cast<int>(text.size());
+    return copy;
 }
 
 bool ReadTextRange(HWND edit, int from, int to, std::string* text) {
@@ -173,33 +218,17 @@ bool ReadTextRange(HWND edit, int from, int to, std::string* text) {
         to = length;
     if (from < 0)
         from = 0;
-    if (from > to)
-        from = to;
-    std::wstring units;
-    int first = LineFromChar(edit, from);
-    int last = LineFromChar(edit, to);
-    if (last - first >= LinesReadOneByOne ||
-        !ReadRangeByLines(edit, from, to, first, last, &units)) {
-        if (!CopyUnits(edit, to, &units))
-            return false;
-        units.erase(0, static_cast<size_t>(from) < units.size() ? static_cast<size_t>(from)
-                                                                : units.size());
-    }
-    *text = Narrow(units.data(), static_cast<int>(units.size()));
+    if (from >= to)
+        return true;
+    // Not through CheckedAlloc: a transcript too large to copy must not end the program.
+    char* buffer = static_cast<char*>(std::malloc(static_cast<size_t>(to - from) + 1));
+    if (!buffer)
+        return false;
+    Sci_TextRangeFull range = {{from, to}, buffer};
+    Call(edit, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<sptr_t>(&range));
+    text->assign(buffer, static_cast<size_t>(to - from));
+    std::free(buffer);
     return true;
-}
-
-int UnitOfTextByte(const std::string& text, int unitStart, int32_t byte) {
-    return unitStart + UnitOffsetOfByte(text.data(), static_cast<int32_t>(text.size()), byte);
-}
-
-int32_t TextByteOfUnit(const std::string& text, int unitStart, int unit) {
-    return ByteOffsetOfUnit(text.data(), static_cast<int32_t>(text.size()), unit - unitStart);
-}
-
-void SelectTextBytes(HWND edit, const std::string& text, int unitStart, int32_t from, int32_t to) {
-    SetSelection(edit, UnitOfTextByte(text, unitStart, from), UnitOfTextByte(text, unitStart, to));
-    ScrollCaretIntoView(edit);
 }
 
 std::string ReadSelectedText(HWND edit) {
@@ -212,15 +241,32 @@ std::string ReadSelectedText(HWND edit) {
     return text;
 }
 
-int ReplaceSelection(HWND edit, const char* utf8, bool undoable) {
-    std::wstring units = Widen(utf8);
-    SendMessageW(edit, EM_REPLACESEL, undoable ? TRUE : FALSE,
-                 reinterpret_cast<LPARAM>(units.c_str()));
-    return static_cast<int>(units.size());
+void SelectAndShow(HWND edit, int from, int to) {
+    SetSelection(edit, from, to);
+    ScrollCaretIntoView(edit);
 }
 
-void ReplaceSelectionWide(HWND edit, const wchar_t* units, bool undoable) {
-    SendMessageW(edit, EM_REPLACESEL, undoable ? TRUE : FALSE, reinterpret_cast<LPARAM>(units));
+int ReplaceSelection(HWND edit, const char* utf8, bool undoable) {
+    return ReplaceSelection(edit, utf8, utf8 ? static_cast<int>(std::strlen(utf8)) : 0, undoable);
+}
+
+int ReplaceSelection(HWND edit, const char* utf8, int length, bool undoable) {
+    if (!undoable)
+        Call(edit, SCI_SETUNDOCOLLECTION, 0);
+    int start = 0;
+    int end = 0;
+    GetSelection(edit, &start, &end);
+    // SCI_REPLACESEL would also scroll the caret into view: the callers place the view.
+    Call(edit, SCI_SETTARGETRANGE, static_cast<uptr_t>(start), end);
+    Call(edit, SCI_REPLACETARGET, static_cast<uptr_t>(utf8 ? length : 0),
+         reinterpret_cast<sptr_t>(utf8 ? utf8 : ""));
+    int after = start + (utf8 ? length : 0);
+    SetSelection(edit, after, after);
+    if (!undoable) {
+        Call(edit, SCI_SETUNDOCOLLECTION, 1);
+        Call(edit, SCI_EMPTYUNDOBUFFER);
+    }
+    return utf8 ? length : 0;
 }
 
 void SendCharacter(HWND edit, char32_t character) {
@@ -230,4 +276,66 @@ void SendCharacter(HWND edit, char32_t character) {
     } else {
         SendMessageW(edit, WM_CHAR, static_cast<WPARAM>(character), 1);
     }
+}
+
+void DeleteBack(HWND edit) {
+    Call(edit, SCI_DELETEBACK);
+}
+
+void Undo(HWND edit) {
+    Call(edit, SCI_UNDO);
+}
+
+bool CanUndo(HWND edit) {
+    return Call(edit, SCI_CANUNDO) != 0;
+}
+
+void ApplyControlLook(HWND edit, HFONT font, COLORREF text, COLORREF back) {
+    if (!edit)
+        return;
+    LOGFONTW look = {};
+    if (font && GetObjectW(font, sizeof look, &look)) {
+        SetPropW(edit, FontProperty, font);
+        std::string face = Narrow(look.lfFaceName, static_cast<int>(wcslen(look.lfFaceName)));
+        Call(edit, SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<sptr_t>(face.c_str()));
+        // The control sizes its fonts in hundredths of a point at its own DPI; the height is
+        // the font's own in pixels, of the character (a negative lfHeight) or of the cell.
+        int pixels = look.lfHeight < 0 ? -look.lfHeight : look.lfHeight;
+        UINT dpi = WindowDpi(edit);
+        Call(edit, SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT,
+             MulDiv(pixels, 72 * SC_FONT_SIZE_MULTIPLIER, static_cast<int>(dpi ? dpi : 96)));
+        Call(edit, SCI_STYLESETWEIGHT, STYLE_DEFAULT, look.lfWeight ? look.lfWeight : FW_NORMAL);
+        Call(edit, SCI_STYLESETITALIC, STYLE_DEFAULT, look.lfItalic ? 1 : 0);
+        Call(edit, SCI_STYLESETCHARACTERSET, STYLE_DEFAULT, look.lfCharSet);
+    }
+    Call(edit, SCI_STYLESETFORE, STYLE_DEFAULT, static_cast<sptr_t>(text));
+    Call(edit, SCI_STYLESETBACK, STYLE_DEFAULT, static_cast<sptr_t>(back));
+    Call(edit, SCI_STYLECLEARALL);
+    Call(edit, SCI_SETCARETFORE, static_cast<uptr_t>(text));
+    InvalidateRect(edit, nullptr, TRUE);
+}
+
+HFONT ControlFont(HWND edit) {
+    return static_cast<HFONT>(GetPropW(edit, FontProperty));
+}
+
+ConsoleScrollState ReadScrollState(HWND edit) {
+    ConsoleScrollState state = {};
+    state.lines = LineCount(edit);
+    state.linesInView = static_cast<int>(Call(edit, SCI_LINESONSCREEN));
+    state.firstLine = FirstVisibleLine(edit);
+    RECT client;
+    GetClientRect(edit, &client);
+    state.width = static_cast<int>(Call(edit, SCI_GETSCROLLWIDTH));
+    state.widthInView = client.right - client.left;
+    state.xOffset = static_cast<int>(Call(edit, SCI_GETXOFFSET));
+    return state;
+}
+
+void ScrollToLine(HWND edit, int line) {
+    Call(edit, SCI_SETFIRSTVISIBLELINE, static_cast<uptr_t>(line < 0 ? 0 : line));
+}
+
+void ScrollToColumnPixel(HWND edit, int x) {
+    Call(edit, SCI_SETXOFFSET, static_cast<uptr_t>(x < 0 ? 0 : x));
 }

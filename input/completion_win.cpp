@@ -57,13 +57,13 @@ std::vector<std::string> CompletionsFor(const CompletionSite& site) {
     return RankCompletions(candidates, site.stem);
 }
 
-// The caret's line (UTF-8), the caret's byte column in it, and the line's first unit.
+// The caret's line, the caret's byte column in it, and the line's first byte.
 std::string CaretLineText(HWND edit, int caret, int* column, int* lineStart) {
     int line = LineFromChar(edit, caret);
     int length = 0;
     char* text = ReadWholeLine(edit, line, &length);
     *lineStart = LineIndex(edit, line);
-    *column = ByteOffsetOfUnit(text, length, caret - *lineStart);
+    *column = caret - *lineStart;
     std::string copy(text, static_cast<size_t>(length));
     std::free(text);
     return copy;
@@ -161,8 +161,7 @@ void ShowList(HWND edit, const std::vector<std::string>& names, int from, int to
     int boxWidth = width + GetSystemMetrics(SM_CXVSCROLL) + 8;
     int boxHeight = rows * static_cast<int>(SendMessageW(CompletionBox, LB_GETITEMHEIGHT, 0, 0));
     // Under the caret's line: the position of the stem's first character, one row lower.
-    LRESULT position = SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(from), 0);
-    POINT at = {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    POINT at = PointOfPosition(edit, from);
     at.y += rowHeight;
     ClientToScreen(edit, &at);
     MoveWindow(CompletionBox, 0, 0, boxWidth, boxHeight, TRUE);
@@ -226,8 +225,7 @@ void CompleteAtCaret(HWND edit) {
         return;
     }
     if (names.size() > 1) {
-        int from = lineStart +
-                   UnitOffsetOfByte(line.data(), static_cast<int32_t>(line.size()), site.stemBegin);
+        int from = lineStart + site.stemBegin;
         ShowList(edit, names, from, start);
         return;
     }

@@ -378,11 +378,3 @@ void GatherReport(AnswerReport* report, const char* chunk, int32_t length) {
     report->length = static_cast<int32_t>(kept);
 }
 
-int32_t PhraseOffsetInUnits(const char* phraseCrLf, int32_t byteOffset) {
-    if (byteOffset <= 0)
-        return byteOffset;
-    int32_t bytes = phraseCrLf ? static_cast<int32_t>(std::strlen(phraseCrLf)) : 0;
-    if (byteOffset >= bytes)
-        return Utf16Length(phraseCrLf, bytes) + (byteOffset - bytes);
-    return UnitOffsetOfByte(phraseCrLf, bytes, byteOffset);
-}

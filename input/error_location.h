@@ -85,12 +85,6 @@ struct ReportPlace {
 };
 ReportPlace PlaceOfReportLine(const char* text, int32_t lineStart);
 
-// A span's phrase offset as FindErrorLocation gives it (bytes, as the toplevel counts) as the
-// control counts it (UTF-16 units) in `phraseCrLf` (null as empty): the characters wholly
-// before it, by utf8.h's rules. An offset past the phrase's end keeps its distance past the
-// end, and one below 0 stays as it is.
-int32_t PhraseOffsetInUnits(const char* phraseCrLf, int32_t byteOffset);
-
 // The output of one answer, gathered poll by poll until its prompt arrives, so that a report
 // and its prompt may come in different chunks. Holds the last ReportTextCapacity - 1 bytes:
 // a report stands at the end of its answer, just before the prompt.

@@ -58,9 +58,6 @@ void MarkErrorLocation(const char* chunk, int32_t length, bool promptArrived) {
     int32_t n = 0;
     int32_t m = 0;
     ErrorMark mark = FindErrorLocation(GatheredAnswer.text, phrase, &n, &m);
-    // The toplevel counts bytes of the phrase; the control counts UTF-16 units.
-    n = PhraseOffsetInUnits(phrase, n);
-    m = PhraseOffsetInUnits(phrase, m);
     std::free(phrase);
     ClearReport(&GatheredAnswer);
     if (mark != ErrorMark::None)
@@ -87,11 +84,10 @@ bool GoToReportPlace(HWND edit, int line) {
     std::string text;
     if (from < 0 || !ReadTextRange(edit, from, after, &text))
         return false;
-    ReportPlace place =
-        PlaceOfReportLine(text.c_str(), TextByteOfUnit(text, from, LineIndex(edit, line)));
+    ReportPlace place = PlaceOfReportLine(text.c_str(), LineIndex(edit, line) - from);
     switch (place.kind) {
     case PlaceKind::Phrase:
-        SelectTextBytes(edit, text, from, place.from, place.to);
+        SelectAndShow(edit, from + place.from, from + place.to);
         return true;
     case PlaceKind::File: {
         std::string where = "File \"" + place.file + "\", line " + std::to_string(place.line);

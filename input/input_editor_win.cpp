@@ -79,6 +79,78 @@ LRESULT PassOn(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcW(PreviousEditProc, edit, message, wParam, lParam);
 }
 
+// A character let through, as an edit control takes it: the control's own keys give it the
+// clipboard's and undo's control characters (Ctrl+C, Ctrl+X, Ctrl+Z), Backspace, and Ctrl+A,
+// which selects everything; any other control character types nothing, where the control
+// would show it as a symbol.
+LRESULT PassOnChar(HWND edit, WPARAM wParam, LPARAM lParam) {
+    switch (wParam) {
+    case 1: // Ctrl+A
+        SetSelection(edit, 0, TextLength(edit));
+        return 0;
+    case 3: // Ctrl+C
+        return PassOn(edit, WM_COPY, 0, 0);
+    case 8:
+        DeleteBack(edit);
+        return 0;
+    case '\t':
+        return PassOn(edit, WM_CHAR, wParam, lParam);
+    case 24: // Ctrl+X
+        return PassOn(edit, WM_CUT, 0, 0);
+    case 26: // Ctrl+Z
+        Undo(edit);
+        return 0;
+    default:
+        if (wParam < 32 || wParam == 127)
+            return 0;
+        return PassOn(edit, WM_CHAR, wParam, lParam);
+    }
+}
+
+void CollapseSelection(HWND edit) {
+    int start = 0;
+    int end = 0;
+    GetSelection(edit, &start, &end);
+    if (start != end)
+        SetSelection(edit, end, end);
+}
+
+// The menu an edit control shows on a right click, its commands sent to the console as the
+// Edit menu sends them, so that the input editor rules on each.
+void ShowEditMenu(HWND edit, LPARAM where) {
+    int start = 0;
+    int end = 0;
+    GetSelection(edit, &start, &end);
+    bool selected = start != end;
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, CanUndo(edit) ? MF_STRING : MF_GRAYED, WM_UNDO, L"&Undo");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, selected ? MF_STRING : MF_GRAYED, WM_CUT, L"Cu&t");
+    AppendMenuW(menu, selected ? MF_STRING : MF_GRAYED, WM_COPY, L"&Copy");
+    AppendMenuW(menu, IsClipboardFormatAvailable(CF_UNICODETEXT) ? MF_STRING : MF_GRAYED,
+                WM_PASTE, L"&Paste");
+    AppendMenuW(menu, selected ? MF_STRING : MF_GRAYED, WM_CLEAR, L"&Delete");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, EM_SETSEL, L"Select &All");
+    POINT at = {static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
+    if (where == static_cast<LPARAM>(-1)) { // from the keyboard: at the caret
+        at = PointOfPosition(edit, end);
+        ClientToScreen(edit, &at);
+    }
+    UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x,
+                                                   at.y, 0, edit, nullptr));
+    DestroyMenu(menu);
+    if (chosen == EM_SETSEL)
+        SetSelection(edit, 0, TextLength(edit));
+    else if (chosen == WM_UNDO)
+        Undo(edit);
+    else if (chosen != 0) {
+        SendMessageW(edit, chosen, 0, 0);
+        if (chosen != WM_COPY)
+            ReReadInput();
+    }
+}
+
 // A new text (free()) of the console from `from` to its end.
 char* ReadTextFrom(HWND edit, int from) {
     std::string tail;
@@ -150,12 +222,14 @@ LRESULT OnEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ApplyEdit(EditAction action, HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (action) {
     case EditAction::PassOn:
+        if (message == WM_CHAR)
+            return PassOnChar(edit, wParam, lParam);
         return PassOn(edit, message, wParam, lParam);
     case EditAction::Consume:
         return 0;
     case EditAction::TypeAtEnd:
         MoveCaretToEnd();
-        return PassOn(edit, message, wParam, lParam);
+        return PassOnChar(edit, wParam, lParam);
     case EditAction::NewInputLine:
         InsertAtCaret(edit, "\r\n");
         return 0;
@@ -257,6 +331,17 @@ LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
     case MSG_LINE_ENTERED:
         OnLineEntered();
         return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(ControlFont(edit));
+    case WM_LBUTTONDOWN:
+        // A press inside the selection places the caret, as in an edit control, instead of
+        // dragging the text: a drag would move it past the input editor.
+        if (!(wParam & MK_SHIFT))
+            CollapseSelection(edit);
+        return PassOn(edit, message, wParam, lParam);
+    case WM_CONTEXTMENU:
+        ShowEditMenu(edit, lParam);
+        return 0;
     case WM_LBUTTONDBLCLK: {
         // The click before put the caret on the line clicked; the control's word selection
         // may reach into the line above, so the line is taken first.
@@ -317,8 +402,7 @@ int WordAtCaret(HWND edit, char* destination, int capacity) {
     int line = LineFromChar(edit, start);
     int length = 0;
     char* text = ReadWholeLine(edit, line, &length);
-    // The caret's column counts units; the line's text is UTF-8.
-    int column = ByteOffsetOfUnit(text, length, start - LineIndex(edit, line));
+    int column = start - LineIndex(edit, line);
     WordAtColumn(text, length, column, destination, capacity);
     std::free(text);
     return 1;

@@ -26,7 +26,8 @@ fi
 
 bash "$root/scripts/install-deps.sh"
 ocaml_dir=$(bash "$root/scripts/build-ocaml-windows.sh" | tail -n 1)
-(cd "$root" && cmake --preset windows -B "$build/windows" \
+scintilla_dir=$(bash "$root/scripts/build-scintilla-windows.sh" | tail -n 1)
+(cd "$root" && cmake --preset windows -B "$build/windows" -DKESTRUNE_SCINTILLA="$scintilla_dir" \
   -DKESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe" >/dev/null)
 cmake --build "$build/windows" -j"$(nproc)" --target session_bench console_bench phrase_bench \
   input_bench visible_bench change_cost_bench kestrune standin >/dev/null

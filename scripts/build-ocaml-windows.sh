@@ -18,14 +18,7 @@ ocaml_build_start ocaml-$version-win32
 pkgs=(gcc libc6-dev make dpkg-dev xz-utils gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev)
 packages_missing "${pkgs[@]}"
 
-# Source packages: a deb-src copy of the system's Debian sources.
-srclist=/etc/apt/sources.list.d/debian-src.sources
-if [ ! -f "$srclist" ]; then
-  step "enable deb-src"
-  sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-    as_root tee "$srclist.tmp" >/dev/null
-  as_root mv "$srclist.tmp" "$srclist"
-fi
+enable_deb_src
 step "apt-get update"
 run as_root apt-get update
 if [ ${#missing[@]} -gt 0 ]; then

@@ -8,6 +8,7 @@
 #   packages_missing PKG...    sets $missing to the packages that are not installed
 #   write_flexdll DIR C_FILE   writes DIR/flexdll.h and C_FILE, the API over LoadLibraryEx
 #   ocaml_build_finish STAGE   moves STAGE to $out, marks it complete and prints it
+#   enable_deb_src             a deb-src copy of the system's Debian sources, for apt-get source
 . "$(dirname "${BASH_SOURCE[0]}")/root.sh"
 
 export DEBIAN_FRONTEND=noninteractive LC_ALL=C
@@ -133,6 +134,15 @@ void flexdll_dump_exports(void *handle)
   (void) handle;
 }
 EOF
+}
+
+enable_deb_src() {
+  local srclist=/etc/apt/sources.list.d/debian-src.sources
+  [ -f "$srclist" ] && return 0
+  step "enable deb-src"
+  sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+    as_root tee "$srclist.tmp" >/dev/null
+  as_root mv "$srclist.tmp" "$srclist"
 }
 
 ocaml_build_finish() {

@@ -18,9 +18,10 @@ started=$(date +%s)
 
 bash "$root/scripts/install-deps.sh"
 ocaml_dir=$(bash "$root/scripts/build-ocaml-windows.sh" | tail -n 1)
+scintilla_dir=$(bash "$root/scripts/build-scintilla-windows.sh" | tail -n 1)
 
 echo "== Windows build and packages"
-(cd "$root" && cmake --preset windows -B "$build/windows" \
+(cd "$root" && cmake --preset windows -B "$build/windows" -DKESTRUNE_SCINTILLA="$scintilla_dir" \
   -DKESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe" -DKESTRUNE_OCAML_VERSION=4.13.1 >/dev/null)
 cmake --build "$build/windows" -j"$jobs"
 rm -f "$build/windows"/kestrune-*-win32.zip "$build/windows"/kestrune-*-win32.exe

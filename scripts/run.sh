@@ -28,7 +28,9 @@ case ${KESTRUNE_OCAML_VERSION:-5.3.0} in
     exit 2 ;;
 esac
 
-(cd "$root" && cmake --preset windows-program -B "$build/run" >/dev/null)
+scintilla_dir=$(bash "$root/scripts/build-scintilla-windows.sh" | tail -n 1)
+(cd "$root" && cmake --preset windows-program -B "$build/run" \
+  -DKESTRUNE_SCINTILLA="$scintilla_dir" >/dev/null)
 cmake --build "$build/run" -j"$jobs" --target kestrune probe >/dev/null
 
 . "$root/scripts/wine-env.sh"

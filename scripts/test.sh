@@ -27,7 +27,8 @@ echo "== fuzzing the core (a few seconds per target)"
 bash "$root/scripts/fuzz.sh" "${KESTRUNE_FUZZ_SECONDS:-4}"
 
 echo "== Windows build"
-(cd "$root" && cmake --preset windows -B "$build/windows" \
+scintilla_dir=$(bash "$root/scripts/build-scintilla-windows.sh" | tail -n 1)
+(cd "$root" && cmake --preset windows -B "$build/windows" -DKESTRUNE_SCINTILLA="$scintilla_dir" \
   -DKESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe" -DKESTRUNE_OCAML_VERSION=4.13.1 >/dev/null)
 cmake --build "$build/windows" -j"$jobs"
 

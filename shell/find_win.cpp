@@ -51,14 +51,14 @@ bool FindInConsole(const std::string& needle, int options, bool forward) {
     int start = 0;
     int end = 0;
     GetSelection(edit, &start, &end);
-    int32_t from = TextByteOfUnit(text, 0, forward ? end : start);
+    int32_t from = forward ? end : start;
     TextMatch match;
     if (!FindInText(text.data(), static_cast<int32_t>(text.size()), needle.data(),
                     static_cast<int32_t>(needle.size()), from, forward, options, &match)) {
         SetStatusText("Not found", 0, 0);
         return false;
     }
-    SelectTextBytes(edit, text, 0, match.from, match.to);
+    SelectAndShow(edit, match.from, match.to);
     SetStatusText("Ready", 0, 0);
     return true;
 }

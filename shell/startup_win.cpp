@@ -8,6 +8,7 @@
 #include "console/poll.h"
 #include "console/transcript.h"
 #include "ground/app_window.h"
+#include "ground/errors.h"
 #include "ground/status_bar.h"
 #include "input/error_mark.h"
 #include "input/input_editor.h"
@@ -90,8 +91,12 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     CreateFrameStatusBar(FrameWindow);
     ShowWindow(FrameWindow, steps.showFrame ? SW_SHOW : SW_HIDE);
     TranscriptWindow = CreateTranscriptWindow(MdiClient, "Session transcript", false);
-    if (HWND edit = GetTranscriptEdit())
-        InstallInputEditor(edit);
+    HWND edit = GetTranscriptEdit();
+    if (!edit) {
+        ShowError("Kestrune could not create its console window.");
+        return false;
+    }
+    InstallInputEditor(edit);
     if (steps.loadHistory)
         LoadHistoryFile();
     if (steps.interpreter)

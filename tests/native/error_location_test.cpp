@@ -494,9 +494,9 @@ TEST(ErrorLocation, FullReportKeepsTheNewestBytes) {
 
 } // namespace
 
-// The toplevel counts bytes; the console selects UTF-16 units. A report after multi-byte text
-// marks the same characters in the console as in the phrase's bytes.
-TEST(ErrorLocation, ByteOffsetsBecomeUnitsOfThePhrase) {
+// The toplevel counts bytes, as the console does: a report after multi-byte text names the
+// bytes of the characters it means.
+TEST(ErrorLocation, ByteOffsetsAfterMultiByteText) {
     const struct {
         const char* name;
         const char* report;
@@ -518,18 +518,11 @@ TEST(ErrorLocation, ByteOffsetsBecomeUnitsOfThePhrase) {
         SCOPED_TRACE(c.name);
         int32_t n = 0, m = 0;
         ASSERT_NE(ErrorMark::None, FindErrorLocation(c.report, c.phrase, &n, &m));
-        std::u16string units = Utf8ToUtf16(c.phrase, static_cast<int32_t>(strlen(c.phrase)));
-        int32_t from = PhraseOffsetInUnits(c.phrase, n);
-        int32_t to = PhraseOffsetInUnits(c.phrase, m);
-        ASSERT_LE(0, from);
-        ASSERT_LE(to, static_cast<int32_t>(units.size()));
-        std::u16string marked = units.substr(from, to - from);
-        EXPECT_EQ(Utf16ToUtf8(marked.data(), static_cast<int32_t>(marked.size())), c.token);
+        std::string phrase = c.phrase;
+        ASSERT_LE(0, n);
+        ASSERT_LE(m, static_cast<int32_t>(phrase.size()));
+        EXPECT_EQ(phrase.substr(static_cast<size_t>(n), static_cast<size_t>(m - n)), c.token);
     }
-    // Past the phrase's end an offset keeps its distance; below 0 it stays.
-    EXPECT_EQ(1 + 5, PhraseOffsetInUnits("\xC3\xA9", 2 + 5));
-    EXPECT_EQ(-4, PhraseOffsetInUnits("\xC3\xA9", -4));
-    EXPECT_EQ(3, PhraseOffsetInUnits(nullptr, 3));
 }
 
 // A double click on a line of the console: the place its header names, in the phrase shown

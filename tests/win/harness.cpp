@@ -356,7 +356,7 @@ struct EditQuery {
 BOOL CALLBACK FindEdit(HWND window, LPARAM parameter) {
     char className[256];
     GetClassNameA(window, className, sizeof className);
-    if (_stricmp(className, "Edit") == 0 && GetDlgCtrlID(window) == 15432) {
+    if (_stricmp(className, "Scintilla") == 0 && GetDlgCtrlID(window) == 15432) {
         reinterpret_cast<EditQuery*>(parameter)->edit = window;
         return FALSE;
     }
