@@ -1,4 +1,4 @@
-# The release: install rules for the program and its README, and CPack's two packages, a
+# The release: install rules for the program, its README and the console control's licence, and CPack's two packages, a
 # zip to unpack anywhere and a Windows installer made with NSIS (makensis) from our own
 # script, cmake/nsis/NSIS.template.in. `cpack` in the Windows build folder makes both:
 #   kestrune-<name>-win32.zip   kestrune-<name>-win32.exe
@@ -6,6 +6,8 @@
 # title bar and the About box show (cmake/version.cmake).
 install(TARGETS kestrune RUNTIME DESTINATION .)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION .)
+# Scintilla's and Lexilla's licence asks for its notice beside the program that carries them.
+install(FILES ${KESTRUNE_SCINTILLA}/License.txt DESTINATION . RENAME Scintilla-License.txt)
 
 set(CPACK_PACKAGE_NAME Kestrune)
 set(CPACK_PACKAGE_VENDOR Kestrune)

@@ -283,6 +283,7 @@ void ShowHeldBytesWhenStale(HWND edit) {
     if (PumpStream.heldLength == 0 || GetTickCount() - HeldSince < HeldBytesMilliseconds)
         return;
     std::string held = FlushUtf8Stream(&PumpStream);
+    held = WellFormedUtf8(held.data(), static_cast<int32_t>(held.size()));
     ShowOutput(edit, held.data(), static_cast<int32_t>(held.size()));
 }
 
@@ -317,7 +318,9 @@ void PumpOutput() {
     if (length == 0)
         return;
     bool wasHolding = PumpStream.heldLength > 0;
-    std::string complete = TakeCompleteUtf8(&PumpStream, output, length);
+    std::string taken = TakeCompleteUtf8(&PumpStream, output, length);
+    // The control shows bytes that are not UTF-8 as symbols: they go in as their characters.
+    std::string complete = WellFormedUtf8(taken.data(), static_cast<int32_t>(taken.size()));
     if (PumpStream.heldLength > 0 && !wasHolding)
         HeldSince = GetTickCount();
     if (!complete.empty())
@@ -365,6 +368,7 @@ void NoteToplevelRestarted(const char* line) {
     // first, so that the line follows all of it; a character it left unfinished will not be.
     PumpOutput();
     std::string held = FlushUtf8Stream(&PumpStream);
+    held = WellFormedUtf8(held.data(), static_cast<int32_t>(held.size()));
     if (!held.empty())
         ShowOutput(edit, held.data(), static_cast<int32_t>(held.size()));
     AddConsoleNote(line);

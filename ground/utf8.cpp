@@ -230,6 +230,24 @@ std::string Utf8FromLegacyText(const std::string& text) {
     return converted;
 }
 
+std::string WellFormedUtf8(const char* text, int32_t bytes) {
+    if (bytes <= 0)
+        return std::string();
+    if (IsValidUtf8(text, bytes))
+        return std::string(text, static_cast<size_t>(bytes));
+    std::string converted;
+    converted.reserve(static_cast<size_t>(bytes) + static_cast<size_t>(bytes) / 2);
+    char encoded[4];
+    char32_t character;
+    for (int32_t i = 0; i < bytes;) {
+        int32_t length = ReadCharacter(text + i, bytes - i, &character);
+        char* end = WriteUtf8(character, encoded);
+        converted.append(encoded, static_cast<size_t>(end - encoded));
+        i += length;
+    }
+    return converted;
+}
+
 int32_t UnitOffsetOfByte(const char* text, int32_t bytes, int32_t byteOffset) {
     if (byteOffset > bytes)
         byteOffset = bytes;

@@ -43,6 +43,10 @@ std::string Utf16ToUtf8(const char16_t* units, int32_t count);
 // well-formed UTF-8 throughout, else read whole by the Windows-1252 table.
 std::string Utf8FromLegacyText(const std::string& text);
 
+// text[0..bytes) as well-formed UTF-8, each byte that is not part of a well-formed sequence
+// replaced by its character by the Windows-1252 table; well-formed text comes back as it is.
+std::string WellFormedUtf8(const char* text, int32_t bytes);
+
 // Position maps over text[0..bytes). UnitOffsetOfByte: the units of the characters that lie
 // wholly before byte `byteOffset` (clamped to 0..bytes). ByteOffsetOfUnit: the byte at which
 // the character holding unit `unitOffset` starts (clamped; the second unit of a surrogate pair

@@ -38,7 +38,7 @@ installer=${zip%.zip}.exe
 version=$(basename "$zip" -win32.zip)
 version=${version#kestrune-}
 listing=$(unzip -Z1 "$zip")
-for name in kestrune.exe README.md; do
+for name in kestrune.exe README.md Scintilla-License.txt; do
   grep -qx "kestrune-$version-win32/$name" <<<"$listing" || fail "the zip lacks $name"
 done
 ls -l "$zip" "$installer"
@@ -101,7 +101,7 @@ done
 
 wine "$installer" /S >/dev/null 2>&1 </dev/null || fail "the silent install failed"
 settle "the install"
-for name in kestrune.exe README.md Uninstall.exe; do
+for name in kestrune.exe README.md Scintilla-License.txt Uninstall.exe; do
   [ -f "$dir/$name" ] || fail "no $name in $dir_win after the install"
 done
 cmp -s "$dir/README.md" "$root/README.md" || fail "the installed README.md is not the README"

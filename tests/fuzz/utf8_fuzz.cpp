@@ -1,7 +1,7 @@
 // The text boundary on any bytes: output cut into reads anywhere comes out as the whole read at
 // once, the first read never ends inside a character, the counts agree with the conversions,
-// a round trip through UTF-16 is the identity on what comes out, and the position maps are
-// monotonic and each other's inverse on character starts.
+// a round trip through UTF-16 is the identity on what comes out and is what the console shows,
+// and the position maps are monotonic and each other's inverse on character starts.
 #include "fuzz.h"
 
 #include "ground/utf8.h"
@@ -23,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(Utf8ToUtf16(back.data(), static_cast<int32_t>(back.size())) == units);
     if (IsValidUtf8(text.data(), bytes))
         FUZZ_CHECK(back == text && Utf8FromLegacyText(text) == text);
+    // What the console shows: the same characters, as well-formed UTF-8.
+    std::string shown = WellFormedUtf8(text.data(), bytes);
+    FUZZ_CHECK(shown == back);
 
     Utf8Stream stream = {};
     std::string first = TakeCompleteUtf8(&stream, text.data(), static_cast<int32_t>(cut));

@@ -181,4 +181,23 @@ TEST(Utf8, LegacyTextIsReadByWindows1252UnlessItIsUtf8) {
     EXPECT_EQ("\xC3\x83\xC2\xA9\xC3\xA9", Utf8FromLegacyText("\xC3\xA9\xE9"));
 }
 
+// Output keeps its well-formed characters and shows every other byte by the Windows-1252 table.
+TEST(Utf8, WellFormedKeepsUtf8AndReadsEveryOtherByteBy1252) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"\xC3\xA9\xE9", "\xC3\xA9\xC3\xA9"}, // a bad byte beside a good character
+        {"\x80\x81", "\xE2\x82\xAC\xC2\x81"},  // euro sign; unassigned byte as its C1 control
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"}, // an encoded surrogate, byte by byte
+        {"\xE2\x86", "\xC3\xA2\xE2\x80\xA0"}, // cut off by the end
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string got = WellFormedUtf8(c.in.data(), static_cast<int32_t>(c.in.size()));
+        EXPECT_EQ(c.out, got);
+        EXPECT_TRUE(IsValidUtf8(got.data(), static_cast<int32_t>(got.size())));
+    }
+}
+
 } // namespace
