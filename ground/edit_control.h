@@ -17,6 +17,13 @@ bool RegisterConsoleControl(HINSTANCE instance);
 // the control could not be made.
 HWND CreateConsoleControl(HWND parent, int id, const RECT& area);
 
+// The edit-control messages another program (an accessibility or automation tool, a test)
+// sends the console, answered as an edit control answers them, in UTF-16 units like the text
+// WM_GETTEXT gives: WM_SETTEXT, EM_REPLACESEL, EM_GETSEL, EM_SETSEL, EM_LINEINDEX,
+// EM_LINEFROMCHAR, EM_LINELENGTH, EM_POSFROMCHAR, EM_GETLIMITTEXT. False for any other
+// message, which the control answers itself.
+bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
 // The zero-based line that holds byte `index`; -1 is the caret's line.
 int LineFromChar(HWND edit, int index);
 // The position where line `line` starts; -1 when there is no such line.

@@ -87,7 +87,141 @@ void AssignEditKeys(HWND edit) {
         Call(edit, SCI_ASSIGNCMDKEY, static_cast<uptr_t>(k.key), k.command);
 }
 
+int LineEnd(HWND edit, int line) {
+    return static_cast<int>(Call(edit, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)));
+}
+
+// The UTF-16 units of line `line`, its break not counted.
+int UnitsInLine(HWND edit, int line) {
+    return static_cast<int>(Call(edit, SCI_COUNTCODEUNITS,
+                                 static_cast<uptr_t>(Call(edit, SCI_POSITIONFROMLINE,
+                                                          static_cast<uptr_t>(line))),
+                                 LineEnd(edit, line)));
+}
+
+// The height of the font's characters in pixels: its cell's height less the internal leading.
+int CharacterHeight(HFONT font, LONG height) {
+    if (height < 0)
+        return -height;
+    int pixels = height;
+    if (HDC dc = GetDC(nullptr)) {
+        HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRICW metrics;
+        if (GetTextMetricsW(dc, &metrics))
+            pixels = metrics.tmHeight - metrics.tmInternalLeading;
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+    }
+    return pixels;
+}
+
+// The UTF-16 unit at which byte position `position` stands, and back.
+int UnitOfPosition(HWND edit, int position) {
+    int line = LineFromChar(edit, position);
+    int lineStart = LineIndex(edit, line);
+    return static_cast<int>(
+        Call(edit, SCI_INDEXPOSITIONFROMLINE, static_cast<uptr_t>(line),
+             SC_LINECHARACTERINDEX_UTF16) +
+        Call(edit, SCI_COUNTCODEUNITS, static_cast<uptr_t>(lineStart), position));
+}
+
+int PositionOfUnit(HWND edit, int unit) {
+    if (unit <= 0)
+        return 0;
+    int line = static_cast<int>(Call(edit, SCI_LINEFROMINDEXPOSITION, static_cast<uptr_t>(unit),
+                                     SC_LINECHARACTERINDEX_UTF16));
+    int base = static_cast<int>(Call(edit, SCI_INDEXPOSITIONFROMLINE, static_cast<uptr_t>(line),
+                                     SC_LINECHARACTERINDEX_UTF16));
+    int position = static_cast<int>(Call(edit, SCI_POSITIONRELATIVECODEUNITS,
+                                         static_cast<uptr_t>(LineIndex(edit, line)), unit - base));
+    // Past the end the relative move fails.
+    return position < 0 || unit > base + UnitsInLine(edit, line) ? LineEnd(edit, line) : position;
+}
+
+// An edit control's EM_SETSEL: -1 as the start keeps the caret and drops the selection, a
+// negative end is the text's end.
+void SetUnitSelection(HWND edit, WPARAM wParam, LPARAM lParam) {
+    int start = static_cast<int>(wParam);
+    int end = static_cast<int>(lParam);
+    int caret = 0;
+    int anchor = 0;
+    GetSelection(edit, &anchor, &caret);
+    if (start == -1) {
+        caret = static_cast<int>(Call(edit, SCI_GETCURRENTPOS));
+        SetSelection(edit, caret, caret);
+        return;
+    }
+    int length = TextLength(edit);
+    int from = start < 0 ? length : PositionOfUnit(edit, start);
+    int to = end < 0 ? length : PositionOfUnit(edit, end);
+    SetSelection(edit, from, to);
+}
+
 } // namespace
+
+bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    *result = 0;
+    switch (message) {
+    case WM_SETTEXT: {
+        const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
+        std::string utf8 = text ? Narrow(text, static_cast<int>(wcslen(text))) : std::string();
+        Call(edit, SCI_SETTEXT, 0, reinterpret_cast<sptr_t>(utf8.c_str()));
+        *result = TRUE;
+        return true;
+    }
+    case EM_REPLACESEL: {
+        const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
+        std::string utf8 = text ? Narrow(text, static_cast<int>(wcslen(text))) : std::string();
+        ReplaceSelection(edit, utf8.c_str(), wParam != 0);
+        ScrollCaretIntoView(edit);
+        return true;
+    }
+    case EM_GETSEL: {
+        int start = 0;
+        int end = 0;
+        GetSelection(edit, &start, &end);
+        DWORD from = static_cast<DWORD>(UnitOfPosition(edit, start));
+        DWORD to = static_cast<DWORD>(UnitOfPosition(edit, end));
+        if (wParam)
+            *reinterpret_cast<DWORD*>(wParam) = from;
+        if (lParam)
+            *reinterpret_cast<DWORD*>(lParam) = to;
+        *result = static_cast<LRESULT>(MAKELONG(from > 0xFFFF ? 0xFFFF : from,
+                                                to > 0xFFFF ? 0xFFFF : to));
+        return true;
+    }
+    case EM_SETSEL:
+        SetUnitSelection(edit, wParam, lParam);
+        return true;
+    case EM_LINEINDEX: {
+        int line = static_cast<int>(wParam);
+        int start = line < LineCount(edit) ? LineIndex(edit, line) : -1;
+        *result = start < 0 ? -1 : UnitOfPosition(edit, start);
+        return true;
+    }
+    case EM_LINEFROMCHAR: {
+        int unit = static_cast<int>(wParam);
+        *result = LineFromChar(edit, unit < 0 ? -1 : PositionOfUnit(edit, unit));
+        return true;
+    }
+    case EM_LINELENGTH: {
+        int unit = static_cast<int>(wParam);
+        int line = LineFromChar(edit, unit < 0 ? -1 : PositionOfUnit(edit, unit));
+        *result = UnitsInLine(edit, line);
+        return true;
+    }
+    case EM_POSFROMCHAR: {
+        POINT at = PointOfPosition(edit, PositionOfUnit(edit, static_cast<int>(wParam)));
+        *result = MAKELONG(static_cast<short>(at.x), static_cast<short>(at.y));
+        return true;
+    }
+    case EM_GETLIMITTEXT:
+        *result = 0x7FFFFFFE; // the control takes any length: the console trims itself
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool RegisterConsoleControl(HINSTANCE instance) {
     return Scintilla_RegisterClasses(instance) != 0;
@@ -126,6 +260,8 @@ HWND CreateConsoleControl(HWND parent, int id, const RECT& area) {
     Call(edit, SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 0);
     Call(edit, SCI_SETMULTIPLESELECTION, 0);
     Call(edit, SCI_SETLAYOUTCACHE, SC_CACHE_CARET);
+    // The edit-control messages count UTF-16 units: an index of them keeps that cheap.
+    Call(edit, SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
     AssignEditKeys(edit);
     return edit;
 }
@@ -298,9 +434,10 @@ void ApplyControlLook(HWND edit, HFONT font, COLORREF text, COLORREF back) {
         SetPropW(edit, FontProperty, font);
         std::string face = Narrow(look.lfFaceName, static_cast<int>(wcslen(look.lfFaceName)));
         Call(edit, SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<sptr_t>(face.c_str()));
-        // The control sizes its fonts in hundredths of a point at its own DPI; the height is
-        // the font's own in pixels, of the character (a negative lfHeight) or of the cell.
-        int pixels = look.lfHeight < 0 ? -look.lfHeight : look.lfHeight;
+        // The control sizes its fonts in hundredths of a point at its own DPI, which it makes
+        // as a character height: the font's, measured, so that the lines stand as far apart as
+        // the font's cells.
+        int pixels = CharacterHeight(font, look.lfHeight);
         UINT dpi = WindowDpi(edit);
         Call(edit, SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT,
              MulDiv(pixels, 72 * SC_FONT_SIZE_MULTIPLIER, static_cast<int>(dpi ? dpi : 96)));

@@ -353,8 +353,12 @@ LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
         GoToReportPlace(edit, line);
         return result;
     }
-    default:
+    default: {
+        LRESULT answer = 0;
+        if (AnswerEditMessage(edit, message, wParam, lParam, &answer))
+            return answer;
         return PassOn(edit, message, wParam, lParam);
+    }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "res/resource.h"
 #include "shell/frame.h"
 
+#include <Scintilla.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -62,9 +63,9 @@ RECT RectIn(HWND parent, HWND child) {
 // The height of the console's lines: the distance from the first line to the second.
 int LineHeight(HWND edit) {
     LRESULT second = SendMessageW(edit, EM_LINEINDEX, 1, 0);
-    LRESULT first = SendMessageW(edit, EM_POSFROMCHAR, 0, 0);
-    LRESULT next = SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(second), 0);
-    return static_cast<short>(HIWORD(next)) - static_cast<short>(HIWORD(first));
+    LRESULT first = SendMessageW(edit, SCI_POINTYFROMPOSITION, 0, 0);
+    LRESULT next = SendMessageW(edit, SCI_POINTYFROMPOSITION, 0, second);
+    return static_cast<int>(next - first);
 }
 
 // The frame's children fill it: the MDI client from the top down to the status bar, which

@@ -34,11 +34,12 @@ int64_t SessionBytes() {
 // Output of several sizes: the first fill the console, a small one past the bound trims it
 // through the ordinary trim, a flood goes mostly straight to the kept text.
 TEST(ConsoleBound, FloodsTrimUnderTheBoundAndSaveWritesEveryLineOnceInOrder) {
+    constexpr size_t Quarter = ConsoleTextLimit / 4;
     const struct {
         const char* tag;
         size_t size;
-    } floods[] = {{"a", 250000}, {"b", 250000},  {"c", 250000}, {"d", 250000},
-                  {"g", 60000},  {"e", 3000000}, {"f", 40000}};
+    } floods[] = {{"a", Quarter}, {"b", Quarter}, {"c", Quarter}, {"d", Quarter}, {"g", 60000},
+                  {"e", static_cast<size_t>(ConsoleFloodShown) + 3000000}, {"f", 40000}};
     std::string script = "out OCaml\\r\\n# \n";
     for (size_t i = 0; i < sizeof floods / sizeof floods[0]; ++i)
         script += "expect <" + std::to_string(i) + ">\nflood " + std::to_string(floods[i].size) +
@@ -83,7 +84,9 @@ TEST(ConsoleBound, FloodsTrimUnderTheBoundAndSaveWritesEveryLineOnceInOrder) {
 }
 
 TEST(ConsoleBound, WithoutATemporaryFileOutputShowsAndSaveSaysWhatWasLost) {
-    const size_t size = static_cast<size_t>(KeptMemoryCap) + 3000000;
+    // More than the console holds: the older part goes to the kept text, past its memory cap.
+    const size_t size =
+        static_cast<size_t>(ConsoleTextLimit) + static_cast<size_t>(KeptMemoryCap) + 3000000;
     UseStandinScript("out OCaml\\r\\n# \nexpect go\nflood " + std::to_string(size) +
                      " f\nout \\r\\n# \n");
     ASSERT_TRUE(StartProgram(StandinExe()));
