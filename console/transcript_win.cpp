@@ -54,8 +54,13 @@ DWORD HeldSince;
 
 // True when `bytes` more would pass the console's bound, of bytes or of lines. The trim then
 // runs before the insertion.
+int64_t ByteBound(HWND edit) {
+    int64_t limit = TextLimit(edit);
+    return limit < ConsoleTextLimit ? limit : ConsoleTextLimit;
+}
+
 bool WouldOverflow(HWND edit, int bytes) {
-    return static_cast<int64_t>(TextLength(edit)) + bytes > ConsoleTextLimit ||
+    return static_cast<int64_t>(TextLength(edit)) + bytes > ByteBound(edit) ||
            LineCount(edit) > ConsoleLineLimit;
 }
 
@@ -386,12 +391,18 @@ int TrimTranscript() {
     std::string text;
     if (!ReadTextRange(edit, 0, -1, &text))
         return 0;
-    // Too many lines, in a text under the bound of bytes: the newest ConsoleLinesKept stay.
+    // Too many lines: the newest ConsoleLinesKept stay, and half the bytes go when they are
+    // too many too.
     int lines = LineCount(edit);
-    int32_t kept = lines >= ConsoleLineLimit &&
-                           static_cast<int64_t>(text.size()) + ConsolePieceBytes <= ConsoleTextLimit
-                       ? LineIndex(edit, lines - ConsoleLinesKept)
-                       : TrimKeepPosition(text.data(), static_cast<int32_t>(text.size()));
+    int32_t kept = 0;
+    if (lines < ConsoleLineLimit ||
+        static_cast<int64_t>(text.size()) + ConsolePieceBytes > ByteBound(edit))
+        kept = TrimKeepPosition(text.data(), static_cast<int32_t>(text.size()));
+    if (lines >= ConsoleLineLimit) {
+        int oldestKept = LineIndex(edit, lines - ConsoleLinesKept);
+        if (oldestKept > kept)
+            kept = oldestKept;
+    }
     if (kept > 0)
         RemoveConsoleHead(edit, text.data(), kept);
     InvalidateRect(edit, nullptr, TRUE);

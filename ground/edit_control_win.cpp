@@ -20,6 +20,9 @@ SciFnDirect DirectFunction;
 sptr_t DirectPointer;
 
 constexpr const wchar_t* FontProperty = L"KestruneConsoleFont";
+constexpr const wchar_t* LimitProperty = L"KestruneConsoleLimit";
+// An edit control's limit when none was set.
+constexpr uint32_t NoTextLimit = 0x7FFFFFFE;
 
 sptr_t Call(HWND edit, unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0) {
     if (!edit)
@@ -215,8 +218,13 @@ bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LR
         *result = MAKELONG(static_cast<short>(at.x), static_cast<short>(at.y));
         return true;
     }
+    case EM_LIMITTEXT: // EM_SETLIMITTEXT
+        SetPropW(edit, LimitProperty,
+                 reinterpret_cast<HANDLE>(wParam == 0 ? static_cast<UINT_PTR>(NoTextLimit)
+                                                      : static_cast<UINT_PTR>(wParam)));
+        return true;
     case EM_GETLIMITTEXT:
-        *result = 0x7FFFFFFE; // the control takes any length: the console trims itself
+        *result = static_cast<LRESULT>(TextLimit(edit));
         return true;
     default:
         return false;
@@ -450,6 +458,11 @@ void ApplyControlLook(HWND edit, HFONT font, COLORREF text, COLORREF back) {
     Call(edit, SCI_STYLECLEARALL);
     Call(edit, SCI_SETCARETFORE, static_cast<uptr_t>(text));
     InvalidateRect(edit, nullptr, TRUE);
+}
+
+uint32_t TextLimit(HWND edit) {
+    UINT_PTR limit = reinterpret_cast<UINT_PTR>(GetPropW(edit, LimitProperty));
+    return limit ? static_cast<uint32_t>(limit) : NoTextLimit;
 }
 
 HFONT ControlFont(HWND edit) {

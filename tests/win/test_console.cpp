@@ -16,6 +16,7 @@
 #include "tests/win/real_toplevel.h"
 #include "tests/win/typing.h"
 
+#include <Scintilla.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -245,28 +246,34 @@ TEST(ConsoleChunks, PollWithoutOutputChangesNothing) {
     StopProgram();
 }
 
-// Every EM_REPLACESEL that inserts text (a trim's removal inserts none), as UTF-8.
+// Every insertion into the console, as the control reports it to the transcript window.
 WNDPROC Underneath;
 std::vector<std::string> ChunksInserted;
 
-LRESULT CALLBACK RecordChunks(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
-    const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
-    if (message == EM_REPLACESEL && text && *text)
-        ChunksInserted.push_back(Narrow(text));
-    return CallWindowProcW(Underneath, edit, message, wParam, lParam);
+LRESULT CALLBACK RecordChunks(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto* notice = reinterpret_cast<const SCNotification*>(lParam);
+    if (message == WM_NOTIFY && notice->nmhdr.code == SCN_MODIFIED &&
+        (notice->modificationType & SC_MOD_INSERTTEXT) && notice->length > 0)
+        ChunksInserted.emplace_back(notice->text, static_cast<size_t>(notice->length));
+    return CallWindowProcW(Underneath, window, message, wParam, lParam);
 }
 
 // What was gathered goes in as pieces of at most ConsolePieceBytes: the newest, with the prompt,
 // at once, then the older ones in front of it, one a poll; the console ends as one text.
 TEST(ConsoleFlood, AGatheredOutputShowsItsNewestPieceFirstThenTheOlderInFront) {
-    UseStandinScript("expect go\nout \\r\\n  123456789\nflood 200000\nout \\r\\n# \n");
+    // Three whole pieces and a part of one.
+    const size_t flood = 3 * static_cast<size_t>(ConsolePieceBytes) + 200000;
+    UseStandinScript("expect go\nout \\r\\n  123456789\nflood " + std::to_string(flood) +
+                     "\nout \\r\\n# \n");
     ASSERT_TRUE(StartProgram(StandinExe()));
-    Underneath = reinterpret_cast<WNDPROC>(static_cast<LONG_PTR>(SetWindowLongW(
-        Console(), GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(RecordChunks)))));
+    SendMessageW(Console(), SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT, 0);
+    Underneath = reinterpret_cast<WNDPROC>(
+        static_cast<LONG_PTR>(SetWindowLongW(TranscriptWindow, GWL_WNDPROC,
+                                             static_cast<LONG>(reinterpret_cast<LONG_PTR>(RecordChunks)))));
     ChunksInserted.clear();
     ASSERT_TRUE(SendToInterpreter("go\n"));
     // No polls while the reader gathers, far past what the pipe itself holds.
-    const std::string sent = "123456789" + StandinFlood(200000) + "\r\n# ";
+    const std::string sent = "123456789" + StandinFlood(flood) + "\r\n# ";
     DWORD start = GetTickCount();
     while (GatheredOutputBytes() < sent.size() + 4 && GetTickCount() - start < 20000)
         Sleep(20);
@@ -283,13 +290,14 @@ TEST(ConsoleFlood, AGatheredOutputShowsItsNewestPieceFirstThenTheOlderInFront) {
         Pump(20);
     EXPECT_TRUE(ConsoleTextNow() == sent)
         << "the answer's opening white space goes, the rest stays in order";
-    EXPECT_EQ(4u, ChunksInserted.size()) << "200 KB in pieces of 64 KB";
+    EXPECT_EQ(4u, ChunksInserted.size()) << "in pieces of ConsolePieceBytes";
     for (const std::string& chunk : ChunksInserted)
         EXPECT_LE(chunk.size(), static_cast<size_t>(ConsolePieceBytes));
     EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine) << "the prompt's line";
     EXPECT_EQ(static_cast<int>(ConsoleTextNow().size()), OutputEnd);
-    SetWindowLongW(Console(), GWL_WNDPROC,
+    SetWindowLongW(TranscriptWindow, GWL_WNDPROC,
                    static_cast<LONG>(reinterpret_cast<LONG_PTR>(Underneath)));
+    SendMessageW(Console(), SCI_SETMODEVENTMASK, 0, 0);
     StopProgram();
 }
 
@@ -357,30 +365,23 @@ TEST(ConsoleTrim, KeystrokeIntoAFullConsoleGoesInAfterTheTrim) {
     StopProgram();
 }
 
-TEST(ConsoleTrim, OnlyFullNotificationsFromTheConsoleTrim) {
-    struct Case {
+// A trim keeps the text from the first line break after the middle; without one in the
+// second half the console empties.
+TEST(ConsoleTrim, KeepsTheTextFromTheBreakAfterTheMiddle) {
+    const struct {
         const char* name;
-        int id;
-        WORD code;
         std::string text;
         std::string kept;
-    };
-    const std::string lines = "AAAA\r\nBBBB\r\nCCCC";
-    const std::vector<Case> cases = {
-        {"full", 15432, EN_MAXTEXT, lines, "\r\nCCCC"},
-        {"out of space", 15432, EN_ERRSPACE, lines, "\r\nCCCC"},
-        {"no line break in the second half", 15432, EN_MAXTEXT, "AA\r\nBBBBBBBBBB", ""},
-        {"another control's id", 15433, EN_MAXTEXT, lines, lines},
-        {"change", 15432, EN_CHANGE, lines, lines},
-        {"update", 15432, EN_UPDATE, lines, lines},
+    } cases[] = {
+        {"a break after the middle", "AAAA\r\nBBBB\r\nCCCC", "\r\nCCCC"},
+        {"no line break in the second half", "AA\r\nBBBBBBBBBB", ""},
     };
     UseStandinScript("");
     ASSERT_TRUE(StartProgram(StandinExe()));
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SendMessageA(Console(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text.c_str()));
-        SendMessageA(TranscriptWindow, WM_COMMAND, MAKEWPARAM(c.id, c.code),
-                     reinterpret_cast<LPARAM>(Console()));
+        TrimTranscript();
         EXPECT_EQ(c.kept, ConsoleTextNow());
     }
     StopProgram();
