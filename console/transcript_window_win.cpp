@@ -112,6 +112,8 @@ void OnVerticalBar(HWND window, int code) {
     int line = BarTarget(VerticalBar, code, 1, state.linesInView > 1 ? state.linesInView - 1 : 1);
     if (line >= 0)
         ScrollToLine(edit, line);
+    // The console hears of the scroll, as of one by its own bar (a popup under its text goes).
+    SendMessageW(edit, WM_VSCROLL, SB_ENDSCROLL, 0);
     UpdateScrollBars(window);
 }
 

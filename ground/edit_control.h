@@ -20,8 +20,8 @@ HWND CreateConsoleControl(HWND parent, int id, const RECT& area);
 // The edit-control messages another program (an accessibility or automation tool, a test)
 // sends the console, answered as an edit control answers them, in UTF-16 units like the text
 // WM_GETTEXT gives: WM_SETTEXT, EM_REPLACESEL, EM_GETSEL, EM_SETSEL, EM_LINEINDEX,
-// EM_LINEFROMCHAR, EM_LINELENGTH, EM_POSFROMCHAR, EM_LIMITTEXT and EM_GETLIMITTEXT. False for
-// any other message, which the control answers itself.
+// EM_LINEFROMCHAR, EM_LINELENGTH, EM_POSFROMCHAR, EM_UNDO, EM_CANUNDO, EM_LIMITTEXT and
+// EM_GETLIMITTEXT. False for any other message, which the control answers itself.
 bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 // The most bytes the console is to hold, as EM_LIMITTEXT last set it (an edit control's

@@ -102,20 +102,45 @@ int UnitsInLine(HWND edit, int line) {
                                  LineEnd(edit, line)));
 }
 
-// The height of the font's characters in pixels: its cell's height less the internal leading.
-int CharacterHeight(HFONT font, LONG height) {
-    if (height < 0)
-        return -height;
-    int pixels = height;
+// The heights of the font in pixels: of its cell, and of its characters (the cell less the
+// internal leading).
+void FontHeights(HFONT font, int* cell, int* character) {
+    *cell = 0;
+    *character = 0;
     if (HDC dc = GetDC(nullptr)) {
         HGDIOBJ old = SelectObject(dc, font);
         TEXTMETRICW metrics;
-        if (GetTextMetricsW(dc, &metrics))
-            pixels = metrics.tmHeight - metrics.tmInternalLeading;
+        if (GetTextMetricsW(dc, &metrics)) {
+            *cell = metrics.tmHeight;
+            *character = metrics.tmHeight - metrics.tmInternalLeading;
+        }
         SelectObject(dc, old);
         ReleaseDC(nullptr, dc);
     }
-    return pixels;
+}
+
+// The control sizes its fonts in hundredths of a point at its own DPI and rounds them its own
+// way: the size is set, then mended until its lines stand as far apart as the font's cells.
+// Every style takes the default style's look.
+void SizeControlFont(HWND edit, HFONT font) {
+    int cell = 0;
+    int character = 0;
+    FontHeights(font, &cell, &character);
+    if (character <= 0)
+        return;
+    int dpi = static_cast<int>(WindowDpi(edit));
+    if (dpi <= 0)
+        dpi = 96;
+    constexpr int PerPixel = 72 * SC_FONT_SIZE_MULTIPLIER;
+    int size = MulDiv(character, PerPixel, dpi);
+    for (int tries = 0; tries < 4; ++tries) {
+        Call(edit, SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, size);
+        Call(edit, SCI_STYLECLEARALL);
+        int height = static_cast<int>(Call(edit, SCI_TEXTHEIGHT, 0));
+        if (height == cell || height <= 0)
+            return;
+        size += MulDiv(cell - height, PerPixel, dpi);
+    }
 }
 
 // The UTF-16 unit at which byte position `position` stands, and back.
@@ -131,14 +156,16 @@ int UnitOfPosition(HWND edit, int position) {
 int PositionOfUnit(HWND edit, int unit) {
     if (unit <= 0)
         return 0;
+    int lines = LineCount(edit);
+    if (unit >= Call(edit, SCI_INDEXPOSITIONFROMLINE, static_cast<uptr_t>(lines),
+                     SC_LINECHARACTERINDEX_UTF16))
+        return TextLength(edit);
     int line = static_cast<int>(Call(edit, SCI_LINEFROMINDEXPOSITION, static_cast<uptr_t>(unit),
                                      SC_LINECHARACTERINDEX_UTF16));
     int base = static_cast<int>(Call(edit, SCI_INDEXPOSITIONFROMLINE, static_cast<uptr_t>(line),
                                      SC_LINECHARACTERINDEX_UTF16));
-    int position = static_cast<int>(Call(edit, SCI_POSITIONRELATIVECODEUNITS,
-                                         static_cast<uptr_t>(LineIndex(edit, line)), unit - base));
-    // Past the end the relative move fails.
-    return position < 0 || unit > base + UnitsInLine(edit, line) ? LineEnd(edit, line) : position;
+    return static_cast<int>(Call(edit, SCI_POSITIONRELATIVECODEUNITS,
+                                 static_cast<uptr_t>(LineIndex(edit, line)), unit - base));
 }
 
 // An edit control's EM_SETSEL: -1 as the start keeps the caret and drops the selection, a
@@ -222,6 +249,13 @@ bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LR
         SetPropW(edit, LimitProperty,
                  reinterpret_cast<HANDLE>(wParam == 0 ? static_cast<UINT_PTR>(NoTextLimit)
                                                       : static_cast<UINT_PTR>(wParam)));
+        return true;
+    case EM_UNDO:
+        *result = CanUndo(edit) ? TRUE : FALSE;
+        Undo(edit);
+        return true;
+    case EM_CANUNDO:
+        *result = CanUndo(edit) ? TRUE : FALSE;
         return true;
     case EM_GETLIMITTEXT:
         *result = static_cast<LRESULT>(TextLimit(edit));
@@ -330,6 +364,7 @@ POINT PointOfPosition(HWND edit, int position) {
 }
 
 void ShowCaretFromFirstColumn(HWND edit) {
+    ScrollCaretIntoView(edit);
     RECT client;
     GetClientRect(edit, &client);
     int caret = static_cast<int>(Call(edit, SCI_GETCURRENTPOS));
@@ -338,8 +373,6 @@ void ShowCaretFromFirstColumn(HWND edit) {
     // The caret's own width and a little room past it.
     if (x < client.right - client.left - 8)
         Call(edit, SCI_SETXOFFSET, 0);
-    else
-        ScrollCaretIntoView(edit);
 }
 
 char* ReadWholeLine(HWND edit, int line, int* length) {
@@ -442,21 +475,28 @@ void ApplyControlLook(HWND edit, HFONT font, COLORREF text, COLORREF back) {
         SetPropW(edit, FontProperty, font);
         std::string face = Narrow(look.lfFaceName, static_cast<int>(wcslen(look.lfFaceName)));
         Call(edit, SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<sptr_t>(face.c_str()));
-        // The control sizes its fonts in hundredths of a point at its own DPI, which it makes
-        // as a character height: the font's, measured, so that the lines stand as far apart as
-        // the font's cells.
-        int pixels = CharacterHeight(font, look.lfHeight);
-        UINT dpi = WindowDpi(edit);
-        Call(edit, SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT,
-             MulDiv(pixels, 72 * SC_FONT_SIZE_MULTIPLIER, static_cast<int>(dpi ? dpi : 96)));
         Call(edit, SCI_STYLESETWEIGHT, STYLE_DEFAULT, look.lfWeight ? look.lfWeight : FW_NORMAL);
         Call(edit, SCI_STYLESETITALIC, STYLE_DEFAULT, look.lfItalic ? 1 : 0);
+        Call(edit, SCI_STYLESETUNDERLINE, STYLE_DEFAULT, look.lfUnderline ? 1 : 0);
         Call(edit, SCI_STYLESETCHARACTERSET, STYLE_DEFAULT, look.lfCharSet);
     }
     Call(edit, SCI_STYLESETFORE, STYLE_DEFAULT, static_cast<sptr_t>(text));
     Call(edit, SCI_STYLESETBACK, STYLE_DEFAULT, static_cast<sptr_t>(back));
     Call(edit, SCI_STYLECLEARALL);
+    if (font)
+        SizeControlFont(edit, font);
     Call(edit, SCI_SETCARETFORE, static_cast<uptr_t>(text));
+    // The selection in the system's colours, as an edit control shows it; it stays visible
+    // in grey when another window has the focus (a dialog's Find Next).
+    constexpr sptr_t Opaque = static_cast<sptr_t>(0xFF000000u);
+    Call(edit, SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_BACK,
+         Opaque | static_cast<sptr_t>(GetSysColor(COLOR_HIGHLIGHT)));
+    Call(edit, SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_TEXT,
+         Opaque | static_cast<sptr_t>(GetSysColor(COLOR_HIGHLIGHTTEXT)));
+    Call(edit, SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_BACK,
+         Opaque | static_cast<sptr_t>(GetSysColor(COLOR_BTNFACE)));
+    Call(edit, SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_TEXT,
+         Opaque | static_cast<sptr_t>(GetSysColor(COLOR_BTNTEXT)));
     InvalidateRect(edit, nullptr, TRUE);
 }
 

@@ -7,6 +7,7 @@
 #include "console/transcript.h"
 #include "ground/app_window.h"
 #include "ground/edit_control.h"
+#include "input/completion_ui.h"
 #include "ground/status_bar.h"
 #include "ground/text_search.h"
 #include "ground/wide_text.h"
@@ -58,6 +59,8 @@ bool FindInConsole(const std::string& needle, int options, bool forward) {
         SetStatusText("Not found", 0, 0);
         return false;
     }
+    if (CompletionListShown())
+        HideCompletionList();
     SelectAndShow(edit, match.from, match.to);
     SetStatusText("Ready", 0, 0);
     return true;

@@ -10,6 +10,7 @@
 #include "ground/app_window.h"
 #include "ground/errors.h"
 #include "ground/status_bar.h"
+#include "input/completion_ui.h"
 #include "input/error_mark.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
@@ -27,6 +28,9 @@ namespace {
 
 // The console's output goes to the error marking and to the session's names.
 void HearOutput(const char* chunk, int32_t length, bool promptArrived) {
+    // The output moved the text the completion list stands under.
+    if (CompletionListShown())
+        HideCompletionList();
     MarkErrorLocation(chunk, length, promptArrived);
     NoteSessionOutput(chunk, length, promptArrived);
 }

@@ -14,10 +14,15 @@
 //   probe selection            print the console's selected text
 //   probe shown CLASS [MS]     wait until a window of class CLASS is shown (a popup such as
 //                              the completion list)
+//   probe view                 print the console's view: its first visible line and its
+//                              horizontal scroll in pixels, "LINE X"
+//   probe bar                  print the screen rectangle of the console's vertical scroll
+//                              bar, "LEFT TOP RIGHT BOTTOM"
 // Exit code 0 when found (or put), 1 on time-out or when no Kestrune window (or no such
 // process) exists.
 #include "tests/win/harness.h"
 
+#include <Scintilla.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -25,6 +30,20 @@
 #include <cstring>
 
 namespace {
+
+struct BarQuery {
+    HWND bar;
+};
+
+BOOL CALLBACK FindVerticalBar(HWND window, LPARAM parameter) {
+    wchar_t name[32];
+    GetClassNameW(window, name, 32);
+    if (lstrcmpiW(name, L"ScrollBar") == 0 && (GetWindowLongW(window, GWL_STYLE) & SBS_VERT)) {
+        reinterpret_cast<BarQuery*>(parameter)->bar = window;
+        return FALSE;
+    }
+    return TRUE;
+}
 
 HWND WaitForConsole(DWORD milliseconds) {
     HWND edit = nullptr;
@@ -122,6 +141,23 @@ int main() {
         if (at == std::string::npos || !ScreenPointOf(edit, static_cast<int>(at), &point))
             return 1;
         std::printf("%ld %ld\n", point.x, point.y);
+        return 0;
+    } else if (verb == "view") {
+        edit = WaitForConsole(patience);
+        if (!edit)
+            return 1;
+        std::printf("%ld %ld\n", static_cast<long>(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0)),
+                    static_cast<long>(SendMessageW(edit, SCI_GETXOFFSET, 0, 0)));
+        return 0;
+    } else if (verb == "bar") {
+        edit = WaitForConsole(patience);
+        BarQuery query = {nullptr};
+        if (edit)
+            EnumChildWindows(GetParent(edit), FindVerticalBar, reinterpret_cast<LPARAM>(&query));
+        RECT rect;
+        if (!query.bar || !GetWindowRect(query.bar, &rect))
+            return 1;
+        std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
         return 0;
     } else if (verb == "clipboard") {
         return PrintClipboard();

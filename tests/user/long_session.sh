@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# As a user: a phrase that prints 3.5 MB leaves a console under its 1 MB bound with the answer
-# and the prompt at its end, Save through the File menu writes every line of the session once
+# As a user: a phrase that prints half a million lines (17 MB) leaves a console under its bound
+# of 400,000 lines, holding at least the newest 200,000, with the answer and the prompt at its
+# end, Save through the File menu writes every line of the session once
 # and in order, and the temporary file that kept the trimmed text is gone once the program has
 # been quit.
 # Usage: long_session.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
@@ -10,11 +11,11 @@ kept_files() { find "$WINEPREFIX/drive_c/users" -name 'kst*.tmp' 2>/dev/null; }
 
 start_kestrune
 xdotool mousemove --window "$frame" 300 200 click 1
-xdotool type --delay 20 'for i = 1 to 100000 do Printf.printf "%06d abcdefghijklmnopqrstuvwxyz\n" i done;;'
+xdotool type --delay 20 'for i = 1 to 500000 do Printf.printf "%06d abcdefghijklmnopqrstuvwxyz\n" i done;;'
 xdotool key Return
 wait_console $'- : unit = ()\r\n# ' || fail "no end of the output: $(console_text | tail -n 3)"
-size=$(wine "$build/probe.exe" text 2>/dev/null </dev/null | wc -c)
-[ "$size" -le 1048576 ] || fail "the console holds $size characters"
+lines=$(wine "$build/probe.exe" text 2>/dev/null </dev/null | wc -l)
+[ "$lines" -ge 200000 ] && [ "$lines" -le 400000 ] || fail "the console holds $lines lines"
 [ -n "$(kept_files)" ] || fail "no temporary file keeps the trimmed text"
 
 saved=$work/session.txt
@@ -29,7 +30,7 @@ saved_whole() { [ -s "$saved" ] && tail -c 4 "$saved" | od -c | grep -q '#'; }
 poll saved_whole || fail "Save wrote no session"
 lines=$(tr -d '\r' <"$saved" | awk '/abcdefghijklmnopqrstuvwxyz$/ { if ($1 + 0 != ++n) { print "bad"; exit } }
   END { print n }')
-[ "$lines" = 100000 ] || fail "the saved session holds $lines of the 100000 lines in order"
+[ "$lines" = 500000 ] || fail "the saved session holds $lines of the 500000 lines in order"
 tr -d '\r' <"$saved" | tail -n 2 | head -n 1 | grep -qx -- '- : unit = ()' ||
   fail "the saved session does not end with the answer"
 
@@ -41,4 +42,4 @@ ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 poll ended || fail "kestrune.exe still runs after Quit"
 program_pid=
 [ -z "$(kept_files)" ] || fail "the temporary file outlived the program: $(kept_files)"
-echo "3.5 MB of output: console under its bound, the whole session saved, no file left"
+echo "17 MB of output: console under its bound, the whole session saved, no file left"

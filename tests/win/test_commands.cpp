@@ -24,6 +24,7 @@
 
 #include "tests/win/real_toplevel.h"
 
+#include <Scintilla.h>
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
@@ -283,6 +284,7 @@ TEST_F(Commands, FontCancelledKeepsTheFontAndConfirmedReplacesIt) {
     GetObjectA(ConsoleFont, sizeof made, &made);
     EXPECT_EQ(1, made.lfUnderline);
     EXPECT_EQ(1, ConsoleLogFont.lfUnderline);
+    EXPECT_EQ(1, SendMessageA(Console(), SCI_STYLEGETUNDERLINE, 0, 0)) << "the console shows it";
     EXPECT_STREQ(L"Courier New", ConsoleLogFont.lfFaceName);
 }
 
@@ -348,15 +350,13 @@ TEST_F(ShownCommands, ColourCommandsRepaintWithTheNewColourEvenWhenCancelled) {
         } else {
             EXPECT_EQ(oldBrush, BackBrush);
         }
-        // What the console paints with.
-        HDC dc = CreateCompatibleDC(nullptr);
-        LRESULT brush =
-            SendMessageA(TranscriptWindow, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
-                         reinterpret_cast<LPARAM>(Console()));
-        EXPECT_EQ(reinterpret_cast<LRESULT>(BackBrush), brush);
-        EXPECT_EQ(TextColour, GetTextColor(dc));
-        EXPECT_EQ(BackColour, GetBkColor(dc));
-        DeleteDC(dc);
+        // What the console paints with: its text's style and the space past the text.
+        for (int style : {0, STYLE_DEFAULT}) {
+            EXPECT_EQ(TextColour, static_cast<COLORREF>(
+                                      SendMessageA(Console(), SCI_STYLEGETFORE, style, 0)));
+            EXPECT_EQ(BackColour, static_cast<COLORREF>(
+                                      SendMessageA(Console(), SCI_STYLEGETBACK, style, 0)));
+        }
     }
 }
 

@@ -125,6 +125,34 @@ TEST(ConsoleBound, WithoutATemporaryFileOutputShowsAndSaveSaysWhatWasLost) {
     StopProgram();
 }
 
+class LongOcamlSession : public RealToplevelTest {};
+
+// Half a million lines from the real toplevel: the console trims, keeping at least 200,000 of
+// the newest lines, and Save writes every line of the session, once and in order.
+TEST_F(LongOcamlSession, TheConsoleHoldsTwoHundredThousandLinesAndSaveWritesThemAll) {
+    constexpr int Lines = 500000;
+    std::string before = ConsoleTextNow();
+    const std::string phrase =
+        "for i = 1 to " + std::to_string(Lines) + " do Printf.printf \"%d\\n\" i done;;";
+    TypeText(phrase);
+    PressEnter();
+    ASSERT_TRUE(WaitForPromptAfter("- : unit = ()", before.size(), 120000))
+        << ConsoleTextNow().substr(ConsoleTextNow().size() - 200);
+    ShowPendingOutput();
+    EXPECT_GE(LineCount(Console()), 200000);
+    EXPECT_GT(KeptTextBytes(), 0) << "the console was trimmed";
+    std::string expected = before + phrase + "\r\n";
+    for (int i = 1; i <= Lines; ++i)
+        expected += std::to_string(i) + "\r\n";
+    expected += "- : unit = ()\r\n# ";
+    std::string saved = SavedSession();
+    // Save ends the last line.
+    ASSERT_EQ(expected.size() + 2, saved.size());
+    EXPECT_TRUE(expected + "\r\n" == saved)
+        << "the saved session differs at "
+        << std::mismatch(expected.begin(), expected.end(), saved.begin()).first - expected.begin();
+}
+
 class PollOcaml : public RealToplevelTest {};
 
 TEST_F(PollOcaml, APhraseIsAnsweredAtTheFastPollWhichSlowsDownWhenIdle) {

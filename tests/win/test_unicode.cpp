@@ -540,7 +540,8 @@ TEST_F(UnicodeSave, SessionIsWrittenAsUtf8WithoutAMark) {
 }
 
 TEST_F(UnicodeSave, KeptTextIsWrittenAsUtf8Too) {
-    const int lines = 100000;
+    // More lines than the console holds.
+    const int lines = ConsoleLineLimit + 50000;
     std::string expected;
     for (int i = 1; i <= lines; ++i) {
         char line[64];
@@ -548,7 +549,8 @@ TEST_F(UnicodeSave, KeptTextIsWrittenAsUtf8Too) {
         expected += line;
     }
     size_t from = ConsoleTextNow().size();
-    TypeText("for i = 1 to 100000 do Printf.printf \"%06d λ天😀é\\n\" i done;;");
+    TypeText("for i = 1 to " + std::to_string(lines) +
+             " do Printf.printf \"%06d λ天😀é\\n\" i done;;");
     PressEnter();
     ASSERT_TRUE(WaitFor(
         [&] {
