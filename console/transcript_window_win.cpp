@@ -81,36 +81,44 @@ void SetBar(HWND bar, int max, int page, int position) {
     SetScrollInfo(bar, SB_CTL, &info, TRUE);
 }
 
-// The bar's new position for a scroll request `code`, or -1 for none.
-int BarTarget(HWND bar, int code, int line, int page) {
+// The bar's new position for a scroll request `code` in *position (below 0 or past the end
+// for a step beyond either); false for a request that moves nothing.
+bool BarTarget(HWND bar, int code, int line, int page, int* position) {
     SCROLLINFO info = {sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
     GetScrollInfo(bar, SB_CTL, &info);
     switch (code) {
     case SB_LINEUP:
-        return info.nPos - line;
+        *position = info.nPos - line;
+        return true;
     case SB_LINEDOWN:
-        return info.nPos + line;
+        *position = info.nPos + line;
+        return true;
     case SB_PAGEUP:
-        return info.nPos - page;
+        *position = info.nPos - page;
+        return true;
     case SB_PAGEDOWN:
-        return info.nPos + page;
+        *position = info.nPos + page;
+        return true;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION:
-        return info.nTrackPos;
+        *position = info.nTrackPos;
+        return true;
     case SB_TOP:
-        return 0;
+        *position = 0;
+        return true;
     case SB_BOTTOM:
-        return info.nMax;
+        *position = info.nMax;
+        return true;
     default:
-        return -1;
+        return false;
     }
 }
 
 void OnVerticalBar(HWND window, int code) {
     HWND edit = EditOf(window);
     ConsoleScrollState state = ReadScrollState(edit);
-    int line = BarTarget(VerticalBar, code, 1, state.linesInView > 1 ? state.linesInView - 1 : 1);
-    if (line >= 0)
+    int line = 0;
+    if (BarTarget(VerticalBar, code, 1, state.linesInView > 1 ? state.linesInView - 1 : 1, &line))
         ScrollToLine(edit, line);
     // The console hears of the scroll, as of one by its own bar (a popup under its text goes).
     SendMessageW(edit, WM_VSCROLL, SB_ENDSCROLL, 0);
@@ -121,8 +129,8 @@ void OnHorizontalBar(HWND window, int code) {
     HWND edit = EditOf(window);
     ConsoleScrollState state = ReadScrollState(edit);
     int step = 8 * static_cast<int>(WindowDpi(window)) / 96;
-    int x = BarTarget(HorizontalBar, code, step, state.widthInView);
-    if (x >= 0) {
+    int x = 0;
+    if (BarTarget(HorizontalBar, code, step, state.widthInView, &x)) {
         int most = state.width - state.widthInView;
         ScrollToColumnPixel(edit, x > most ? (most > 0 ? most : 0) : x);
     }

@@ -191,6 +191,8 @@ bool FindInText(const char* text, int32_t bytes, const char* needle, int32_t nee
         if (!found)
             EachMatch(text, bytes, from, bytes, made, take);
     }
+    if (found)
+        match->wrapped = forward ? match->from < from : match->from >= from;
     return found;
 }
 

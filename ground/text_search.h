@@ -20,6 +20,7 @@ constexpr int SearchWholeWord = 2; // a match neither begins nor ends inside a w
 
 struct TextMatch {
     int32_t from, to; // bytes of the text, `to` excluded
+    bool wrapped;     // found only after the search went past the text's end (or start)
 };
 
 // The first match of needle[0..needleBytes) in text[0..bytes) that starts at or after byte

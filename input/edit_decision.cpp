@@ -27,17 +27,33 @@ bool OnInputFirstLine(const EditFacts& facts) {
     return facts.lineStart <= facts.inputStart && facts.inputStart <= facts.lineEnd;
 }
 
-// Removing the selection, or the character before a bare caret.
-EditAction Backspace(const EditFacts& facts) {
-    if (HasSelection(facts))
-        return StartsInInput(facts) ? EditAction::PassOn : EditAction::Consume;
-    return facts.selectionStart > facts.inputStart ? EditAction::PassOn : EditAction::Consume;
+// A selection that starts in the output or the prompt and reaches into the input: a change
+// acts on its part in the input.
+bool ReachesIntoInput(const EditFacts& facts) {
+    return HasSelection(facts) && !StartsInInput(facts) && facts.selectionEnd > facts.inputStart;
 }
 
 // Cut or delete of a selection; with none the control changes nothing but Delete's character
 // after the caret, which is input when the caret is.
 EditAction RemoveSelection(const EditFacts& facts) {
+    if (ReachesIntoInput(facts))
+        return EditAction::ClipToInput;
     return StartsInInput(facts) ? EditAction::PassOn : EditAction::Consume;
+}
+
+// Removing the selection, or the character before a bare caret.
+EditAction Backspace(const EditFacts& facts) {
+    if (HasSelection(facts))
+        return RemoveSelection(facts);
+    return facts.selectionStart > facts.inputStart ? EditAction::PassOn : EditAction::Consume;
+}
+
+// A character typed: over a selection reaching into the input it replaces that part; typed in
+// older text it goes to the end of the input.
+EditAction TypeCharacter(const EditFacts& facts) {
+    if (ReachesIntoInput(facts))
+        return EditAction::ClipToInput;
+    return StartsInInput(facts) ? EditAction::PassOn : EditAction::TypeAtEnd;
 }
 
 EditAction DecideChar(int32_t code, const EditFacts& facts) {
@@ -54,15 +70,17 @@ EditAction DecideChar(int32_t code, const EditFacts& facts) {
         return RemoveSelection(facts);
     case CharCopy:
         return facts.breakCharPending ? EditAction::Consume : EditAction::PassOn;
+    case CharEscape:
+        return EditAction::ClearInput;
     case '\t':
         // Program input takes the tab as typed; a phrase completes.
         if (facts.promptShown && StartsInInput(facts))
             return EditAction::Complete;
-        return StartsInInput(facts) ? EditAction::PassOn : EditAction::TypeAtEnd;
+        return TypeCharacter(facts);
     default:
         if (code < 32 && code != '\t')
             return EditAction::PassOn; // other control characters type nothing
-        return StartsInInput(facts) ? EditAction::PassOn : EditAction::TypeAtEnd;
+        return TypeCharacter(facts);
     }
 }
 
@@ -110,7 +128,9 @@ EditAction DecideKey(bool down, int32_t code, const EditFacts& facts) {
         return EditAction::PassOn;
     case KeyDelete:
         // Shift+Delete cuts: the same rule as a plain Delete.
-        return StartsInInput(facts) ? EditAction::PassOn : EditAction::Consume;
+        if (!down)
+            return StartsInInput(facts) ? EditAction::PassOn : EditAction::Consume;
+        return RemoveSelection(facts);
     default:
         return EditAction::PassOn;
     }

@@ -64,6 +64,9 @@ enum class EditAction {
     SearchRestore,      // Ctrl+G: the search ends, the input typed before comes back
     SearchEnd,          // a key that moves or edits: the search ends keeping, then the key
                         // is decided again as without a search
+    ClearInput,         // Esc: every line of the input goes, undoably; prompt and output stay
+    ClipToInput,        // a selection reaching back into the output: its part in the input is
+                        // selected, then the control does what it always does
 };
 
 // The groups of facts a decision reads, as a mask of these bits: ctrl and shift; the

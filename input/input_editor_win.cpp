@@ -189,6 +189,13 @@ void EnterProgramLine(HWND edit) {
     std::free(text);
 }
 
+// Esc: the input area empties in one change that Undo gives back.
+void ClearInputArea(HWND edit) {
+    SetSelection(edit, InputStart(edit), TextLength(edit));
+    ReplaceSelection(edit, "", true);
+    ReReadInput();
+}
+
 // A text put in the input area at the caret, or at the end of the input when the selection
 // starts in the prompt or the output.
 void InsertAtCaret(HWND edit, const char* text) {
@@ -283,6 +290,18 @@ LRESULT ApplyEdit(EditAction action, HWND edit, UINT message, WPARAM wParam, LPA
     case EditAction::SearchRestore:
         RestoreHistorySearch();
         return 0;
+    case EditAction::ClearInput:
+        ClearInputArea(edit);
+        return 0;
+    case EditAction::ClipToInput: {
+        int start = 0;
+        int end = 0;
+        GetSelection(edit, &start, &end);
+        SetSelection(edit, InputStart(edit), end);
+        if (message == WM_CHAR)
+            return PassOnChar(edit, wParam, lParam);
+        return PassOn(edit, message, wParam, lParam);
+    }
     case EditAction::SearchEnd:
         // The key then does what it does without a search: decided again, with fresh facts.
         KeepHistorySearch();

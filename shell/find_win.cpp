@@ -62,7 +62,10 @@ bool FindInConsole(const std::string& needle, int options, bool forward) {
     if (CompletionListShown())
         HideCompletionList();
     SelectAndShow(edit, match.from, match.to);
-    SetStatusText("Ready", 0, 0);
+    SetStatusText(match.wrapped ? (forward ? "Passed the end: found from the top"
+                                           : "Passed the top: found from the end")
+                                : "Ready",
+                  0, 0);
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Fuzzes the editor's decision: for any event and caret facts, the prompt and the output are
-// never changed by the user (a change that starts before the input start is refused or moved
-// to the end), Enter always finishes a line (or the history search), and facts that FactsNeeded
+// never changed by the user (a change that starts before the input start is refused, moved
+// to the end, or clipped to the input when it reaches into it), Enter always finishes a line (or the history search), and facts that FactsNeeded
 // leaves unmeasured never change a decision.
 #include "input/edit_decision.h"
 
@@ -57,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(bareBackspace ? facts.selectionStart > facts.inputStart
                                  : facts.selectionStart >= facts.inputStart);
     }
+    // A selection is clipped to the input only when it reaches into it: what is changed then
+    // starts at the input start.
+    if (action == EditAction::ClipToInput)
+        FUZZ_CHECK(facts.selectionStart < facts.inputStart &&
+                   facts.selectionEnd > facts.inputStart);
     if (message == EditMessage::Char && code == 13)
         FUZZ_CHECK(action == (facts.historySearch ? EditAction::SearchKeep
                               : facts.promptShown ? EditAction::EnterPhraseLine

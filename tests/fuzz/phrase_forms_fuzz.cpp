@@ -1,5 +1,6 @@
 // Fuzzes the phrase forms: lines taken from the input (split at LF bytes) become a line list,
-// whose wire text, display text and phrase-end test are checked against plain restatements,
+// whose wire text and display text are checked against plain restatements and whose phrase-end
+// test agrees with a plain search where no string, character or comment can open,
 // and the input area's text is split into lines and turned into its paste and program-input
 // forms.
 #include "input/input_text.h"
@@ -90,13 +91,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(display && expectedDisplay == display);
         // The display form is one line: the History dialog lists it as such.
         FUZZ_CHECK(!std::strpbrk(display, "\r\n\t"));
-        // The last line holding more than blanks and tabs decides.
+        // The last line holding more than blanks and tabs decides; a ";;" of code ends the
+        // phrase, and without quotes, braces or parentheses every ";;" is code.
         bool ends = false;
         for (const std::string& line : lines)
             if (line.find_first_not_of(" \t") != std::string::npos)
                 ends = line.find(";;") != std::string::npos;
-        FUZZ_CHECK(LastLineEndsPhrase(list) == (ends ? 1 : 0));
-        FUZZ_CHECK(TextEndsPhrase(wire) == (expectedWire.find(";;") != std::string::npos ? 1 : 0));
+        int last = LastLineEndsPhrase(list);
+        FUZZ_CHECK(!last || ends);
+        bool plain = expectedWire.find_first_of("\"'{(") == std::string::npos;
+        if (plain) {
+            FUZZ_CHECK(last == (ends ? 1 : 0));
+            FUZZ_CHECK(TextEndsPhrase(wire) ==
+                       (expectedWire.find(";;") != std::string::npos ? 1 : 0));
+        }
+        int32_t length = static_cast<int32_t>(expectedWire.size());
+        int32_t end = CodePhraseEnd(expectedWire.data(), length, 0);
+        FUZZ_CHECK(end == -1 || (end + 1 < length && expectedWire.compare(end, 2, ";;") == 0));
+        FUZZ_CHECK(TextEndsPhrase(wire) == (end >= 0 ? 1 : 0));
     }
     std::free(wire);
     std::free(display);

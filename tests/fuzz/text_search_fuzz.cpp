@@ -22,13 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t bytes = static_cast<int32_t>(block.size());
     int32_t needleLength = static_cast<int32_t>(wanted.size());
     for (bool forward : {true, false}) {
-        TextMatch match = {-1, -1};
+        TextMatch match = {-1, -1, false};
         bool found =
             FindInText(textBytes, bytes, needleBytes, needleLength, from, forward, options, &match);
         if (!found)
             continue;
         FUZZ_CHECK(0 <= match.from && match.from < match.to && match.to <= bytes);
-        TextMatch again = {-1, -1};
+        TextMatch again = {-1, -1, false};
         FUZZ_CHECK(FindInText(textBytes, bytes, needleBytes, needleLength, match.from, true,
                               options, &again));
         FUZZ_CHECK(again.from == match.from && again.to == match.to);
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (char c : needle)
         plainNeedle = plainNeedle && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
     if (plainNeedle) {
-        TextMatch match = {-1, -1};
+        TextMatch match = {-1, -1, false};
         bool found = FindInText(textBytes, bytes, needleBytes, needleLength, 0, true,
                                 SearchMatchCase, &match);
         size_t at = text.find(needle);

@@ -19,6 +19,7 @@ enum Place {
     OutputToInput,    // selection from the output into the input
     PromptToInput,    // selection from column 0 of the prompt line into the input
     InputSelection,   // selection inside the input
+    OutputSelection,  // selection inside the output
 };
 
 EditFacts Facts(Place place) {
@@ -57,6 +58,10 @@ EditFacts Facts(Place place) {
     case InputSelection:
         caret(Input + 1, Prompt, Input + 10);
         facts.selectionEnd = Input + 3;
+        break;
+    case OutputSelection:
+        caret(50, 40, 60);
+        facts.selectionEnd = 55;
         break;
     }
     return facts;
@@ -103,9 +108,16 @@ const Row Rows[] = {
     {"letter over an input selection", M::Char, 'a', InputSelection, None, A::PassOn},
     {"letter in the output goes to the end", M::Char, 'a', InOutput, None, A::TypeAtEnd},
     {"letter on the prompt mark goes to the end", M::Char, 'a', OnPromptMark, None, A::TypeAtEnd},
-    {"letter over output and input goes to the end", M::Char, 'a', OutputToInput, None,
+    {"letter over output and input replaces the input's part", M::Char, 'a', OutputToInput, None,
+     A::ClipToInput},
+    {"letter over the prompt replaces the input's part", M::Char, 'a', PromptToInput, None,
+     A::ClipToInput},
+    {"letter over an output selection goes to the end", M::Char, 'a', OutputSelection, None,
      A::TypeAtEnd},
-    {"letter over the prompt goes to the end", M::Char, 'a', PromptToInput, None, A::TypeAtEnd},
+    {"Esc clears the input", M::Char, 27, InInput, None, A::ClearInput},
+    {"Esc in the output clears the input too", M::Char, 27, InOutput, None, A::ClearInput},
+    {"Esc while computing clears the program's input", M::Char, 27, InInput, Computing,
+     A::ClearInput},
     {"tab in the output goes to the end", M::Char, '\t', InOutput, None, A::TypeAtEnd},
     {"tab in the input completes", M::Char, '\t', InInput, None, A::Complete},
     {"tab while computing is program input", M::Char, '\t', InInput, Computing, A::PassOn},
@@ -118,19 +130,25 @@ const Row Rows[] = {
      A::PassOn},
     {"Backspace in the output", M::Char, '\b', InOutput, None, A::Consume},
     {"Backspace on an input selection", M::Char, '\b', InputSelection, None, A::PassOn},
-    {"Backspace on a selection into the output", M::Char, '\b', OutputToInput, None, A::Consume},
-    {"Backspace on a selection over the prompt", M::Char, '\b', PromptToInput, None, A::Consume},
+    {"Backspace on a selection into the output", M::Char, '\b', OutputToInput, None,
+     A::ClipToInput},
+    {"Backspace on a selection over the prompt", M::Char, '\b', PromptToInput, None,
+     A::ClipToInput},
+    {"Backspace on an output selection", M::Char, '\b', OutputSelection, None, A::Consume},
     // Clipboard characters and messages.
     {"Ctrl+V", M::Char, 22, InInput, Ctrl, A::Paste},
     {"Ctrl+V in the output", M::Char, 22, InOutput, Ctrl, A::Paste},
     {"Ctrl+X of an input selection", M::Char, 24, InputSelection, Ctrl, A::PassOn},
-    {"Ctrl+X of a selection over the prompt", M::Char, 24, PromptToInput, Ctrl, A::Consume},
+    {"Ctrl+X of a selection over the prompt", M::Char, 24, PromptToInput, Ctrl, A::ClipToInput},
+    {"Ctrl+X of an output selection", M::Char, 24, OutputSelection, Ctrl, A::Consume},
     {"Ctrl+C character copies", M::Char, 3, OutputToInput, Ctrl, A::PassOn},
     {"WM_PASTE", M::Paste, 0, InInput, None, A::Paste},
     {"WM_PASTE over the prompt", M::Paste, 0, PromptToInput, None, A::Paste},
     {"WM_CUT of an input selection", M::Cut, 0, InputSelection, None, A::PassOn},
-    {"WM_CUT of a selection into the output", M::Cut, 0, OutputToInput, None, A::Consume},
-    {"WM_CLEAR of a selection over the prompt", M::Clear, 0, PromptToInput, None, A::Consume},
+    {"WM_CUT of a selection into the output", M::Cut, 0, OutputToInput, None, A::ClipToInput},
+    {"WM_CLEAR of a selection over the prompt", M::Clear, 0, PromptToInput, None,
+     A::ClipToInput},
+    {"WM_CLEAR of an output selection", M::Clear, 0, OutputSelection, None, A::Consume},
     {"WM_CLEAR of an input selection", M::Clear, 0, InputSelection, None, A::PassOn},
     {"Shift+Insert", M::KeyDown, KeyInsert, InInput, Shift, A::Paste},
     {"Shift+Insert key-up", M::KeyUp, KeyInsert, InInput, Shift, A::Consume},
@@ -142,9 +160,12 @@ const Row Rows[] = {
     {"Delete in the output", M::KeyDown, KeyDelete, InOutput, None, A::Consume},
     {"Delete key-up in the output", M::KeyUp, KeyDelete, InOutput, None, A::Consume},
     {"Delete of a selection over the prompt", M::KeyDown, KeyDelete, PromptToInput, None,
+     A::ClipToInput},
+    {"Delete key-up of a selection over the prompt", M::KeyUp, KeyDelete, PromptToInput, None,
      A::Consume},
+    {"Delete of an output selection", M::KeyDown, KeyDelete, OutputSelection, None, A::Consume},
     {"Shift+Delete of a selection into the output", M::KeyDown, KeyDelete, OutputToInput, Shift,
-     A::Consume},
+     A::ClipToInput},
     {"Shift+Delete of an input selection", M::KeyDown, KeyDelete, InputSelection, Shift, A::PassOn},
     // Home.
     {"Home on the prompt line", M::KeyDown, KeyHome, InInput, None, A::HomeToInputStart},

@@ -68,10 +68,32 @@ const SearchCase SearchCases[] = {
      0, true, 0, 1, 6},
 };
 
+// A search that finds its match only past the end (or, backwards, the start) says so.
+TEST(TextSearch, SaysWhenItWrapped) {
+    const struct {
+        const char* name;
+        int32_t from;
+        bool forward;
+        bool wrapped;
+    } cases[] = {
+        {"forward, ahead", 1, true, false},
+        {"forward, from the top", 5, true, true},
+        {"backward, behind", 5, false, false},
+        {"backward, from the bottom", 0, false, true},
+    };
+    const char text[] = "abc abc xyz";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextMatch match = {-1, -1, false};
+        ASSERT_TRUE(FindInText(text, 11, "abc", 3, c.from, c.forward, 0, &match));
+        EXPECT_EQ(c.wrapped, match.wrapped);
+    }
+}
+
 TEST(TextSearch, FindsByCharacters) {
     for (const SearchCase& c : SearchCases) {
         SCOPED_TRACE(c.name);
-        TextMatch match = {-1, -1};
+        TextMatch match = {-1, -1, false};
         bool found = FindInText(c.text, static_cast<int32_t>(std::strlen(c.text)), c.needle,
                                 static_cast<int32_t>(std::strlen(c.needle)), c.from, c.forward,
                                 c.options, &match);
@@ -89,7 +111,7 @@ TEST(TextSearch, ACutSequenceAtTheEndIsReadSafely) {
         std::string block = text.substr(0, length);
         char* exact = new char[length ? length : 1];
         std::memcpy(exact, block.data(), length);
-        TextMatch match = {-1, -1};
+        TextMatch match = {-1, -1, false};
         bool found =
             FindInText(exact, static_cast<int32_t>(length), "\xCE\x9B", 2, 0, true, 0, &match);
         EXPECT_EQ(found, length == text.size());
