@@ -38,9 +38,9 @@ void ListenToOutput(OutputListener onChunk, AnswerListener onAnswerBegins);
 // ShowPendingOutput, all at once). Output that would pass the console's bound,
 // ConsoleTextLimit or ConsoleLineLimit, trims first; an output larger than ConsoleFloodShown
 // that would pass it sends the console's output and all but its newest ConsoleFloodShown bytes
-// straight to the kept text. When the output then ends with a prompt, PromptShown is set and InputAnchorLine is the
-// prompt's line. The output listener is given the whole output. The poll's period is told how
-// much came.
+// straight to the kept text. When the output then ends with a prompt, PromptShown is set and
+// InputAnchorLine is the prompt's line. The output listener is given the whole output. The poll's
+// period is told how much came.
 void PumpOutput();
 // MSG_OUTPUT_ARRIVED, posted by the output reader: the wake is taken, then PumpOutput.
 void OnOutputArrived();
@@ -65,5 +65,9 @@ int TrimTranscript();
 // Trims first when `characters` more would not fit in the console, so that a keystroke or a
 // text that follows goes in whole instead of being refused.
 void MakeRoomFor(int characters);
+// Workspace > Clear console: the console's text before the line of OutputEnd (the prompt's, at a
+// prompt) goes to the kept text, so the view shows the prompt and the input alone while Save
+// still writes the whole session.
+void ClearConsole();
 // Gives the console the font and colours it has now, and repaints it.
 void RedrawTranscript();

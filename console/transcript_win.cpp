@@ -2,10 +2,10 @@
 // as the reader wakes the window with it, and the user's selection is put back where its text
 // went. Output goes in as few insertions as possible, none larger than ConsolePieceBytes: a
 // larger output shows its newest piece at once and the pieces before it go in front of that
-// piece, newest first, one a tick (the backfill), while the window keeps answering. The console is bounded: the text a trim removes goes to
-// the kept text, and a flood's older part goes there without passing through the control.
-// The text rules (answer start, NUL bytes, the prompt across polls, where a trim or a piece
-// starts and how positions move) live in output_scan.
+// piece, newest first, one a tick (the backfill), while the window keeps answering. The console is
+// bounded: the text a trim removes goes to the kept text, and a flood's older part goes there
+// without passing through the control. The text rules (answer start, NUL bytes, the prompt across
+// polls, where a trim or a piece starts and how positions move) live in output_scan.
 #include "console/transcript.h"
 
 #include "appearance/appearance.h"
@@ -131,6 +131,8 @@ int InsertOnce(HWND edit, int at, const char* text, int count) {
     int firstVisible = FirstVisibleLine(edit);
     int linesBefore = LineCount(edit);
     bool viewBelow = LineFromChar(edit, at) < firstVisible;
+    // A user who scrolled up to read stays there until they type or scroll back to the end.
+    bool viewAtEnd = firstVisible + LinesInView(edit) >= linesBefore;
     int trimmed = TrimmedCharacters;
     // The caret already there (as after Enter) needs no move.
     if (userStart != at || userEnd != at)
@@ -154,7 +156,7 @@ int InsertOnce(HWND edit, int at, const char* text, int count) {
     int newEnd = PositionAfterInsertion(userEnd, at, inserted);
     if (newStart != at + inserted || newEnd != at + inserted)
         SetSelection(edit, newStart, newEnd);
-    if (userStart >= at)
+    if (userStart >= at && viewAtEnd)
         ShowCaretFromFirstColumn(edit); // the caret in the input: follow the output
     else if (viewBelow)
         ScrollLines(edit, firstVisible + LineCount(edit) - linesBefore - FirstVisibleLine(edit));
@@ -409,6 +411,20 @@ int TrimTranscript() {
     return 0;
 }
 
+void ClearConsole() {
+    HWND edit = GetTranscriptEdit();
+    if (!edit)
+        return;
+    ShowPendingOutput();
+    if (OutputEnd > TextLength(edit))
+        OutputEnd = TextLength(edit);
+    int kept = LineIndex(edit, LineFromChar(edit, OutputEnd));
+    std::string text;
+    if (kept > 0 && ReadTextRange(edit, 0, kept, &text))
+        RemoveConsoleHead(edit, text.data(), static_cast<int32_t>(text.size()));
+    ScrollToLine(edit, 0);
+}
+
 void MakeRoomFor(int characters) {
     HWND edit = GetTranscriptEdit();
     if (edit && WouldOverflow(edit, characters))
@@ -416,5 +432,10 @@ void MakeRoomFor(int characters) {
 }
 
 void RedrawTranscript() {
-    ApplyControlLook(GetTranscriptEdit(), ConsoleFont, TextColour, BackColour);
+    HWND edit = GetTranscriptEdit();
+    bool caretShown = edit && CaretInView(edit);
+    ApplyControlLook(edit, ConsoleFont, TextColour, BackColour);
+    // A larger font shows fewer lines: the caret the user saw stays in view.
+    if (caretShown)
+        ShowCaretFromFirstColumn(edit);
 }

@@ -64,11 +64,18 @@ bool CreateTranscriptEdit(HWND window) {
 // The console fills the window but for the two bars along its right and bottom edges.
 void LayOut(HWND window, int width, int height) {
     UINT dpi = WindowDpi(window);
-    int barWidth = GetSystemMetrics(SM_CXVSCROLL) * static_cast<int>(dpi) / static_cast<int>(ScreenDpi());
-    int barHeight = GetSystemMetrics(SM_CYHSCROLL) * static_cast<int>(dpi) / static_cast<int>(ScreenDpi());
+    int barWidth =
+        GetSystemMetrics(SM_CXVSCROLL) * static_cast<int>(dpi) / static_cast<int>(ScreenDpi());
+    int barHeight =
+        GetSystemMetrics(SM_CYHSCROLL) * static_cast<int>(dpi) / static_cast<int>(ScreenDpi());
     int editWidth = width > barWidth ? width - barWidth : 0;
     int editHeight = height > barHeight ? height - barHeight : 0;
-    MoveWindow(EditOf(window), 0, 0, editWidth, editHeight, TRUE);
+    HWND edit = EditOf(window);
+    bool caretShown = CaretInView(edit);
+    MoveWindow(edit, 0, 0, editWidth, editHeight, TRUE);
+    // A smaller window shows fewer lines: the caret the user saw stays in view.
+    if (caretShown)
+        ShowCaretFromFirstColumn(edit);
     MoveWindow(VerticalBar, editWidth, 0, width - editWidth, editHeight, TRUE);
     MoveWindow(HorizontalBar, 0, editHeight, editWidth, height - editHeight, TRUE);
     ShownScroll = {};
@@ -76,8 +83,13 @@ void LayOut(HWND window, int width, int height) {
 }
 
 void SetBar(HWND bar, int max, int page, int position) {
-    SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0,
-                       max, static_cast<UINT>(page < 0 ? 0 : page), position, 0};
+    SCROLLINFO info = {sizeof info,
+                       SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL,
+                       0,
+                       max,
+                       static_cast<UINT>(page < 0 ? 0 : page),
+                       position,
+                       0};
     SetScrollInfo(bar, SB_CTL, &info, TRUE);
 }
 

@@ -48,6 +48,11 @@ int FirstVisibleLine(HWND edit);
 // Scrolls the caret into view, or the view by `lines`.
 void ScrollCaretIntoView(HWND edit);
 void ScrollLines(HWND edit, int lines);
+// The height of the console's lines in pixels.
+int LineHeight(HWND edit);
+// The lines the view shows whole, and whether the caret's line is among the lines in view.
+int LinesInView(HWND edit);
+bool CaretInView(HWND edit);
 // Where position `position` is drawn: the top left of its character, in client coordinates.
 POINT PointOfPosition(HWND edit, int position);
 // Scrolls the view back to its first column when the caret's column is within the window's

@@ -28,7 +28,8 @@ sptr_t Call(HWND edit, unsigned int message, uptr_t wParam = 0, sptr_t lParam = 
     if (!edit)
         return 0;
     if (edit != DirectFor) {
-        DirectFunction = reinterpret_cast<SciFnDirect>(SendMessageW(edit, SCI_GETDIRECTFUNCTION, 0, 0));
+        DirectFunction =
+            reinterpret_cast<SciFnDirect>(SendMessageW(edit, SCI_GETDIRECTFUNCTION, 0, 0));
         DirectPointer = static_cast<sptr_t>(SendMessageW(edit, SCI_GETDIRECTPOINTER, 0, 0));
         DirectFor = edit;
     }
@@ -44,9 +45,9 @@ int Clamp(HWND edit, int position) {
     return position > length ? length : position;
 }
 
-// The keys an edit control gives its user: moving, extending the selection, Delete and the
-// clipboard's Shift and Ctrl keys. Every other key comes to the input editor as a character
-// (Backspace, Enter, Tab, Ctrl+C...), so that its rules decide every change.
+// The keys an edit control gives its user: moving, extending the selection, Delete, the
+// clipboard's Shift and Ctrl keys and Alt+Backspace's undo. Every other key comes to the input
+// editor as a character (Backspace, Enter, Tab, Ctrl+C...), so that its rules decide every change.
 void AssignEditKeys(HWND edit) {
     Call(edit, SCI_CLEARALLCMDKEYS);
     constexpr int Shift = SCMOD_SHIFT << 16;
@@ -85,6 +86,7 @@ void AssignEditKeys(HWND edit) {
         {SCK_DELETE | Shift, SCI_CUT},
         {SCK_INSERT | Ctrl, SCI_COPY},
         {SCK_INSERT | Shift, SCI_PASTE},
+        {SCK_BACK | (SCMOD_ALT << 16), SCI_UNDO},
     };
     for (const auto& k : keys)
         Call(edit, SCI_ASSIGNCMDKEY, static_cast<uptr_t>(k.key), k.command);
@@ -96,10 +98,10 @@ int LineEnd(HWND edit, int line) {
 
 // The UTF-16 units of line `line`, its break not counted.
 int UnitsInLine(HWND edit, int line) {
-    return static_cast<int>(Call(edit, SCI_COUNTCODEUNITS,
-                                 static_cast<uptr_t>(Call(edit, SCI_POSITIONFROMLINE,
-                                                          static_cast<uptr_t>(line))),
-                                 LineEnd(edit, line)));
+    return static_cast<int>(
+        Call(edit, SCI_COUNTCODEUNITS,
+             static_cast<uptr_t>(Call(edit, SCI_POSITIONFROMLINE, static_cast<uptr_t>(line))),
+             LineEnd(edit, line)));
 }
 
 // The heights of the font in pixels: of its cell, and of its characters (the cell less the
@@ -216,8 +218,8 @@ bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LR
             *reinterpret_cast<DWORD*>(wParam) = from;
         if (lParam)
             *reinterpret_cast<DWORD*>(lParam) = to;
-        *result = static_cast<LRESULT>(MAKELONG(from > 0xFFFF ? 0xFFFF : from,
-                                                to > 0xFFFF ? 0xFFFF : to));
+        *result = static_cast<LRESULT>(
+            MAKELONG(from > 0xFFFF ? 0xFFFF : from, to > 0xFFFF ? 0xFFFF : to));
         return true;
     }
     case EM_SETSEL:
@@ -270,12 +272,11 @@ bool RegisterConsoleControl(HINSTANCE instance) {
 }
 
 HWND CreateConsoleControl(HWND parent, int id, const RECT& area) {
-    HWND edit = CreateWindowExW(0, L"Scintilla", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-                                area.left, area.top, area.right - area.left,
-                                area.bottom - area.top, parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
-                                nullptr);
+    HWND edit = CreateWindowExW(
+        0, L"Scintilla", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, area.left, area.top,
+        area.right - area.left, area.bottom - area.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
     if (!edit)
         return nullptr;
     // Dropped text would land in the output, past the input editor: files dropped on the
@@ -357,6 +358,20 @@ void ScrollLines(HWND edit, int lines) {
         Call(edit, SCI_LINESCROLL, 0, lines);
 }
 
+int LineHeight(HWND edit) {
+    return static_cast<int>(Call(edit, SCI_TEXTHEIGHT, 0));
+}
+
+int LinesInView(HWND edit) {
+    return static_cast<int>(Call(edit, SCI_LINESONSCREEN));
+}
+
+bool CaretInView(HWND edit) {
+    int line = LineFromChar(edit, -1);
+    int first = FirstVisibleLine(edit);
+    return line >= first && line <= first + LinesInView(edit);
+}
+
 POINT PointOfPosition(HWND edit, int position) {
     POINT at = {static_cast<LONG>(Call(edit, SCI_POINTXFROMPOSITION, 0, position)),
                 static_cast<LONG>(Call(edit, SCI_POINTYFROMPOSITION, 0, position))};
@@ -379,9 +394,9 @@ char* ReadWholeLine(HWND edit, int line, int* length) {
     std::string text;
     int start = static_cast<int>(Call(edit, SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)));
     if (start >= 0 && line < LineCount(edit))
-        ReadTextRange(edit, start,
-                      static_cast<int>(Call(edit, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line))),
-                      &text);
+        ReadTextRange(
+            edit, start,
+            static_cast<int>(Call(edit, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line))), &text);
     char* copy = static_cast<char*>(CheckedAlloc(text.size() + 1));
     std::memcpy(copy, text.c_str(), text.size() + 1);
     *length = static_cast<int>(text.size());
@@ -512,7 +527,7 @@ HFONT ControlFont(HWND edit) {
 ConsoleScrollState ReadScrollState(HWND edit) {
     ConsoleScrollState state = {};
     state.lines = LineCount(edit);
-    state.linesInView = static_cast<int>(Call(edit, SCI_LINESONSCREEN));
+    state.linesInView = LinesInView(edit);
     state.firstLine = FirstVisibleLine(edit);
     RECT client;
     GetClientRect(edit, &client);

@@ -20,8 +20,9 @@ void ShowNameHelp(HWND edit);
 
 bool CompletionListShown();
 void HideCompletionList();
-// While the list is shown, the console's procedure hands it each message first: Up and Down
-// walk it, Enter and Tab take the name, Esc dismisses it, and any other key or character, or a
-// change of the text, the selection or the view under it, dismisses it and goes on as usual
-// (false). True when the message was taken, with its result.
+// The console's procedure hands it each message first. While the list is shown Up and Down
+// walk it, Enter and Tab take the name, Esc dismisses it (its character, which follows, is taken
+// too, so that the input stays), and any other key or character, or a change of the text, the
+// selection or the view under it, dismisses it and goes on as usual (false). True when the
+// message was taken, with its result.
 bool CompletionListTakesMessage(HWND edit, UINT message, WPARAM wParam, LRESULT* result);

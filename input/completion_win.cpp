@@ -23,6 +23,9 @@
 
 namespace {
 
+// Set by the Esc key that closed the list, until its character has come.
+bool EscapeCharPending;
+
 // The list shown, its names, and the console's range its choice replaces (UTF-16 units).
 HWND CompletionPopup;
 HWND CompletionBox;
@@ -131,6 +134,26 @@ void MeasureNames(const std::vector<std::string>& names, int* width, int* rowHei
     ReleaseDC(CompletionBox, dc);
 }
 
+// Where a list of `width` x `height` stands: under the line of position `from`, at the stem's
+// first character (after the dot when nothing follows it), inside the frame's area for windows
+// (the MDI client, above the status bar); above the line when there is no room below it.
+POINT ListPlace(HWND edit, int from, int width, int height) {
+    POINT top = PointOfPosition(edit, from);
+    ClientToScreen(edit, &top);
+    POINT at = {top.x, top.y + LineHeight(edit)};
+    RECT area;
+    HWND client = GetParent(GetParent(edit));
+    if (!client || !GetWindowRect(client, &area))
+        return at;
+    if (at.y + height > area.bottom && top.y - height >= area.top)
+        at.y = top.y - height;
+    if (at.x + width > area.right)
+        at.x = area.right - width;
+    if (at.x < area.left)
+        at.x = area.left;
+    return at;
+}
+
 void ShowList(HWND edit, const std::vector<std::string>& names, int from, int to) {
     if (!RegisterCompletionClass())
         return;
@@ -160,11 +183,8 @@ void ShowList(HWND edit, const std::vector<std::string>& names, int from, int to
                                                               : ListRowsShown;
     int boxWidth = width + GetSystemMetrics(SM_CXVSCROLL) + 8;
     int boxHeight = rows * static_cast<int>(SendMessageW(CompletionBox, LB_GETITEMHEIGHT, 0, 0));
-    // Under the caret's line: the position of the stem's first character, one row lower.
-    POINT at = PointOfPosition(edit, from);
-    at.y += rowHeight;
-    ClientToScreen(edit, &at);
     MoveWindow(CompletionBox, 0, 0, boxWidth, boxHeight, TRUE);
+    POINT at = ListPlace(edit, from, boxWidth + 2, boxHeight + 2);
     SetWindowPos(CompletionPopup, HWND_TOP, at.x, at.y, boxWidth + 2, boxHeight + 2,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
@@ -263,6 +283,13 @@ void HideCompletionList() {
 
 bool CompletionListTakesMessage(HWND edit, UINT message, WPARAM wParam, LRESULT* result) {
     *result = 0;
+    if (EscapeCharPending && (message == WM_CHAR || message == WM_KEYDOWN)) {
+        EscapeCharPending = false;
+        if (message == WM_CHAR && wParam == 27)
+            return true;
+    }
+    if (!CompletionListShown())
+        return false;
     switch (message) {
     case WM_KEYDOWN:
         switch (wParam) {
@@ -279,7 +306,9 @@ bool CompletionListTakesMessage(HWND edit, UINT message, WPARAM wParam, LRESULT*
             MoveSelection(ListRowsShown);
             return true;
         case VK_ESCAPE:
+            // The list's Esc closes it and nothing more: its character leaves the input alone.
             HideCompletionList();
+            EscapeCharPending = true;
             return true;
         case VK_RETURN:
         case VK_TAB:
@@ -300,8 +329,10 @@ bool CompletionListTakesMessage(HWND edit, UINT message, WPARAM wParam, LRESULT*
             TakeSelected(edit);
             return true;
         }
-        if (wParam == 27)
+        if (wParam == 27) {
+            HideCompletionList();
             return true;
+        }
         HideCompletionList();
         return false;
     case WM_KILLFOCUS:

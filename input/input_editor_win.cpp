@@ -127,8 +127,8 @@ void ShowEditMenu(HWND edit, LPARAM where) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, selected ? MF_STRING : MF_GRAYED, WM_CUT, L"Cu&t");
     AppendMenuW(menu, selected ? MF_STRING : MF_GRAYED, WM_COPY, L"&Copy");
-    AppendMenuW(menu, IsClipboardFormatAvailable(CF_UNICODETEXT) ? MF_STRING : MF_GRAYED,
-                WM_PASTE, L"&Paste");
+    AppendMenuW(menu, IsClipboardFormatAvailable(CF_UNICODETEXT) ? MF_STRING : MF_GRAYED, WM_PASTE,
+                L"&Paste");
     AppendMenuW(menu, selected ? MF_STRING : MF_GRAYED, WM_CLEAR, L"&Delete");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, EM_SETSEL, L"Select &All");
@@ -137,8 +137,8 @@ void ShowEditMenu(HWND edit, LPARAM where) {
         at = PointOfPosition(edit, end);
         ClientToScreen(edit, &at);
     }
-    UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x,
-                                                   at.y, 0, edit, nullptr));
+    UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, edit, nullptr));
     DestroyMenu(menu);
     if (chosen == EM_SETSEL)
         SetSelection(edit, 0, TextLength(edit));
@@ -335,7 +335,7 @@ void InstallInputEditor(HWND edit) {
 
 LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT listResult = 0;
-    if (CompletionListShown() && CompletionListTakesMessage(edit, message, wParam, &listResult))
+    if (CompletionListTakesMessage(edit, message, wParam, &listResult))
         return listResult;
     switch (message) {
     case WM_CHAR:

@@ -230,6 +230,23 @@ int LastLineEndsPhrase(LineList* input) {
     return CodePhraseEnd(text.data(), static_cast<int32_t>(text.size()), filled) >= 0 ? 1 : 0;
 }
 
+LineList* PhraseLines(LineList* input) {
+    if (!input)
+        return nullptr;
+    int32_t last = -1;
+    int32_t i = 0;
+    for (LineNode* node = input->first; node; node = node->next, ++i)
+        if (!IsBlankLine(node->text))
+            last = i;
+    if (last < 0)
+        return CopyLineList(input);
+    LineList* phrase = NewLineList();
+    i = 0;
+    for (LineNode* node = input->first; node && i <= last; node = node->next, ++i)
+        AppendLine(phrase, node->text ? node->text : "");
+    return phrase;
+}
+
 char* PhraseWireText(LineList* input) {
     char* joined = JoinLinesWithCrLf(input);
     if (!joined)

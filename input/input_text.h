@@ -44,6 +44,11 @@ int TextEndsPhrase(const char* text);
 // lines before it; 0 for an empty list or one of blank lines only.
 int LastLineEndsPhrase(LineList* input);
 
+// The phrase of `input` without the blank lines after its last filled one (a paste that ended
+// with a line break leaves one): a new list owned by the caller; the lines as they are when
+// none is filled. Null for null.
+LineList* PhraseLines(LineList* input);
+
 // What the interpreter receives: the lines joined with "\r\n", then "\n". A new text owned by
 // the caller (free()); null for a null or empty list.
 char* PhraseWireText(LineList* input);

@@ -76,6 +76,11 @@ int PhraseIsComplete() {
 }
 
 int SendPhrase() {
+    // Blank lines after the phrase would reach the toplevel as the start of another phrase,
+    // whose continuation prompt shows as blanks at the next prompt.
+    LineList* phrase = PhraseLines(CurrentInput);
+    FreeLineList(CurrentInput);
+    CurrentInput = phrase;
     char* wire = PhraseWireText(CurrentInput);
     if (!PushHistory(&PhraseHistory, CurrentInput))
         FreeLineList(CurrentInput);

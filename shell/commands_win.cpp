@@ -12,6 +12,7 @@
 #include "input/input_editor.h"
 #include "input/paste.h"
 #include "input/phrase.h"
+#include "ground/edit_control.h"
 #include "interp/interp.h"
 #include "shell/find.h"
 #include "shell/frame.h"
@@ -89,6 +90,13 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
         return;
     case IDM_DELETE:
         EditInput(WM_CLEAR);
+        return;
+    case IDM_SELECTALL:
+        if (HWND edit = GetTranscriptEdit())
+            SetSelection(edit, 0, TextLength(edit));
+        return;
+    case IDM_CLEARCONSOLE:
+        ClearConsole();
         return;
     case IDM_FIND:
         ShowFindDialog();

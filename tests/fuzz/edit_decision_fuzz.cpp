@@ -1,7 +1,7 @@
 // Fuzzes the editor's decision: for any event and caret facts, the prompt and the output are
 // never changed by the user (a change that starts before the input start is refused, moved
-// to the end, or clipped to the input when it reaches into it), Enter always finishes a line (or the history search), and facts that FactsNeeded
-// leaves unmeasured never change a decision.
+// to the end, or clipped to the input when it reaches into it), Enter always finishes a line (or
+// the history search), and facts that FactsNeeded leaves unmeasured never change a decision.
 #include "input/edit_decision.h"
 
 #include "tests/fuzz/fuzz.h"

@@ -159,24 +159,24 @@ TEST(PhraseEnd, DoubleSemicolonOfCode) {
         {"let s = \";;\"", 0},
         {"let s = \"x;;y\" in", 0},
         {"let s = \"x;;y\" in s;;", 1},
-        {"let s = \"a\\\";;\"", 0},            // an escaped quote stays in the string
-        {"let s = \"a\\\\\";;", 1},            // an escaped backslash does not
+        {"let s = \"a\\\";;\"", 0}, // an escaped quote stays in the string
+        {"let s = \"a\\\\\";;", 1}, // an escaped backslash does not
         {"let c = ';' in", 0},
         {"let c = ';';;", 1},
-        {"let c = '\\'' ;; ", 1},                // the escaped quote is a character
+        {"let c = '\\'' ;; ", 1}, // the escaped quote is a character
         {"let c = '\\059';; ", 1},
-        {"let f (x : 'a) = x;;", 1},             // a type variable opens no character
-        {"let x' = 1;;", 1},                     // nor a name's prime
+        {"let f (x : 'a) = x;;", 1}, // a type variable opens no character
+        {"let x' = 1;;", 1},         // nor a name's prime
         {"(* ;; *)", 0},
-        {"(* (* ;; *) ;; *)", 0},                // comments nest
+        {"(* (* ;; *) ;; *)", 0}, // comments nest
         {"(* (* *) *) 1;;", 1},
-        {"(* \"*)\" ;; *)", 0},                 // a string inside a comment
-        {"(* '\"' *) 1;;", 1},                   // a character inside a comment
+        {"(* \"*)\" ;; *)", 0}, // a string inside a comment
+        {"(* '\"' *) 1;;", 1},  // a character inside a comment
         {"{|;;|}", 0},
         {"{|;;|} ;;", 1},
         {"{id|;; |} ;;|id}", 0},
         {"{id|;;|id};;", 1},
-        {"{ x = 1 };;", 1},                      // a record is no quoted string
+        {"{ x = 1 };;", 1}, // a record is no quoted string
         {"\"unclosed ;;", 0},
         {"(* unclosed ;;", 0},
     };
@@ -209,6 +209,29 @@ TEST(PhraseEnd, OnlyTheLastFilledLineCounts) {
         EXPECT_EQ(LastLineEndsPhrase(input), c.complete);
         FreeLineList(input);
     }
+}
+
+// A phrase goes without the blank lines after it.
+TEST(PhraseForms, BlankLinesAfterThePhraseGo) {
+    const struct {
+        const char* name;
+        std::vector<const char*> lines;
+        std::vector<std::string> phrase;
+    } cases[] = {
+        {"a paste's last line break", {"1;;", ""}, {"1;;"}},
+        {"blanks and tabs", {"let x =", "  1;;", " \t", ""}, {"let x =", "  1;;"}},
+        {"blank lines inside stay", {"let x =", "", "  1;;"}, {"let x =", "", "  1;;"}},
+        {"nothing filled", {"", "  "}, {"", "  "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineList* input = MakeLineList(c.lines);
+        LineList* phrase = PhraseLines(input);
+        EXPECT_EQ(c.phrase, LinesOf(phrase));
+        FreeLineList(phrase);
+        FreeLineList(input);
+    }
+    EXPECT_EQ(nullptr, PhraseLines(nullptr));
 }
 
 TEST(PhraseForms, WireAndDisplayForms) {

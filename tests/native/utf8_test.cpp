@@ -188,9 +188,9 @@ TEST(Utf8, WellFormedKeepsUtf8AndReadsEveryOtherByteBy1252) {
     } cases[] = {
         {"caf\xC3\xA9", "caf\xC3\xA9"},
         {"\xC3\xA9\xE9", "\xC3\xA9\xC3\xA9"}, // a bad byte beside a good character
-        {"\x80\x81", "\xE2\x82\xAC\xC2\x81"},  // euro sign; unassigned byte as its C1 control
+        {"\x80\x81", "\xE2\x82\xAC\xC2\x81"}, // euro sign; unassigned byte as its C1 control
         {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"}, // an encoded surrogate, byte by byte
-        {"\xE2\x86", "\xC3\xA2\xE2\x80\xA0"}, // cut off by the end
+        {"\xE2\x86", "\xC3\xA2\xE2\x80\xA0"},             // cut off by the end
         {"", ""},
     };
     for (const auto& c : cases) {

@@ -146,7 +146,8 @@ int main() {
         edit = WaitForConsole(patience);
         if (!edit)
             return 1;
-        std::printf("%ld %ld\n", static_cast<long>(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0)),
+        std::printf("%ld %ld\n",
+                    static_cast<long>(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0)),
                     static_cast<long>(SendMessageW(edit, SCI_GETXOFFSET, 0, 0)));
         return 0;
     } else if (verb == "bar") {

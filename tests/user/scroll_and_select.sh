@@ -4,7 +4,8 @@
 # Usage: scroll_and_select.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
 . "$(dirname "$0")/common.sh" "${1:-}"
 
-first_line() { wine "$build/probe.exe" view 2>/dev/null </dev/null | cut -d' ' -f1; }
+# The probe prints with CR LF, as Windows programs do.
+first_line() { wine "$build/probe.exe" view 2>/dev/null </dev/null | tr -d '\r' | cut -d' ' -f1; }
 line_below() { [ "$(first_line)" -lt "$1" ]; }
 line_above() { [ "$(first_line)" -gt "$1" ]; }
 
@@ -23,7 +24,7 @@ poll line_below "$bottom" || fail "the wheel did not scroll up: line $(first_lin
 
 # The bar: clicks in its track above the thumb page up to the top; its lower arrow goes down
 # a line.
-read -r left top right bar_bottom < <(wine "$build/probe.exe" bar 2>/dev/null </dev/null) ||
+read -r left top right bar_bottom < <(wine "$build/probe.exe" bar 2>/dev/null </dev/null | tr -d "\r") ||
   fail "no vertical scroll bar"
 x=$(((left + right) / 2))
 arrow=$((right - left))
@@ -39,9 +40,9 @@ xdotool mousemove "$x" $((top + arrow / 2)) click 1
 poll line_below 1 || fail "the bar's upper arrow did not scroll up"
 
 # The mouse selects the banner's "OCaml version"; Ctrl+C copies it.
-read -r sx sy < <(wine "$build/probe.exe" where "OCaml version" 2>/dev/null </dev/null) ||
+read -r sx sy < <(wine "$build/probe.exe" where "OCaml version" 2>/dev/null </dev/null | tr -d "\r") ||
   fail "the banner is not in the console"
-read -r ex ey < <(wine "$build/probe.exe" where " version" 2>/dev/null </dev/null)
+read -r ex ey < <(wine "$build/probe.exe" where " version" 2>/dev/null </dev/null | tr -d "\r")
 char=$(((ex - sx) / 5)) # "OCaml" is five characters wide
 xdotool mousemove "$((sx - 2))" "$sy" mousedown 1
 xdotool mousemove "$((ex + 8 * char - 1))" "$ey"

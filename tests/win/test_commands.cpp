@@ -352,10 +352,10 @@ TEST_F(ShownCommands, ColourCommandsRepaintWithTheNewColourEvenWhenCancelled) {
         }
         // What the console paints with: its text's style and the space past the text.
         for (int style : {0, STYLE_DEFAULT}) {
-            EXPECT_EQ(TextColour, static_cast<COLORREF>(
-                                      SendMessageA(Console(), SCI_STYLEGETFORE, style, 0)));
-            EXPECT_EQ(BackColour, static_cast<COLORREF>(
-                                      SendMessageA(Console(), SCI_STYLEGETBACK, style, 0)));
+            EXPECT_EQ(TextColour,
+                      static_cast<COLORREF>(SendMessageA(Console(), SCI_STYLEGETFORE, style, 0)));
+            EXPECT_EQ(BackColour,
+                      static_cast<COLORREF>(SendMessageA(Console(), SCI_STYLEGETBACK, style, 0)));
         }
     }
 }
@@ -547,10 +547,11 @@ TEST_F(Commands, CutAndDeleteTakeOnlyTypedText) {
     } cases[] = {
         {"cut in the input", IDM_CUT, input + 8, input + 11, "let a = 45", "123"},
         {"delete in the input", IDM_DELETE, input + 8, input + 9, "let a = 5", "123"},
-        {"cut over the prompt", IDM_CUT, input - 2, input + 3, "let a = 5", "123"},
-        {"delete over the prompt", IDM_DELETE, input - 1, input + 1, "let a = 5", "123"},
-        {"cut in the output", IDM_CUT, output, output + 2, "let a = 5", "123"},
-        {"delete in the output", IDM_DELETE, output, output + 2, "let a = 5", "123"},
+        // Over the prompt, only the input's part goes.
+        {"cut over the prompt", IDM_CUT, input - 2, input + 3, " a = 5", "let"},
+        {"delete over the prompt", IDM_DELETE, input - 1, input + 1, "a = 5", "let"},
+        {"cut in the output", IDM_CUT, output, output + 2, "a = 5", "let"},
+        {"delete in the output", IDM_DELETE, output, output + 2, "a = 5", "let"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

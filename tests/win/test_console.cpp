@@ -202,7 +202,8 @@ TEST(ConsoleChunks, SplitPromptThenPhraseSentAndAnswered) {
 }
 
 TEST(ConsoleChunks, ViewStaysOnOlderTextAndFollowsAnInputCaret) {
-    UseStandinScript("flood 7000\nout \\r\\n# \nexpect <0>\nflood 3500\nexpect <1>\nflood 3500\n");
+    UseStandinScript("flood 7000\nout \\r\\n# \nexpect <0>\nflood 3500\nexpect <1>\nflood 3500\n"
+                     "expect <2>\nflood 3500\n");
     ASSERT_TRUE(StartProgram(StandinExe()));
     ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
     auto firstVisible = [] {
@@ -220,11 +221,16 @@ TEST(ConsoleChunks, ViewStaysOnOlderTextAndFollowsAnInputCaret) {
     ConsoleSelection(&start, &end);
     EXPECT_EQ(0u, start);
     EXPECT_EQ(6u, end);
-    // The caret in the input: the view follows the output.
+    // The caret in the input, the view scrolled up to read: it stays until the user scrolls
+    // back to the end, and from there it follows the output.
     PlaceCaret(static_cast<int>(ConsoleTextNow().size()));
     SendMessageA(Console(), EM_LINESCROLL, 0, -100000);
     ReleaseChunk(1);
     ASSERT_TRUE(WaitFor([&] { return ConsoleTextNow().size() == before + 7000; }, 10000));
+    EXPECT_EQ(0, firstVisible()) << "the reader is not pulled down";
+    SendMessageA(Console(), EM_LINESCROLL, 0, 100000);
+    ReleaseChunk(2);
+    ASSERT_TRUE(WaitFor([&] { return ConsoleTextNow().size() == before + 10500; }, 10000));
     EXPECT_GT(firstVisible(), 250);
     StopProgram();
 }
@@ -267,9 +273,9 @@ TEST(ConsoleFlood, AGatheredOutputShowsItsNewestPieceFirstThenTheOlderInFront) {
                      "\nout \\r\\n# \n");
     ASSERT_TRUE(StartProgram(StandinExe()));
     SendMessageW(Console(), SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT, 0);
-    Underneath = reinterpret_cast<WNDPROC>(
-        static_cast<LONG_PTR>(SetWindowLongW(TranscriptWindow, GWL_WNDPROC,
-                                             static_cast<LONG>(reinterpret_cast<LONG_PTR>(RecordChunks)))));
+    Underneath = reinterpret_cast<WNDPROC>(static_cast<LONG_PTR>(
+        SetWindowLongW(TranscriptWindow, GWL_WNDPROC,
+                       static_cast<LONG>(reinterpret_cast<LONG_PTR>(RecordChunks)))));
     ChunksInserted.clear();
     ASSERT_TRUE(SendToInterpreter("go\n"));
     // No polls while the reader gathers, far past what the pipe itself holds.

@@ -6,11 +6,13 @@
 #include "tests/win/real_toplevel.h"
 #include "tests/win/typing.h"
 
+#include "ground/edit_control.h"
 #include "ground/text_search.h"
 #include "input/phrase.h"
 #include "res/resource.h"
 #include "shell/find.h"
 
+#include <Scintilla.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -108,6 +110,11 @@ TEST_F(Finding, TheDialogFindsFromTheCaret) {
     SetDlgItemTextA(dialog, 0x480, "needle"); // the dialog's text box
     SendMessageA(dialog, WM_COMMAND, IDOK, 0);
     ExpectSelection(phrase, phrase + 6);
+    // The match is in view and stays visible while the dialog has the focus.
+    EXPECT_TRUE(CaretInView(Console()));
+    LRESULT inactive =
+        SendMessageA(Console(), SCI_GETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_BACK, 0);
+    EXPECT_EQ(0xFFu, static_cast<DWORD>(inactive) >> 24) << "an opaque inactive selection";
     // Match case, searching down from there.
     CheckDlgButton(dialog, 0x411, BST_CHECKED);
     SendMessageA(dialog, WM_COMMAND, IDOK, 0);
@@ -128,14 +135,17 @@ TEST_F(Finding, FindNextAndPreviousWrapAndSayWhenNothingIsFound) {
     ExpectSelection(phrase + 7, phrase + 13);
     Command(IDM_FINDPREVIOUS);
     ExpectSelection(phrase, phrase + 6);
-    // Backward from the first match wraps to the last one, in the value shown.
+    EXPECT_EQ("Ready", StatusText());
+    // Backward from the first match wraps to the last one, in the value shown, and says so.
     Command(IDM_FINDPREVIOUS);
     int last = static_cast<int>(text.rfind("NEEDLE"));
     ExpectSelection(last, last + 6);
+    EXPECT_EQ("Passed the top: found from the end", StatusText());
     // From the end of the text, forward wraps to the first.
     PlaceCaret(static_cast<int>(text.size()));
     Command(IDM_FINDNEXT);
     ExpectSelection(phrase, phrase + 6);
+    EXPECT_EQ("Passed the end: found from the top", StatusText());
     // Match case from the end finds the last upper-case one.
     ASSERT_TRUE(FindInConsole("NEEDLE", SearchMatchCase, false));
     ExpectSelection(last, last + 6);

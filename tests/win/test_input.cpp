@@ -214,38 +214,43 @@ TEST_F(Typing, HomeStopsAfterThePromptAndShiftHomeSelectsTheInput) {
     EXPECT_EQ("4;;\r\n- : int = 4\r\n# ", Answer({}));
 }
 
-TEST_F(Typing, ASelectionIntoThePromptOrTheOutputCannotBeChanged) {
-    TypeText("12");
-    std::string before = ConsoleTextNow();
+// A change over a selection that reaches back into the prompt or the output takes only the
+// input's part of it: the transcript stays whole.
+TEST_F(Typing, ASelectionIntoThePromptOrTheOutputChangesOnlyTheInputsPart) {
+    std::string transcript = ConsoleTextNow();
     auto selectFrom = [&](int start) {
-        SendMessageA(Console(), EM_SETSEL, start, static_cast<LPARAM>(before.size()));
+        SendMessageA(Console(), EM_SETSEL, start, static_cast<LPARAM>(transcript.size() + 2));
     };
     const struct {
         const char* name;
-        int start;
-    } selections[] = {{"from the prompt", PromptIndex()}, {"from the output", 3}};
-    for (const auto& selection : selections) {
-        SCOPED_TRACE(selection.name);
-        selectFrom(selection.start);
-        SendMessageA(Console(), WM_CHAR, '\b', 1);
-        selectFrom(selection.start);
-        PressKey(VK_DELETE);
-        selectFrom(selection.start);
-        PressShiftKey(VK_DELETE);
-        selectFrom(selection.start);
-        SendMessageA(Console(), WM_CUT, 0, 0);
-        selectFrom(selection.start);
-        SendMessageA(Console(), WM_CLEAR, 0, 0);
-        EXPECT_EQ(before, ConsoleTextNow());
+        void (*remove)();
+    } removals[] = {
+        {"Backspace", [] { SendMessageA(Console(), WM_CHAR, '\b', 1); }},
+        {"Delete", [] { PressKey(VK_DELETE); }},
+        {"Shift+Delete", [] { PressShiftKey(VK_DELETE); }},
+        {"WM_CUT", [] { SendMessageA(Console(), WM_CUT, 0, 0); }},
+        {"WM_CLEAR", [] { SendMessageA(Console(), WM_CLEAR, 0, 0); }},
+    };
+    for (int start : {PromptIndex(), 3}) {
+        for (const auto& removal : removals) {
+            SCOPED_TRACE(std::string(removal.name) + " from " + std::to_string(start));
+            TypeText("12");
+            selectFrom(start);
+            removal.remove();
+            EXPECT_EQ(transcript, ConsoleTextNow());
+        }
     }
-    // Typed or pasted over such a selection, the text goes to the end of the input.
+    // Typed over such a selection, a character replaces the input's part; pasted, the text
+    // goes to the end of the input.
+    TypeText("12");
     selectFrom(PromptIndex());
     TypeText("3");
+    EXPECT_EQ(transcript + "3", ConsoleTextNow());
     ASSERT_TRUE(PutTextOnClipboard("4;;"));
     selectFrom(0);
     PressCtrlV();
-    EXPECT_EQ(before + "34;;", ConsoleTextNow());
-    EXPECT_EQ("1234;;\r\n- : int = 1234\r\n# ", Answer({}));
+    EXPECT_EQ(transcript + "34;;", ConsoleTextNow());
+    EXPECT_EQ("34;;\r\n- : int = 34\r\n# ", Answer({}));
 }
 
 TEST_F(Typing, ProgramInputGoesToAProgramThatReadsIt) {

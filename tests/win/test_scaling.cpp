@@ -61,7 +61,7 @@ RECT RectIn(HWND parent, HWND child) {
 }
 
 // The height of the console's lines: the distance from the first line to the second.
-int LineHeight(HWND edit) {
+int MeasuredLineHeight(HWND edit) {
     LRESULT second = SendMessageW(edit, EM_LINEINDEX, 1, 0);
     LRESULT first = SendMessageW(edit, SCI_POINTYFROMPOSITION, 0, 0);
     LRESULT next = SendMessageW(edit, SCI_POINTYFROMPOSITION, 0, second);
@@ -100,7 +100,7 @@ Measured MeasureKestrune() {
         return measured;
     EXPECT_TRUE(WaitForConsolePrompt(edit, Patience)) << ConsoleText(edit);
     HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
-    measured.lineHeight = LineHeight(edit);
+    measured.lineHeight = MeasuredLineHeight(edit);
     RECT bar = RectIn(frame, GetDlgItem(frame, IDC_STATUSBAR));
     measured.barHeight = bar.bottom - bar.top;
     ExpectFrameLayout(frame);

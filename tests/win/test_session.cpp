@@ -38,8 +38,10 @@ TEST(ConsoleBound, FloodsTrimUnderTheBoundAndSaveWritesEveryLineOnceInOrder) {
     const struct {
         const char* tag;
         size_t size;
-    } floods[] = {{"a", Quarter}, {"b", Quarter}, {"c", Quarter}, {"d", Quarter}, {"g", 60000},
-                  {"e", static_cast<size_t>(ConsoleFloodShown) + 3000000}, {"f", 40000}};
+    } floods[] = {{"a", Quarter}, {"b", Quarter},
+                  {"c", Quarter}, {"d", Quarter},
+                  {"g", 60000},   {"e", static_cast<size_t>(ConsoleFloodShown) + 3000000},
+                  {"f", 40000}};
     std::string script = "out OCaml\\r\\n# \n";
     for (size_t i = 0; i < sizeof floods / sizeof floods[0]; ++i)
         script += "expect <" + std::to_string(i) + ">\nflood " + std::to_string(floods[i].size) +
