@@ -268,7 +268,11 @@ bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LR
 }
 
 bool RegisterConsoleControl(HINSTANCE instance) {
-    return Scintilla_RegisterClasses(instance) != 0;
+    // Once per process: a second start of the program's windows finds the class there.
+    WNDCLASSEXW known = {};
+    known.cbSize = sizeof known;
+    return GetClassInfoExW(instance, L"Scintilla", &known) ||
+           Scintilla_RegisterClasses(instance) != 0;
 }
 
 HWND CreateConsoleControl(HWND parent, int id, const RECT& area) {
