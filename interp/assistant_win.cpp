@@ -104,7 +104,7 @@ bool Write(const std::string& text) {
 void TurnOff() {
     EndRun();
     AssistantOff = true;
-    SetStatusText("Completion is off: the assistant toplevel could not be started.", 0, 0);
+    PassStatusMessage("Completion is off: the assistant toplevel could not be started.");
 }
 
 bool StartRun() {

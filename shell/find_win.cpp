@@ -55,11 +55,11 @@ bool FindInConsole(const std::string& needle, int options, bool forward) {
     TextMatch match;
     if (!FindInText(text.data(), static_cast<int32_t>(text.size()), needle.data(),
                     static_cast<int32_t>(needle.size()), from, forward, options, &match)) {
-        SetStatusText("Not found", 0, 0);
+        PassStatusMessage("Not found");
         return false;
     }
     SelectTextBytes(edit, text, 0, match.from, match.to);
-    SetStatusText("Ready", 0, 0);
+    ClearStatusMessage(); // a "Not found" of the search before
     return true;
 }
 

@@ -51,7 +51,7 @@ void LayoutFrame(HWND frame, WPARAM wParam, LPARAM lParam) {
         return;
     }
     SendMessageW(StatusBar, WM_SIZE, wParam, lParam);
-    SetStatusParts(StatusBar, 1);
+    SetStatusParts(StatusBar, 2); // the text, and the time the last phrase took
     if (wParam == SIZE_MINIMIZED)
         return;
     PlaceMdiClient(frame);
@@ -107,7 +107,7 @@ bool RegisterFrameClass() {
 }
 
 bool CreateFrameStatusBar(HWND frame) {
-    if (!CreateStatusBar("Ready", frame, 2))
+    if (!CreateStatusBar(frame, 2))
         return false;
     // The frame was laid out before the bar existed; place the MDI client above it now.
     if (!IsIconic(frame))
