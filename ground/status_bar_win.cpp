@@ -23,8 +23,8 @@ StatusLine Status = NewStatusLine();
 // The time part's width at 96 DPI.
 constexpr int TimePartWidth = 120;
 
-// What the bar was last given (its text and its time part's), and the timer that refreshes it (0 when none runs) with the
-// tick it is due at.
+// What the bar was last given (its text and its time part's), and the timer that refreshes it (0
+// when none runs) with the tick it is due at.
 std::string Written;
 std::string WrittenTime;
 UINT_PTR StatusTimer;

@@ -116,14 +116,14 @@ std::string RunningText(uint32_t elapsed) {
     if (elapsed < 1000)
         return "Running...";
     char text[48];
-    std::snprintf(text, sizeof text, "Running... %lu s", static_cast<unsigned long>(elapsed / 1000));
+    std::snprintf(text, sizeof text, "Running... %lu s",
+                  static_cast<unsigned long>(elapsed / 1000));
     return text;
 }
 
 std::string TookText(uint32_t elapsed) {
     char text[64];
-    std::snprintf(text, sizeof text, "Took %lu.%lu s",
-                  static_cast<unsigned long>(elapsed / 1000),
+    std::snprintf(text, sizeof text, "Took %lu.%lu s", static_cast<unsigned long>(elapsed / 1000),
                   static_cast<unsigned long>(elapsed % 1000 / 100));
     return text;
 }

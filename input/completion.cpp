@@ -6,12 +6,6 @@
 
 namespace {
 
-bool IsIdentByte(char c) {
-    unsigned char b = static_cast<unsigned char>(c);
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' ||
-           b == '\'' || b >= 0x80;
-}
-
 bool Completes(const NameItem& item) {
     if (!IsIdentifier(item.name))
         return false;
@@ -26,7 +20,7 @@ CompletionSite FindCompletionSite(const char* line, int32_t length, int32_t colu
     if (!line || column <= 0 || column > length)
         return site;
     int32_t begin = column;
-    while (begin > 0 && (IsIdentByte(line[begin - 1]) || line[begin - 1] == '.'))
+    while (begin > 0 && (IsIdentifierByte(line[begin - 1]) || line[begin - 1] == '.'))
         --begin;
     std::string run(line + begin, static_cast<size_t>(column - begin));
     size_t dot = run.rfind('.');
@@ -51,10 +45,10 @@ std::string NameAtColumn(const char* line, int32_t length, int32_t column) {
     if (!line || column < 0 || column > length)
         return "";
     int32_t begin = column;
-    while (begin > 0 && (IsIdentByte(line[begin - 1]) || line[begin - 1] == '.'))
+    while (begin > 0 && (IsIdentifierByte(line[begin - 1]) || line[begin - 1] == '.'))
         --begin;
     int32_t end = column;
-    while (end < length && IsIdentByte(line[end]))
+    while (end < length && IsIdentifierByte(line[end]))
         ++end;
     while (begin < end && line[begin] == '.')
         ++begin;

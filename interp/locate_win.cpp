@@ -11,6 +11,7 @@
 
 #include "ground/errors.h"
 #include "ground/file_dialog.h"
+#include "ground/files.h"
 #include "ground/registry.h"
 #include "ground/wide_text.h"
 
@@ -42,11 +43,6 @@ void AskForInterpreter(char* candidate) {
         std::exit(0);
     }
     WriteRegistryString(candidate, HKEY_CURRENT_USER, ProgramKeyParent, ProgramKey, RegistryValue);
-}
-
-// A file or a folder (a folder is refused later, when it does not start).
-bool PathExists(const char* path) {
-    return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // An environment variable as UTF-8; empty when unset.

@@ -8,11 +8,6 @@
 
 namespace {
 
-bool IsIdentByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '\'' || c >= 0x80;
-}
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -91,8 +86,8 @@ std::vector<Token> Tokenize(const std::string& text) {
         } else if (c == '\'' && CharLiteralEnd(text, i) > i) {
             i = CharLiteralEnd(text, i);
             kind = TokenKind::Literal;
-        } else if (IsIdentByte(static_cast<unsigned char>(c))) {
-            while (i < text.size() && IsIdentByte(static_cast<unsigned char>(text[i])))
+        } else if (IsIdentifierByte(c)) {
+            while (i < text.size() && IsIdentifierByte(text[i]))
                 ++i;
             kind = TokenKind::Word;
         } else if (IsOperatorByte(c)) {
@@ -421,8 +416,7 @@ std::string RepeatedDirective(const std::string& phrase) {
         while (i < text.size() && IsBlank(text[i]))
             ++i;
         size_t begin = i;
-        while (i < text.size() &&
-               (IsIdentByte(static_cast<unsigned char>(text[i])) || text[i] == '.'))
+        while (i < text.size() && (IsIdentifierByte(text[i]) || text[i] == '.'))
             ++i;
         std::string path = text.substr(begin, i - begin);
         if (!IsNamePath(path) || !IsCapitalized(path.substr(path.rfind('.') + 1)))
@@ -432,7 +426,7 @@ std::string RepeatedDirective(const std::string& phrase) {
     if (text.empty() || text[0] != '#')
         return "";
     size_t i = 1;
-    while (i < text.size() && IsIdentByte(static_cast<unsigned char>(text[i])))
+    while (i < text.size() && IsIdentifierByte(text[i]))
         ++i;
     std::string name = text.substr(1, i - 1);
     while (i < text.size() && IsBlank(text[i]))
@@ -484,11 +478,17 @@ std::vector<NameItem> ReadAnswerItems(const std::string& output) {
     return items;
 }
 
+bool IsIdentifierByte(char c) {
+    unsigned char b = static_cast<unsigned char>(c);
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' ||
+           b == '\'' || b >= 0x80;
+}
+
 bool IsIdentifier(const std::string& name) {
     if (name.empty() || !IsLetterStart(static_cast<unsigned char>(name[0])))
         return false;
     for (char c : name)
-        if (!IsIdentByte(static_cast<unsigned char>(c)))
+        if (!IsIdentifierByte(c))
             return false;
     return true;
 }

@@ -29,6 +29,9 @@ struct NameItem {
 // (errors, warnings, program output) are skipped. CR LF and LF both end lines.
 std::vector<NameItem> ReadAnswerItems(const std::string& output);
 
+// Whether byte `c` may stand in an identifier: a letter, a digit, '_' or '\'', or any byte
+// from 0x80 on (OCaml 5 takes letters beyond ASCII, so a name never ends inside a character).
+bool IsIdentifierByte(char c);
 // Whether `name` is an identifier: a letter or '_' first, then letters, digits, '_' and '\''
 // (bytes from 0x80 on count as letters, for the identifiers of OCaml 5). Capitalized: a
 // module's or a constructor's name.

@@ -15,6 +15,7 @@
 #include "interp/opam.h"
 #include "ground/app_window.h"
 #include "ground/errors.h"
+#include "ground/files.h"
 #include "ground/messages.h"
 #include "ground/wide_text.h"
 
@@ -67,16 +68,6 @@ constexpr DWORD PipeBufferSize = 65536;
 // How long the output reader may take, after the toplevel ended, to gather its last output (a
 // process it started may still hold the pipe open).
 constexpr DWORD LastOutputMilliseconds = 2000;
-
-void CloseIfOpen(HANDLE* handle) {
-    if (*handle)
-        CloseHandle(*handle);
-    *handle = nullptr;
-}
-
-bool PathExists(const char* path) {
-    return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 // The toplevel's environment block: this program's environment with what the toplevel needs
 // set (opam.h), each entry widened, with its NUL, and a NUL at the end.
