@@ -88,6 +88,23 @@ std::vector<std::string> RankCompletions(const std::vector<NameCandidate>& candi
     return names;
 }
 
+std::string SharedPrefix(const std::vector<std::string>& names) {
+    if (names.empty())
+        return "";
+    size_t length = names[0].size();
+    for (const std::string& name : names) {
+        size_t same = 0;
+        while (same < length && same < name.size() && name[same] == names[0][same])
+            ++same;
+        length = same;
+    }
+    // Back to a character's first byte: a continuation byte is 10xxxxxx.
+    while (length > 0 && length < names[0].size() &&
+           (static_cast<unsigned char>(names[0][length]) & 0xC0) == 0x80)
+        --length;
+    return names[0].substr(0, length);
+}
+
 std::vector<const NameItem*> ItemsNamed(const std::vector<NameItem>& items,
                                         const std::string& name) {
     const NameItem* latest[6] = {};

@@ -405,8 +405,37 @@ bool IsPackageList(const std::string& text) {
     return true;
 }
 
-// The directive of one phrase to repeat, or "".
-std::string RepeatedDirective(const std::string& phrase) {
+// The folder part of a path: up to its last separator ("" for none; a drive's or the root's
+// separator is kept, so that the folder stays the same folder).
+std::string FolderOf(const std::string& path) {
+    size_t last = path.find_last_of("/\\");
+    if (last == std::string::npos)
+        return "";
+    if (last == 0 || path[last - 1] == ':')
+        return path.substr(0, last + 1);
+    return path.substr(0, last);
+}
+
+std::vector<std::string> SplitPackages(const std::string& list) {
+    std::vector<std::string> packages;
+    size_t i = 0;
+    while (i < list.size()) {
+        while (i < list.size() && (list[i] == ',' || list[i] == ' '))
+            ++i;
+        size_t begin = i;
+        while (i < list.size() && list[i] != ',' && list[i] != ' ')
+            ++i;
+        if (i > begin)
+            packages.push_back(list.substr(begin, i - begin));
+    }
+    return packages;
+}
+
+constexpr const char* FolderMark = "kestrune-folder: ";
+
+// The directive of one phrase to give the assistant; an empty text for none.
+AssistantDirective RepeatedDirective(const std::string& phrase) {
+    const AssistantDirective none = {DirectiveKind::Plain, ""};
     std::string text = Trimmed(phrase);
     if (text.compare(0, 4, "open") == 0 && text.size() > 4 &&
         (IsBlank(text[4]) || text[4] == '!')) {
@@ -420,11 +449,11 @@ std::string RepeatedDirective(const std::string& phrase) {
             ++i;
         std::string path = text.substr(begin, i - begin);
         if (!IsNamePath(path) || !IsCapitalized(path.substr(path.rfind('.') + 1)))
-            return "";
-        return "open " + path + ";;\n";
+            return none;
+        return {DirectiveKind::Plain, "open " + path + ";;\n"};
     }
     if (text.empty() || text[0] != '#')
-        return "";
+        return none;
     size_t i = 1;
     while (i < text.size() && IsIdentifierByte(text[i]))
         ++i;
@@ -433,14 +462,20 @@ std::string RepeatedDirective(const std::string& phrase) {
         ++i;
     std::string argument;
     if (!DecodeStringLiteral(text, &i, &argument) || !Trimmed(text.substr(i)).empty())
-        return "";
-    if (name == "load" || name == "load_rec" || name == "directory" || name == "cd")
-        return "#" + name + " " + QuoteOcamlString(argument) + ";;\n";
-    if (name == "require" && IsPackageList(argument))
-        return "#require " + QuoteOcamlString(argument) + ";;\n";
+        return none;
+    if (name == "directory" || name == "cd")
+        return {DirectiveKind::Plain, "#" + name + " " + QuoteOcamlString(argument) + ";;\n"};
+    if (name == "load" || name == "load_rec") {
+        std::string folder = FolderOf(argument);
+        return folder.empty()
+                   ? none
+                   : AssistantDirective{DirectiveKind::Plain, DirectoryDirective(folder)};
+    }
+    if (name == "require" && IsPackageList(argument) && !SplitPackages(argument).empty())
+        return {DirectiveKind::PackageFolders, argument};
     if (name == "use" && argument == "topfind")
-        return "#use \"topfind\";;\n";
-    return "";
+        return {DirectiveKind::Plain, "#use \"topfind\";;\n"};
+    return none;
 }
 
 } // namespace
@@ -510,14 +545,49 @@ bool IsNamePath(const std::string& path) {
     }
 }
 
-std::vector<std::string> RepeatedDirectives(const std::string& phrase) {
-    std::vector<std::string> directives;
+std::vector<AssistantDirective> RepeatedDirectives(const std::string& phrase) {
+    std::vector<AssistantDirective> directives;
     for (const std::string& part : SplitPhrases(phrase)) {
-        std::string directive = RepeatedDirective(part);
-        if (!directive.empty())
+        AssistantDirective directive = RepeatedDirective(part);
+        if (!directive.text.empty())
             directives.push_back(directive);
     }
     return directives;
+}
+
+std::string PackageFoldersQuestion(const std::string& packages) {
+    std::string list;
+    for (const std::string& package : SplitPackages(packages))
+        list += (list.empty() ? "" : "; ") + QuoteOcamlString(package);
+    return std::string("List.iter (Printf.printf \"\\n") + FolderMark +
+           "%S\") (List.map Findlib.package_directory (Findlib.package_deep_ancestors "
+           "!Topfind.predicates [" +
+           list + "])); print_newline ();;\n";
+}
+
+std::vector<std::string> ReadPackageFolders(const std::string& answer) {
+    std::vector<std::string> folders;
+    const std::string mark = FolderMark;
+    size_t at = 0;
+    while ((at = answer.find(mark, at)) != std::string::npos) {
+        bool lineStart = at == 0 || answer[at - 1] == '\n';
+        at += mark.size();
+        std::string folder;
+        size_t end = at;
+        if (!lineStart || !DecodeStringLiteral(answer, &end, &folder) || folder.empty())
+            continue;
+        at = end;
+        bool known = false;
+        for (const std::string& seen : folders)
+            known = known || seen == folder;
+        if (!known)
+            folders.push_back(folder);
+    }
+    return folders;
+}
+
+std::string DirectoryDirective(const std::string& folder) {
+    return "#directory " + QuoteOcamlString(folder) + ";;\n";
 }
 
 std::string QuoteOcamlString(const std::string& text) {
