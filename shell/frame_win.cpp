@@ -12,6 +12,7 @@
 #include "ground/errors.h"
 #include "ground/messages.h"
 #include "ground/status_bar.h"
+#include "interp/assistant.h"
 #include "shell/commands.h"
 #include "shell/find.h"
 #include "shell/given_files.h"
@@ -167,6 +168,9 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     case MSG_INTERPRETER_EXITED:
         OnInterpreterExited(frame);
+        return 0;
+    case MSG_ASSISTANT_ANSWERED:
+        TakeAssistantAnswers();
         return 0;
     default:
         // The Find dialog's requests come as a registered message, not a fixed number.

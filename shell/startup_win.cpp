@@ -9,6 +9,7 @@
 #include "console/transcript.h"
 #include "ground/app_window.h"
 #include "ground/status_bar.h"
+#include "input/completion_ui.h"
 #include "input/error_mark.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
@@ -77,6 +78,8 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     HistoryCursor = nullptr;
     // The console's output goes to the error marking from the first poll on.
     ListenToOutput(HearOutput, ForgetErrorReport);
+    // The assistant's answers go back to the Tab or F1 that waits for them.
+    ListenToAssistant(ResumeNameQuestion);
     AppInstance = instance;
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
