@@ -36,6 +36,9 @@ StatusLine NewStatusLine() {
 void HoldStatus(StatusLine* line, StatusState state, const std::string& text, uint32_t now,
                 uint32_t delay) {
     int i = Index(state);
+    // Something new to say: the message of something done before gives way.
+    if (!line->held[i] || line->text[i] != text)
+        ClearStatusMessage(line);
     if (!line->held[i]) {
         line->held[i] = true;
         line->heldSince[i] = now;

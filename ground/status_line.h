@@ -12,7 +12,15 @@
 
 // The states, the one shown first first: what the user is typing now, then what the user
 // waits for, then what the toplevel is doing.
-enum class StatusState { HistorySearch, Awaiting, Restarting, NoToplevel, Running, Count };
+enum class StatusState {
+    HistorySearch,
+    Awaiting,         // the assistant's answer
+    AwaitingVersions, // the chooser's versions
+    Restarting,
+    NoToplevel,
+    Running,
+    Count
+};
 constexpr int StatusStateCount = static_cast<int>(StatusState::Count);
 
 constexpr const char* ReadyText = "Ready";
@@ -36,7 +44,8 @@ struct StatusLine {
 
 StatusLine NewStatusLine();
 // Holds `state` with `text` from `now`, shown after `delay`; holding it again replaces its
-// text and keeps its time and delay.
+// text and keeps its time and delay. A state newly held, or given a new text, takes the place
+// of the message that shows: it is the newer news.
 void HoldStatus(StatusLine* line, StatusState state, const std::string& text, uint32_t now,
                 uint32_t delay = 0);
 void ReleaseStatus(StatusLine* line, StatusState state);
@@ -47,7 +56,7 @@ void BeginRunning(StatusLine* line, uint32_t now);
 // The phrase's prompt came back at `now`: Running is let go and, when it was shown, the time
 // part says how long the phrase took. `quietly` (the toplevel was replaced) says nothing.
 void EndRunning(StatusLine* line, uint32_t now, bool quietly = false);
-// A passing message from `now` on; it replaces one that shows.
+// A passing message from `now` on, over the states held; it replaces one that shows.
 void PassStatusMessage(StatusLine* line, const std::string& text, uint32_t now);
 void ClearStatusMessage(StatusLine* line);
 

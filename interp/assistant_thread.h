@@ -31,10 +31,10 @@ struct AssistantRequest {
     uint32_t id;
 };
 enum class AssistantOutcome {
-    Answered,        // `answer` holds the output up to the prompt, which is dropped
-    Failed,          // no answer in time, or the assistant broke: it was ended
-    StartTimedOut,   // it showed no prompt in time: it was ended
-    CannotStart,     // it could not be started, or ended before its first prompt
+    Answered,      // `answer` holds the output up to the prompt, which is dropped
+    Failed,        // no answer in time, or the assistant broke: it was ended
+    StartTimedOut, // it showed no prompt in time: it was ended
+    CannotStart,   // it could not be started, or ended before its first prompt
 };
 struct AssistantReply {
     uint32_t id;

@@ -118,10 +118,10 @@ bool StartRun() {
     DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED |
                   (launch.environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT);
     // CreateProcessW may write into the command line: the copy's.
-    BOOL started = CreateProcessW(
-        nullptr, &launch.commandLine[0], nullptr, nullptr, TRUE, flags,
-        launch.environment.empty() ? nullptr : &launch.environment[0],
-        launch.directory.empty() ? nullptr : launch.directory.c_str(), &startup, &process);
+    BOOL started = CreateProcessW(nullptr, &launch.commandLine[0], nullptr, nullptr, TRUE, flags,
+                                  launch.environment.empty() ? nullptr : &launch.environment[0],
+                                  launch.directory.empty() ? nullptr : launch.directory.c_str(),
+                                  &startup, &process);
     CloseHandle(childInput);
     CloseHandle(childOutput);
     if (!started) {
@@ -166,8 +166,8 @@ Exchanged Give(const AssistantRequest& directive) {
     std::string answer;
     if (directive.work == AssistantWork::Directive)
         return Exchange(directive.text, AssistantDirectiveMilliseconds, &answer);
-    Exchanged asked = Exchange(PackageFoldersQuestion(directive.text),
-                               AssistantDirectiveMilliseconds, &answer);
+    Exchanged asked =
+        Exchange(PackageFoldersQuestion(directive.text), AssistantDirectiveMilliseconds, &answer);
     if (asked != Exchanged::Answered)
         return asked;
     for (const std::string& folder : ReadPackageFolders(answer)) {
@@ -203,9 +203,9 @@ bool EnsureRunning(AssistantOutcome* failure, bool* givenUp) {
             return false;
         }
         std::string banner;
-        PipeAnswer read = ReadPipeAnswer(AssistantOutput, AssistantProcess,
-                                         AssistantStartMilliseconds, EndsWithPrompt, GivenUp,
-                                         &banner);
+        PipeAnswer read =
+            ReadPipeAnswer(AssistantOutput, AssistantProcess, AssistantStartMilliseconds,
+                           EndsWithPrompt, GivenUp, &banner);
         if (read != PipeAnswer::Done) {
             EndRun(false);
             *givenUp = read == PipeAnswer::Cancelled;

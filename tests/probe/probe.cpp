@@ -14,6 +14,7 @@
 //   probe selection            print the console's selected text
 //   probe shown CLASS [MS]     wait until a window of class CLASS is shown (a popup such as
 //                              the completion list)
+//   probe status [PART]        print the text of the status bar's part PART (0 by default)
 // Exit code 0 when found (or put), 1 on time-out or when no Kestrune window (or no such
 // process) exists.
 #include "tests/win/harness.h"
@@ -122,6 +123,14 @@ int main() {
         if (at == std::string::npos || !ScreenPointOf(edit, static_cast<int>(at), &point))
             return 1;
         std::printf("%ld %ld\n", point.x, point.y);
+        return 0;
+    } else if (verb == "status") {
+        HWND bar = nullptr;
+        WaitFor([&] { return (bar = FindStatusBar(0)) != nullptr; }, patience);
+        if (!bar)
+            return 1;
+        std::string text = StatusBarPart(bar, argc >= 3 ? std::atoi(argv[2]) : 0);
+        std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     } else if (verb == "clipboard") {
         return PrintClipboard();
