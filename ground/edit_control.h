@@ -41,8 +41,6 @@ char* ReadWholeLine(HWND edit, int line, int* length);
 // `to`; `to` < 0 reads to the end. False, with *text empty, when a copy could not be made
 // (memory).
 bool ReadTextRange(HWND edit, int from, int to, std::string* text);
-// The selected text in UTF-8.
-std::string ReadSelectedText(HWND edit);
 
 // Where the core's byte positions meet the control's units. `text` is what ReadTextRange read
 // from unit `unitStart` on. UnitOfTextByte: the unit of the control at which byte `byte` of the

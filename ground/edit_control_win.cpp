@@ -202,16 +202,6 @@ void SelectTextBytes(HWND edit, const std::string& text, int unitStart, int32_t 
     ScrollCaretIntoView(edit);
 }
 
-std::string ReadSelectedText(HWND edit) {
-    int start = 0;
-    int end = 0;
-    GetSelection(edit, &start, &end);
-    std::string text;
-    if (start != end)
-        ReadTextRange(edit, start, end, &text);
-    return text;
-}
-
 int ReplaceSelection(HWND edit, const char* utf8, bool undoable) {
     std::wstring units = Widen(utf8);
     SendMessageW(edit, EM_REPLACESEL, undoable ? TRUE : FALSE,

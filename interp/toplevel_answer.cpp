@@ -59,7 +59,8 @@ size_t StringLiteralEnd(const std::string& text, size_t at) {
 // The end of a character literal at `at` ('x', '\n', '\''), or `at` when the quote opens a
 // type variable instead.
 size_t CharLiteralEnd(const std::string& text, size_t at) {
-    if (at + 2 < text.size() && text[at + 1] != '\\' && text[at + 2] == '\'')
+    if (at + 2 < text.size() && text[at + 1] != '\\' && text[at + 1] != '\n' &&
+        text[at + 2] == '\'')
         return at + 3;
     if (at + 1 < text.size() && text[at + 1] == '\\') {
         for (size_t i = at + 3; i < text.size() && i <= at + 6; ++i)
@@ -81,7 +82,13 @@ std::vector<Token> Tokenize(const std::string& text) {
             continue;
         }
         if (c == '"') {
+            // The toplevel prints a literal on one line, its line breaks escaped: one that
+            // runs past a line's end is cut there (program output, or a damaged answer), so
+            // that an item stays one line.
+            size_t lineEnd = text.find('\n', i);
             i = StringLiteralEnd(text, i);
+            if (lineEnd != std::string::npos && lineEnd < i)
+                i = lineEnd;
             kind = TokenKind::Literal;
         } else if (c == '\'' && CharLiteralEnd(text, i) > i) {
             i = CharLiteralEnd(text, i);

@@ -55,8 +55,13 @@ bool LoadGivenFile(std::string path) {
 } // namespace
 
 void GiveFile(const char* path) {
-    if (path && *path)
-        GivenFiles.push_back(path);
+    if (!path || !*path)
+        return;
+    // An interface given with its implementation (a drop of both) loads it once.
+    for (const std::string& waiting : GivenFiles)
+        if (LoadSameFile(waiting, path))
+            return;
+    GivenFiles.push_back(path);
 }
 
 void LoadGivenFiles() {

@@ -33,11 +33,8 @@ void HearOutput(const char* chunk, int32_t length, bool promptArrived) {
 
 void HideOwnConsole() {
     AllocConsole();
-    char title[512];
-    if (!GetConsoleTitleA(title, sizeof title))
-        return;
-    HWND console = FindWindowA(nullptr, title);
-    if (console)
+    // The console's own window: one found by its title could be another program's.
+    if (HWND console = GetConsoleWindow())
         ShowWindow(console, SW_HIDE);
 }
 

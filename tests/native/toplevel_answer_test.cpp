@@ -174,6 +174,9 @@ TEST(ReadAnswerItems, ShapesTheRealOutputDoesNotShowAbove) {
          "type ('a, 'b) pair = 'a * 'b"},
         {"program output only", "hello\nError: type t\n  val nothing\n", 0, "", ""},
         {"a cut-off answer", "module M : sig val x : int", 1, "M", "module M : sig val x : int"},
+        // Found by fuzzing: a literal left open ran on over the lines below into the item.
+        {"a literal left open ends at its line", "external f : int = \"%f\n  val g : int\n", 2, "g",
+         "val g : int"},
         {"empty", "", 0, "", ""},
     };
     for (const auto& c : cases) {

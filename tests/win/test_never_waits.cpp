@@ -29,8 +29,8 @@ class NeverWaits : public testing::Test {
     void Start(const std::string& interpreter, const std::vector<std::string>& environment) {
         SetInterpreterPath(HKEY_CURRENT_USER, interpreter);
         ASSERT_TRUE(StartChild(&program, KestruneExe(), "", environment));
-        ASSERT_TRUE(WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; },
-                            Patience));
+        ASSERT_TRUE(
+            WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; }, Patience));
         ASSERT_TRUE(WaitForConsolePrompt(edit, Patience)) << ConsoleText(edit);
         frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
         bar = FindStatusBar(program.Id());
@@ -84,16 +84,17 @@ TEST_F(NeverWaits, TabAndF1WithAnAssistantThatNeverAnswersLeaveTheWindowAnswerin
                           : root + "\\lib";
     std::string relay = StandinExe();
     relay = relay.substr(0, relay.rfind('\\') + 1) + "relay.exe";
-    Start(relay, {"OCAMLLIB=" + lib, "KESTRUNE_RELAY_TARGET=" + ocaml,
-                  "KESTRUNE_RELAY_LOG_DIR=" + logs,
-                  "KESTRUNE_RELAY_SILENT_AFTER=" + logs + "\\first-started"});
+    Start(relay,
+          {"OCAMLLIB=" + lib, "KESTRUNE_RELAY_TARGET=" + ocaml, "KESTRUNE_RELAY_LOG_DIR=" + logs,
+           "KESTRUNE_RELAY_SILENT_AFTER=" + logs + "\\first-started"});
 
     PostCharacters(edit, "List.ma");
     ASSERT_TRUE(WaitForConsoleText(edit, "# List.ma", Patience));
     PostTab(edit);
     // The assistant is being started: the window answers, and says what it waits for.
     EXPECT_EQ(0, PingFor(Patience, [&] {
-                  return StatusBarPart(bar, 0) == "Starting the assistant toplevel for completion...";
+                  return StatusBarPart(bar, 0) ==
+                         "Starting the assistant toplevel for completion...";
               }));
     EXPECT_EQ("Starting the assistant toplevel for completion...", StatusBarPart(bar, 0));
     // Typing goes on while the question is out; F1 on a library name asks too.

@@ -74,7 +74,8 @@ TEST(StatusBar, APhraseThatRunsShowsItsSecondsAndThenTheTimeItTook) {
 // next one is slow to show its banner; what Find and the history search say meanwhile gives
 // "Restarting..." back, never "Ready".
 TEST(StatusBar, APassingMessageDuringARestartGivesRestartingBack) {
-    UseStandinScript("sleep-if-run " + TempDir() + "\\started 10000\n"
+    UseStandinScript("sleep-if-run " + TempDir() +
+                     "\\started 10000\n"
                      "out Standin version 1\\r\\n\\r\\n# \nexpect never sent\n");
     ASSERT_TRUE(StartProgram(StandinExe()));
     ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
@@ -92,8 +93,8 @@ TEST(StatusBar, APassingMessageDuringARestartGivesRestartingBack) {
     EXPECT_EQ("Restarting...", StatusText()) << "the search ended";
     EXPECT_FALSE(FindInConsole("nowhere in the console", 0, true));
     EXPECT_EQ("Not found", StatusText());
-    EXPECT_TRUE(WaitFor([] { return StatusText() == "Restarting..."; },
-                        StatusMessageMilliseconds + 5000))
+    EXPECT_TRUE(
+        WaitFor([] { return StatusText() == "Restarting..."; }, StatusMessageMilliseconds + 5000))
         << "the message's time is over";
     // The new stand-in prompts once the old one is ended.
     EXPECT_TRUE(WaitFor([] { return StatusText() == "Ready"; }, Patience)) << StatusText();
