@@ -31,11 +31,13 @@ void CheckSwitchName(const std::string& root, const std::string& name) {
     // Never a way out of the folder named: no quotes, no "." or ".." part, no forward slash.
     FUZZ_CHECK(prefix.find('"') == std::string::npos);
     FUZZ_CHECK(prefix.find('/') == std::string::npos);
-    std::string parts = "\\" + prefix.substr(kind == SwitchNameKind::Named ? root.size() : 2) + "\\";
+    std::string parts =
+        "\\" + prefix.substr(kind == SwitchNameKind::Named ? root.size() : 2) + "\\";
     FUZZ_CHECK(parts.find("\\..\\") == std::string::npos);
     FUZZ_CHECK(parts.find("\\.\\") == std::string::npos);
     if (kind == SwitchNameKind::Named)
-        FUZZ_CHECK(prefix.compare(0, root.size(), root) == 0 && name.find('\\') == std::string::npos);
+        FUZZ_CHECK(prefix.compare(0, root.size(), root) == 0 &&
+                   name.find('\\') == std::string::npos);
 }
 
 } // namespace
@@ -63,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(IsVersion(value) && text.find(value) != std::string::npos);
         value.clear();
         if (VersionFromBanner(text, &value))
-            FUZZ_CHECK(IsVersion(value) && text.find("OCaml version " + value) != std::string::npos);
+            FUZZ_CHECK(IsVersion(value) &&
+                       text.find("OCaml version " + value) != std::string::npos);
         break;
     }
     return 0;

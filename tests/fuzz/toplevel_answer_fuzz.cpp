@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(!folders[i].empty());
             for (size_t j = 0; j < i; ++j)
                 FUZZ_CHECK(folders[i] != folders[j]);
-            std::vector<AssistantDirective> given = RepeatedDirectives(DirectoryDirective(folders[i]));
+            std::vector<AssistantDirective> given =
+                RepeatedDirectives(DirectoryDirective(folders[i]));
             FUZZ_CHECK(given.size() == 1 && given[0].text == DirectoryDirective(folders[i]));
         }
         break;
