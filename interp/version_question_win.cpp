@@ -55,11 +55,21 @@ std::string AskVersion(const std::string& exe) {
     STARTUPINFOW startup = HiddenStartup(nullptr, write);
     std::wstring commandLine = Widen((QuoteArgument(exe) + " -version").c_str());
     PROCESS_INFORMATION process = {};
-    bool started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE,
-                                  CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    bool started =
+        CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE,
+                       CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
     CloseHandle(write);
     std::string answer;
+    // In a job that ends it, and what it starts, even when the program ends first.
+    HANDLE job = started ? CreateJobObjectW(nullptr, nullptr) : nullptr;
+    if (job) {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        AssignProcessToJobObject(job, process.hProcess);
+    }
     if (started) {
+        ResumeThread(process.hThread);
         // One short line, then the end: what came until then, a few kilobytes at most.
         if (ReadPipeAnswer(read, process.hProcess, VersionPatienceMilliseconds, nullptr, nullptr,
                            &answer, 4096) != PipeAnswer::Ended)
@@ -67,6 +77,8 @@ std::string AskVersion(const std::string& exe) {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
+    if (job)
+        CloseHandle(job);
     CloseHandle(read);
     std::string version;
     return started && ParseVersionAnswer(answer, &version) ? version : "";
