@@ -16,9 +16,9 @@ add_executable(standin tests/standin/standin.cpp)
 find_program(KESTRUNE_OCAMLC ocamlc)
 set(TRACELIB_DIR ${CMAKE_BINARY_DIR}/tracelib)
 if(KESTRUNE_OCAMLC)
+  file(MAKE_DIRECTORY ${TRACELIB_DIR})
   add_custom_command(
     OUTPUT ${TRACELIB_DIR}/tracelib.cmo ${TRACELIB_DIR}/tracelib.cmi ${TRACELIB_DIR}/META
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${TRACELIB_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tests/fixtures/tracelib/tracelib.ml
       ${CMAKE_SOURCE_DIR}/tests/fixtures/tracelib/META ${TRACELIB_DIR}
     COMMAND ${KESTRUNE_OCAMLC} -c tracelib.ml

@@ -412,17 +412,6 @@ bool IsPackageList(const std::string& text) {
     return true;
 }
 
-// The folder part of a path: up to its last separator ("" for none; a drive's or the root's
-// separator is kept, so that the folder stays the same folder).
-std::string FolderOf(const std::string& path) {
-    size_t last = path.find_last_of("/\\");
-    if (last == std::string::npos)
-        return "";
-    if (last == 0 || path[last - 1] == ':')
-        return path.substr(0, last + 1);
-    return path.substr(0, last);
-}
-
 std::vector<std::string> SplitPackages(const std::string& list) {
     std::vector<std::string> packages;
     size_t i = 0;
@@ -472,12 +461,6 @@ AssistantDirective RepeatedDirective(const std::string& phrase) {
         return none;
     if (name == "directory" || name == "cd")
         return {DirectiveKind::Plain, "#" + name + " " + QuoteOcamlString(argument) + ";;\n"};
-    if (name == "load" || name == "load_rec") {
-        std::string folder = FolderOf(argument);
-        return folder.empty()
-                   ? none
-                   : AssistantDirective{DirectiveKind::Plain, DirectoryDirective(folder)};
-    }
     if (name == "require" && IsPackageList(argument) && !SplitPackages(argument).empty())
         return {DirectiveKind::PackageFolders, argument};
     if (name == "use" && argument == "topfind")

@@ -44,11 +44,12 @@ bool IsNamePath(const std::string& path);
 
 // What the assistant is given of a sent phrase (its text as sent, several phrases allowed) so
 // that its names follow the user's, without running any of the user's code: names and types
-// come from compiled interfaces, which the load path finds. `open M` (and `open! M`) of a
-// module path, `#directory`, `#cd` and `#use "topfind"` are repeated; `#load` and `#load_rec`,
-// whose library would run its initialisation a second time, become a `#directory` of the
-// file's folder (nothing for a name without one, which the load path already finds); and
-// `#require` becomes the folders of the packages and of what they need, which topfind tells
+// come from compiled interfaces, which both toplevels find on the same load path. `open M`
+// (and `open! M`) of a module path, `#directory`, `#cd` and `#use "topfind"` are repeated;
+// `#load` and `#load_rec` are not, since their library would run its initialisation a second
+// time, and they add nothing to the load path (the user's session finds the library's
+// interface through a `#directory`, which the assistant has too); `#require` becomes the
+// folders topfind adds to the load path for the packages and what they need, which it tells
 // without loading anything (PackageFolders). Each is rebuilt in a safe form (the string
 // decoded and escaped again, `open` of a checked path), ";;" and a line feed added. `#use`
 // and `#mod_use` of other files run code and are not repeated. Anything not well formed is

@@ -63,12 +63,16 @@ class LibraryTrace : public testing::Test {
         ASSERT_TRUE(WaitForConsolePrompt(edit, Patience)) << ConsoleText(edit);
     }
 
+    // Tab as a keyboard posts it: the program's message loop makes its character.
+    void PostTab() {
+        PostMessageW(edit, WM_KEYDOWN, VK_TAB, 1);
+        PostMessageW(edit, WM_KEYUP, VK_TAB, 0xC0000001);
+    }
+
     // Types `text` and Tab, and waits until the input reads `expected`.
     void Complete(const std::string& text, const std::string& expected) {
         PostCharacters(edit, text);
-        PostMessageW(edit, WM_KEYDOWN, VK_TAB, 1);
-        PostMessageW(edit, WM_CHAR, '\t', 1);
-        PostMessageW(edit, WM_KEYUP, VK_TAB, 0xC0000001);
+        PostTab();
         std::string now;
         EXPECT_TRUE(WaitFor(
             [&] {
@@ -86,9 +90,7 @@ class LibraryTrace : public testing::Test {
     void CompleteTheNamesAndCountTheRuns() {
         Complete("Tracelib.traced_v", "Tracelib.traced_value");
         PostCharacters(edit, " + Tracelib.tr");
-        PostMessageW(edit, WM_KEYDOWN, VK_TAB, 1);
-        PostMessageW(edit, WM_CHAR, '\t', 1);
-        PostMessageW(edit, WM_KEYUP, VK_TAB, 0xC0000001);
+        PostTab();
         EXPECT_TRUE(WaitFor(
             [] {
                 HWND popup = FindWindowW(L"KestruneCompletions", nullptr);
@@ -99,7 +101,8 @@ class LibraryTrace : public testing::Test {
         EXPECT_EQ("Tracelib.traced_value + Tracelib.traced_", text.substr(text.rfind("# ") + 2));
         PostCharacters(edit, "twice 1;;\r");
         EXPECT_TRUE(WaitForConsoleText(edit, "- : int = 44", Patience)) << ConsoleText(edit);
-        EXPECT_EQ("initialised\n", ReadTextFile(trace)) << "the library ran once, the user's";
+        // A text file's line end on Windows.
+        EXPECT_EQ("initialised\r\n", ReadTextFile(trace)) << "the library ran once, the user's";
         HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
         PostMessageA(frame, WM_CLOSE, 0, 0);
         HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
@@ -121,8 +124,10 @@ TEST_F(LibraryTrace, ALoadedLibraryRunsOnceAndItsNamesComplete) {
         GTEST_SKIP() << "no 4.13.1 toplevel in this pass";
     SetInterpreterPath(HKEY_CURRENT_USER, toplevel);
     Start({});
-    Ask("#load \"" + Forward(library) + "/tracelib.cmo\";;", "# ");
-    EXPECT_EQ("initialised\n", ReadTextFile(trace));
+    // As a session loads a library: its folder on the load path, where its interface is.
+    Ask("#directory \"" + Forward(library) + "\";;", "# ");
+    Ask("#load \"tracelib.cmo\";;", "# ");
+    EXPECT_EQ("initialised\r\n", ReadTextFile(trace));
     CompleteTheNamesAndCountTheRuns();
 }
 
@@ -134,7 +139,7 @@ TEST_F(LibraryTrace, ARequiredLibraryRunsOnceAndItsNamesComplete) {
     Start({"OPAM_SWITCH_PREFIX=" + WindowsPath(findlib), "OCAMLPATH=" + dir});
     Ask("#use \"topfind\";;", "Findlib has been successfully loaded.");
     Ask("#require \"tracelib\";;", "tracelib.cmo: loaded");
-    EXPECT_EQ("initialised\n", ReadTextFile(trace));
+    EXPECT_EQ("initialised\r\n", ReadTextFile(trace));
     CompleteTheNamesAndCountTheRuns();
 }
 

@@ -64,9 +64,9 @@ class NeverWaits : public testing::Test {
     HWND bar = nullptr;
 };
 
+// Tab as a keyboard posts it: the program's message loop makes its character.
 void PostTab(HWND edit) {
     PostMessageW(edit, WM_KEYDOWN, VK_TAB, 1);
-    PostMessageW(edit, WM_CHAR, '\t', 1);
     PostMessageW(edit, WM_KEYUP, VK_TAB, 0xC0000001);
 }
 
