@@ -163,6 +163,15 @@ double TabToList(const std::string& text) {
     double start = Seconds();
     SendMessageA(edit, WM_KEYDOWN, VK_TAB, 1);
     SendMessageA(edit, WM_CHAR, '\t', 1);
+    // The assistant answers on its own thread: its answer comes as a message.
+    while (NameQuestionWaits() && Seconds() - start < 20) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(1);
+    }
     double elapsed = CompletionListShown() ? (Seconds() - start) * 1000 : -1;
     SendMessageA(edit, WM_KEYUP, VK_TAB, 0xC0000001);
     PressKey(VK_ESCAPE);

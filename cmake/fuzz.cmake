@@ -9,11 +9,14 @@ set(FUZZ_TARGETS
   error_location
   open_directive
   library_dir
-  word_at_column
   phrase_forms
   edit_decision
   utf8
   text_search
+  opam_files
+  history_file
+  settings
+  toplevel_answer
 )
 
 set(FUZZ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -9,6 +9,25 @@ add_subdirectory(${KESTRUNE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE
 include(GoogleTest)
 
 add_executable(standin tests/standin/standin.cpp)
+
+# A library whose initialisation leaves a trace, compiled by Debian's OCaml 4.13.1, whose
+# bytecode and interfaces are those of the Windows 4.13.1 toplevel's: a findlib package (its
+# META beside it) for the tests of what the assistant runs. Without ocamlc those tests skip.
+find_program(KESTRUNE_OCAMLC ocamlc)
+set(TRACELIB_DIR ${CMAKE_BINARY_DIR}/tracelib)
+if(KESTRUNE_OCAMLC)
+  file(MAKE_DIRECTORY ${TRACELIB_DIR})
+  add_custom_command(
+    OUTPUT ${TRACELIB_DIR}/tracelib.cmo ${TRACELIB_DIR}/tracelib.cmi ${TRACELIB_DIR}/META
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tests/fixtures/tracelib/tracelib.ml
+      ${CMAKE_SOURCE_DIR}/tests/fixtures/tracelib/META ${TRACELIB_DIR}
+    COMMAND ${KESTRUNE_OCAMLC} -c tracelib.ml
+    WORKING_DIRECTORY ${TRACELIB_DIR}
+    DEPENDS tests/fixtures/tracelib/tracelib.ml tests/fixtures/tracelib/META)
+  add_custom_target(tracelib ALL DEPENDS ${TRACELIB_DIR}/tracelib.cmo)
+else()
+  set(TRACELIB_DIR "")
+endif()
 # Beside the stand-in: logs the bytes a real toplevel receives.
 add_executable(relay tests/standin/relay.cpp)
 
@@ -17,6 +36,10 @@ add_executable(win_tests ${WIN_TEST_SOURCES} res/kestrune.rc)
 target_link_libraries(win_tests PRIVATE kestrune_win gtest version)
 add_dependencies(win_tests kestrune standin relay)
 kestrune_test_paths(win_tests)
+target_compile_definitions(win_tests PRIVATE KESTRUNE_TRACELIB_DIR="${TRACELIB_DIR}")
+if(KESTRUNE_OCAMLC)
+  add_dependencies(win_tests tracelib)
+endif()
 
 # The fixture: a display for the tests when the caller has none, ended after them with the
 # build prefix's wineserver (scripts/ctest-wine.sh). The prefix itself is made by

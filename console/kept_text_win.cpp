@@ -3,6 +3,7 @@
 #include "console/kept_text.h"
 
 #include "console/transcript_file.h"
+#include "ground/files.h"
 
 #include <cstdlib>
 #include <string>
@@ -66,11 +67,6 @@ void KeepInMemory(const char* text, int64_t length) {
     int64_t drop = over + KeptMemoryCap / 2;
     KeptMemory.erase(0, static_cast<size_t>(drop));
     KeptMemoryLost += drop;
-}
-
-bool WriteAll(HANDLE file, const char* bytes, DWORD length) {
-    DWORD written = 0;
-    return WriteFile(file, bytes, length, &written, nullptr) && written == length;
 }
 
 } // namespace

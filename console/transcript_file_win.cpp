@@ -10,6 +10,7 @@
 #include "ground/alloc.h"
 #include "ground/errors.h"
 #include "ground/file_dialog.h"
+#include "ground/files.h"
 #include "ground/path_capacity.h"
 #include "ground/wide_text.h"
 
@@ -22,18 +23,13 @@ namespace {
 
 constexpr int MessageBufferSize = 1024;
 
-bool WriteBytes(HANDLE file, const char* bytes, DWORD length) {
-    DWORD done = 0;
-    return WriteFile(file, bytes, length, &done, nullptr) && done == length;
-}
-
 // The console's records: its text, then the CR LF that ends its last line.
 bool WriteConsoleRecords(HANDLE file, HWND edit) {
     std::string text;
     if (!ReadTextRange(edit, 0, -1, &text))
         return false;
     text += "\r\n";
-    return WriteBytes(file, text.data(), static_cast<DWORD>(text.size()));
+    return WriteAll(file, text.data(), text.size());
 }
 
 } // namespace

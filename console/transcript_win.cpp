@@ -13,6 +13,7 @@
 #include "console/output_scan.h"
 #include "console/poll.h"
 #include "ground/edit_control.h"
+#include "ground/status_bar.h"
 #include "ground/utf8.h"
 #include "interp/interp.h"
 
@@ -280,6 +281,7 @@ void ShowOutput(HWND edit, const char* output, int32_t length) {
     if (PromptShown) {
         UpdateInputAnchor(edit);
         NoteToplevelPrompted();
+        NotePhraseDone();
     }
     if (ChunkListener)
         ChunkListener(output, length, PromptShown);
@@ -351,6 +353,7 @@ void NoteTextSent() {
     BeginAnswer(&PumpScan);
     NoteAnswerBegins();
     SpeedUpPollForAnswer();
+    NotePhraseRunning();
 }
 
 void AddConsoleNote(const char* line) {
@@ -380,6 +383,7 @@ void NoteToplevelRestarted(const char* line) {
         ShowOutput(edit, held.data(), static_cast<int32_t>(held.size()));
     AddConsoleNote(line);
     PromptShown = false;
+    NotePhraseDone(true); // the phrase that ran, if any, ended with its toplevel
     // What follows is the new toplevel's banner; a wake line may have gone to it meanwhile.
     bool wakePending = PumpScan.wakePending;
     PumpScan = {};

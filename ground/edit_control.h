@@ -65,8 +65,6 @@ char* ReadWholeLine(HWND edit, int line, int* length);
 // The control's bytes [from, to) (clamped to the text) in *text; `to` < 0 reads to the end.
 // False, with *text empty, when the copy could not be made (memory).
 bool ReadTextRange(HWND edit, int from, int to, std::string* text);
-// The selected text.
-std::string ReadSelectedText(HWND edit);
 // Selects bytes [from, to) and scrolls them into view.
 void SelectAndShow(HWND edit, int from, int to);
 

@@ -427,16 +427,6 @@ bool ReadTextRange(HWND edit, int from, int to, std::string* text) {
     return true;
 }
 
-std::string ReadSelectedText(HWND edit) {
-    int start = 0;
-    int end = 0;
-    GetSelection(edit, &start, &end);
-    std::string text;
-    if (start != end)
-        ReadTextRange(edit, start, end, &text);
-    return text;
-}
-
 void SelectAndShow(HWND edit, int from, int to) {
     SetSelection(edit, from, to);
     ScrollCaretIntoView(edit);

@@ -1,5 +1,8 @@
-// The status bar: its handle, its creation, its font and the writes every part uses. The bar
+// The status bar: its handle, its creation, its font, and the owner of what it says. The bar
 // owns its font, made anew for each DPI the frame is shown at, so that nothing is stretched.
+// What it says is decided by the core's rule from the states and the message held here; the
+// text is written only when it changes, and a thread timer (dispatched by every message loop of
+// the thread, dialogs' included) wakes the bar when the rule says the text will change by itself.
 #include "ground/status_bar.h"
 
 #include "ground/dpi.h"
@@ -16,6 +19,58 @@ namespace {
 
 HFONT StatusBarFont; // the bar's; deleted once the bar has the next one
 
+StatusLine Status = NewStatusLine();
+// The time part's width at 96 DPI.
+constexpr int TimePartWidth = 120;
+
+// What the bar was last given (its text and its time part's), and the timer that refreshes it (0
+// when none runs) with the tick it is due at.
+std::string Written;
+std::string WrittenTime;
+UINT_PTR StatusTimer;
+DWORD StatusTimerDue;
+
+void CALLBACK StatusTimerProc(HWND, UINT, UINT_PTR, DWORD);
+
+void WriteBar(int part, const std::string& text) {
+    if (StatusBar)
+        SendMessageW(StatusBar, SB_SETTEXTW, static_cast<WPARAM>(part),
+                     reinterpret_cast<LPARAM>(Widen(text.c_str()).c_str()));
+}
+
+// Writes the rule's text when it changed, and sets the timer for its next change by itself.
+void Refresh() {
+    DWORD now = GetTickCount();
+    std::string text = StatusTextAt(Status, now);
+    if (text != Written) {
+        Written = text;
+        WriteBar(0, text);
+    }
+    if (StatusTimeText(Status) != WrittenTime) {
+        WrittenTime = StatusTimeText(Status);
+        WriteBar(1, WrittenTime);
+    }
+    uint32_t in = StatusChangesIn(Status, now);
+    if (in == 0) {
+        if (StatusTimer)
+            KillTimer(nullptr, StatusTimer);
+        StatusTimer = 0;
+        return;
+    }
+    // One due sooner stays: its tick refreshes, and sets the timer anew.
+    if (StatusTimer && static_cast<int32_t>(StatusTimerDue - (now + in)) <= 0)
+        return;
+    // A thread timer given its own id again takes the new period.
+    StatusTimer = SetTimer(nullptr, StatusTimer, in, StatusTimerProc);
+    StatusTimerDue = now + in;
+}
+
+void CALLBACK StatusTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    KillTimer(nullptr, StatusTimer);
+    StatusTimer = 0;
+    Refresh();
+}
+
 } // namespace
 
 void SetStatusBarDpi(UINT dpi) {
@@ -31,33 +86,64 @@ void SetStatusBarDpi(UINT dpi) {
     StatusBarFont = made;
 }
 
-void SetStatusText(const char* text, int part, int type) {
-    SendMessageW(StatusBar, SB_SETTEXTW, static_cast<WPARAM>((part | type) & 0xFFFF),
-                 reinterpret_cast<LPARAM>(Widen(text).c_str()));
-}
-
 void SetStatusParts(HWND window, int parts) {
     if (parts < 1 || parts > 2)
         return;
     RECT client;
     GetClientRect(window, &client);
-    // Only the last edge is measured; the first of the start-up's two parts ends halfway.
-    int edges[2] = {client.right / 2, 0};
-    edges[parts - 1] = client.right;
-    // A resize must not write over what the bar says ("Restarting...", "Not found").
-    std::wstring text(LOWORD(SendMessageW(StatusBar, SB_GETTEXTLENGTHW, 0, 0)) + 1u, L'\0');
-    SendMessageW(StatusBar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(&text[0]));
+    // The time part on the right, as wide as its text at the window's DPI.
+    int time = ScaleToDpi(TimePartWidth, WindowDpi(window));
+    int edges[2] = {client.right > time ? client.right - time : 0, client.right};
+    if (parts == 1)
+        edges[0] = client.right;
     SendMessageW(StatusBar, SB_SETPARTS, static_cast<WPARAM>(parts),
                  reinterpret_cast<LPARAM>(edges));
-    SendMessageW(StatusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    WriteBar(0, Written);
+    if (parts == 2)
+        WriteBar(1, WrittenTime);
 }
 
-bool CreateStatusBar(const char* text, HWND parent, int parts) {
+bool CreateStatusBar(HWND parent, int parts) {
+    Written = StatusTextAt(Status, GetTickCount());
     StatusBar = CreateStatusWindowW(WS_CHILD | WS_VISIBLE | WS_BORDER | SBARS_SIZEGRIP,
-                                    Widen(text).c_str(), parent, IDC_STATUSBAR);
+                                    Widen(Written.c_str()).c_str(), parent, IDC_STATUSBAR);
     if (!StatusBar)
         return false;
     SetStatusBarDpi(WindowDpi(parent));
     SetStatusParts(parent, parts);
     return true;
+}
+
+void HoldStatus(StatusState state, const char* text, DWORD delayMilliseconds) {
+    ::HoldStatus(&Status, state, text ? text : "", GetTickCount(), delayMilliseconds);
+    Refresh();
+}
+
+void ReleaseStatus(StatusState state) {
+    ::ReleaseStatus(&Status, state);
+    Refresh();
+}
+
+void NotePhraseRunning() {
+    BeginRunning(&Status, GetTickCount());
+    Refresh();
+}
+
+void NotePhraseDone(bool quietly) {
+    EndRunning(&Status, GetTickCount(), quietly);
+    Refresh();
+}
+
+void PassStatusMessage(const char* text) {
+    ::PassStatusMessage(&Status, text ? text : "", GetTickCount());
+    Refresh();
+}
+
+void ClearStatusMessage() {
+    ::ClearStatusMessage(&Status);
+    Refresh();
+}
+
+std::string StatusBarText() {
+    return Written;
 }

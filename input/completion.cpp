@@ -6,12 +6,6 @@
 
 namespace {
 
-bool IsIdentByte(char c) {
-    unsigned char b = static_cast<unsigned char>(c);
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' ||
-           b == '\'' || b >= 0x80;
-}
-
 bool Completes(const NameItem& item) {
     if (!IsIdentifier(item.name))
         return false;
@@ -26,7 +20,7 @@ CompletionSite FindCompletionSite(const char* line, int32_t length, int32_t colu
     if (!line || column <= 0 || column > length)
         return site;
     int32_t begin = column;
-    while (begin > 0 && (IsIdentByte(line[begin - 1]) || line[begin - 1] == '.'))
+    while (begin > 0 && (IsIdentifierByte(line[begin - 1]) || line[begin - 1] == '.'))
         --begin;
     std::string run(line + begin, static_cast<size_t>(column - begin));
     size_t dot = run.rfind('.');
@@ -51,10 +45,10 @@ std::string NameAtColumn(const char* line, int32_t length, int32_t column) {
     if (!line || column < 0 || column > length)
         return "";
     int32_t begin = column;
-    while (begin > 0 && (IsIdentByte(line[begin - 1]) || line[begin - 1] == '.'))
+    while (begin > 0 && (IsIdentifierByte(line[begin - 1]) || line[begin - 1] == '.'))
         --begin;
     int32_t end = column;
-    while (end < length && IsIdentByte(line[end]))
+    while (end < length && IsIdentifierByte(line[end]))
         ++end;
     while (begin < end && line[begin] == '.')
         ++begin;
@@ -92,6 +86,23 @@ std::vector<std::string> RankCompletions(const std::vector<NameCandidate>& candi
     for (const NameCandidate& candidate : matching)
         names.push_back(candidate.name);
     return names;
+}
+
+std::string SharedPrefix(const std::vector<std::string>& names) {
+    if (names.empty())
+        return "";
+    size_t length = names[0].size();
+    for (const std::string& name : names) {
+        size_t same = 0;
+        while (same < length && same < name.size() && name[same] == names[0][same])
+            ++same;
+        length = same;
+    }
+    // Back to a character's first byte: a continuation byte is 10xxxxxx.
+    while (length > 0 && length < names[0].size() &&
+           (static_cast<unsigned char>(names[0][length]) & 0xC0) == 0x80)
+        --length;
+    return names[0].substr(0, length);
 }
 
 std::vector<const NameItem*> ItemsNamed(const std::vector<NameItem>& items,

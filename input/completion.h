@@ -43,6 +43,11 @@ void AddCompletable(const std::vector<NameItem>& items, NameOrigin origin,
 std::vector<std::string> RankCompletions(const std::vector<NameCandidate>& candidates,
                                          const std::string& stem);
 
+// The longest start that all of `names` share, cut back to a whole UTF-8 character (names
+// that differ only inside a character share the bytes before it); "" for no names. Tab inserts
+// what of it is not typed yet before it lists the names.
+std::string SharedPrefix(const std::vector<std::string>& names);
+
 // The items named `name` among `items`, the last of each kind (a later definition shadows an
 // earlier one), in kind order.
 std::vector<const NameItem*> ItemsNamed(const std::vector<NameItem>& items,

@@ -1,22 +1,32 @@
 // Tab and F1 in the input area: the completion of the identifier before the caret, with the
 // small list under the caret when several names fit, and the box that shows a name's type or
 // signature. Names come from the session's answers first, then from the assistant toplevel
-// (interp/assistant.h). User-interface thread only.
+// (interp/assistant.h), whose answers come later: the Tab or F1 waits for them without holding
+// the window, and goes on once they have come if the caret and the text are as they were.
+// User-interface thread only.
 #pragma once
 
 #include <windows.h>
+
+#include "interp/assistant.h"
 
 // The window class of the completion list: a popup that holds one list box, never activated,
 // so the keyboard stays with the console.
 constexpr wchar_t CompletionListClass[] = L"KestruneCompletions";
 
-// Tab at a prompt: a single completion goes in at once, several open the list; with nothing
-// to complete (a line's start, after a blank, an unknown name, completion off) two blanks go in
-// as the indentation does.
+// Tab at a prompt: a single completion goes in, several first put in the part they all share
+// and then open the list; with nothing to complete (a line's start, after a blank, an unknown
+// name, completion off) two blanks go in as the indentation does. When the assistant must be
+// asked, nothing happens until its answers have come.
 void CompleteAtCaret(HWND edit);
 // F1: a box titled with the name under the caret showing its type or signature, or saying
-// that none is known.
+// that none is known; after the assistant's answer when it must be asked.
 void ShowNameHelp(HWND edit);
+// The assistant's listener: a Tab or F1 that waits goes on when answers came (or completion
+// went off) and the console is as it was; otherwise it is given up.
+void ResumeNameQuestion(AssistantEvent event);
+// Whether a Tab or F1 waits for the assistant.
+bool NameQuestionWaits();
 
 bool CompletionListShown();
 void HideCompletionList();

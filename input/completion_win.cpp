@@ -3,7 +3,9 @@
 // the list the keys that walk it (CompletionListTakesMessage), so typing goes on as before the
 // moment the list is dismissed. Names are gathered when Tab is pressed: the session's own
 // first, then the opened modules' and the library's from the assistant, whose answers are
-// cached, so a warm Tab costs one parse at most.
+// cached, so a warm Tab costs one parse at most. A Tab or F1 whose answers are not known yet
+// asks for all of them at once, notes the caret and the text, and returns; the assistant's
+// listener runs it again once they have come, if the console is as it was.
 #include "input/completion_ui.h"
 
 #include "appearance/appearance.h"
@@ -34,28 +36,50 @@ int ReplaceFrom;
 int ReplaceTo;
 constexpr int ListRowsShown = 8;
 
+// A Tab or F1 waiting for the assistant, and the console as it stood then.
+struct WaitingQuestion {
+    bool waiting;
+    bool help; // F1, else Tab
+    int start;
+    int end;
+    int length;
+    std::string line;
+};
+WaitingQuestion Waiting;
+
 void AddMembers(const std::vector<NameItem>* members, NameOrigin origin,
                 std::vector<NameCandidate>* candidates) {
     if (members)
         AddCompletable(*members, origin, candidates);
 }
 
-// The members of module `path`: the session's own module shadows a library's.
-const std::vector<NameItem>* MembersOf(const std::string& path) {
-    if (const std::vector<NameItem>* own = ModuleMembers(SessionItems(), path))
-        return own;
-    return AssistantModule(path);
+// The assistant's members of module `path`; *pending is set when they are asked for.
+const std::vector<NameItem>* AssistantMembers(const std::string& path, bool* pending) {
+    const std::vector<NameItem>* members = nullptr;
+    AssistantLookup lookup = AssistantModule(path, &members);
+    if (lookup == AssistantLookup::Pending)
+        *pending = true;
+    return lookup == AssistantLookup::Found ? members : nullptr;
 }
 
-std::vector<std::string> CompletionsFor(const CompletionSite& site) {
+// The members of module `path`: the session's own module shadows a library's.
+const std::vector<NameItem>* MembersOf(const std::string& path, bool* pending) {
+    if (const std::vector<NameItem>* own = ModuleMembers(SessionItems(), path))
+        return own;
+    return AssistantMembers(path, pending);
+}
+
+// The names that complete `site`; *pending when an answer they need is asked for (every one
+// missing is asked at once, so that one wait serves).
+std::vector<std::string> CompletionsFor(const CompletionSite& site, bool* pending) {
     std::vector<NameCandidate> candidates;
     if (!site.path.empty()) {
-        AddMembers(MembersOf(site.path), NameOrigin::Library, &candidates);
+        AddMembers(MembersOf(site.path, pending), NameOrigin::Library, &candidates);
     } else {
         AddCompletable(SessionItems(), NameOrigin::Session, &candidates);
         for (const std::string& opened : SessionOpens())
-            AddMembers(MembersOf(opened), NameOrigin::Opened, &candidates);
-        AddMembers(AssistantModule("Stdlib"), NameOrigin::Library, &candidates);
+            AddMembers(MembersOf(opened, pending), NameOrigin::Opened, &candidates);
+        AddMembers(AssistantMembers("Stdlib", pending), NameOrigin::Library, &candidates);
     }
     return RankCompletions(candidates, site.stem);
 }
@@ -70,6 +94,29 @@ std::string CaretLineText(HWND edit, int caret, int* column, int* lineStart) {
     std::string copy(text, static_cast<size_t>(length));
     std::free(text);
     return copy;
+}
+
+// Notes the console as it stands for the Tab or F1 that waits.
+void Await(HWND edit, bool help) {
+    Waiting.waiting = true;
+    Waiting.help = help;
+    GetSelection(edit, &Waiting.start, &Waiting.end);
+    Waiting.length = TextLength(edit);
+    int column = 0;
+    int lineStart = 0;
+    Waiting.line = CaretLineText(edit, Waiting.start, &column, &lineStart);
+}
+
+// Whether the caret and the text are as the waiting Tab or F1 left them.
+bool AsWhenAsked(HWND edit) {
+    int start = 0;
+    int end = 0;
+    GetSelection(edit, &start, &end);
+    if (start != Waiting.start || end != Waiting.end || TextLength(edit) != Waiting.length)
+        return false;
+    int column = 0;
+    int lineStart = 0;
+    return CaretLineText(edit, start, &column, &lineStart) == Waiting.line;
 }
 
 void Replace(HWND edit, int from, int to, const std::string& text) {
@@ -205,26 +252,32 @@ std::string Joined(const std::vector<const NameItem*>& items) {
     return text;
 }
 
-// The type or signature of `name`: the session's answers first, then the assistant's.
-std::string DescribeName(const std::string& name) {
+// The type or signature of `name` in *text: the session's answers first, then the
+// assistant's; false while the assistant's answer is asked for.
+bool DescribeName(const std::string& name, std::string* text) {
     size_t dot = name.rfind('.');
     std::string last = dot == std::string::npos ? name : name.substr(dot + 1);
     const std::vector<NameItem>* own = dot == std::string::npos
                                            ? &SessionItems()
                                            : ModuleMembers(SessionItems(), name.substr(0, dot));
     if (own) {
-        std::string text = Joined(ItemsNamed(*own, last));
-        if (!text.empty())
-            return text;
+        *text = Joined(ItemsNamed(*own, last));
+        if (!text->empty())
+            return true;
     }
-    std::vector<NameItem> shown = AssistantShow(name);
-    return Joined(ItemsNamed(shown, last));
+    const std::vector<NameItem>* shown = nullptr;
+    AssistantLookup lookup = AssistantShow(name, &shown);
+    if (lookup == AssistantLookup::Pending)
+        return false;
+    *text = lookup == AssistantLookup::Found ? Joined(ItemsNamed(*shown, last)) : "";
+    return true;
 }
 
 } // namespace
 
 void CompleteAtCaret(HWND edit) {
     HideCompletionList();
+    Waiting.waiting = false;
     int start = 0;
     int end = 0;
     GetSelection(edit, &start, &end);
@@ -238,13 +291,26 @@ void CompleteAtCaret(HWND edit) {
     }
     // With the assistant off, the session's own names still complete.
     std::vector<std::string> names;
-    if (site.found)
-        names = CompletionsFor(site);
+    if (site.found) {
+        bool pending = false;
+        names = CompletionsFor(site, &pending);
+        if (pending) {
+            Await(edit, false);
+            return;
+        }
+    }
     if (names.size() == 1 && names[0] != site.stem) {
         InsertInputText(names[0].substr(site.stem.size()).c_str());
         return;
     }
     if (names.size() > 1) {
+        // What all of them share goes in first, as readline does; the list's choice then
+        // replaces the stem and that part with the whole name.
+        std::string shared = SharedPrefix(names);
+        if (shared.size() > site.stem.size()) {
+            InsertInputText(shared.substr(site.stem.size()).c_str());
+            GetSelection(edit, &start, &end);
+        }
         int from = lineStart + site.stemBegin;
         ShowList(edit, names, from, start);
         return;
@@ -254,6 +320,7 @@ void CompleteAtCaret(HWND edit) {
 
 void ShowNameHelp(HWND edit) {
     HideCompletionList();
+    Waiting.waiting = false;
     int start = 0;
     int end = 0;
     GetSelection(edit, &start, &end);
@@ -265,10 +332,32 @@ void ShowNameHelp(HWND edit) {
         ShowNotice("No name stands under the caret.", "Aide pour:");
         return;
     }
-    std::string text = DescribeName(name);
+    std::string text;
+    if (!DescribeName(name, &text)) {
+        Await(edit, true);
+        return;
+    }
     if (text.empty())
         text = "No type or signature is known for " + name + ".";
     ShowNotice(text.c_str(), name.c_str());
+}
+
+void ResumeNameQuestion(AssistantEvent event) {
+    if (!Waiting.waiting)
+        return;
+    Waiting.waiting = false;
+    HWND edit = GetTranscriptEdit();
+    if (!edit || !AsWhenAsked(edit) || event == AssistantEvent::Failed ||
+        event == AssistantEvent::Dropped)
+        return;
+    if (Waiting.help)
+        ShowNameHelp(edit);
+    else
+        CompleteAtCaret(edit);
+}
+
+bool NameQuestionWaits() {
+    return Waiting.waiting;
 }
 
 bool CompletionListShown() {

@@ -91,7 +91,7 @@ bool GoToReportPlace(HWND edit, int line) {
         return true;
     case PlaceKind::File: {
         std::string where = "File \"" + place.file + "\", line " + std::to_string(place.line);
-        SetStatusText(where.c_str(), 0, 0);
+        PassStatusMessage(where.c_str());
         return true;
     }
     case PlaceKind::None:

@@ -9,6 +9,7 @@
 #include "console/transcript.h"
 #include "input/phrase.h"
 
+#include "ground/files.h"
 #include "ground/wide_text.h"
 
 #include <string>
@@ -27,10 +28,6 @@ bool HistoryPaths(std::string* folder, std::string* path) {
     *folder = Narrow(appData, static_cast<int>(length)) + "\\Kestrune";
     *path = *folder + "\\history.ml";
     return true;
-}
-
-bool Exists(const std::string& path) {
-    return GetFileAttributesW(Widen(path.c_str()).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 enum class FileRead { Missing, Read, Unreadable };
@@ -82,7 +79,7 @@ FileRead ReadWholeFile(const std::string& path, std::string* text) {
 // the console.
 void SetAside(const std::string& path) {
     std::string aside = path + ".damaged";
-    for (int n = 2; Exists(aside) && n < 1000; ++n)
+    for (int n = 2; PathExists(aside.c_str()) && n < 1000; ++n)
         aside = path + ".damaged" + std::to_string(n);
     std::string note;
     if (MoveFileW(Widen(path.c_str()).c_str(), Widen(aside.c_str()).c_str()))
@@ -108,7 +105,7 @@ bool ReadHistoryFile(const std::string& path, HistoryPhrases* phrases) {
         break;
     }
     SetAside(path);
-    return !Exists(path);
+    return !PathExists(path.c_str());
 }
 
 HistoryPhrase PhraseOf(const HistoryNode* entry) {
@@ -162,9 +159,7 @@ void SaveHistoryFile() {
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return;
-    DWORD written = 0;
-    bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-              written == text.size() && FlushFileBuffers(file);
+    bool ok = WriteAll(file, text.data(), text.size()) && FlushFileBuffers(file);
     CloseHandle(file);
     if (!ok || !RetryWhileBusy([&] {
             return MoveFileExW(temporary.c_str(), target.c_str(),

@@ -19,7 +19,7 @@ HistoryNode* CursorBefore;
 wchar_t HeldHighSurrogate;
 
 void ShowStatus() {
-    SetStatusText(HistorySearchStatus(ConsoleSearch).c_str(), 0, 0);
+    HoldStatus(StatusState::HistorySearch, HistorySearchStatus(ConsoleSearch).c_str());
 }
 
 // The entry found goes in the input area on a copy, as a recall does, caret at its end.
@@ -37,7 +37,7 @@ void ShowFound(int32_t index) {
 void EndSearch() {
     EndHistorySearch(&ConsoleSearch);
     HeldHighSurrogate = 0;
-    SetStatusText("Ready", 0, 0);
+    ReleaseStatus(StatusState::HistorySearch);
 }
 
 } // namespace

@@ -41,11 +41,6 @@ void MoveCaretToInputStart();
 // Puts `text` (line breaks as CR LF) at the caret in one step, or at the end of the input when
 // the selection starts before the input start; the prompt and the output never change.
 void InsertInputText(const char* text);
-// The word under the caret into `destination` (capacity bytes, terminated). Returns 1.
-int WordAtCaret(HWND edit, char* destination, int capacity);
-// F1: a box titled with the name under the caret showing its type or signature
-// (ShowNameHelp).
-void ShowWordHelp(HWND edit);
 // Replaces the input area (from OutputEnd to the end) with the lines of CurrentInput.
 void ShowCurrentInput();
 // Rebuilds CurrentInput from the input area, every line read at its own length.

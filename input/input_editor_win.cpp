@@ -267,7 +267,7 @@ LRESULT ApplyEdit(EditAction action, HWND edit, UINT message, WPARAM wParam, LPA
         RecallNewerPhrase();
         return 0;
     case EditAction::WordHelp:
-        ShowWordHelp(edit);
+        ShowNameHelp(edit);
         return PassOn(edit, message, wParam, lParam);
     case EditAction::Interrupt:
         InterruptInterpreter();
@@ -416,23 +416,6 @@ void InsertInputText(const char* text) {
     HWND edit = GetTranscriptEdit();
     if (edit && text)
         InsertAtCaret(edit, text);
-}
-
-int WordAtCaret(HWND edit, char* destination, int capacity) {
-    int start = 0;
-    int end = 0;
-    GetSelection(edit, &start, &end);
-    int line = LineFromChar(edit, start);
-    int length = 0;
-    char* text = ReadWholeLine(edit, line, &length);
-    int column = start - LineIndex(edit, line);
-    WordAtColumn(text, length, column, destination, capacity);
-    std::free(text);
-    return 1;
-}
-
-void ShowWordHelp(HWND edit) {
-    ShowNameHelp(edit);
 }
 
 void ShowCurrentInput() {

@@ -13,41 +13,6 @@
 
 namespace {
 
-bool IsWordBreak(char c) {
-    return c == ' ' || c == '\t' || c == '(';
-}
-
-} // namespace
-
-int WordAtColumn(const char* line, int32_t length, int32_t column, char* dest, int32_t capacity) {
-    if (capacity < 1)
-        return 1;
-    dest[0] = '\0';
-    if (!line || length <= 0)
-        return 1;
-    // The line's text ends at a NUL: a word is never looked for across one, in either direction.
-    if (const void* nul = std::memchr(line, '\0', static_cast<size_t>(length)))
-        length = static_cast<int32_t>(static_cast<const char*>(nul) - line);
-    if (column < 0 || column >= length)
-        return 1;
-    int32_t begin = column;
-    while (!IsWordBreak(line[begin]) && begin > 0)
-        --begin;
-    if (line[begin] == ' ' || line[begin] == '\t')
-        ++begin;
-    int32_t end = column;
-    while (end < length && !IsWordBreak(line[end]))
-        ++end;
-    int32_t wordLength = end > begin ? end - begin : 0;
-    if (wordLength > capacity - 1) // cut, but not inside a character
-        wordLength = CharacterStartAtOrBefore(line + begin, wordLength, capacity - 1);
-    std::memcpy(dest, line + begin, static_cast<size_t>(wordLength));
-    dest[wordLength] = '\0';
-    return 1;
-}
-
-namespace {
-
 // The length of the line break at `text`, 0 when there is none.
 size_t LineBreakAt(const char* text) {
     if (text[0] == '\r')

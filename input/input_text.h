@@ -1,4 +1,4 @@
-// Text rules of the input editor and of phrase submission: the word under the caret, the prompt
+// Text rules of the input editor and of phrase submission: the prompt
 // mark of a captured line, the lines of the input area, the phrase-end test, the wire forms of a
 // phrase and of program input, and the line breaks of pasted text. The Win32 layer reads text
 // from the edit control and hands it here.
@@ -7,14 +7,6 @@
 #include "input/line_list.h"
 
 #include <cstdint>
-
-// The word around column `column` of a line of `length` characters (only line[0..length) is
-// read; it need not be terminated). The word runs back to a blank, tab or opening parenthesis,
-// a parenthesis being kept as its first character, and forward up to a blank, tab, opening
-// parenthesis or the end. Empty when the caret is at or past the line's end, before the line,
-// or on a blank or tab. Copies at most capacity - 1 characters and a terminator to `dest`;
-// writes nothing when capacity < 1. Returns 1.
-int WordAtColumn(const char* line, int32_t length, int32_t column, char* dest, int32_t capacity);
 
 // The lines of `text` (the input area, from its start to the end of the console) as a new list
 // owned by the caller: split at CR LF, and at a CR or LF alone. An empty text is one empty

@@ -1,13 +1,18 @@
-// The assistant toplevel: a second, hidden toplevel started like the user's (the same
-// command line, environment and folder: UserToplevelLaunch) that answers questions about names, so
-// that completion and F1 never write a byte into the user's session. And what the session itself
-// defined, gathered from the user's toplevel's answers, with the `open` and load directives the
-// user sent, which the assistant repeats before its next question.
+// The assistant toplevel: a second, hidden toplevel started like the user's (the same command
+// line, environment and folder: UserToplevelLaunch, without the user's init file) that answers
+// questions about names, so that completion and F1 never write a byte into the user's session.
+// And what the session itself defined, gathered from the user's toplevel's answers, with the
+// `open` and folder directives the user's phrases imply, which the assistant is given before
+// its next question (toplevel_answer.h: it never loads the user's libraries).
 //
-// The assistant starts at the first question and answers each within a time limit; a question
-// that fails (the assistant hung, crashed or cannot be reached) ends it, and the next question
-// starts a new one. One that cannot start at all turns completion off, with a line in the
-// status bar, until the user's toplevel is restarted or changed. User-interface thread only.
+// The assistant is asked on a thread of its own (assistant_thread.h): a lookup that needs its
+// answer asks and says so (Pending), and the answer comes back later as a message, after which
+// the listener is told and asks again. Answers are cached until the assistant's environment
+// changes. A question that fails (the assistant hung, crashed, or did not start in time) is
+// said in the status bar, and the next one starts a new assistant; one that cannot start at
+// all turns completion off, with a line in the status bar, until the user's toplevel is
+// restarted or changed. While a question is out for more than AwaitedShownAfter, the status
+// bar says what is awaited. User-interface thread only.
 #pragma once
 
 #include "interp/toplevel_answer.h"
@@ -19,32 +24,48 @@
 // The session: each chunk of the user's toplevel's output (an OutputListener); the items of
 // an answer are read when its prompt arrives.
 void NoteSessionOutput(const char* chunk, int32_t length, bool promptArrived);
-// A phrase sent to the user's toplevel (as sent): its `open` and load directives are kept.
+// A phrase sent to the user's toplevel (as sent): its `open` and folder directives are given
+// to the assistant.
 void NoteSessionPhrase(const char* text);
 // The items the session's answers named, oldest first.
 const std::vector<NameItem>& SessionItems();
 // The module paths the session opened, oldest first.
 const std::vector<std::string>& SessionOpens();
 // A new toplevel (restart, or another toplevel chosen): the session is forgotten, the
-// assistant ended, and completion is on again.
+// assistant ended, its answers still to come dropped, and completion is on again.
 void ForgetSession();
 
-// How long the assistant may take to show its first prompt, and to answer one question.
-constexpr uint32_t AssistantStartMilliseconds = 15000;
-constexpr uint32_t AssistantAnswerMilliseconds = 2000;
+// How long a question may be out before the status bar says it is awaited.
+constexpr uint32_t AwaitedShownAfter = 300;
 
 // Whether completion is on (the assistant did not fail to start).
 bool AssistantAvailable();
-// Asks `question` (a directive without ";;", built only from IsNamePath names) and puts the
-// output up to the next prompt in `answer`. False when the assistant is off, or could not
-// answer in time (it is then ended).
-bool AskAssistant(const std::string& question, std::string* answer);
-// The members of the module at `path` (`#show_module`), cached until the assistant's
-// environment changes; null when the assistant knows no such signature.
-const std::vector<NameItem>* AssistantModule(const std::string& path);
-// The items `#show path` answers; empty when none.
-std::vector<NameItem> AssistantShow(const std::string& path);
-// Ends the assistant now (at the program's end, and before a new one); nothing when none runs.
+
+enum class AssistantLookup {
+    Found,   // the answer is known
+    None,    // nothing is known: no such name or module, or completion is off
+    Pending, // asked: the listener hears when the answer has come
+};
+// The members of the module at `path` (`#show_module`): Found with them in *members.
+AssistantLookup AssistantModule(const std::string& path, const std::vector<NameItem>** members);
+// The items `#show path` answers: Found with them (perhaps none) in *items.
+AssistantLookup AssistantShow(const std::string& path, const std::vector<NameItem>** items);
+
+// What the listener hears once answers have been taken.
+enum class AssistantEvent {
+    Answered, // answers came: a lookup that was Pending may be Found or None now
+    Failed,   // a question failed (said in the status bar): what waited for it is given up
+    Off,      // the assistant cannot start: completion is off, lookups give None
+    Dropped,  // the session was forgotten: nothing asked will be answered
+};
+using AssistantListener = void (*)(AssistantEvent event);
+// Set once by the start-up (the completion's resumption, a layer above).
+void ListenToAssistant(AssistantListener listener);
+// MSG_ASSISTANT_ANSWERED: takes the replies of the assistant's thread into the cache, then
+// tells the listener.
+void TakeAssistantAnswers();
+
+// Ends the assistant at the program's end, waiting briefly for its thread.
 void EndAssistant();
 // The assistant's process id while one runs, else 0.
 uint32_t AssistantProcessId();

@@ -1,205 +1,115 @@
-// The assistant toplevel's process and its questions, and what the session defined. The
-// assistant has pipes of its own, no console (the user's interrupts never reach it) and a job
-// object that ends it with the program, however the program ends. A question is written and
-// its answer read on the user-interface thread, bounded by a time limit: the answers are a few
-// kilobytes at most, so the wait is short, and nothing of the user's channel is touched.
+// The assistant's questions on the user-interface thread's side, and what the session
+// defined. Nothing here waits: a question goes to the assistant's thread, and its reply comes
+// back through TakeAssistantAnswers. Each question is asked once while it is out; an answer is
+// kept only when no directive was queued after the question, since a load or an open may change
+// any answer.
 #include "interp/assistant.h"
-#include "interp/hidden_startup.h"
+#include "interp/assistant_thread.h"
 #include "interp/interp.h"
 
 #include "ground/status_bar.h"
-
-#include <windows.h>
 
 #include <map>
 #include <string>
 
 namespace {
 
-// The session's items and opens, and the directives the assistant repeats (in the order sent).
+// The session's items and opens.
 std::vector<NameItem> SessionNames;
 std::vector<std::string> OpenedModules;
-std::vector<std::string> AssistantDirectives;
 // The user's toplevel's output since the last prompt.
 std::string SessionAnswer;
 // An answer larger than this is program output, not a signature: what passes it is dropped.
 constexpr size_t SessionAnswerLimit = 1 << 20;
 
-// The running assistant: all null while none runs.
-HANDLE AssistantProcess;
-HANDLE AssistantInput;  // our end of its standard input
-HANDLE AssistantOutput; // our end of its standard output and error
-HANDLE AssistantJob;
-DWORD AssistantId;
-// How many of AssistantDirectives it has been given.
-size_t DirectivesGiven;
-// Set when it could not start; cleared by ForgetSession.
+// Set when the assistant could not start; cleared by ForgetSession.
 bool AssistantOff;
-// `#show_module` answers by module path; cleared when its environment changes.
-std::map<std::string, std::vector<NameItem>> ModuleAnswers;
-std::map<std::string, bool> ModuleKnown;
+// Whether this session's launch was handed to the assistant's thread.
+bool LaunchGiven;
+// Counts the directives queued in this session: an answer asked before the last is stale.
+uint32_t DirectivesQueued;
+uint32_t NextQuestionId = 1;
 
-void CloseIfOpen(HANDLE* handle) {
-    if (*handle)
-        CloseHandle(*handle);
-    *handle = nullptr;
-}
+// A question out: what it asks and the directives queued before it.
+struct Outstanding {
+    std::string question;
+    uint32_t directives;
+};
+std::map<uint32_t, Outstanding> Asked;
+// The answers known, by question: the items read from them (a module's members for
+// `#show_module`), and whether a `#show_module` named a signature.
+struct KnownAnswer {
+    bool found;
+    std::vector<NameItem> items;
+};
+std::map<std::string, KnownAnswer> Answers;
 
-void EndRun() {
-    if (AssistantProcess && WaitForSingleObject(AssistantProcess, 0) == WAIT_TIMEOUT)
-        TerminateProcess(AssistantProcess, 1);
-    CloseIfOpen(&AssistantInput);
-    CloseIfOpen(&AssistantOutput);
-    CloseIfOpen(&AssistantProcess);
-    CloseIfOpen(&AssistantJob); // ends whatever the assistant started
-    AssistantId = 0;
-    DirectivesGiven = 0;
-    ModuleAnswers.clear();
-    ModuleKnown.clear();
-}
+AssistantListener Listener;
 
-bool EndsWithPrompt(const std::string& text) {
-    size_t n = text.size();
-    return n >= 2 && text[n - 2] == '#' && text[n - 1] == ' ' && (n == 2 || text[n - 3] == '\n');
-}
-
-enum class ReadResult { Answered, Broken, TimedOut };
-
-// Reads the assistant's output until it ends with a prompt, which is dropped.
-ReadResult ReadUntilPrompt(DWORD milliseconds, std::string* answer) {
-    answer->clear();
-    DWORD started = GetTickCount();
-    char chunk[65536];
-    for (;;) {
-        DWORD available = 0;
-        if (!PeekNamedPipe(AssistantOutput, nullptr, 0, nullptr, &available, nullptr))
-            return ReadResult::Broken;
-        if (available > 0) {
-            DWORD read = 0;
-            DWORD wanted = available < sizeof chunk ? available : DWORD(sizeof chunk);
-            if (!ReadFile(AssistantOutput, chunk, wanted, &read, nullptr))
-                return ReadResult::Broken;
-            answer->append(chunk, read);
-            if (EndsWithPrompt(*answer)) {
-                answer->resize(answer->size() - 2);
-                return ReadResult::Answered;
-            }
-            continue;
-        }
-        if (WaitForSingleObject(AssistantProcess, 0) != WAIT_TIMEOUT)
-            return ReadResult::Broken;
-        if (GetTickCount() - started >= milliseconds)
-            return ReadResult::TimedOut;
-        Sleep(1);
-    }
-}
-
-bool Write(const std::string& text) {
-    DWORD written = 0;
-    return WriteFile(AssistantInput, text.data(), static_cast<DWORD>(text.size()), &written,
-                     nullptr) &&
-           written == text.size();
-}
-
-void TurnOff() {
-    EndRun();
-    AssistantOff = true;
-    SetStatusText("Completion is off: the assistant toplevel could not be started.", 0, 0);
-}
-
-bool StartRun() {
-    ToplevelLaunch launch = UserToplevelLaunch();
-    SECURITY_ATTRIBUTES security = {sizeof security, nullptr, TRUE};
-    HANDLE childInput = nullptr;
-    HANDLE childOutput = nullptr;
-    if (!CreatePipe(&childInput, &AssistantInput, &security, 0) ||
-        !CreatePipe(&AssistantOutput, &childOutput, &security, 0)) {
-        CloseIfOpen(&childInput);
-        CloseIfOpen(&childOutput);
-        EndRun();
-        return false;
-    }
-    SetHandleInformation(AssistantInput, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(AssistantOutput, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = HiddenStartup(childInput, childOutput);
-    PROCESS_INFORMATION process = {};
-    std::wstring commandLine = launch.commandLine; // CreateProcessW may write into it
-    DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED |
-                  (launch.environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT);
-    BOOL started = CreateProcessW(
-        nullptr, &commandLine[0], nullptr, nullptr, TRUE, flags,
-        launch.environment.empty() ? nullptr : const_cast<wchar_t*>(launch.environment.c_str()),
-        launch.directory.empty() ? nullptr : launch.directory.c_str(), &startup, &process);
-    CloseHandle(childInput);
-    CloseHandle(childOutput);
-    if (!started) {
-        EndRun();
-        return false;
-    }
-    // In the job before it runs, so that nothing it starts escapes the job either.
-    AssistantJob = CreateJobObjectW(nullptr, nullptr);
-    if (AssistantJob) {
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        SetInformationJobObject(AssistantJob, JobObjectExtendedLimitInformation, &limits,
-                                sizeof limits);
-        AssignProcessToJobObject(AssistantJob, process.hProcess);
-    }
-    ResumeThread(process.hThread);
-    CloseHandle(process.hThread);
-    AssistantProcess = process.hProcess;
-    AssistantId = process.dwProcessId;
-    return true;
-}
-
-// A running assistant that has shown its first prompt, or false (turned off when it cannot
-// start, ended when it timed out).
-bool EnsureRunning() {
-    if (AssistantProcess && WaitForSingleObject(AssistantProcess, 0) != WAIT_TIMEOUT)
-        EndRun(); // it ended since the last question: a new one answers this one
-    if (AssistantProcess)
-        return true;
-    if (!StartRun()) {
-        TurnOff();
-        return false;
-    }
-    std::string banner;
-    switch (ReadUntilPrompt(AssistantStartMilliseconds, &banner)) {
-    case ReadResult::Answered:
-        return true;
-    case ReadResult::Broken:
-        TurnOff();
-        return false;
-    case ReadResult::TimedOut:
-        EndRun();
-        return false;
-    }
-    return false;
-}
-
-// Writes `text` and reads its answer; a failure ends the assistant.
-bool Exchange(const std::string& text, std::string* answer) {
-    if (Write(text) && ReadUntilPrompt(AssistantAnswerMilliseconds, answer) == ReadResult::Answered)
-        return true;
-    EndRun();
-    return false;
-}
-
-bool GiveDirectives() {
-    std::string answer;
-    while (DirectivesGiven < AssistantDirectives.size()) {
-        if (!Exchange(AssistantDirectives[DirectivesGiven], &answer))
-            return false;
-        ++DirectivesGiven;
-        ModuleAnswers.clear(); // a load or an open may change any answer
-        ModuleKnown.clear();
-    }
-    return true;
-}
+const char* const OffLine = "Completion is off: the assistant toplevel could not be started.";
 
 std::string LastPart(const std::string& path) {
     size_t dot = path.rfind('.');
     return dot == std::string::npos ? path : path.substr(dot + 1);
+}
+
+// The Awaiting state while a question is out: what is awaited, shown once it took a moment.
+void ShowAwaited() {
+    if (Asked.empty()) {
+        ReleaseStatus(StatusState::Awaiting);
+        return;
+    }
+    HoldStatus(StatusState::Awaiting,
+               AssistantProcessId() ? "Waiting for the assistant toplevel to answer..."
+                                    : "Starting the assistant toplevel for completion...",
+               AwaitedShownAfter);
+}
+
+bool Ask(const std::string& question) {
+    for (const auto& out : Asked)
+        if (out.second.question == question)
+            return true; // once is enough
+    if (!LaunchGiven) {
+        // As the user's toplevel starts, but the user's init file runs only there.
+        ToplevelLaunch launch = UserToplevelLaunch();
+        launch.commandLine += L" -noinit";
+        SetAssistantLaunch(launch);
+        LaunchGiven = true;
+    }
+    uint32_t id = NextQuestionId++;
+    if (!QueueAssistantRequest({AssistantWork::Question, question + ";;\n", id}))
+        return false;
+    Asked[id] = {question, DirectivesQueued};
+    ShowAwaited();
+    return true;
+}
+
+AssistantLookup Lookup(const std::string& question, const std::vector<NameItem>** items) {
+    if (AssistantOff)
+        return AssistantLookup::None;
+    auto known = Answers.find(question);
+    if (known != Answers.end()) {
+        *items = &known->second.items;
+        return known->second.found ? AssistantLookup::Found : AssistantLookup::None;
+    }
+    return Ask(question) ? AssistantLookup::Pending : AssistantLookup::None;
+}
+
+// The answer to `question` as the lookups keep it.
+KnownAnswer Read(const std::string& question, const std::string& answer) {
+    std::vector<NameItem> items = ReadAnswerItems(answer);
+    if (question.compare(0, 13, "#show_module ") != 0)
+        return {true, items};
+    std::string name = LastPart(question.substr(13));
+    for (const NameItem& item : items)
+        if (item.kind == NameKind::Module && item.name == name && item.hasMembers)
+            return {true, item.members};
+    return {false, {}};
+}
+
+void TurnOff() {
+    AssistantOff = true;
+    PassStatusMessage(OffLine);
 }
 
 } // namespace
@@ -217,10 +127,15 @@ void NoteSessionOutput(const char* chunk, int32_t length, bool promptArrived) {
 void NoteSessionPhrase(const char* text) {
     if (!text)
         return;
-    for (const std::string& directive : RepeatedDirectives(text)) {
-        AssistantDirectives.push_back(directive);
-        if (directive.compare(0, 5, "open ") == 0)
-            OpenedModules.push_back(directive.substr(5, directive.size() - 5 - 3));
+    for (const AssistantDirective& directive : RepeatedDirectives(text)) {
+        AssistantWork work = directive.kind == DirectiveKind::PackageFolders
+                                 ? AssistantWork::PackageFolders
+                                 : AssistantWork::Directive;
+        QueueAssistantRequest({work, directive.text, 0});
+        ++DirectivesQueued;
+        Answers.clear(); // a folder or an open may change any answer
+        if (directive.text.compare(0, 5, "open ") == 0)
+            OpenedModules.push_back(directive.text.substr(5, directive.text.size() - 5 - 3));
     }
 }
 
@@ -233,62 +148,84 @@ const std::vector<std::string>& SessionOpens() {
 }
 
 void ForgetSession() {
-    EndAssistant();
+    ResetAssistantThread();
     SessionNames.clear();
     OpenedModules.clear();
-    AssistantDirectives.clear();
     SessionAnswer.clear();
     AssistantOff = false;
+    LaunchGiven = false;
+    DirectivesQueued = 0;
+    Asked.clear();
+    Answers.clear();
+    ReleaseStatus(StatusState::Awaiting);
+    if (Listener)
+        Listener(AssistantEvent::Dropped);
 }
 
 bool AssistantAvailable() {
     return !AssistantOff;
 }
 
-bool AskAssistant(const std::string& question, std::string* answer) {
-    answer->clear();
-    if (AssistantOff || !EnsureRunning() || !GiveDirectives())
-        return false;
-    return Exchange(question + ";;\n", answer);
-}
-
-const std::vector<NameItem>* AssistantModule(const std::string& path) {
+AssistantLookup AssistantModule(const std::string& path, const std::vector<NameItem>** members) {
     if (!IsNamePath(path) || !IsCapitalized(LastPart(path)))
-        return nullptr;
-    auto known = ModuleKnown.find(path);
-    if (known != ModuleKnown.end())
-        return known->second ? &ModuleAnswers[path] : nullptr;
-    std::string answer;
-    if (!AskAssistant("#show_module " + path, &answer))
-        return nullptr; // not remembered: the next question tries again
-    std::vector<NameItem> items = ReadAnswerItems(answer);
-    const NameItem* module = nullptr;
-    for (const NameItem& item : items)
-        if (item.kind == NameKind::Module && item.name == LastPart(path) && item.hasMembers)
-            module = &item;
-    ModuleKnown[path] = module != nullptr;
-    if (!module)
-        return nullptr;
-    ModuleAnswers[path] = module->members;
-    return &ModuleAnswers[path];
+        return AssistantLookup::None;
+    return Lookup("#show_module " + path, members);
 }
 
-std::vector<NameItem> AssistantShow(const std::string& path) {
-    std::string answer;
-    if (!IsNamePath(path) || !AskAssistant("#show " + path, &answer))
-        return {};
-    return ReadAnswerItems(answer);
+AssistantLookup AssistantShow(const std::string& path, const std::vector<NameItem>** items) {
+    if (!IsNamePath(path))
+        return AssistantLookup::None;
+    return Lookup("#show " + path, items);
+}
+
+void ListenToAssistant(AssistantListener listener) {
+    Listener = listener;
+}
+
+void TakeAssistantAnswers() {
+    bool answered = false;
+    bool failed = false;
+    bool off = false;
+    AssistantReply reply;
+    while (TakeAssistantReply(&reply)) {
+        auto out = Asked.find(reply.id);
+        if (out == Asked.end())
+            continue;
+        Outstanding asked = out->second;
+        Asked.erase(out);
+        switch (reply.outcome) {
+        case AssistantOutcome::Answered:
+            if (asked.directives == DirectivesQueued)
+                Answers[asked.question] = Read(asked.question, reply.answer);
+            answered = true;
+            break;
+        case AssistantOutcome::Failed:
+            failed = true;
+            PassStatusMessage("The assistant toplevel did not answer: no completion this time.");
+            break;
+        case AssistantOutcome::StartTimedOut:
+            failed = true;
+            PassStatusMessage(
+                "The assistant toplevel did not start in time: no completion this time.");
+            break;
+        case AssistantOutcome::CannotStart:
+            off = true;
+            TurnOff();
+            break;
+        }
+    }
+    ShowAwaited();
+    if (!Listener || (!answered && !failed && !off))
+        return;
+    Listener(off      ? AssistantEvent::Off
+             : failed ? AssistantEvent::Failed
+                      : AssistantEvent::Answered);
 }
 
 void EndAssistant() {
-    if (AssistantInput) {
-        Write("#quit;;\n");
-        if (AssistantProcess)
-            WaitForSingleObject(AssistantProcess, 200);
-    }
-    EndRun();
+    StopAssistantThread(500);
 }
 
 uint32_t AssistantProcessId() {
-    return AssistantId;
+    return RunningAssistantId();
 }

@@ -1,5 +1,7 @@
 #include "interp/input_writer.h"
 
+#include "ground/files.h"
+
 // `pipe` and `signal` are set before the thread starts, read-only from then on. `queue` and
 // `stopped` are under `lock`: the user-interface thread appends, the writer thread takes it
 // all at once; `signal` wakes the writer. It ends when `stopped` is set (under the lock, with
@@ -28,14 +30,7 @@ DWORD WINAPI InputWriterThread(LPVOID parameter) {
         LeaveCriticalSection(&writer->lock);
         if (stopped)
             break;
-        size_t done = 0;
-        while (done < batch.size()) {
-            DWORD written = 0;
-            if (!WriteFile(writer->pipe, batch.data() + done,
-                           static_cast<DWORD>(batch.size() - done), &written, nullptr))
-                break;
-            done += written;
-        }
+        WriteAll(writer->pipe, batch.data(), batch.size());
         batch.clear();
     }
     CloseHandle(writer->pipe);

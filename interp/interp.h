@@ -50,18 +50,19 @@ int LocateInterpreter(NoteFn note);
 // switch is `switchPrefix` when given, else the one the path lies in (SwitchPrefixOfExe).
 void UseInterpreter(const char* path, const char* switchPrefix = nullptr);
 
-// A toplevel the chooser lists: how it shows, its ocaml.exe, its switch's prefix (or empty).
+// A toplevel the chooser lists: what it is ("opam switch \"main\"", "On the PATH"), its
+// ocaml.exe, its switch's prefix (or empty), and its OCaml version when its switch's files
+// tell it (else empty: its toplevel is asked, version_question.h).
 struct FoundToplevel {
-    std::string label;
+    std::string what;
     std::string exe;
     std::string prefix;
+    std::string version;
 };
-// Every toplevel found: each switch of the opam root (and OPAM_SWITCH_PREFIX's) by name with
-// its OCaml version, the PATH's, the stored one; each exe once. Asks a toplevel whose
-// version no file tells (AskToplevelVersion). User-interface thread.
+// Every toplevel found: each switch of the opam root (and OPAM_SWITCH_PREFIX's) by name, the
+// PATH's, the stored one; each exe once. Reads files only: it never waits on a toplevel.
+// User-interface thread.
 std::vector<FoundToplevel> FindToplevels();
-// Runs `exe` -version hidden for at most `milliseconds`; true with the version it answered.
-bool AskToplevelVersion(const char* exe, DWORD milliseconds, std::string* version);
 // Stores `exe` as the registry value and makes it (in `switchPrefix`, or none) the toplevel
 // the next RestartInterpreter starts.
 void ChooseNextInterpreter(const char* exe, const char* switchPrefix);

@@ -82,7 +82,7 @@ void DropHeldInterrupts() {
 
 void InterruptInterpreter() {
     if (!InterpreterRunning()) {
-        SetStatusText("No toplevel is running: nothing to interrupt.", 0, 0);
+        PassStatusMessage("No toplevel is running: nothing to interrupt.");
         return;
     }
     uint32_t wait = InterruptWait(InterruptTiming, GetTickCount());

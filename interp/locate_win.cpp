@@ -5,12 +5,12 @@
 // A stored path that names nothing is reported and the stored value emptied; a switch that
 // cannot be used is skipped with a console line saying why. Then the library directory: the
 // folder beside bin that holds the standard library.
-#include "interp/hidden_startup.h"
 #include "interp/interp.h"
 #include "interp/opam.h"
 
 #include "ground/errors.h"
 #include "ground/file_dialog.h"
+#include "ground/files.h"
 #include "ground/registry.h"
 #include "ground/wide_text.h"
 
@@ -32,8 +32,6 @@ constexpr const char* RegistryValue = "InterpreterPath";
 constexpr const char* InterpreterFilter = "Ocaml interpreter|ocaml.exe";
 // An opam config or switch-state file larger than this is not opam's.
 constexpr DWORD OpamFileLimit = 1 << 20;
-// How long a toplevel may take to tell its version.
-constexpr DWORD VersionPatience = 3000;
 
 // Asks for the interpreter until the user picks a file; gives up with the program.
 void AskForInterpreter(char* candidate) {
@@ -42,11 +40,6 @@ void AskForInterpreter(char* candidate) {
         std::exit(0);
     }
     WriteRegistryString(candidate, HKEY_CURRENT_USER, ProgramKeyParent, ProgramKey, RegistryValue);
-}
-
-// A file or a folder (a folder is refused later, when it does not start).
-bool PathExists(const char* path) {
-    return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // An environment variable as UTF-8; empty when unset.
@@ -188,16 +181,14 @@ bool SameExe(const std::string& a, const std::string& b) {
     return lstrcmpiW(Widen(a.c_str()).c_str(), Widen(b.c_str()).c_str()) == 0;
 }
 
-// The version a switch's files tell, else its toplevel's answer.
-std::string VersionLabel(const std::string& exe, const std::string& prefix) {
+// The version a switch's files tell; "" when none does (its toplevel is asked then).
+std::string SwitchVersion(const std::string& prefix) {
     std::string state;
     std::string version;
     if (!prefix.empty() && ReadSmallFile(prefix + "\\.opam-switch\\switch-state", &state) &&
         VersionFromSwitchState(state, &version))
-        return "OCaml " + version;
-    if (AskToplevelVersion(exe.c_str(), VersionPatience, &version))
-        return "OCaml " + version;
-    return "does not answer";
+        return version;
+    return "";
 }
 
 void AddFound(std::vector<FoundToplevel>* found, const std::string& what, const std::string& exe,
@@ -205,8 +196,7 @@ void AddFound(std::vector<FoundToplevel>* found, const std::string& what, const 
     for (const FoundToplevel& known : *found)
         if (SameExe(known.exe, exe))
             return;
-    std::string where = prefix.empty() ? exe : prefix;
-    found->push_back({what + ": " + VersionLabel(exe, prefix) + " (" + where + ")", exe, prefix});
+    found->push_back({what, exe, prefix, SwitchVersion(prefix)});
 }
 
 } // namespace
@@ -310,50 +300,6 @@ std::vector<FoundToplevel> FindToplevels() {
         FitsInterpreterPath(stored, sizeof stored) && stored[0] && PathExists(stored))
         AddFound(&found, "Stored choice", stored, SwitchPrefixOfExe(stored, PathExists));
     return found;
-}
-
-bool AskToplevelVersion(const char* exe, DWORD milliseconds, std::string* version) {
-    SECURITY_ATTRIBUTES security = {sizeof security, nullptr, TRUE};
-    HANDLE read = nullptr;
-    HANDLE write = nullptr;
-    if (!CreatePipe(&read, &write, &security, 0))
-        return false;
-    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = HiddenStartup(nullptr, write);
-    std::wstring commandLine = Widen((QuoteArgument(exe) + " -version").c_str());
-    PROCESS_INFORMATION process = {};
-    bool started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE,
-                                  NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process);
-    CloseHandle(write);
-    std::string answer;
-    if (started) {
-        // The answer is one short line: read what has come until the toplevel ends or the
-        // time is up, never blocking on a pipe that stays open.
-        DWORD start = GetTickCount();
-        for (;;) {
-            DWORD waiting = 0;
-            while (PeekNamedPipe(read, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0) {
-                char chunk[256];
-                DWORD got = 0;
-                if (!ReadFile(read, chunk, sizeof chunk, &got, nullptr) || got == 0)
-                    break;
-                answer.append(chunk, got);
-                if (answer.size() > 4096)
-                    break;
-            }
-            if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0 && waiting == 0)
-                break;
-            if (GetTickCount() - start > milliseconds) {
-                TerminateProcess(process.hProcess, 1);
-                break;
-            }
-            Sleep(20);
-        }
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-    CloseHandle(read);
-    return started && ParseVersionAnswer(answer, version);
 }
 
 void ChooseNextInterpreter(const char* exe, const char* switchPrefix) {

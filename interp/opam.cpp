@@ -324,16 +324,6 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& parent
     return entries;
 }
 
-std::string EnvironmentBlock(const std::vector<std::string>& entries) {
-    std::string block;
-    for (const std::string& entry : entries) {
-        block += entry;
-        block += '\0';
-    }
-    block += '\0';
-    return block;
-}
-
 std::string QuoteArgument(const std::string& argument) {
     // The runtime's rule: backslashes are literal unless a quote follows them; before a quote
     // (the closing one included) they are doubled, and the quote itself escaped.

@@ -75,8 +75,6 @@ int ChooseCandidate(const std::vector<Candidate>& candidates);
 // a variable set replaces the entry in place, a new one goes at the end; nothing else changes.
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& parent,
                                           const char* libraryDir, const SwitchLayout* layout);
-// The entries as one block: each followed by a NUL, and one NUL more at the end.
-std::string EnvironmentBlock(const std::vector<std::string>& entries);
 
 // `argument` quoted for a command line, so that the child's runtime reads it back exactly.
 std::string QuoteArgument(const std::string& argument);

@@ -8,11 +8,6 @@
 
 namespace {
 
-bool IsIdentByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '\'' || c >= 0x80;
-}
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -64,7 +59,8 @@ size_t StringLiteralEnd(const std::string& text, size_t at) {
 // The end of a character literal at `at` ('x', '\n', '\''), or `at` when the quote opens a
 // type variable instead.
 size_t CharLiteralEnd(const std::string& text, size_t at) {
-    if (at + 2 < text.size() && text[at + 1] != '\\' && text[at + 2] == '\'')
+    if (at + 2 < text.size() && text[at + 1] != '\\' && text[at + 1] != '\n' &&
+        text[at + 2] == '\'')
         return at + 3;
     if (at + 1 < text.size() && text[at + 1] == '\\') {
         for (size_t i = at + 3; i < text.size() && i <= at + 6; ++i)
@@ -86,13 +82,19 @@ std::vector<Token> Tokenize(const std::string& text) {
             continue;
         }
         if (c == '"') {
+            // The toplevel prints a literal on one line, its line breaks escaped: one that
+            // runs past a line's end is cut there (program output, or a damaged answer), so
+            // that an item stays one line.
+            size_t lineEnd = text.find('\n', i);
             i = StringLiteralEnd(text, i);
+            if (lineEnd != std::string::npos && lineEnd < i)
+                i = lineEnd;
             kind = TokenKind::Literal;
         } else if (c == '\'' && CharLiteralEnd(text, i) > i) {
             i = CharLiteralEnd(text, i);
             kind = TokenKind::Literal;
-        } else if (IsIdentByte(static_cast<unsigned char>(c))) {
-            while (i < text.size() && IsIdentByte(static_cast<unsigned char>(text[i])))
+        } else if (IsIdentifierByte(c)) {
+            while (i < text.size() && IsIdentifierByte(text[i]))
                 ++i;
             kind = TokenKind::Word;
         } else if (IsOperatorByte(c)) {
@@ -410,8 +412,26 @@ bool IsPackageList(const std::string& text) {
     return true;
 }
 
-// The directive of one phrase to repeat, or "".
-std::string RepeatedDirective(const std::string& phrase) {
+std::vector<std::string> SplitPackages(const std::string& list) {
+    std::vector<std::string> packages;
+    size_t i = 0;
+    while (i < list.size()) {
+        while (i < list.size() && (list[i] == ',' || list[i] == ' '))
+            ++i;
+        size_t begin = i;
+        while (i < list.size() && list[i] != ',' && list[i] != ' ')
+            ++i;
+        if (i > begin)
+            packages.push_back(list.substr(begin, i - begin));
+    }
+    return packages;
+}
+
+constexpr const char* FolderMark = "kestrune-folder: ";
+
+// The directive of one phrase to give the assistant; an empty text for none.
+AssistantDirective RepeatedDirective(const std::string& phrase) {
+    const AssistantDirective none = {DirectiveKind::Plain, ""};
     std::string text = Trimmed(phrase);
     if (text.compare(0, 4, "open") == 0 && text.size() > 4 &&
         (IsBlank(text[4]) || text[4] == '!')) {
@@ -421,32 +441,31 @@ std::string RepeatedDirective(const std::string& phrase) {
         while (i < text.size() && IsBlank(text[i]))
             ++i;
         size_t begin = i;
-        while (i < text.size() &&
-               (IsIdentByte(static_cast<unsigned char>(text[i])) || text[i] == '.'))
+        while (i < text.size() && (IsIdentifierByte(text[i]) || text[i] == '.'))
             ++i;
         std::string path = text.substr(begin, i - begin);
         if (!IsNamePath(path) || !IsCapitalized(path.substr(path.rfind('.') + 1)))
-            return "";
-        return "open " + path + ";;\n";
+            return none;
+        return {DirectiveKind::Plain, "open " + path + ";;\n"};
     }
     if (text.empty() || text[0] != '#')
-        return "";
+        return none;
     size_t i = 1;
-    while (i < text.size() && IsIdentByte(static_cast<unsigned char>(text[i])))
+    while (i < text.size() && IsIdentifierByte(text[i]))
         ++i;
     std::string name = text.substr(1, i - 1);
     while (i < text.size() && IsBlank(text[i]))
         ++i;
     std::string argument;
     if (!DecodeStringLiteral(text, &i, &argument) || !Trimmed(text.substr(i)).empty())
-        return "";
-    if (name == "load" || name == "load_rec" || name == "directory" || name == "cd")
-        return "#" + name + " " + QuoteOcamlString(argument) + ";;\n";
-    if (name == "require" && IsPackageList(argument))
-        return "#require " + QuoteOcamlString(argument) + ";;\n";
+        return none;
+    if (name == "directory" || name == "cd")
+        return {DirectiveKind::Plain, "#" + name + " " + QuoteOcamlString(argument) + ";;\n"};
+    if (name == "require" && IsPackageList(argument) && !SplitPackages(argument).empty())
+        return {DirectiveKind::PackageFolders, argument};
     if (name == "use" && argument == "topfind")
-        return "#use \"topfind\";;\n";
-    return "";
+        return {DirectiveKind::Plain, "#use \"topfind\";;\n"};
+    return none;
 }
 
 } // namespace
@@ -484,11 +503,17 @@ std::vector<NameItem> ReadAnswerItems(const std::string& output) {
     return items;
 }
 
+bool IsIdentifierByte(char c) {
+    unsigned char b = static_cast<unsigned char>(c);
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' ||
+           b == '\'' || b >= 0x80;
+}
+
 bool IsIdentifier(const std::string& name) {
     if (name.empty() || !IsLetterStart(static_cast<unsigned char>(name[0])))
         return false;
     for (char c : name)
-        if (!IsIdentByte(static_cast<unsigned char>(c)))
+        if (!IsIdentifierByte(c))
             return false;
     return true;
 }
@@ -510,14 +535,49 @@ bool IsNamePath(const std::string& path) {
     }
 }
 
-std::vector<std::string> RepeatedDirectives(const std::string& phrase) {
-    std::vector<std::string> directives;
+std::vector<AssistantDirective> RepeatedDirectives(const std::string& phrase) {
+    std::vector<AssistantDirective> directives;
     for (const std::string& part : SplitPhrases(phrase)) {
-        std::string directive = RepeatedDirective(part);
-        if (!directive.empty())
+        AssistantDirective directive = RepeatedDirective(part);
+        if (!directive.text.empty())
             directives.push_back(directive);
     }
     return directives;
+}
+
+std::string PackageFoldersQuestion(const std::string& packages) {
+    std::string list;
+    for (const std::string& package : SplitPackages(packages))
+        list += (list.empty() ? "" : "; ") + QuoteOcamlString(package);
+    return std::string("List.iter (Printf.printf \"\\n") + FolderMark +
+           "%S\") (List.map Findlib.package_directory (Findlib.package_deep_ancestors "
+           "!Topfind.predicates [" +
+           list + "])); print_newline ();;\n";
+}
+
+std::vector<std::string> ReadPackageFolders(const std::string& answer) {
+    std::vector<std::string> folders;
+    const std::string mark = FolderMark;
+    size_t at = 0;
+    while ((at = answer.find(mark, at)) != std::string::npos) {
+        bool lineStart = at == 0 || answer[at - 1] == '\n';
+        at += mark.size();
+        std::string folder;
+        size_t end = at;
+        if (!lineStart || !DecodeStringLiteral(answer, &end, &folder) || folder.empty())
+            continue;
+        at = end;
+        bool known = false;
+        for (const std::string& seen : folders)
+            known = known || seen == folder;
+        if (!known)
+            folders.push_back(folder);
+    }
+    return folders;
+}
+
+std::string DirectoryDirective(const std::string& folder) {
+    return "#directory " + QuoteOcamlString(folder) + ";;\n";
 }
 
 std::string QuoteOcamlString(const std::string& text) {

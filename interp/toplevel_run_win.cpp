@@ -15,6 +15,7 @@
 #include "interp/opam.h"
 #include "ground/app_window.h"
 #include "ground/errors.h"
+#include "ground/files.h"
 #include "ground/messages.h"
 #include "ground/wide_text.h"
 
@@ -44,8 +45,8 @@ struct PipePair {
 // RestartInterpreter, after MSG_INTERPRETER_EXITED, when that thread is done with them.
 PipePair StdoutPipe;
 PipePair StdinPipe;
-// Written by the interpreter thread when it creates the process, before it starts the reader
-// thread; cleared by RestartInterpreter. Its process handle is the interpreter thread's,
+// Written by the interpreter thread when it creates the process (its reader already runs);
+// cleared by RestartInterpreter. Its process handle is the interpreter thread's,
 // closed when the process ends (InterpreterShutdownHandle serves the other threads).
 PROCESS_INFORMATION InterpreterProcess;
 // The folder the toplevel starts in (UTF-8): written by StartInterpreter before the first
@@ -67,16 +68,6 @@ constexpr DWORD PipeBufferSize = 65536;
 // How long the output reader may take, after the toplevel ended, to gather its last output (a
 // process it started may still hold the pipe open).
 constexpr DWORD LastOutputMilliseconds = 2000;
-
-void CloseIfOpen(HANDLE* handle) {
-    if (*handle)
-        CloseHandle(*handle);
-    *handle = nullptr;
-}
-
-bool PathExists(const char* path) {
-    return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 // The toplevel's environment block: this program's environment with what the toplevel needs
 // set (opam.h), each entry widened, with its NUL, and a NUL at the end.
@@ -129,6 +120,13 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     }
     StdinPipe.write = nullptr; // the writer's to close
     PublishRunInput(writer);
+    // The reader before the toplevel: a toplevel with nothing reading its output would fill the
+    // pipe and stop, unseen.
+    HANDLE reader = StartOutputReader(StdoutPipe.read);
+    if (!reader) {
+        FailStart("Impossible to start ocaml.exe: its output could not be made ready.");
+        return 0;
+    }
 
     STARTUPINFOW startup = HiddenStartup(StdinPipe.read, StdoutPipe.write);
 
@@ -141,6 +139,9 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
             NORMAL_PRIORITY_CLASS | DEBUG_ONLY_THIS_PROCESS | CREATE_UNICODE_ENVIRONMENT,
             &launch.environment[0], launch.directory.empty() ? nullptr : launch.directory.c_str(),
             &startup, &InterpreterProcess)) {
+        // The reader ends once the pipe breaks, before the pipe is closed at the restart.
+        CloseIfOpen(&StdoutPipe.write);
+        AwaitOutputReader(reader, LastOutputMilliseconds);
         char message[1024];
         std::snprintf(message, sizeof message, "Impossible to start ocaml.exe in:\n%s",
                       InterpreterExe);
@@ -149,9 +150,7 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     }
     // The toplevel holds the only write end now, so the pipe breaks, and the reader ends, when
     // the toplevel (and whatever inherited the end from it) has gone.
-    CloseHandle(StdoutPipe.write);
-    StdoutPipe.write = nullptr;
-    HANDLE reader = StartOutputReader(StdoutPipe.read);
+    CloseIfOpen(&StdoutPipe.write);
     HANDLE shutdownHandle = nullptr;
     DuplicateHandle(GetCurrentProcess(), InterpreterProcess.hProcess, GetCurrentProcess(),
                     &shutdownHandle, SYNCHRONIZE | PROCESS_TERMINATE, FALSE, 0);

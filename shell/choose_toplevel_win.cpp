@@ -1,13 +1,17 @@
 // The toplevel chooser: a list of every toplevel found, with its OCaml version, and
-// "Browse..."; the one chosen is stored and a restart starts it in the same console. Also the
-// frame's title, which shows the running toplevel's version once its banner has come.
+// "Browse..."; the one chosen is stored and a restart starts it in the same console. The
+// dialog opens at once: a version no switch's file tells is asked of the toplevel on a thread
+// of its own, and its entry says so until the answer comes. Also the frame's title, which shows
+// the running toplevel's version once its banner has come.
 #include "shell/restart.h"
 
 #include "ground/app_window.h"
 #include "ground/dpi.h"
 #include "ground/modal_dialog.h"
 #include "ground/wide_text.h"
+#include "ground/messages.h"
 #include "interp/interp.h"
+#include "interp/version_question.h"
 
 #include "res/resource.h"
 #include "res/version.h"
@@ -22,12 +26,24 @@ constexpr const char* BrowseEntry = "Browse...";
 // The toplevels the open dialog lists, in the list's order; "Browse..." follows them.
 std::vector<FoundToplevel> Listed;
 
-void FillToplevelList(HWND list) {
+// An entry as the list shows it: what it is, its version (or what is known of it), where.
+std::string Label(const FoundToplevel& toplevel, const std::string& version) {
+    std::string where = toplevel.prefix.empty() ? toplevel.exe : toplevel.prefix;
+    return toplevel.what + ": " + version + " (" + where + ")";
+}
+
+void FillToplevelList(HWND dialog, HWND list) {
     Listed = FindToplevels();
     int selected = 0;
+    std::vector<std::string> asked;
     for (size_t i = 0; i < Listed.size(); ++i) {
-        InsertListBoxText(list, -1, Listed[i].label.c_str());
-        if (lstrcmpiW(Widen(Listed[i].exe.c_str()).c_str(), Widen(InterpreterExe).c_str()) == 0)
+        const FoundToplevel& toplevel = Listed[i];
+        bool known = !toplevel.version.empty();
+        InsertListBoxText(
+            list, -1,
+            Label(toplevel, known ? "OCaml " + toplevel.version : "asking its version...").c_str());
+        asked.push_back(known ? "" : toplevel.exe);
+        if (lstrcmpiW(Widen(toplevel.exe.c_str()).c_str(), Widen(InterpreterExe).c_str()) == 0)
             selected = static_cast<int>(i);
     }
     InsertListBoxText(list, -1, BrowseEntry);
@@ -35,6 +51,21 @@ void FillToplevelList(HWND list) {
     // Long paths scroll sideways: 2000 pixels at 96 DPI.
     SendMessageW(list, LB_SETHORIZONTALEXTENT,
                  static_cast<WPARAM>(ScaleToDpi(2000, WindowDpi(list))), 0);
+    AskVersions(asked, dialog, MSG_VERSION_ANSWERED);
+}
+
+// A version came: its entry says it, in its place, the selection kept.
+void ShowVersion(HWND dialog, size_t index) {
+    std::string version;
+    if (index >= Listed.size() || !TakeVersion(index, &version))
+        return;
+    HWND list = GetDlgItem(dialog, IDC_TOPLEVEL_LIST);
+    LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    SendMessageW(list, LB_DELETESTRING, index, 0);
+    InsertListBoxText(
+        list, static_cast<int>(index),
+        Label(Listed[index], version.empty() ? "does not answer" : "OCaml " + version).c_str());
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
 // Ends the dialog with the chosen entry's index + 1, 0 for none.
@@ -46,8 +77,14 @@ void EndWithSelection(HWND dialog) {
 INT_PTR CALLBACK ChooseToplevelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
-        FillToplevelList(GetDlgItem(dialog, IDC_TOPLEVEL_LIST));
+        FillToplevelList(dialog, GetDlgItem(dialog, IDC_TOPLEVEL_LIST));
         return 1;
+    case MSG_VERSION_ANSWERED:
+        ShowVersion(dialog, static_cast<size_t>(wParam));
+        return 1;
+    case WM_DESTROY:
+        DropVersionQuestions(); // the answers still to come have no list to go to
+        return 0;
     case WM_CLOSE:
         EndDialog(dialog, 0);
         return 1;

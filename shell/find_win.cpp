@@ -56,16 +56,17 @@ bool FindInConsole(const std::string& needle, int options, bool forward) {
     TextMatch match;
     if (!FindInText(text.data(), static_cast<int32_t>(text.size()), needle.data(),
                     static_cast<int32_t>(needle.size()), from, forward, options, &match)) {
-        SetStatusText("Not found", 0, 0);
+        PassStatusMessage("Not found");
         return false;
     }
     if (CompletionListShown())
         HideCompletionList();
     SelectAndShow(edit, match.from, match.to);
-    SetStatusText(match.wrapped ? (forward ? "Passed the end: found from the top"
-                                           : "Passed the top: found from the end")
-                                : "Ready",
-                  0, 0);
+    if (match.wrapped)
+        PassStatusMessage(forward ? "Passed the end: found from the top"
+                                  : "Passed the top: found from the end");
+    else
+        ClearStatusMessage(); // a "Not found" of the search before
     return true;
 }
 

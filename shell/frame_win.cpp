@@ -12,6 +12,7 @@
 #include "ground/errors.h"
 #include "ground/messages.h"
 #include "ground/status_bar.h"
+#include "interp/assistant.h"
 #include "shell/commands.h"
 #include "shell/find.h"
 #include "shell/given_files.h"
@@ -51,7 +52,7 @@ void LayoutFrame(HWND frame, WPARAM wParam, LPARAM lParam) {
         return;
     }
     SendMessageW(StatusBar, WM_SIZE, wParam, lParam);
-    SetStatusParts(StatusBar, 1);
+    SetStatusParts(StatusBar, 2); // the text, and the time the last phrase took
     if (wParam == SIZE_MINIMIZED)
         return;
     PlaceMdiClient(frame);
@@ -107,7 +108,7 @@ bool RegisterFrameClass() {
 }
 
 bool CreateFrameStatusBar(HWND frame) {
-    if (!CreateStatusBar("Ready", frame, 2))
+    if (!CreateStatusBar(frame, 2))
         return false;
     // The frame was laid out before the bar existed; place the MDI client above it now.
     if (!IsIconic(frame))
@@ -167,6 +168,9 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     case MSG_INTERPRETER_EXITED:
         OnInterpreterExited(frame);
+        return 0;
+    case MSG_ASSISTANT_ANSWERED:
+        TakeAssistantAnswers();
         return 0;
     default:
         // The Find dialog's requests come as a registered message, not a fixed number.

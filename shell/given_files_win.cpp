@@ -10,6 +10,7 @@
 #include "shell/given_files.h"
 
 #include "ground/errors.h"
+#include "ground/files.h"
 #include "ground/wide_text.h"
 
 #include <string>
@@ -24,14 +25,14 @@ std::vector<std::string> GivenFiles;
 // Submits the file's directive; false when nothing was submitted (a missing file, which gets
 // the box, or one that Open would not load).
 bool LoadGivenFile(std::string path) {
-    if (GetFileAttributesW(Widen(path.c_str()).c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (!PathExists(path.c_str())) {
         std::string message = path + "\nFile not found.";
         ShowError(message.c_str());
         return false;
     }
     std::string implementation;
     if (ImplementationBeside(path, &implementation)) {
-        if (GetFileAttributesW(Widen(implementation.c_str()).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        if (!PathExists(implementation.c_str())) {
             std::string message = path + "\nThere is no " + implementation + " beside it to load.";
             ShowError(message.c_str());
             return false;
@@ -54,8 +55,13 @@ bool LoadGivenFile(std::string path) {
 } // namespace
 
 void GiveFile(const char* path) {
-    if (path && *path)
-        GivenFiles.push_back(path);
+    if (!path || !*path)
+        return;
+    // An interface given with its implementation (a drop of both) loads it once.
+    for (const std::string& waiting : GivenFiles)
+        if (LoadSameFile(waiting, path))
+            return;
+    GivenFiles.push_back(path);
 }
 
 void LoadGivenFiles() {

@@ -55,6 +55,22 @@ int FormatOpenDirective(const char* path, char* directive, int32_t capacity) {
     return 1;
 }
 
+bool LoadSameFile(const std::string& a, const std::string& b) {
+    std::string first = a;
+    std::string second = b;
+    ImplementationBeside(a, &first);
+    ImplementationBeside(b, &second);
+    if (first.size() != second.size())
+        return false;
+    for (size_t i = 0; i < first.size(); ++i) {
+        char x = first[i] == '\\' ? '/' : LowerAscii(first[i]);
+        char y = second[i] == '\\' ? '/' : LowerAscii(second[i]);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
 bool ImplementationBeside(const std::string& path, std::string* implementation) {
     size_t dot = path.rfind('.');
     if (dot == std::string::npos)

@@ -29,3 +29,8 @@ int FormatOpenDirective(const char* path, char* directive, int32_t capacity);
 // from the one, what the other describes): true with that path in `implementation`. False for
 // any other path, `implementation` untouched.
 bool ImplementationBeside(const std::string& path, std::string* implementation);
+
+// Whether two files given load the same file: the implementation an interface or a lexer
+// stands for, compared as Windows compares names (ASCII letter case and the kind of slash
+// ignored). A drop of "foo.ml" with "foo.mli" loads "foo.ml" once.
+bool LoadSameFile(const std::string& a, const std::string& b);

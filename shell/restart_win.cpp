@@ -31,7 +31,7 @@ void RestartToplevel() {
     if (RestartAsked)
         return;
     Restarting = true;
-    SetStatusText("Restarting...", 0, 0);
+    HoldStatus(StatusState::Restarting, "Restarting...");
     // No toplevel could be started: there is none to end, the next one starts at once.
     if (InterpreterStartFailed()) {
         NoteToplevelRestarted(RestartLine);
@@ -67,7 +67,8 @@ void OnInterpreterExited(HWND frame) {
             ChosenRun = false;
             NoteStartFailed();
             Restarting = false;
-            SetStatusText("No toplevel is running.", 0, 0);
+            ReleaseStatus(StatusState::Restarting);
+            HoldStatus(StatusState::NoToplevel, "No toplevel is running.");
             return;
         }
         DestroyWindow(frame);
@@ -85,18 +86,20 @@ void OnInterpreterExited(HWND frame) {
         FormatCrashLine(code, line, sizeof line);
     NoteToplevelRestarted(line);
     Restarting = true;
-    SetStatusText("Restarting...", 0, 0);
+    HoldStatus(StatusState::Restarting, "Restarting...");
     RestartInterpreter();
 }
 
 void NoteRunProgress() {
     if (ToplevelHasPrompted())
         ChosenRun = false;
-    if (Restarting && ToplevelHasPrompted()) {
+    if (ToplevelHasPrompted()) {
         Restarting = false;
-        SetStatusText("Ready", 0, 0);
+        ReleaseStatus(StatusState::Restarting);
+        ReleaseStatus(StatusState::NoToplevel);
     } else if (Restarting && InterpreterStartFailed()) {
         Restarting = false;
-        SetStatusText("No toplevel is running.", 0, 0);
+        ReleaseStatus(StatusState::Restarting);
+        HoldStatus(StatusState::NoToplevel, "No toplevel is running.");
     }
 }

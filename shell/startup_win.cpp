@@ -37,11 +37,8 @@ void HearOutput(const char* chunk, int32_t length, bool promptArrived) {
 
 void HideOwnConsole() {
     AllocConsole();
-    char title[512];
-    if (!GetConsoleTitleA(title, sizeof title))
-        return;
-    HWND console = FindWindowA(nullptr, title);
-    if (console)
+    // The console's own window: one found by its title could be another program's.
+    if (HWND console = GetConsoleWindow())
         ShowWindow(console, SW_HIDE);
 }
 
@@ -82,6 +79,8 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     HistoryCursor = nullptr;
     // The console's output goes to the error marking from the first poll on.
     ListenToOutput(HearOutput, ForgetErrorReport);
+    // The assistant's answers go back to the Tab or F1 that waits for them.
+    ListenToAssistant(ResumeNameQuestion);
     AppInstance = instance;
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);

@@ -109,6 +109,26 @@ TEST(RankCompletions, PrefixOriginOrderAndTies) {
         EXPECT_EQ(c.names, RankCompletions(candidates, c.stem)) << c.stem;
 }
 
+TEST(SharedPrefix, TheLongestCommonStartInWholeCharacters) {
+    const struct {
+        std::vector<std::string> names;
+        const char* prefix;
+    } cases[] = {
+        {{"fold_left", "fold_right", "fold_left_map"}, "fold_"},
+        {{"map", "map2", "mapi"}, "map"},
+        {{"iter"}, "iter"},
+        {{"exists", "iter"}, ""},
+        {{}, ""},
+        {{"Map", "map"}, ""}, // letter case counts
+        // "caf\xc3\xa9" and "caf\xc3\xa8" share "caf\xc3": the half character goes.
+        {{"caf\xc3\xa9_noir", "caf\xc3\xa8me"}, "caf"},
+        {{"caf\xc3\xa9_noir", "caf\xc3\xa9_cr\xc3\xa8me"}, "caf\xc3\xa9_"},
+        {{"\xce\xbb", "\xce\xbc"}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.prefix, SharedPrefix(c.names)) << c.names.size();
+}
+
 TEST(ModuleMembers, ThePathWalksNestedSignaturesAndTheLastDefinitionWins) {
     NameItem inner = {NameKind::Module,
                       "Inner",

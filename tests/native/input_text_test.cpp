@@ -1,4 +1,4 @@
-// Text rules of the input editor: the word for F1, the prompt mark of captured lines, the
+// Text rules of the input editor: the prompt mark of captured lines, the
 // phrase-end test and the two forms of a sent phrase.
 #include "input/input_text.h"
 
@@ -10,82 +10,6 @@
 #include <string>
 
 namespace {
-
-// The word at `column`, read from a heap block of exactly the line's length (no terminator),
-// so that any read past the line is caught.
-std::string Word(const std::string& line, int32_t column, int32_t capacity = 256) {
-    std::vector<char> exact(line.begin(), line.end());
-    std::vector<char> dest(static_cast<size_t>(capacity > 0 ? capacity : 1), '@');
-    EXPECT_EQ(WordAtColumn(exact.data(), static_cast<int32_t>(exact.size()), column, dest.data(),
-                           capacity),
-              1);
-    if (capacity < 1)
-        return dest[0] == '@' ? "<untouched>" : "<written>";
-    return std::string(dest.data());
-}
-
-TEST(WordAtColumn, WordBounds) {
-    const struct {
-        const char* name;
-        const char* line;
-        int32_t column;
-        const char* word;
-    } cases[] = {
-        {"start of foo", "let foo = 1", 4, "foo"},
-        {"inside foo", "let foo = 1", 5, "foo"},
-        {"last letter of foo", "let foo = 1", 6, "foo"},
-        {"blank after foo", "let foo = 1", 7, ""},
-        {"first word at column 0", "let foo = 1", 0, "let"},
-        {"last character", "let foo = 1", 10, "1"},
-        {"end of line", "let foo = 1", 11, ""},
-        {"inside bar after parenthesis", "f (bar x)", 4, "(bar"},
-        {"on the parenthesis", "f (bar x)", 2, ""},
-        {"closing parenthesis is part of a word", "f (bar x)", 7, "x)"},
-        {"word ends at an opening parenthesis", "foo(x)", 1, "foo"},
-        {"tab before word", "\tfoo", 2, "foo"},
-        {"on a tab", "a\tb", 1, ""},
-        {"empty line", "", 0, ""},
-        {"negative column", "abc", -1, ""},
-        {"column past the end", "abc", 9, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Word(c.line, c.column), c.word);
-    }
-}
-
-TEST(WordAtColumn, NulEndsTheLine) {
-    const struct {
-        const char* name;
-        std::string line;
-        int32_t column;
-        const char* word;
-    } cases[] = {
-        // Found by fuzzing: the backward scan crossed the NUL and named the text before it.
-        {"caret after the NUL", std::string("ab\0cd", 5), 3, ""},
-        {"caret on the NUL", std::string("ab\0cd", 5), 2, ""},
-        {"word before the NUL", std::string("ab\0cd", 5), 1, "ab"},
-        {"NUL first", std::string("\0\x05", 2), 1, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Word(c.line, c.column), c.word);
-    }
-}
-
-TEST(WordAtColumn, CapacityCutsTheWord) {
-    EXPECT_EQ(Word("abcdef", 2, 4), "abc");
-    EXPECT_EQ(Word("abcdef", 2, 1), "");
-    EXPECT_EQ(Word("abcdef", 2, 0), "<untouched>");
-    std::string longWord(300, 'w');
-    EXPECT_EQ(Word(longWord, 150), std::string(255, 'w'));
-    // Never inside a character: "caf\xC3\xA9" cut at 4 bytes keeps "caf", at 5 the whole.
-    EXPECT_EQ(Word("caf\xC3\xA9s", 1, 5), "caf");
-    EXPECT_EQ(Word("caf\xC3\xA9s", 1, 6), "caf\xC3\xA9");
-    EXPECT_EQ(Word("\xF0\x9F\x98\x80\xF0\x9F\x98\x81", 0, 8), "\xF0\x9F\x98\x80");
-    // A lead byte that begins no character (Latin-1 "ì" before "o") is a character of its own.
-    EXPECT_EQ(Word("fo\xECo bar", 0, 4), "fo\xEC");
-}
 
 TEST(InputLines, SplitAtEveryKindOfLineBreak) {
     const struct {

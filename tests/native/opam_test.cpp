@@ -153,12 +153,12 @@ TEST(OpamCandidates, TheStoredValueThenTheEnvironmentThenTheRootThenThePath) {
         EXPECT_EQ(c.chosen, ChooseCandidate(c.candidates)) << c.candidates.size();
 }
 
+// The entries as the block the toplevel gets would hold them, a '|' for each NUL.
 std::string Block(const std::vector<std::string>& entries) {
-    std::string block = EnvironmentBlock(entries);
-    for (char& c : block)
-        if (c == '\0')
-            c = '|';
-    return block;
+    std::string block;
+    for (const std::string& entry : entries)
+        block += entry + "|";
+    return block + "|";
 }
 
 TEST(OpamEnvironment, TheChildGetsWhatOpamsEnvironmentSets) {

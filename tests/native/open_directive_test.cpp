@@ -77,4 +77,25 @@ TEST(OpenDirective, InterfaceAndLexerStandForTheImplementationBeside) {
     }
 }
 
+TEST(LoadSameFile, AnInterfaceOrALexerAndItsImplementationAreOneFile) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"C:\\work\\foo.ml", "C:\\work\\foo.mli", true},
+        {"C:\\work\\foo.mli", "C:\\work\\foo.ml", true},
+        {"C:\\work\\foo.mll", "C:\\work\\foo.mli", true},
+        {"C:\\work\\Foo.ML", "c:/work/foo.mli", true},
+        {"C:\\work\\foo.ml", "C:\\work\\foo.ml", true},
+        {"C:\\work\\foo.ml", "C:\\other\\foo.mli", false},
+        {"C:\\work\\foo.ml", "C:\\work\\foo.cmo", false},
+        {"C:\\work\\foo.ml", "C:\\work\\foobar.ml", false},
+        {"C:\\work\\\xc3\xa9.ml", "C:\\work\\\xc3\x89.ml",
+         false}, // beyond ASCII, as the bytes stand
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.same, LoadSameFile(c.a, c.b)) << c.a << " " << c.b;
+}
+
 } // namespace

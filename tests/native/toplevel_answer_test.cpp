@@ -174,6 +174,9 @@ TEST(ReadAnswerItems, ShapesTheRealOutputDoesNotShowAbove) {
          "type ('a, 'b) pair = 'a * 'b"},
         {"program output only", "hello\nError: type t\n  val nothing\n", 0, "", ""},
         {"a cut-off answer", "module M : sig val x : int", 1, "M", "module M : sig val x : int"},
+        // Found by fuzzing: a literal left open ran on over the lines below into the item.
+        {"a literal left open ends at its line", "external f : int = \"%f\n  val g : int\n", 2, "g",
+         "val g : int"},
         {"empty", "", 0, "", ""},
     };
     for (const auto& c : cases) {
@@ -200,7 +203,17 @@ TEST(NamePaths, OnlyWellFormedNamesAreAskedAbout) {
         EXPECT_EQ(c.valid, IsNamePath(c.path)) << c.path;
 }
 
-TEST(RepeatedDirectives, OpensAndLoadsInTheirSafeForm) {
+// A directive as the cases write it: the text to give, or "folders of LIST" for a #require.
+std::vector<std::string> Shown(const std::vector<AssistantDirective>& directives) {
+    std::vector<std::string> shown;
+    for (const AssistantDirective& directive : directives)
+        shown.push_back(directive.kind == DirectiveKind::PackageFolders
+                            ? "folders of " + directive.text
+                            : directive.text);
+    return shown;
+}
+
+TEST(RepeatedDirectives, OpensAndFoldersInTheirSafeFormAndNoLoadOfCode) {
     const struct {
         const char* name;
         const char* phrase;
@@ -211,33 +224,58 @@ TEST(RepeatedDirectives, OpensAndLoadsInTheirSafeForm) {
         {"open of a path, code after it",
          "open Stdlib.List let x = 1;;\n",
          {"open Stdlib.List;;\n"}},
-        {"load", "#load \"str.cma\";;\n", {"#load \"str.cma\";;\n"}},
-        {"load with escapes",
-         "#load \"C:\\\\lib\\\\a b.cma\";;\n",
-         {"#load \"C:\\\\lib\\\\a b.cma\";;\n"}},
+        // A load runs the library's code, and adds nothing to the load path.
+        {"a load", "#load \"str.cma\";;\n", {}},
+        {"a load in a folder", "#load \"C:\\\\lib\\\\a b.cma\";;\n", {}},
+        {"load_rec", "#load_rec \"lib/x/m.cmo\";;", {}},
+        {"the folder of a library, then its load",
+         "#directory \"C:\\\\lib\";; #load \"a b.cma\";;\n",
+         {"#directory \"C:\\\\lib\";;\n"}},
         {"decimal escape becomes the byte, escaped again",
          "#directory \"a\\059b\";;",
          {"#directory \"a;b\";;\n"}},
-        {"topfind and require",
+        {"topfind, and a require's folders",
          "#use \"topfind\";;\n#require \"str,unix\";;\n",
-         {"#use \"topfind\";;\n", "#require \"str,unix\";;\n"}},
+         {"#use \"topfind\";;\n", "folders of str,unix"}},
         {"several phrases, one line",
          "open List;; #cd \"..\";; let x = 1;;",
          {"open List;;\n", "#cd \"..\";;\n"}},
         {"a use of another file runs code", "#use \"script.ml\";;\n", {}},
         {"a quote inside stays inside",
-         "#load \"a\\\";; Sys.command \\\"x\";;\n",
-         {"#load \"a\\\";; Sys.command \\\"x\";;\n"}},
-        {"code after a directive", "#load \"a.cma\" ;; \"x\";;", {"#load \"a.cma\";;\n"}},
-        {"trailing text is refused", "#load \"a.cma\" foo;;", {}},
+         "#directory \"a\\\";; Sys.command \\\"x\";;\n",
+         {"#directory \"a\\\";; Sys.command \\\"x\";;\n"}},
+        {"code after a directive", "#cd \"a\" ;; \"x\";;", {"#cd \"a\";;\n"}},
+        {"trailing text is refused", "#cd \"a\" foo;;", {}},
         {"require of odd characters", "#require \"a\\\"b\";;", {}},
-        {"unterminated string", "#load \"a.cma;;\n", {}},
+        {"require of nothing", "#require \" , \";;", {}},
+        {"unterminated string", "#directory \"a;;\n", {}},
         {"open of a value", "open x;;", {}},
         {"local open", "let open List in map;;", {}},
         {"a let", "let f x = x;;\n", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.directives, RepeatedDirectives(c.phrase)) << c.name;
+        EXPECT_EQ(c.directives, Shown(RepeatedDirectives(c.phrase))) << c.name;
+}
+
+TEST(PackageFolders, TheQuestionNamesEachPackageAndTheAnswerGivesTheFolders) {
+    EXPECT_EQ("List.iter (Printf.printf \"\\nkestrune-folder: %S\") (List.map "
+              "Findlib.package_directory (Findlib.package_deep_ancestors !Topfind.predicates "
+              "[\"str\"; \"unix\"; \"a.b\"])); print_newline ();;\n",
+              PackageFoldersQuestion("str, unix a.b"));
+    // As a toplevel prints it (%S), a folder given twice once; text that is not a line of the
+    // mark, or whose literal is broken, is no folder.
+    const std::string answer = "\nkestrune-folder: \"Z:/switch/lib/ocaml\"\n"
+                               "kestrune-folder: \"C:\\\\Users\\\\\\195\\169 \\\"q\\\"\"\n"
+                               "kestrune-folder: \"Z:/switch/lib/ocaml\"\n"
+                               "say kestrune-folder: \"not/this\"\n"
+                               "kestrune-folder: \"broken\n"
+                               "- : unit = ()\n";
+    EXPECT_EQ((std::vector<std::string>{"Z:/switch/lib/ocaml", "C:\\Users\\\xc3\xa9 \"q\""}),
+              ReadPackageFolders(answer));
+    EXPECT_TRUE(ReadPackageFolders("Exception: Fl_package_base.No_such_package (\"nope\", \"\").\n")
+                    .empty());
+    EXPECT_EQ("#directory \"C:\\\\Users\\\\\\\"q\\\"\";;\n",
+              DirectoryDirective("C:\\Users\\\"q\""));
 }
 
 TEST(QuoteOcamlString, EscapesWhatWouldEndOrBendTheLiteral) {

@@ -18,6 +18,7 @@
 //                              horizontal scroll in pixels, "LINE X"
 //   probe bar                  print the screen rectangle of the console's vertical scroll
 //                              bar, "LEFT TOP RIGHT BOTTOM"
+//   probe status [PART]        print the text of the status bar's part PART (0 by default)
 // Exit code 0 when found (or put), 1 on time-out or when no Kestrune window (or no such
 // process) exists.
 #include "tests/win/harness.h"
@@ -159,6 +160,14 @@ int main() {
         if (!query.bar || !GetWindowRect(query.bar, &rect))
             return 1;
         std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+        return 0;
+    } else if (verb == "status") {
+        HWND bar = nullptr;
+        WaitFor([&] { return (bar = FindStatusBar(0)) != nullptr; }, patience);
+        if (!bar)
+            return 1;
+        std::string text = StatusBarPart(bar, argc >= 3 ? std::atoi(argv[2]) : 0);
+        std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     } else if (verb == "clipboard") {
         return PrintClipboard();

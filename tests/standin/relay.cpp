@@ -2,6 +2,9 @@
 // its own standard output and error, and copies its standard input to the toplevel's, writing
 // every byte also to KESTRUNE_RELAY_LOG_DIR\relay-<pid>.log. Started as the interpreter, it
 // shows exactly which bytes each toplevel process received.
+// With KESTRUNE_RELAY_SILENT_AFTER naming a file: the first relay creates it and relays; every
+// later one (the assistant, started the same way) reads its input and never writes a byte, a
+// toplevel that never answers.
 #include <windows.h>
 
 #include <cstdio>
@@ -36,6 +39,19 @@ HANDLE Inheritable(HANDLE handle) {
 
 } // namespace
 
+// Reads and logs the input until it ends, answering nothing.
+int StaySilent() {
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    char chunk[4096];
+    DWORD read = 0;
+    while (ReadFile(input, chunk, sizeof chunk, &read, nullptr) && read > 0) {
+        DWORD written = 0;
+        WriteFile(Log, chunk, read, &written, nullptr);
+        FlushFileBuffers(Log);
+    }
+    return 0;
+}
+
 int main() {
     // The console's Ctrl+C is meant for the toplevel.
     SetConsoleCtrlHandler(nullptr, TRUE);
@@ -50,6 +66,15 @@ int main() {
                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (Log == INVALID_HANDLE_VALUE)
         return 2;
+    char mark[1024] = {};
+    if (GetEnvironmentVariableA("KESTRUNE_RELAY_SILENT_AFTER", mark, sizeof mark)) {
+        if (GetFileAttributesA(mark) != INVALID_FILE_ATTRIBUTES)
+            return StaySilent();
+        HANDLE made = CreateFileA(mark, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (made != INVALID_HANDLE_VALUE)
+            CloseHandle(made);
+    }
     SECURITY_ATTRIBUTES security = {sizeof security, nullptr, TRUE};
     HANDLE childRead = nullptr;
     if (!CreatePipe(&childRead, &ChildInput, &security, 0))

@@ -13,6 +13,7 @@
 //   exit CODE       end with CODE
 //   crash           end by an access violation
 //   crash-if-run PATH  end by an access violation when PATH exists, else create it
+//   sleep-if-run PATH MS  wait MS when PATH exists, else create it
 // After the script it reads input until "#quit;;" or the end of input, then exits with 0.
 #include <windows.h>
 
@@ -149,6 +150,14 @@ void Play(FILE* script) {
                 *static_cast<volatile int*>(nullptr) = 1;
             if (FILE* mark = std::fopen(argument.c_str(), "wb"))
                 std::fclose(mark);
+        } else if (verb == "sleep-if-run") {
+            // A later start of the same script is slow to show its banner.
+            size_t blank = argument.rfind(' ');
+            std::string mark = argument.substr(0, blank);
+            if (GetFileAttributesA(mark.c_str()) != INVALID_FILE_ATTRIBUTES)
+                Sleep(static_cast<DWORD>(std::atol(argument.c_str() + blank + 1)));
+            else if (FILE* made = std::fopen(mark.c_str(), "wb"))
+                std::fclose(made);
         }
     }
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# As a user: Tab after "List.ma" opens the list of names under the caret, Down walks it,
-# Enter takes the name (sending nothing), and the completed phrase is answered.
+# As a user: Tab after "List.ma" puts in the part the names share ("List.map") and opens the
+# list of names under the caret, Down walks it, Enter takes the name (sending nothing), and the
+# completed phrase is answered.
 # Usage: completion.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
 . "$(dirname "$0")/common.sh" "${1:-}"
 
@@ -11,6 +12,7 @@ xdotool key Tab
 # The first Tab starts the assistant toplevel: the keys that walk the list wait for it.
 wine "$build/probe.exe" shown KestruneCompletions 60000 >/dev/null 2>&1 </dev/null ||
   fail "Tab after List.ma showed no list: $(console_text)"
+[[ "$(console_text)" == *$'\n# List.map' ]] || fail "Tab did not put in the shared map: $(console_text)"
 xdotool key Down
 xdotool key Return
 completed() { [[ "$(console_text)" == *$'\n# List.map2' ]]; }

@@ -1,6 +1,7 @@
 // Helpers of the Windows tests; see harness.h.
 #include "tests/win/harness.h"
 
+#include <commctrl.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -484,6 +485,48 @@ HWND FindConsoleEdit(DWORD pid) {
     EditQuery query = {nullptr};
     EnumChildWindows(frame, FindEdit, reinterpret_cast<LPARAM>(&query));
     return query.edit;
+}
+
+HWND FindStatusBar(DWORD pid) {
+    HWND frame = WaitForWindow(pid, "vastiWndClass", nullptr, 0);
+    return frame ? FindWindowExA(frame, nullptr, "msctls_statusbar32", nullptr) : nullptr;
+}
+
+std::string StatusBarPart(HWND bar, int part) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(bar, &pid);
+    HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process)
+        return "";
+    constexpr size_t Units = 1024;
+    void* remote =
+        VirtualAllocEx(process, nullptr, Units * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE);
+    std::wstring text;
+    if (remote) {
+        DWORD_PTR length = 0;
+        if (SendMessageTimeoutW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0,
+                                SMTO_ABORTIFHUNG, 5000, &length) &&
+            LOWORD(length) < Units &&
+            SendMessageTimeoutW(bar, SB_GETTEXTW, static_cast<WPARAM>(part),
+                                reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 5000,
+                                nullptr)) {
+            std::wstring read(LOWORD(length), L'\0');
+            SIZE_T got = 0;
+            if (read.empty() ||
+                ReadProcessMemory(process, remote, &read[0], read.size() * sizeof(wchar_t), &got))
+                text = read;
+        }
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return Utf8FromWide(text);
+}
+
+bool AnswersWithin(HWND window, DWORD milliseconds) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, milliseconds,
+                               &result) != 0;
 }
 
 std::string ConsoleText(HWND edit) {

@@ -99,6 +99,13 @@ void PressButton(HWND dialog, int id);
 
 // Kestrune's console in process `pid`: its edit control, or null.
 HWND FindConsoleEdit(DWORD pid);
+// The status bar of Kestrune's frame in process `pid`, or null; the text of its part `part`
+// (read through a buffer in that process, as SB_GETTEXTW needs).
+HWND FindStatusBar(DWORD pid);
+std::string StatusBarPart(HWND bar, int part);
+// Whether `window`, of any process, answers a WM_NULL within `milliseconds`: its thread is
+// not held up.
+bool AnswersWithin(HWND window, DWORD milliseconds);
 std::string ConsoleText(HWND edit); // UTF-8
 // Types UTF-8 text into a window of any process as a keyboard or an IME delivers it: one
 // WM_CHAR per UTF-16 unit (a character outside the Basic Multilingual Plane as its two

@@ -732,31 +732,86 @@ TEST(Resources, EveryKeyTheMenuNamesDoesItsItemAndEveryKeyDoesAnItem) {
     EXPECT_GT(shown, 0) << "no item names its key";
 }
 
-// The head of an extended dialog template, as the resource holds it.
-#pragma pack(push, 1)
-struct ExtendedDialogHead {
-    WORD version, signature;
-    DWORD helpId, exStyle, style;
-    WORD items;
-    short x, y, cx, cy;
+// The About box as the user sees it: a small captioned window with a close box and no
+// buttons, its five texts each whole (not cut by its control) inside the box, none drawn over
+// another.
+struct ShownText {
+    std::string text;
+    RECT rect;  // the control, in the box's client area
+    RECT drawn; // where its text stands, wrapped and aligned as the control draws it
+    bool whole; // the text fits its control
 };
-#pragma pack(pop)
 
-TEST(Resources, AboutTemplateIsExtendedWithItsStylesAndFiveTexts) {
-    HMODULE self = GetModuleHandleA(nullptr);
-    HRSRC found =
-        FindResourceA(self, MAKEINTRESOURCEA(IDD_ABOUT), MAKEINTRESOURCEA(5)); // RT_DIALOG
-    ASSERT_NE(nullptr, found);
-    const auto* head =
-        static_cast<const ExtendedDialogHead*>(LockResource(LoadResource(self, found)));
-    ASSERT_NE(nullptr, head);
-    EXPECT_EQ(0xFFFF, head->signature);
-    // DS_SHELLFONT: DS_SETFONT with DS_FIXEDSYS, the shell's dialog font.
-    EXPECT_EQ(0x90C80840u | DS_FIXEDSYS, head->style);
-    EXPECT_EQ(0x00000280u, head->exStyle);
-    EXPECT_EQ(5, head->items);
-    EXPECT_EQ((std::vector<int>{7, 29, 236, 81}),
-              (std::vector<int>{head->x, head->y, head->cx, head->cy}));
+BOOL CALLBACK CollectText(HWND control, LPARAM parameter) {
+    auto* texts = reinterpret_cast<std::vector<ShownText>*>(parameter);
+    char className[64] = {};
+    GetClassNameA(control, className, sizeof className);
+    if (lstrcmpiA(className, "Static") != 0 || !IsWindowVisible(control))
+        return TRUE;
+    ShownText shown = {WindowText(control), {}, {}, false};
+    GetWindowRect(control, &shown.rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&shown.rect), 2);
+    HDC dc = GetDC(control);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    std::wstring wide = WideWindowText(control);
+    RECT needed = {0, 0, shown.rect.right - shown.rect.left, 0};
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &needed,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    int width = shown.rect.right - shown.rect.left;
+    shown.whole = needed.right <= width && needed.bottom <= shown.rect.bottom - shown.rect.top;
+    bool centred = (GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_CENTER;
+    shown.drawn.left = shown.rect.left + (centred ? (width - needed.right) / 2 : 0);
+    shown.drawn.top = shown.rect.top;
+    shown.drawn.right = shown.drawn.left + needed.right;
+    shown.drawn.bottom = shown.rect.top + needed.bottom;
+    texts->push_back(shown);
+    return TRUE;
+}
+
+TEST(Resources, AboutBoxShowsItsTextsWholeInsideIt) {
+    std::vector<ShownText> texts;
+    RECT client = {};
+    LONG style = 0;
+    LONG exStyle = 0;
+    HWND button = nullptr;
+    WhileModal(
+        [] {
+            DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ABOUT), nullptr,
+                            AboutDlgProc, 0);
+        },
+        [&](HWND dialog) {
+            ASSERT_NE(nullptr, dialog);
+            GetClientRect(dialog, &client);
+            style = GetWindowLongW(dialog, GWL_STYLE);
+            exStyle = GetWindowLongW(dialog, GWL_EXSTYLE);
+            button = FindWindowExA(dialog, nullptr, "Button", nullptr);
+            EnumChildWindows(dialog, CollectText, reinterpret_cast<LPARAM>(&texts));
+            PostMessageA(dialog, WM_CLOSE, 0, 0);
+        });
+    EXPECT_TRUE((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU)) << "a close box";
+    EXPECT_TRUE(exStyle & WS_EX_TOOLWINDOW) << "a small caption";
+    EXPECT_EQ(nullptr, button) << "no buttons";
+    ASSERT_EQ(5u, texts.size());
+    EXPECT_EQ("Kestrune", texts[0].text);
+    EXPECT_NE(std::string::npos, texts[1].text.find(KESTRUNE_VERSION_NAME));
+    EXPECT_EQ("A console for the OCaml toplevel", texts[2].text);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const ShownText& shown = texts[i];
+        SCOPED_TRACE(shown.text);
+        EXPECT_FALSE(shown.text.empty());
+        EXPECT_TRUE(shown.whole) << "cut by its control";
+        EXPECT_TRUE(shown.rect.left >= 0 && shown.rect.top >= 0 &&
+                    shown.rect.right <= client.right && shown.rect.bottom <= client.bottom)
+            << "outside the box";
+        for (size_t j = 0; j < i; ++j) {
+            RECT both = {};
+            EXPECT_FALSE(IntersectRect(&both, &shown.drawn, &texts[j].drawn))
+                << "over " << texts[j].text;
+        }
+    }
 }
 
 } // namespace

@@ -36,11 +36,13 @@ template <typename Show, typename Answer> void WithModalWindow(Show show, Answer
     watcher.join();
 }
 
-// Tab as the keyboard gives it: the key, its character, the key's release.
+// Tab as the keyboard gives it: the key, its character, the key's release; then the messages
+// until the assistant's answers, if it had to be asked, have come and the Tab went on.
 void PressTab() {
     SendMessageA(Console(), WM_KEYDOWN, VK_TAB, 1);
     SendMessageA(Console(), WM_CHAR, '\t', 1);
     SendMessageA(Console(), WM_KEYUP, VK_TAB, 0xC0000001);
+    EXPECT_TRUE(WaitFor([] { return !NameQuestionWaits(); }, 30000)) << "the Tab still waits";
 }
 
 HWND CompletionList() {
@@ -80,15 +82,20 @@ void RetypeInput(const std::string& text) {
     TypeText(text);
 }
 
-// The F1 box for the caret's name: its caption and text.
+// The F1 box for the caret's name: its caption and text. It shows once the assistant's answer
+// has come, while the messages are dispatched.
 void NameHelp(std::string* caption, std::string* text) {
-    WithModalWindow([] { PressKey(VK_F1); },
-                    [&](HWND box) {
-                        ASSERT_NE(nullptr, box);
-                        *caption = WindowText(box);
-                        *text = MessageBoxText(box);
-                        PressButton(box, IDOK);
-                    });
+    WithModalWindow(
+        [] {
+            PressKey(VK_F1);
+            WaitFor([] { return !NameQuestionWaits(); }, 30000);
+        },
+        [&](HWND box) {
+            ASSERT_NE(nullptr, box);
+            *caption = WindowText(box);
+            *text = MessageBoxText(box);
+            PressButton(box, IDOK);
+        });
 }
 
 // Suspends every thread of process `id`: a toplevel that no longer answers.
@@ -138,7 +145,7 @@ TEST_F(Completion, ListDotMaListsMapAndMapiAndTheArrowsAndEnterTakeOne) {
     ASSERT_TRUE(Holds(names, "map")) << names.size();
     ASSERT_TRUE(Holds(names, "mapi"));
     EXPECT_FALSE(Holds(names, "length"));
-    EXPECT_EQ("List.ma", InputText()) << "the list inserts nothing yet";
+    EXPECT_EQ("List.map", InputText()) << "the part all the names share goes in first";
     // Down, Down, Up: the second name.
     PressKey(VK_DOWN);
     PressKey(VK_DOWN);
@@ -245,7 +252,7 @@ TEST_F(Completion, TabEndsAHistorySearchAndFindDismissesTheList) {
     ASSERT_NE(nullptr, CompletionList());
     ASSERT_TRUE(FindInConsole("List.length", 0, false));
     EXPECT_EQ(nullptr, CompletionList());
-    EXPECT_EQ("List.ma", InputText()) << "nothing taken";
+    EXPECT_EQ("List.map", InputText()) << "nothing taken but the shared part";
 }
 
 TEST_F(Completion, TabAtALinesStartIndents) {
@@ -281,7 +288,8 @@ TEST_F(Completion, F1ShowsTheTypeOfALibraryValueAndOfTheSessionsOwn) {
 }
 
 // A hung assistant gives the question up in time and is ended; one killed while a question
-// waits for it gives that question up; the session goes on, and the next Tab completes.
+// waits for it gives that question up; either Tab does nothing but say so, the session goes
+// on, and the next Tab completes.
 TEST_F(Completion, AHungOrKilledAssistantLeavesTheSessionAndComesBack) {
     EXPECT_EQ(0u, AssistantProcessId()) << "no assistant before the first question";
     TypeAndTab("List.ma");
@@ -293,7 +301,8 @@ TEST_F(Completion, AHungOrKilledAssistantLeavesTheSessionAndComesBack) {
     TypeAndTab(" String.conc");
     EXPECT_TRUE(ProcessEnded(hung)) << "the hung assistant was ended";
     EXPECT_EQ(0u, AssistantProcessId());
-    EXPECT_EQ("List.ma String.conc  ", InputText()) << "the question gave up";
+    EXPECT_EQ("List.map String.conc", InputText()) << "the question gave up";
+    EXPECT_EQ("The assistant toplevel did not answer: no completion this time.", StatusText());
 
     SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
     TypeAndTab("String.conc");
@@ -312,7 +321,7 @@ TEST_F(Completion, AHungOrKilledAssistantLeavesTheSessionAndComesBack) {
     });
     TypeAndTab(" Bytes.conc");
     killer.join();
-    EXPECT_EQ("String.concat Bytes.conc  ", InputText());
+    EXPECT_EQ("String.concat Bytes.conc", InputText());
     size_t before = static_cast<size_t>(PromptIndex());
     SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
     TypeText("1 + 1;;");
@@ -373,11 +382,11 @@ TEST(CompletionInput, TheUsersToplevelReceivesOnlyWhatTheUserSent) {
     PressTab();
     ASSERT_NE(nullptr, CompletionList());
     PressKey(VK_ESCAPE);
-    PlaceCaret(PromptIndex() + 2 + 16); // in "ma"
+    PlaceCaret(PromptIndex() + 2 + 16); // in "map", which Tab made of "ma"
     std::string caption;
     std::string text;
     NameHelp(&caption, &text);
-    EXPECT_EQ("List.ma", caption);
+    EXPECT_EQ("List.map", caption);
     SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
     TypeText("twice_it 2;;");
     size_t before = ConsoleTextNow().size();

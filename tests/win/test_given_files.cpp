@@ -5,6 +5,7 @@
 #include "tests/win/program.h"
 
 #include "ground/app_window.h"
+#include "input/input_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,46 @@ TEST(GivenFiles, DroppedFileIsLoaded) {
         << ConsoleTextNow().substr(from);
     EXPECT_EQ(std::string::npos, ConsoleTextNow().find("notes.txt"));
     StopProgram();
+}
+
+// An interface dropped or given with its implementation: the implementation loads once,
+// whichever of the two comes first; dropped on the in-process window, and named on
+// kestrune.exe's command line.
+int Count(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(GivenFiles, AnInterfaceWithItsImplementationLoadsItOnce) {
+    std::string dir = TempDir();
+    std::string ml = dir + "\\pair.ml", mli = dir + "\\pair.mli";
+    ASSERT_TRUE(WriteTextFile(ml, "let paired = 1;;\r\n"));
+    ASSERT_TRUE(WriteTextFile(mli, "val paired : int\r\n"));
+    ASSERT_TRUE(StartProgram(OcamlExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    size_t from = ConsoleTextNow().size();
+    PostMessageA(FrameWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({ml, mli})), 0);
+    const std::string loaded = "#use \"" + Slashed(ml) + "\";;\r\nval paired : int = 1\r\n# ";
+    EXPECT_TRUE(WaitForConsole(loaded, Patience, from - 2)) << ConsoleTextNow().substr(from);
+    SubmitText("let after = 2;;");
+    EXPECT_TRUE(WaitForConsole("val after : int = 2", Patience, from));
+    EXPECT_EQ(1, Count(ConsoleTextNow(), "#use \"" + Slashed(ml))) << ConsoleTextNow().substr(from);
+    StopProgram();
+
+    ClearInterpreterPaths();
+    SetInterpreterPath(HKEY_CURRENT_USER, OcamlExe());
+    Child program;
+    ASSERT_TRUE(StartChild(&program, KestruneExe(), "\"" + mli + "\" \"" + ml + "\""));
+    HWND edit = nullptr;
+    ASSERT_TRUE(
+        WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; }, Patience));
+    EXPECT_TRUE(WaitForConsoleText(edit, loaded, Patience)) << ConsoleText(edit);
+    PostCharacters(edit, "let after = 2;;\r");
+    EXPECT_TRUE(WaitForConsoleText(edit, "val after : int = 2", Patience)) << ConsoleText(edit);
+    EXPECT_EQ(1, Count(ConsoleText(edit), "#use \"" + Slashed(ml))) << ConsoleText(edit);
+    ClearInterpreterPaths();
 }
 
 } // namespace

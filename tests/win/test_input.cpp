@@ -6,6 +6,7 @@
 #include "tests/win/typing.h"
 
 #include "console/transcript.h"
+#include "input/completion_ui.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
 
@@ -415,13 +416,18 @@ TEST_F(Typing, F1ShowsTheWordUnderTheCaret) {
     PlaceCaret(PromptIndex() + 2 + 5); // inside "bar"
     std::string word;
     std::string caption;
-    WithModalWindow([&] { PressKey(VK_F1); },
-                    [&](HWND box) {
-                        ASSERT_NE(nullptr, box);
-                        caption = WindowText(box);
-                        word = MessageBoxText(box);
-                        PressButton(box, IDOK);
-                    });
+    // The box shows once the assistant has answered, while the messages are dispatched.
+    WithModalWindow(
+        [&] {
+            PressKey(VK_F1);
+            WaitFor([] { return !NameQuestionWaits(); }, 30000);
+        },
+        [&](HWND box) {
+            ASSERT_NE(nullptr, box);
+            caption = WindowText(box);
+            word = MessageBoxText(box);
+            PressButton(box, IDOK);
+        });
     // The box is titled with the name, without the bracket, and says that it is unknown.
     EXPECT_EQ("bar", caption);
     EXPECT_EQ("No type or signature is known for bar.", word);

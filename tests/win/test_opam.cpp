@@ -320,16 +320,21 @@ TEST_F(OpamSwitches, TopfindOfTheSwitchsFindlibLoadsALibrary) {
     Ask(edit, "#require \"dynlink\";;", "dynlink.cma: loaded");
     Ask(edit, "Dynlink.is_native;;", "- : bool = false");
     EXPECT_EQ(std::string::npos, ConsoleText(edit).find("Cannot find file")) << ConsoleText(edit);
-    // The assistant starts as the user's toplevel does, in the switch: it loads topfind and
-    // the library again, and Tab completes a name only the library has.
+    // The assistant starts as the user's toplevel does, in the switch: it loads topfind, is
+    // given the library's folder, and Tab completes a name only the library has.
     for (unsigned char c : std::string("Dynlink.is_nat"))
         SendMessageA(edit, WM_CHAR, c, 1);
     SendMessageA(edit, WM_KEYDOWN, VK_TAB, 1);
     SendMessageA(edit, WM_CHAR, '\t', 1);
     SendMessageA(edit, WM_KEYUP, VK_TAB, 0xC0000001);
-    std::string text = ConsoleText(edit);
-    EXPECT_EQ(text.size() - std::string("Dynlink.is_native").size(),
-              text.rfind("Dynlink.is_native"))
+    std::string text;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            text = ConsoleText(edit);
+            return text.size() >= 17 &&
+                   text.compare(text.size() - 17, 17, "Dynlink.is_native") == 0;
+        },
+        Patience))
         << text.substr(text.size() > 200 ? text.size() - 200 : 0);
     CloseWithYes();
 }

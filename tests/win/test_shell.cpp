@@ -45,7 +45,15 @@ class Shell : public RealToplevelTest {
 TEST_F(Shell, MdiClientStaysJustAboveTheStatusBar) {
     MoveWindow(FrameWindow, 10, 10, 500, 400, TRUE);
     Pump(100);
-    EXPECT_EQ(1, StatusParts());
+    // The text, and on the right the time part, which ends at the bar's right edge.
+    EXPECT_EQ(2, StatusParts());
+    std::array<int, 2> edges = {};
+    SendMessageA(StatusBar, SB_GETPARTS, 2, reinterpret_cast<LPARAM>(edges.data()));
+    RECT barClient;
+    GetClientRect(StatusBar, &barClient);
+    EXPECT_EQ(barClient.right, edges[1]);
+    EXPECT_LT(edges[0], edges[1]);
+    EXPECT_GT(edges[0], barClient.right / 2);
     RECT client = ChildRect(MdiClient);
     RECT bar = ChildRect(StatusBar);
     EXPECT_EQ(bar.top, client.bottom);
@@ -54,11 +62,11 @@ TEST_F(Shell, MdiClientStaysJustAboveTheStatusBar) {
     EXPECT_EQ(frame.right, client.right - client.left);
 
     // Minimized: the parts are set again, the MDI client is left where it was.
-    std::array<int, 2> edges = {50, -1};
-    SendMessageA(StatusBar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges.data()));
+    std::array<int, 3> three = {50, 100, -1};
+    SendMessageA(StatusBar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(three.data()));
     ShowWindow(FrameWindow, SW_MINIMIZE);
     Pump(100);
-    EXPECT_EQ(1, StatusParts());
+    EXPECT_EQ(2, StatusParts());
     RECT after = ChildRect(MdiClient);
     EXPECT_EQ(client.bottom - client.top, after.bottom - after.top);
     ShowWindow(FrameWindow, SW_RESTORE);

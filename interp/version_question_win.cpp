@@ -1,0 +1,168 @@
+// The version questions. A round is shared by the threads of its questions and the
+// user-interface thread, each holding a reference; the last one to let go frees it. Its
+// answers and its `dropped` flag are under its lock, so a thread that finishes after the
+// round was dropped neither stores nor posts.
+#include "interp/version_question.h"
+#include "interp/hidden_startup.h"
+#include "interp/opam.h"
+#include "interp/pipe_answer.h"
+
+#include "ground/status_bar.h"
+#include "ground/wide_text.h"
+
+#include <atomic>
+
+namespace {
+
+struct VersionRound {
+    CRITICAL_SECTION lock;
+    std::atomic<int> references;
+    HWND window;
+    UINT message;
+    // Under the lock.
+    bool dropped;
+    std::vector<bool> answered;
+    std::vector<std::string> versions;
+};
+
+struct VersionQuestion {
+    VersionRound* round;
+    size_t index;
+    std::string exe;
+};
+
+// The user-interface thread's round, how many of its questions are out, and which answers
+// it has taken.
+VersionRound* Round;
+size_t Outstanding;
+std::vector<bool> Taken;
+
+void LetGo(VersionRound* round) {
+    if (--round->references > 0)
+        return;
+    DeleteCriticalSection(&round->lock);
+    delete round;
+}
+
+// Runs `exe` -version hidden; its answer, or "" when it gave none in time.
+std::string AskVersion(const std::string& exe) {
+    SECURITY_ATTRIBUTES security = {sizeof security, nullptr, TRUE};
+    HANDLE read = nullptr;
+    HANDLE write = nullptr;
+    if (!CreatePipe(&read, &write, &security, 0))
+        return "";
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup = HiddenStartup(nullptr, write);
+    std::wstring commandLine = Widen((QuoteArgument(exe) + " -version").c_str());
+    PROCESS_INFORMATION process = {};
+    bool started =
+        CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE,
+                       CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
+    CloseHandle(write);
+    std::string answer;
+    // In a job that ends it, and what it starts, even when the program ends first.
+    HANDLE job = started ? CreateJobObjectW(nullptr, nullptr) : nullptr;
+    if (job) {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        AssignProcessToJobObject(job, process.hProcess);
+    }
+    if (started) {
+        ResumeThread(process.hThread);
+        // One short line, then the end: what came until then, a few kilobytes at most.
+        if (ReadPipeAnswer(read, process.hProcess, VersionPatienceMilliseconds, nullptr, nullptr,
+                           &answer, 4096) != PipeAnswer::Ended)
+            TerminateProcess(process.hProcess, 1);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    if (job)
+        CloseHandle(job);
+    CloseHandle(read);
+    std::string version;
+    return started && ParseVersionAnswer(answer, &version) ? version : "";
+}
+
+DWORD WINAPI VersionThread(LPVOID parameter) {
+    VersionQuestion* question = static_cast<VersionQuestion*>(parameter);
+    std::string version = AskVersion(question->exe);
+    VersionRound* round = question->round;
+    EnterCriticalSection(&round->lock);
+    if (!round->dropped) {
+        round->answered[question->index] = true;
+        round->versions[question->index] = version;
+        PostMessageW(round->window, round->message, question->index, 0);
+    }
+    LeaveCriticalSection(&round->lock);
+    LetGo(round);
+    delete question;
+    return 0;
+}
+
+void ShowAsked() {
+    if (Outstanding == 0)
+        ReleaseStatus(StatusState::AwaitingVersions);
+    else
+        HoldStatus(StatusState::AwaitingVersions, "Asking the toplevels their versions...", 300);
+}
+
+} // namespace
+
+void AskVersions(const std::vector<std::string>& exes, HWND window, UINT message) {
+    DropVersionQuestions();
+    Round = new VersionRound();
+    InitializeCriticalSection(&Round->lock);
+    Round->references = 1;
+    Round->window = window;
+    Round->message = message;
+    Round->dropped = false;
+    Round->answered.assign(exes.size(), false);
+    Round->versions.assign(exes.size(), "");
+    Taken.assign(exes.size(), false);
+    for (size_t i = 0; i < exes.size(); ++i) {
+        if (exes[i].empty())
+            continue;
+        VersionQuestion* question = new VersionQuestion{Round, i, exes[i]};
+        ++Round->references;
+        HANDLE thread = CreateThread(nullptr, 0, VersionThread, question, 0, nullptr);
+        if (!thread) {
+            --Round->references;
+            delete question;
+            Round->answered[i] = true; // asked of no one: it does not answer
+            Taken[i] = true;
+            continue;
+        }
+        CloseHandle(thread);
+        ++Outstanding;
+    }
+    ShowAsked();
+}
+
+bool TakeVersion(size_t index, std::string* version) {
+    if (!Round)
+        return false;
+    EnterCriticalSection(&Round->lock);
+    bool answered = index < Round->answered.size() && Round->answered[index];
+    if (answered)
+        *version = Round->versions[index];
+    LeaveCriticalSection(&Round->lock);
+    if (answered && !Taken[index]) {
+        Taken[index] = true;
+        --Outstanding;
+        ShowAsked();
+    }
+    return answered;
+}
+
+void DropVersionQuestions() {
+    if (!Round)
+        return;
+    EnterCriticalSection(&Round->lock);
+    Round->dropped = true;
+    LeaveCriticalSection(&Round->lock);
+    LetGo(Round);
+    Round = nullptr;
+    Outstanding = 0;
+    ShowAsked();
+}

@@ -1,0 +1,165 @@
+// The window never waits on another process: kestrune.exe driven from outside with an
+// assistant that never answers (the relay in front of the real toplevel, silent from its
+// second start on), and with a toplevel on the PATH that never tells its version; all the while
+// the window answers a WM_NULL from this process within 50 ms, and typing goes on.
+#include "tests/win/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr DWORD Patience = 30000;
+// The most any wait on the window's thread may take.
+constexpr DWORD Answer = 50;
+// Longer than the assistant may take to start.
+constexpr DWORD AssistantWait = 40000;
+
+class NeverWaits : public testing::Test {
+  protected:
+    void SetUp() override {
+        ClearInterpreterPaths();
+    }
+    void TearDown() override {
+        ClearInterpreterPaths();
+    }
+
+    // Starts kestrune.exe on `interpreter` with `environment`, and waits for the first prompt.
+    void Start(const std::string& interpreter, const std::vector<std::string>& environment) {
+        SetInterpreterPath(HKEY_CURRENT_USER, interpreter);
+        ASSERT_TRUE(StartChild(&program, KestruneExe(), "", environment));
+        ASSERT_TRUE(
+            WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; }, Patience));
+        ASSERT_TRUE(WaitForConsolePrompt(edit, Patience)) << ConsoleText(edit);
+        frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
+        bar = FindStatusBar(program.Id());
+        ASSERT_NE(nullptr, bar);
+    }
+
+    // Pings the window for `milliseconds` (or until `until` holds): every WM_NULL must be
+    // answered within Answer. Returns how many were not.
+    int PingFor(DWORD milliseconds, const std::function<bool()>& until = nullptr) {
+        int missed = 0;
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < milliseconds && !(until && until())) {
+            if (!AnswersWithin(frame, Answer))
+                ++missed;
+            Sleep(10);
+        }
+        return missed;
+    }
+
+    void CloseWithYes() {
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
+        ASSERT_NE(nullptr, box);
+        PressButton(box, IDYES);
+        EXPECT_EQ(0u, WaitForExit(&program, Patience));
+    }
+
+    Child program;
+    HWND edit = nullptr;
+    HWND frame = nullptr;
+    HWND bar = nullptr;
+};
+
+// Tab as a keyboard posts it: the program's message loop makes its character.
+void PostTab(HWND edit) {
+    PostMessageW(edit, WM_KEYDOWN, VK_TAB, 1);
+    PostMessageW(edit, WM_KEYUP, VK_TAB, 0xC0000001);
+}
+
+std::string InputOf(const std::string& text) {
+    size_t prompt = text.rfind("# ");
+    return prompt == std::string::npos ? text : text.substr(prompt + 2);
+}
+
+TEST_F(NeverWaits, TabAndF1WithAnAssistantThatNeverAnswersLeaveTheWindowAnswering) {
+    std::string logs = TempDir();
+    std::string ocaml = OcamlExe();
+    std::string root = ocaml.substr(0, ocaml.rfind("\\bin\\"));
+    std::string lib = FileExists((root + "\\lib\\ocaml\\stdlib.cma").c_str())
+                          ? root + "\\lib\\ocaml"
+                          : root + "\\lib";
+    std::string relay = StandinExe();
+    relay = relay.substr(0, relay.rfind('\\') + 1) + "relay.exe";
+    Start(relay,
+          {"OCAMLLIB=" + lib, "KESTRUNE_RELAY_TARGET=" + ocaml, "KESTRUNE_RELAY_LOG_DIR=" + logs,
+           "KESTRUNE_RELAY_SILENT_AFTER=" + logs + "\\first-started"});
+
+    PostCharacters(edit, "List.ma");
+    ASSERT_TRUE(WaitForConsoleText(edit, "# List.ma", Patience));
+    PostTab(edit);
+    // The assistant is being started: the window answers, and says what it waits for.
+    EXPECT_EQ(0, PingFor(Patience, [&] {
+                  return StatusBarPart(bar, 0) ==
+                         "Starting the assistant toplevel for completion...";
+              }));
+    EXPECT_EQ("Starting the assistant toplevel for completion...", StatusBarPart(bar, 0));
+    // Typing goes on while the question is out; F1 on a library name asks too.
+    PostCharacters(edit, " + List.length");
+    EXPECT_TRUE(WaitForConsoleText(edit, "# List.ma + List.length", Patience)) << ConsoleText(edit);
+    PostMessageW(edit, WM_KEYDOWN, VK_F1, 1);
+    PostMessageW(edit, WM_KEYUP, VK_F1, 0xC0000001);
+    EXPECT_EQ(0, PingFor(1000));
+    EXPECT_EQ(nullptr, WaitForWindow(program.Id(), "#32770", nullptr, 0)) << "no box yet";
+
+    // The start gives up in its time: both questions with it, said in the status bar.
+    const std::string gaveUp =
+        "The assistant toplevel did not start in time: no completion this time.";
+    EXPECT_EQ(0, PingFor(AssistantWait, [&] { return StatusBarPart(bar, 0) == gaveUp; }));
+    EXPECT_EQ(gaveUp, StatusBarPart(bar, 0));
+    EXPECT_EQ(0, PingFor(1000));
+    EXPECT_EQ(nullptr, WaitForWindow(program.Id(), "#32770", nullptr, 0))
+        << "the F1 that waited is given up";
+    EXPECT_EQ("List.ma + List.length", InputOf(ConsoleText(edit))) << "the Tab is given up";
+
+    // The session is untouched: the phrase is answered.
+    PostCharacters(edit, ";;\r");
+    EXPECT_TRUE(WaitForConsoleText(edit, "Error", Patience)) << ConsoleText(edit);
+    CloseWithYes();
+}
+
+TEST_F(NeverWaits, TheChooserOpensAtOnceWithAToplevelThatNeverTellsItsVersion) {
+    // An ocaml.exe on the PATH that sleeps whatever it is asked.
+    std::string dir = TempDir();
+    std::string folder = dir + "\\silent\\bin";
+    ASSERT_TRUE(MakeFolder(dir + "\\silent") && MakeFolder(folder));
+    std::string silent = folder + "\\ocaml.exe";
+    ASSERT_TRUE(CopyFileA(StandinExe().c_str(), silent.c_str(), FALSE));
+    std::string script = dir + "\\sleep.txt";
+    ASSERT_TRUE(WriteTextFile(script, "sleep 60000\n"));
+    char path[32767] = {};
+    GetEnvironmentVariableA("PATH", path, sizeof path);
+    std::string own = path;
+    // The program inherits this process's PATH, the folder first.
+    SetEnvironmentVariableA("PATH", (folder + ";" + own).c_str());
+    Start(OcamlExe(), {"KESTRUNE_STANDIN_SCRIPT=" + script});
+    SetEnvironmentVariableA("PATH", own.c_str());
+
+    PostMessageA(frame, WM_COMMAND, 285, 0); // IDM_CHOOSE_TOPLEVEL
+    HWND dialog = WaitForWindow(program.Id(), "#32770", "Choose toplevel", Patience);
+    ASSERT_NE(nullptr, dialog);
+    HWND list = GetDlgItem(dialog, 321); // IDC_TOPLEVEL_LIST
+    auto entry = [&](int index) {
+        wchar_t text[2048] = {};
+        if (SendMessageW(list, LB_GETTEXTLEN, index, 0) < 2048)
+            SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
+        return Utf8FromWide(text);
+    };
+    // Open while the silent toplevel is still being asked.
+    EXPECT_EQ("On the PATH: asking its version... (" + silent + ")", entry(0));
+    EXPECT_EQ(3, SendMessageW(list, LB_GETCOUNT, 0, 0)) << "the PATH's, the stored one, Browse";
+    const std::string stored = "Stored choice: OCaml " + OcamlVersion() + " (" + OcamlExe() + ")";
+    EXPECT_EQ(0, PingFor(Patience, [&] {
+                  return entry(0).find("asking") == std::string::npos && entry(1) == stored;
+              }));
+    EXPECT_EQ("On the PATH: does not answer (" + silent + ")", entry(0));
+    EXPECT_EQ(stored, entry(1));
+    EXPECT_EQ(1, SendMessageW(list, LB_GETCURSEL, 0, 0)) << "the running one stays selected";
+    PressButton(dialog, IDCANCEL);
+    CloseWithYes();
+}
+
+} // namespace
