@@ -34,5 +34,5 @@ xdotool type --delay 80 102
 xdotool key Return
 
 poll pixel_is "$x" "$y" "51,102,255" || fail "the console did not turn 51,102,255 ($(pixel "$x" "$y"))"
-import -window root "$shots/background_colour.png"
-echo "background is 51,102,255 at $x,$y; screen in $shots/background_colour.png"
+import -window root "$shot.png"
+echo "background is 51,102,255 at $x,$y; screen in $shot.png"
