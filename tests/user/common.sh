@@ -4,7 +4,8 @@
 # with xdotool and read back with the probe.
 # Sourced as `. common.sh BUILD_DIR`; needs KESTRUNE_OCAML (the Windows ocaml.exe) or the
 # build's KESTRUNE_OCAML_DEFAULT; a 64-bit toplevel needs WINEARCH=win64.
-# Defines start_kestrune (sets $frame), console_text, wait_console, poll and fail.
+# Defines start_kestrune (sets $frame), console_text, wait_console, toplevel_pids,
+# wait_computing, poll and fail.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(cd "${1:?usage: $(basename "$0") BUILD_DIR}" && pwd)
@@ -51,7 +52,8 @@ poll() {
   return 1
 }
 
-window_named() { xdotool search --name "$1" >/dev/null 2>&1; }
+# A window of that name is on the screen: mapped, so that it can take the focus.
+window_named() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
 # Starts kestrune.exe with the real toplevel and waits for the banner's prompt; $frame is
 # then the frame window, focused.
@@ -64,7 +66,7 @@ start_kestrune() {
   wine "$build/probe.exe" wait-prompt 60000 >/dev/null 2>&1 </dev/null ||
     fail "no prompt in the console"
   poll window_named "^$title" || fail "no frame window"
-  frame=$(xdotool search --name "^$title" | head -n 1)
+  frame=$(xdotool search --onlyvisible --name "^$title" | head -n 1)
   xdotool windowfocus --sync "$frame"
 }
 
@@ -76,4 +78,32 @@ console_text() {
 # wait_console TEXT: until the console holds TEXT (a minute at most).
 wait_console() {
   wine "$build/probe.exe" wait "$1" 60000 >/dev/null 2>&1 </dev/null
+}
+
+# The toplevels Wine runs in this test's prefix (their Unix process numbers).
+toplevel_pids() {
+  local pid
+  for pid in $(pgrep -f 'ocaml\.exe' || true); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+  done
+  return 0
+}
+
+# The processor time those toplevels have used, in clock ticks (100 a second).
+toplevel_ticks() {
+  local pid ticks total=0
+  for pid in $(toplevel_pids); do
+    ticks=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null) || continue
+    total=$((total + ${ticks:-0}))
+  done
+  echo "$total"
+}
+
+# Until the toplevel has computed for 0.3 s of processor time since the call: the phrase just
+# sent runs (a loop, say) instead of waiting to be read.
+wait_computing() {
+  local start
+  start=$(toplevel_ticks)
+  computing() { [ $(($(toplevel_ticks) - start)) -ge 30 ]; }
+  poll computing
 }

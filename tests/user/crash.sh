@@ -30,7 +30,7 @@ wine "$build/probe.exe" running winedbg.exe >/dev/null 2>&1 </dev/null && fail "
 # ended after the grace time; the phrase typed at once, meanwhile, goes to the new one.
 xdotool type --delay 30 'while true do () done;;'
 xdotool key Return
-sleep 0.5
+wait_computing || fail "the endless loop does not run: $(console_text)"
 xdotool key ctrl+F6
 xdotool type --delay 0 'before;;'
 xdotool key Return

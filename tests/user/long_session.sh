@@ -22,7 +22,9 @@ xdotool windowfocus --sync "$frame"
 xdotool key --delay 150 alt Right Return Down Return
 shown() { xdotool search --onlyvisible --name '^Save as$' >/dev/null 2>&1; }
 poll shown || fail "no Save dialog"
-sleep 0.5 # the dialog takes the keys once it has settled
+# The dialog takes the keys once its file name box has the focus.
+wine "$build/probe.exe" focus 'Save as' Edit 30000 </dev/null ||
+  fail "the Save dialog's file name box did not get the focus"
 xdotool type --delay 20 "$(winepath -w "$saved" 2>/dev/null)"
 xdotool key Return
 saved_whole() { [ -s "$saved" ] && tail -c 4 "$saved" | od -c | grep -q '#'; }
