@@ -27,8 +27,10 @@ trap wine_sandbox_end EXIT
 wine_env "${WINEARCH:-win32}" "$wine_sandbox_dir/prefix"
 bash "$here/wine-prefix.sh" "$WINEPREFIX" "$WINEARCH" >&2 || exit 1
 wine_sandbox_display || exit 1
-# Wine's own processes (services, the desktop) start with the first program and would hold
-# CTest's pipes open: start them away from those, with a program that ends at once; the
-# server keeps them up while the test program starts, which it does within its linger time.
+# The sandbox's wineserver stays up, with Wine's own processes (services, the desktop), until
+# the sandbox ends, not only a few seconds past the last program. Those start with the first
+# program and would hold CTest's pipes open: start them away from those, with a program that
+# ends at once.
+wineserver -p >/dev/null 2>&1 </dev/null
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 wine "$@"

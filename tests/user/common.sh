@@ -66,7 +66,7 @@ start_kestrune() {
   wine "$build/probe.exe" wait-prompt 60000 >/dev/null 2>&1 </dev/null ||
     fail "no prompt in the console"
   poll window_named "^$title" || fail "no frame window"
-  frame=$(xdotool search --onlyvisible --name "^$title" | head -n 1)
+  frame=$(xdotool search --onlyvisible --name "^$title" | sed -n 1p)
   xdotool windowfocus --sync "$frame"
 }
 
@@ -80,11 +80,14 @@ wait_console() {
   wine "$build/probe.exe" wait "$1" 60000 >/dev/null 2>&1 </dev/null
 }
 
-# The toplevels Wine runs in this test's prefix (their Unix process numbers).
+# The toplevels Wine runs in this test's prefix (their Unix process numbers). In pipes, grep
+# reads to the end (no -q, no head): a reader that stops early breaks the writer's pipe, which
+# pipefail takes for a failure.
 toplevel_pids() {
   local pid
   for pid in $(pgrep -f 'ocaml\.exe' || true); do
-    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -x "WINEPREFIX=$WINEPREFIX" >/dev/null &&
+      echo "$pid"
   done
   return 0
 }

@@ -37,8 +37,10 @@ xdotool key Return
 wait_console "--- toplevel restarted ---" || fail "Ctrl+F6 did not restart: $(console_text)"
 wait_console 'Unbound value' || fail "the phrase typed during the restart was not answered: $(console_text)"
 after=$(console_text | sed -n '/--- toplevel restarted ---/,$p')
-echo "$after" | grep -q 'Unbound value "\?before' || fail "the definition outlived the restart: $after"
-echo "$after" | grep -q -- '- : int = 42' && fail "the old toplevel answered the phrase: $after"
+# Here-strings, not `echo | grep -q`: grep ending at its match would break the pipe of an
+# echo still writing, and pipefail would take that for a failure.
+grep -q 'Unbound value "\?before' <<<"$after" || fail "the definition outlived the restart: $after"
+grep -q -- '- : int = 42' <<<"$after" && fail "the old toplevel answered the phrase: $after"
 count=$(wine "$build/probe.exe" running ocaml.exe 2>/dev/null </dev/null | grep -c ocaml.exe || true)
 [ "$count" -eq 1 ] || fail "$count toplevels run after the restart"
 echo "the crash and Ctrl+F6 each gave a new toplevel in the same console"
