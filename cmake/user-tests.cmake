@@ -1,12 +1,13 @@
 # Tests as a user: kestrune.exe on a screen of its own, driven with xdotool. Each script
-# brings up its own Xvfb, Wine prefix and wineserver, so CTest's display and prefix stay out.
+# brings up its own sandbox (Xvfb, Wine prefix and wineserver, see scripts/wine-env.sh), so
+# they run side by side with each other and with the GoogleTest tests.
 # They run against KESTRUNE_OCAML when the environment names one, else the configured one.
 # Labelled `user`: `ctest -L user` runs them alone.
 function(kestrune_user_test name script timeout)
   add_test(NAME User.${name}
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/user/${script} ${CMAKE_BINARY_DIR})
   set_tests_properties(User.${name} PROPERTIES
-    LABELS user RUN_SERIAL TRUE TIMEOUT ${timeout}
+    LABELS user TIMEOUT ${timeout} FIXTURES_REQUIRED Wine
     ENVIRONMENT "KESTRUNE_OCAML_DEFAULT=${KESTRUNE_OCAML}")
 endfunction()
 

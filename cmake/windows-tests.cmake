@@ -41,19 +41,19 @@ if(KESTRUNE_OCAMLC)
   add_dependencies(win_tests tracelib)
 endif()
 
-# The fixture: a display for the tests when the caller has none, ended after them with the
-# build prefix's wineserver (scripts/ctest-wine.sh). The prefix itself is made by
-# scripts/wine-run.sh at its first use, listing included.
+# Every test program runs in a sandbox of its own (scripts/wine-run.sh): its own prefix, Xvfb
+# and wineserver, so the tests run side by side with `ctest -j`. The fixture makes the prefix
+# templates before the first test needs one, and ends and deletes what a test killed at its
+# timeout left behind (scripts/ctest-wine.sh).
 add_test(NAME WineSetup COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/ctest-wine.sh setup
   ${CMAKE_BINARY_DIR})
 add_test(NAME WineCleanup COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/ctest-wine.sh cleanup
   ${CMAKE_BINARY_DIR})
-set_tests_properties(WineSetup PROPERTIES FIXTURES_SETUP Wine LABELS wine RUN_SERIAL TRUE)
-set_tests_properties(WineCleanup PROPERTIES FIXTURES_CLEANUP Wine LABELS wine RUN_SERIAL TRUE)
+set_tests_properties(WineSetup PROPERTIES FIXTURES_SETUP Wine LABELS wine)
+set_tests_properties(WineCleanup PROPERTIES FIXTURES_CLEANUP Wine LABELS wine)
 
-# One prefix and one registry for all: the tests run one after the other.
 gtest_discover_tests(win_tests
   DISCOVERY_MODE PRE_TEST
   DISCOVERY_TIMEOUT 60
-  PROPERTIES LABELS wine RUN_SERIAL TRUE TIMEOUT 120 FIXTURES_REQUIRED Wine)
+  PROPERTIES LABELS wine TIMEOUT 120 FIXTURES_REQUIRED Wine)
 include(cmake/user-tests.cmake)

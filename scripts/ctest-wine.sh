@@ -1,38 +1,29 @@
 #!/usr/bin/env bash
-# The ctest fixture of the Windows tests: `setup BUILD` starts an Xvfb for them when there is
-# no display (on the first free one of KESTRUNE_XVFB_FIRST..KESTRUNE_XVFB_LAST, 100..149 by
-# default) and notes it in BUILD/wine-ctest/display for scripts/wine-run.sh; `cleanup BUILD`
-# ends the build prefix's wineserver and that Xvfb. A caller with its own WINEPREFIX and
-# display (scripts/test.sh) needs neither: both then do nothing.
+# The ctest fixture of the Windows tests, which run side by side, each in a sandbox of its own
+# under BUILD/wine-ctest (scripts/wine-run.sh, tests/user/common.sh). `setup BUILD` makes the
+# prefix template of WINEARCH (win32 by default) once, before the tests would all wait for
+# it; both `setup` and `cleanup` end and delete the sandboxes of tests that did not finish
+# (CTest kills a test at its timeout, and Wine's processes outlive it), never one whose test
+# still runs, so two passes at once in one build leave each other be.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
 verb=${1:?usage: ctest-wine.sh setup|cleanup BUILD}
 state=$(cd "${2:?usage: ctest-wine.sh setup|cleanup BUILD}" && pwd)/wine-ctest
 mkdir -p "$state"
+wine_reap "$state"
 case "$verb" in
   setup)
-    rm -f "$state/display" "$state/xvfb.pid"
-    if have_display; then
-      echo "tests run on $DISPLAY"
-      exit 0
-    fi
-    # Its own session: the Xvfb outlives this script, until the cleanup.
-    start_xvfb "${KESTRUNE_XVFB_FIRST:-100}" "${KESTRUNE_XVFB_LAST:-149}" || exit 1
-    echo "$DISPLAY" >"$state/display"
-    echo "$xvfb_pid" >"$state/xvfb.pid"
-    echo "tests run on Xvfb $DISPLAY"
+    # A copy made and dropped: the template is there once it can be copied.
+    copy=$state/template-check-$$
+    bash "$here/wine-prefix.sh" "$copy" "${WINEARCH:-win32}" || exit 1
+    rm -rf "$copy"
+    echo "tests run in sandboxes under $state/sandboxes, on displays of ${KESTRUNE_TEST_DISPLAYS:-600 899}"
     ;;
-  cleanup)
-    if [ -z "${WINEPREFIX:-}" ]; then
-      for prefix in "$state"/prefix-*; do
-        [ -d "$prefix" ] && WINEPREFIX=$prefix wineserver -k 2>/dev/null
-      done
-    fi
-    if [ -f "$state/xvfb.pid" ]; then
-      kill "$(cat "$state/xvfb.pid")" 2>/dev/null
-      rm -f "$state/xvfb.pid" "$state/display"
-    fi
+  cleanup) ;;
+  *)
+    echo "usage: ctest-wine.sh setup|cleanup BUILD" >&2
+    exit 2
     ;;
 esac
 exit 0

@@ -8,7 +8,7 @@
 # uninstall, after which nothing the installer wrote may be left while the user's settings
 # and history stay; then install again and uninstall through the windows, saying Yes to
 # removing the settings and the history, which must go too. Exits non-zero with a message on
-# the first failure. Its Xvfb takes the first free display of KESTRUNE_RELEASE_DISPLAYS
+# the first failure. Its Xvfb takes a free display of KESTRUNE_RELEASE_DISPLAYS
 # ("FIRST LAST", 400 to 499 by default).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -32,35 +32,35 @@ scintilla_dir=$(bash "$root/scripts/build-scintilla-windows.sh" | tail -n 1)
   -DKESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe" -DKESTRUNE_OCAML_VERSION=4.13.1 >/dev/null)
 cmake --build "$build/windows" -j"$jobs"
 
-. "$root/scripts/wine-env.sh"
-# Window tests run on Xvfb when there is no display.
-wine_display 100 199
-trap wine_cleanup EXIT
+# Each Windows test runs in a sandbox of its own (its own prefix copied from a template, Xvfb
+# and wineserver; scripts/wine-run.sh), so CTest runs them side by side. Most of a test's time
+# is spent waiting for Wine and the toplevel, not computing: twice as many at once as there
+# are cores keeps the cores busy.
+test_jobs=${KESTRUNE_TEST_JOBS:-$((2 * jobs))}
+unset WINEPREFIX
 
-# One pass of the Windows tests (labels wine and user) in a fresh prefix of width $1 (win32 or
-# win64) at $2; the remaining arguments go to ctest.
+# One pass of the Windows tests (labels wine and user) with prefixes of width $1 (win32 or
+# win64); the remaining arguments go to ctest.
 wine_pass() {
-  wine_env "$1" "$2"
-  shift 2
-  bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX" "$WINEARCH"
-  # Wine's own system processes start with the first Wine program and inherit its output;
-  # start them here, away from CTest's pipes, and keep them up with one idle Wine process.
-  wine_start idle
-  local rc=0
-  (cd "$build/windows" && ctest -L 'wine|user' --output-on-failure "$@") || rc=$?
-  wine_stop
-  return $rc
+  local arch=$1
+  shift
+  (cd "$build/windows" &&
+    WINEARCH=$arch ctest -L 'wine|user' --output-on-failure -j"$test_jobs" "$@")
 }
 
+# The tests' list is read from the test program once it is built (CTest runs it at its start):
+# once here, before the passes.
+(cd "$build/windows" && ctest -N -L 'wine|user' >/dev/null)
+
 status=0
-echo "== Windows tests under Wine, OCaml 4.13.1 (32-bit prefix)"
+echo "== Windows tests under Wine, OCaml 4.13.1 (32-bit prefixes)"
 # Each pass also has the other toplevel, for the tests that need two (opam switches).
 KESTRUNE_OCAML_OTHER="$ocaml5_dir/bin/ocaml.exe" KESTRUNE_OCAML_OTHER_VERSION=5.3.0 \
-  wine_pass win32 "$build/wine-test-prefix" || status=$?
+  wine_pass win32 || status=$?
 
-echo "== Windows tests under Wine, OCaml 5.3.0 (64-bit prefix)"
+echo "== Windows tests under Wine, OCaml 5.3.0 (64-bit prefixes)"
 # All of them again: the stand-in tests take seconds, and they check the program under WoW64.
 KESTRUNE_OCAML="$ocaml5_dir/bin/ocaml.exe" KESTRUNE_OCAML_VERSION=5.3.0 \
   KESTRUNE_OCAML_OTHER="$ocaml_dir/bin/ocaml.exe" KESTRUNE_OCAML_OTHER_VERSION=4.13.1 \
-  wine_pass win64 "$build/wine-test-prefix-win64" || status=$?
+  wine_pass win64 || status=$?
 exit $status

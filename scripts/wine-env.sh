@@ -8,10 +8,21 @@
 #                                   them up with one idle Wine process until wine_stop
 #   wine_stop                       ends the prefix's wineserver (and the idle process)
 #   wine_cleanup                    wine_stop, then ends the Xvfb that wine_display started
+# The Windows tests run side by side, each in a sandbox: a folder of its own under
+# STATE/sandboxes (STATE is the build's wine-ctest folder) holding its prefix, the number of
+# the process that owns it and of its Xvfb.
+#   wine_sandbox STATE NAME         makes one for test NAME, owned by this shell: sets
+#                                   wine_sandbox_dir
+#   wine_sandbox_display [SIZE]     starts the sandbox's Xvfb on a free display of
+#                                   KESTRUNE_TEST_DISPLAYS ("FIRST LAST", 600 to 899 by default)
+#   wine_sandbox_end                ends the sandbox's wineserver and Xvfb and deletes it
+#   wine_reap STATE                 does that for every sandbox whose owner has ended (a test
+#                                   CTest killed at its timeout)
 wine_root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$wine_root/xvfb.sh"
 xvfb_pid=
 wine_idle_pid=
+wine_sandbox_dir=
 
 wine_env() {
   export WINEARCH=${1:?usage: wine_env ARCH PREFIX} WINEPREFIX=${2:?usage: wine_env ARCH PREFIX}
@@ -47,4 +58,57 @@ wine_cleanup() {
   wine_stop
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=
+}
+
+wine_sandbox() {
+  local state=${1:?usage: wine_sandbox STATE NAME} name=${2:?usage: wine_sandbox STATE NAME}
+  mkdir -p "$state/sandboxes"
+  # A test name may hold characters a file name should not.
+  wine_sandbox_dir=$(mktemp -d "$state/sandboxes/${name//[^A-Za-z0-9._-]/_}.XXXXXX")
+  echo "$$" >"$wine_sandbox_dir/owner"
+}
+
+wine_sandbox_display() {
+  local first last
+  read -r first last <<<"${KESTRUNE_TEST_DISPLAYS:-600 899}"
+  start_xvfb "$first" "$last" "$@" || return 1
+  echo "$xvfb_pid" >"$wine_sandbox_dir/xvfb"
+}
+
+# wine_sandbox_close DIR: ends what runs in sandbox DIR and deletes it.
+wine_sandbox_close() {
+  local dir=$1 pid
+  if [ -d "$dir/prefix" ]; then
+    WINEPREFIX=$dir/prefix wineserver -k 2>/dev/null
+    # Its processes are gone once the server has ended (a few seconds at most).
+    WINEPREFIX=$dir/prefix timeout 30 wineserver -w 2>/dev/null
+  fi
+  if [ -f "$dir/xvfb" ]; then
+    pid=$(cat "$dir/xvfb")
+    # Only an Xvfb: the number may have gone to another process since.
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ] && kill "$pid" 2>/dev/null
+  fi
+  rm -rf "$dir"
+}
+
+wine_sandbox_end() {
+  [ -n "$wine_sandbox_dir" ] || return 0
+  wine_sandbox_close "$wine_sandbox_dir"
+  wine_sandbox_dir=
+  xvfb_pid=
+}
+
+wine_reap() {
+  local dir owner reaped=0
+  for dir in "${1:?usage: wine_reap STATE}"/sandboxes/*/; do
+    [ -f "$dir/owner" ] || continue
+    owner=$(cat "$dir/owner")
+    # The owner is a shell of a test still running.
+    if [ -r "/proc/$owner/cmdline" ] && tr '\0' ' ' <"/proc/$owner/cmdline" | grep -q bash; then
+      continue
+    fi
+    wine_sandbox_close "${dir%/}"
+    reaped=$((reaped + 1))
+  done
+  [ "$reaped" -eq 0 ] || echo "ended $reaped sandboxes left by tests that did not finish"
 }

@@ -4,8 +4,9 @@
 # Wine's fonts copied in, with DejaVu Sans Mono standing in for "Courier New" (the console's
 # face, which Wine lacks; DejaVu has Greek and Cyrillic), window management off (so Xvfb
 # without a window manager behaves), and the x11 driver with the null driver as fallback when
-# there is no display. A template is built once per machine and copied, which takes a second
-# instead of ten; its name carries the set-up's version, so a changed set-up makes a new one.
+# there is no display. A template is built once per machine and copied, which takes a fraction
+# of a second instead of ten; its name carries the set-up's version, so a changed set-up makes
+# a new one.
 set -euo pipefail
 dest=${1:?usage: wine-prefix.sh DIR [win32|win64]}
 arch=${2:-win32}
@@ -54,4 +55,19 @@ fi
 
 rm -rf "$dest"
 mkdir -p "$(dirname "$dest")"
-cp -a "$template" "$dest"
+# Every test has a prefix of its own, so the copy must be cheap: the 600 MB of Wine's DLLs,
+# programs, fonts and tables, which nothing writes, are hard links to the template's; the rest
+# (the registry, which Wine replaces by renaming anyway, .ini and text files, which a program
+# may rewrite in place) are copies. Where the template is on another file system, all are
+# copies.
+if cp -al "$template" "$dest" 2>/dev/null; then
+  (cd "$template" && find . -type f ! \( -name '*.dll' -o -name '*.exe' -o -name '*.nls' \
+    -o -name '*.fon' -o -name '*.ttf' -o -name '*.sys' -o -name '*.drv' -o -name '*.vxd' \
+    -o -name '*.ocx' -o -name '*.cpl' -o -name '*.acm' -o -name '*.tlb' \) -print0) |
+    while IFS= read -r -d '' file; do
+      cp -a --remove-destination "$template/$file" "$dest/$file"
+    done
+else
+  rm -rf "$dest"
+  cp -a --reflink=auto "$template" "$dest"
+fi

@@ -19,6 +19,10 @@
 //   probe bar                  print the screen rectangle of the console's vertical scroll
 //                              bar, "LEFT TOP RIGHT BOTTOM"
 //   probe status [PART]        print the text of the status bar's part PART (0 by default)
+//   probe focus CAPTION CLASS [MS]
+//                              wait until the foreground window has the caption CAPTION and
+//                              the keyboard focus is in a window of class CLASS inside it (a
+//                              dialog ready for the keys a user types)
 // Exit code 0 when found (or put), 1 on time-out or when no Kestrune window (or no such
 // process) exists.
 #include "tests/win/harness.h"
@@ -60,6 +64,22 @@ bool ScreenPointOf(HWND edit, int index, POINT* point) {
     point->x = static_cast<short>(LOWORD(position)) + 3;
     point->y = static_cast<short>(HIWORD(position)) + 5;
     return ClientToScreen(edit, point) != 0;
+}
+
+// Whether the foreground window is captioned `caption` and the keyboard focus of its thread
+// is a window of class `className` within it.
+bool FocusIsIn(const char* caption, const char* className) {
+    HWND foreground = GetForegroundWindow();
+    if (!foreground || WindowText(foreground) != caption)
+        return false;
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &info) ||
+        !info.hwndFocus || GetAncestor(info.hwndFocus, GA_ROOT) != foreground)
+        return false;
+    char name[256];
+    GetClassNameA(info.hwndFocus, name, sizeof name);
+    return _stricmp(name, className) == 0;
 }
 
 int PrintClipboard() {
@@ -132,6 +152,10 @@ int main() {
                    patience)
                    ? 0
                    : 1;
+    } else if (verb == "focus" && argc >= 4) {
+        if (argc >= 5)
+            patience = static_cast<DWORD>(std::atol(argv[4]));
+        return WaitFor([&] { return FocusIsIn(argv[2], argv[3]); }, patience) ? 0 : 1;
     } else if (verb == "clip" && argc >= 3) {
         return PutUnicodeTextOnClipboard(argv[2]) ? 0 : 1;
     } else if (verb == "where" && argc >= 3) {

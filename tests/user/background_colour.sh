@@ -24,7 +24,7 @@ poll pixel_is "$x" "$y" "255,255,255" || fail "the console is not white at start
 xdotool windowfocus --sync "$frame"
 xdotool key --delay 150 alt Right Right Right Return Down Down Return
 poll window_named '^Color$' || fail "no colour dialog"
-dialog=$(xdotool search --name '^Color$' | head -n 1)
+dialog=$(xdotool search --onlyvisible --name '^Color$' | sed -n 1p)
 xdotool windowfocus --sync "$dialog"
 # The full dialog, then red 51 and green 102 over the current white's blue 255.
 xdotool key --delay 150 alt+d alt+r
@@ -34,5 +34,5 @@ xdotool type --delay 80 102
 xdotool key Return
 
 poll pixel_is "$x" "$y" "51,102,255" || fail "the console did not turn 51,102,255 ($(pixel "$x" "$y"))"
-import -window root "$shots/background_colour.png"
-echo "background is 51,102,255 at $x,$y; screen in $shots/background_colour.png"
+import -window root "$shot.png"
+echo "background is 51,102,255 at $x,$y; screen in $shot.png"

@@ -7,13 +7,7 @@
 question_shown() { xdotool search --name '^Ocaml$' >/dev/null 2>&1; }
 question_gone() { ! question_shown; }
 # The toplevel of this test's prefix, as Wine runs it.
-toplevel_running() {
-  local pid
-  for pid in $(pgrep -f 'ocaml\.exe' || true); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
-  done
-  return 1
-}
+toplevel_running() { [ -n "$(toplevel_pids)" ]; }
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 toplevel_ended() { ! toplevel_running; }
 

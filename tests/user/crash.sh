@@ -30,15 +30,17 @@ wine "$build/probe.exe" running winedbg.exe >/dev/null 2>&1 </dev/null && fail "
 # ended after the grace time; the phrase typed at once, meanwhile, goes to the new one.
 xdotool type --delay 30 'while true do () done;;'
 xdotool key Return
-sleep 0.5
+wait_computing || fail "the endless loop does not run: $(console_text)"
 xdotool key ctrl+F6
 xdotool type --delay 0 'before;;'
 xdotool key Return
 wait_console "--- toplevel restarted ---" || fail "Ctrl+F6 did not restart: $(console_text)"
 wait_console 'Unbound value' || fail "the phrase typed during the restart was not answered: $(console_text)"
 after=$(console_text | sed -n '/--- toplevel restarted ---/,$p')
-echo "$after" | grep -q 'Unbound value "\?before' || fail "the definition outlived the restart: $after"
-echo "$after" | grep -q -- '- : int = 42' && fail "the old toplevel answered the phrase: $after"
+# Here-strings, not `echo | grep -q`: grep ending at its match would break the pipe of an
+# echo still writing, and pipefail would take that for a failure.
+grep -q 'Unbound value "\?before' <<<"$after" || fail "the definition outlived the restart: $after"
+grep -q -- '- : int = 42' <<<"$after" && fail "the old toplevel answered the phrase: $after"
 count=$(wine "$build/probe.exe" running ocaml.exe 2>/dev/null </dev/null | grep -c ocaml.exe || true)
 [ "$count" -eq 1 ] || fail "$count toplevels run after the restart"
 echo "the crash and Ctrl+F6 each gave a new toplevel in the same console"

@@ -41,6 +41,7 @@ xdotool key ctrl+r
 xdotool type --delay 30 'ban'
 xdotool key Return
 poll ends_with $'# let banana = 2;;' || fail "Enter did not keep the phrase: $(console_text)"
+# Nothing to wait for: no answer may come, and one would have come within a second.
 sleep 1
 ends_with $'# let banana = 2;;' || fail "the phrase kept was sent: $(console_text)"
 echo "found in the console and in the history"

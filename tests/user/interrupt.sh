@@ -12,12 +12,15 @@ loop='let rec f () = f () in f ();;'
 interruptions() { console_text | grep -c 'Interrupted\.' || true; }
 at_least_interrupted() { [ "$(interruptions)" -ge "$1" ]; }
 ends_with_prompt() { wine "$build/probe.exe" wait-prompt 0 >/dev/null 2>&1 </dev/null; }
+selection() { wine "$build/probe.exe" selection 2>/dev/null </dev/null; }
+has_selection() { [ -n "$(selection)" ]; }
+selected() { [ "$(selection)" = "$1" ]; }
 
 start_loop() {
   xdotool type --delay 20 "$loop"
   xdotool key Return
   wait_console "$loop" || fail "the loop was not typed: $(console_text)"
-  sleep 1
+  wait_computing || fail "the loop does not run: $(console_text)"
 }
 
 # answer N PHRASE RESULT: after interrupt number N, the prompt and then PHRASE answered.
@@ -45,11 +48,12 @@ start_loop
 read -r x y < <(wine "$build/probe.exe" where OCaml 2>/dev/null </dev/null) ||
   fail "the banner's word is not on screen"
 xdotool mousemove "$x" "$y" click --repeat 2 --delay 100 1
-sleep 0.5
+poll has_selection || fail "the double click on OCaml selected nothing"
 xdotool key ctrl+c
 # A double click takes the word with its trailing blank.
 copied() { [[ "$(wine "$build/probe.exe" clipboard 2>/dev/null </dev/null)" == "OCaml"* ]]; }
 poll copied || fail "Ctrl+C with a selection did not copy it: [$(wine "$build/probe.exe" clipboard 2>&1 </dev/null)]"
+# Nothing to wait for: the loop must go on, and an interrupt would have shown by then.
 sleep 2
 [ "$(interruptions)" -eq 2 ] || fail "Ctrl+C with a selection interrupted: $(console_text)"
 
@@ -62,7 +66,9 @@ answer 3 '3+4;;' '- : int = 7'
 # Ctrl+Break three times at once: the toplevel survives them all and answers after them.
 start_loop
 xdotool key --delay 0 ctrl+Break ctrl+Break ctrl+Break
-sleep 1.5 # the three have all gone by now, each with its line break
+# Nothing shows the last of the three: they are raised 300 ms apart, each with its line
+# break, and all have gone after 1.5 s.
+sleep 1.5
 answer 4 '4+5;;' '- : int = 9'
 interrupted=$(interruptions)
 
@@ -71,6 +77,8 @@ interrupted=$(interruptions)
 xdotool type --delay 20 'let s = read_line ();;'
 xdotool key Return
 wait_console 'let s = read_line ();;' || fail "read_line was not typed: $(console_text)"
+# Nothing shows that the toplevel has read the phrase and now waits in read_line (it waits for
+# input either way); a second is ample for a phrase that takes milliseconds.
 sleep 1
 xdotool key ctrl+Break
 poll at_least_interrupted $((interrupted + 1)) || fail "read_line was not interrupted: $(console_text)"
@@ -78,19 +86,20 @@ poll ends_with_prompt || fail "no prompt after interrupting read_line: $(console
 xdotool type --delay 20 'let t = ;;'
 xdotool key Return
 wait_console 'Error: Syntax error' || fail "no error for the next phrase: $(console_text)"
-sleep 1
+poll selected ';;' || fail "the error after read_line was not selected: [$(selection)]"
 xdotool key ctrl+c
 marked() { [ "$(wine "$build/probe.exe" clipboard 2>/dev/null </dev/null)" = ";;" ]; }
 poll marked || fail "the error after read_line was not selected: [$(wine "$build/probe.exe" clipboard 2>&1 </dev/null)]"
 interrupted=$(interruptions)
 
 # Ctrl+Break with a word selected interrupts and copies nothing; Exit right after it, the
-# question answered Yes.
+# question answered Yes. The word is the syntax error's, on screen (the banner has scrolled
+# out of the window by now).
 start_loop
-read -r x y < <(wine "$build/probe.exe" where version 2>/dev/null </dev/null) ||
-  fail "the banner's word is not on screen"
+read -r x y < <(wine "$build/probe.exe" where Syntax 2>/dev/null </dev/null) ||
+  fail "the error's word is not on screen"
 xdotool mousemove "$x" "$y" click --repeat 2 --delay 100 1
-sleep 0.5
+poll has_selection || fail "the double click on Syntax selected nothing"
 xdotool key ctrl+Break
 poll at_least_interrupted $((interrupted + 1)) || fail "Ctrl+Break with a selection did not interrupt"
 marked || fail "Ctrl+Break copied: [$(wine "$build/probe.exe" clipboard 2>&1 </dev/null)]"

@@ -23,15 +23,17 @@ xdotool windowfocus --sync "$frame"
 xdotool key --delay 150 alt Right Return Down Return
 shown() { xdotool search --onlyvisible --name '^Save as$' >/dev/null 2>&1; }
 poll shown || fail "no Save dialog"
-sleep 0.5 # the dialog takes the keys once it has settled
+# The dialog takes the keys once its file name box has the focus.
+wine "$build/probe.exe" focus 'Save as' Edit 30000 </dev/null ||
+  fail "the Save dialog's file name box did not get the focus"
 xdotool type --delay 20 "$(winepath -w "$saved" 2>/dev/null)"
 xdotool key Return
-saved_whole() { [ -s "$saved" ] && tail -c 4 "$saved" | od -c | grep -q '#'; }
+saved_whole() { [ -s "$saved" ] && tail -c 4 "$saved" | od -c | grep '#' >/dev/null; }
 poll saved_whole || fail "Save wrote no session"
 lines=$(tr -d '\r' <"$saved" | awk '/abcdefghijklmnopqrstuvwxyz$/ { if ($1 + 0 != ++n) { print "bad"; exit } }
   END { print n }')
 [ "$lines" = 500000 ] || fail "the saved session holds $lines of the 500000 lines in order"
-tr -d '\r' <"$saved" | tail -n 2 | head -n 1 | grep -qx -- '- : unit = ()' ||
+tr -d '\r' <"$saved" | tail -n 2 | sed -n 1p | grep -x -- '- : unit = ()' >/dev/null ||
   fail "the saved session does not end with the answer"
 
 xdotool windowfocus --sync "$frame"

@@ -26,6 +26,7 @@ wine "$build/probe.exe" clip $'let p =\r\n  6 * 7;;' </dev/null || fail "no clip
 xdotool key shift+Insert
 pasted() { [[ "$(console_text)" == *$'\n# let p =\n  6 * 7;;' ]]; }
 poll pasted || fail "the paste is not in the input: $(console_text)"
+# Nothing to wait for: no answer may come, and one would have come within a second.
 sleep 1
 [[ "$(console_text)" != *'val p'* ]] || fail "the paste was sent without Enter"
 xdotool key Return

@@ -7,20 +7,23 @@
 #include "ground/alloc.h"
 #include "shell/startup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
 
-// From a second thread: until the console exists and its first prompt stands in it.
+// From a second thread: until the console exists and its first prompt stands in it (30 s at
+// most; the routine goes on after saying so, and the test sees what follows).
 void WaitForFirstPrompt() {
-    WaitFor(
-        [] {
-            HWND edit = GetTranscriptEdit();
-            return edit && EndsWithPromptMark(ConsoleText(edit));
-        },
-        30000);
+    if (!WaitFor(
+            [] {
+                HWND edit = GetTranscriptEdit();
+                return edit && EndsWithPromptMark(ConsoleText(edit));
+            },
+            30000))
+        std::fprintf(stderr, "child: no first prompt in the console within 30 s\n");
 }
 
 // Sends "#quit;;" to the interpreter once its first prompt stands in the console.

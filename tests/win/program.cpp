@@ -44,6 +44,14 @@ void Pump(DWORD milliseconds) {
     WaitFor([] { return false; }, milliseconds);
 }
 
+void PumpPending() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
 std::string SavedSession() {
     std::string target = TempDir() + "\\session.txt";
     SaveTranscript(target.c_str());

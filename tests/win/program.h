@@ -19,6 +19,9 @@ void UseStandinScript(const std::string& script);
 
 // Dispatches this thread's messages (the poll timer included) for `milliseconds`.
 void Pump(DWORD milliseconds);
+// Dispatches the messages this thread has queued (and the timers already due), until none is
+// left: what a key or a command posted has then been handled.
+void PumpPending();
 // Dispatches messages until `needle` stands in the console (from `from` on).
 bool WaitForConsole(const std::string& needle, DWORD milliseconds = 30000, size_t from = 0);
 // Dispatches messages until the console ends with the prompt "# ", found after `from`.

@@ -3,6 +3,8 @@
 
 #include "tests/win/program.h"
 
+#include "console/transcript.h"
+
 void TypeText(const std::string& text) {
     for (wchar_t unit : WideFromUtf8(text))
         SendMessageW(Console(), WM_CHAR, unit, 1);
@@ -15,7 +17,7 @@ void PressKey(WPARAM key) {
 
 void PressEnter() {
     SendMessageA(Console(), WM_CHAR, '\r', 1);
-    Pump(50); // what the phrase sent brings back comes in through the poll
+    PumpPending(); // what the key posted; the answer comes in later through the poll
 }
 
 bool EnterPhrase(const std::vector<std::string>& lines) {
@@ -24,13 +26,16 @@ bool EnterPhrase(const std::vector<std::string>& lines) {
         TypeText(line);
         PressEnter();
     }
+    // The program has taken the answer's prompt (and marked an error in it) once PromptShown
+    // is set; what that posted is handled after.
     bool answered = WaitFor(
         [&] {
             std::string text = ConsoleTextNow();
-            return text.size() > before + 3 && text.find("\r\n# ", before) != std::string::npos;
+            return PromptShown && text.size() > before + 3 &&
+                   text.find("\r\n# ", before) != std::string::npos;
         },
         30000);
-    Pump(200);
+    PumpPending();
     return answered;
 }
 

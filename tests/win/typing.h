@@ -15,8 +15,8 @@
 void TypeText(const std::string& text);
 void PressKey(WPARAM key);
 void PressEnter();
-// Types the phrase's lines, each finished with Enter, and waits for the answer's prompt; false
-// when none came within 30 s.
+// Types the phrase's lines, each finished with Enter, and waits until the program has taken the
+// answer's prompt; false when none came within 30 s.
 bool EnterPhrase(const std::vector<std::string>& lines);
 void HoldCtrl(bool held);
 void HoldShift(bool held);
