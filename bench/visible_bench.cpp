@@ -215,10 +215,16 @@ LRESULT CALLBACK HostFrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM l
         AppendOutput(reinterpret_cast<const char*>(lParam), static_cast<int>(wParam));
         return 0;
     } else if (message == WM_COPYDATA) {
-        // A phrase for the host's toplevel, with its line break.
+        // A phrase for the host's toplevel: shown in the control as a console echoes it, then
+        // sent with its line break.
         const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        std::string phrase(static_cast<const char*>(data->lpData), data->cbData);
+        std::string echo = phrase + "\r\n";
+        AppendOutput(echo.data(), static_cast<int>(echo.size()));
+        phrase += "\n";
         DWORD written = 0;
-        WriteFile(HostToplevel.inWrite, data->lpData, data->cbData, &written, nullptr);
+        WriteFile(HostToplevel.inWrite, phrase.data(), static_cast<DWORD>(phrase.size()), &written,
+                  nullptr);
         return TRUE;
     } else if (message == WM_DESTROY) {
         PostQuitMessage(0);
@@ -457,7 +463,7 @@ void SendPhrase(const Target& target, const std::string& phrase) {
         PostEnter(target);
         return;
     }
-    std::string line = phrase + "\n";
+    std::string line = phrase;
     COPYDATASTRUCT data = {0, static_cast<DWORD>(line.size()), &line[0]};
     DWORD_PTR result;
     SendMessageTimeoutW(target.frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
@@ -863,6 +869,9 @@ bool LongLineRuns(Kind kind, std::vector<LongLineRun>* runs, std::vector<double>
     if (kind == Kind::Console ? !StartKestrune(&target) : !StartHost(&target, kind, 0, true))
         return false;
     for (int i = 0; i < LongLineRepeats; ++i) {
+        // Blank lines push the line before out of view: each run has one long line in view.
+        if (i > 0 && !RunUnitPhrase(target, "print_string (String.make 80 '\\n');;", 60))
+            return false;
         runs->push_back(TimeLongLine(target, answers));
         std::fprintf(stderr, "%s long line %d: %.0f ms in, %.0f ms shown\n", KindName(kind), i,
                      runs->back().arrived, runs->back().shown);
