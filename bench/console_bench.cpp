@@ -54,7 +54,7 @@ int BenchInsert(bool visible) {
         return 1;
     }
     std::string chunk = StandinFlood(ChunkBytes);
-    for (int megabytes : {1, 10, 50})
+    for (int megabytes : {1, 10, 30})
         BenchInsertAt(megabytes, chunk);
     StopProgram();
     return 0;

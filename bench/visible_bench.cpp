@@ -182,9 +182,9 @@ LRESULT CALLBACK HostChildProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         if (Host.kind == Kind::Edit) {
             DWORD style = WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_AUTOHSCROLL |
                           ES_AUTOVSCROLL | ES_MULTILINE;
-            HostEdit = CreateWindowExW(0, L"EDIT", nullptr, style, 0, 0, 100, 100, window,
-                                       reinterpret_cast<HMENU>(15432), GetModuleHandleW(nullptr),
-                                       nullptr);
+            HostEdit =
+                CreateWindowExW(0, L"EDIT", nullptr, style, 0, 0, 100, 100, window,
+                                reinterpret_cast<HMENU>(15432), GetModuleHandleW(nullptr), nullptr);
             SendMessageW(HostEdit, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFontAt96Dpi()), 0);
             SendMessageW(HostEdit, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
         } else {
@@ -466,8 +466,8 @@ void SendPhrase(const Target& target, const std::string& phrase) {
     std::string line = phrase;
     COPYDATASTRUCT data = {0, static_cast<DWORD>(line.size()), &line[0]};
     DWORD_PTR result;
-    SendMessageTimeoutW(target.frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                        SMTO_NORMAL, 10000, &result);
+    SendMessageTimeoutW(target.frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL,
+                        10000, &result);
 }
 
 // The prompt "# " on the last line after the answer "- : unit = ()" (lengths 2 and 13: the
@@ -628,8 +628,7 @@ int BenchEnter() {
             "; plain EDIT's floor " + Spread(edit.answer),
         "median <= bare + 10, p90 <= bare + 20");
     Row("  of it, Enter to its line break (ms)", Spread(console.lineBreak),
-        "plain Scintilla " + Spread(scintilla.lineBreak) + "; plain EDIT " +
-            Spread(edit.lineBreak),
+        "plain Scintilla " + Spread(scintilla.lineBreak) + "; plain EDIT " + Spread(edit.lineBreak),
         "");
     Row("  console minus bare pipe, median / p90 (ms)", Format("%+.1f / %+.1f", gap, gap90),
         Format("plain Scintilla's floor minus bare pipe %+.1f / %+.1f",
@@ -744,20 +743,19 @@ int BenchFlood() {
     double p = Percentile(pipe, 0.5), c = MedianSeconds(console), s = MedianSeconds(scintilla);
     double editRate = edit[0].bytes / MB / edit[0].seconds;
     std::string editFigure =
-        edit[0].done ? Format("plain EDIT %.2f s (%.2f x)", edit[0].seconds, p / edit[0].seconds)
-                     : Format("plain EDIT %.1f MB in %.0f s, %.2f MB/s (%.3f x)",
-                              edit[0].bytes / MB, edit[0].seconds, editRate,
-                              editRate / (megabytes / p));
+        edit[0].done
+            ? Format("plain EDIT %.2f s (%.2f x)", edit[0].seconds, p / edit[0].seconds)
+            : Format("plain EDIT %.1f MB in %.0f s, %.2f MB/s (%.3f x)", edit[0].bytes / MB,
+                     edit[0].seconds, editRate, editRate / (megabytes / p));
     Row(Format("flood of %.1f MB to its prompt (s, median of 3)", megabytes),
         Format("%.2f s (%.2f x the bare pipe's speed; runs %.2f / %.2f", c, p / c,
                console[0].seconds, console[1].seconds) +
             Format(" / %.2f s)", console[2].seconds),
-        Format("bare pipe %.2f s; plain Scintilla fed by its own toplevel %.2f s (%.2f x); ", p,
-               s, p / s) +
+        Format("bare pipe %.2f s; plain Scintilla fed by its own toplevel %.2f s (%.2f x); ", p, s,
+               p / s) +
             editFigure,
         ">= 0.9 x");
-    Row("window's answer during the flood, median / p99 / worst (ms)",
-        AnswerSpread(consoleAnswers),
+    Row("window's answer during the flood, median / p99 / worst (ms)", AnswerSpread(consoleAnswers),
         "plain Scintilla " + AnswerSpread(scintillaAnswers) + "; plain EDIT " +
             AnswerSpread(editAnswers),
         "<= 50 throughout");
@@ -819,8 +817,8 @@ bool LongLineInView(const Target& target, int* xOffset) {
         LRESULT at = SendMessageW(target.edit, EM_POSFROMCHAR, end - 1, 0);
         promptX = static_cast<short>(LOWORD(at));
         promptY = static_cast<short>(HIWORD(at));
-        *xOffset = -static_cast<short>(LOWORD(
-            SendMessageW(target.edit, EM_POSFROMCHAR, LineStartOf(target, lines - 1), 0)));
+        *xOffset = -static_cast<short>(
+            LOWORD(SendMessageW(target.edit, EM_POSFROMCHAR, LineStartOf(target, lines - 1), 0)));
     }
     return first <= lines - 3 && lines - 1 < first + inView && promptX >= 0 &&
            promptX < client.right && promptY >= 0 && promptY < client.bottom;
@@ -954,7 +952,7 @@ void FirstAndLast(const std::vector<Progress>& seen, double total, double* first
             break;
         }
     for (const Progress& p : seen)
-        if (p.block > GigaBlocks - span) {
+        if (p.block > GigaBlocks - span && p.seconds < total) {
             *last = (GigaBlocks - p.block + 1) * BlockBytes / MB / (total - p.seconds);
             break;
         }
@@ -971,10 +969,12 @@ void SampleMemory(HANDLE process, Memory* memory, bool past100) {
     if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                               sizeof counters))
         return;
+    // Wine counts a process's committed private memory as its page file use.
+    double committed = std::max(counters.PrivateUsage, counters.PagefileUsage) / MB;
     memory->workingSet = std::max(memory->workingSet, counters.WorkingSetSize / MB);
-    memory->privateBytes = std::max(memory->privateBytes, counters.PrivateUsage / MB);
+    memory->privateBytes = std::max(memory->privateBytes, committed);
     if (past100 && memory->atFirst100 == 0)
-        memory->atFirst100 = counters.PrivateUsage / MB;
+        memory->atFirst100 = committed;
 }
 
 int BenchGigabyte() {
@@ -1027,8 +1027,9 @@ int BenchGigabyte() {
             double now = Seconds() - start;
             if (now > 1200)
                 break;
+            // A line read while the console trims may come out as another number.
             int block = ShownBlock(kestrune);
-            if (block > 0 && (seen.empty() || block > seen.back().block))
+            if (block > 0 && block <= GigaBlocks && (seen.empty() || block > seen.back().block))
                 seen.push_back({now, block});
             if (now >= nextMemory) {
                 SampleMemory(kestrune.process.info.hProcess, &memory,
