@@ -506,6 +506,43 @@ std::string AnswerSpread(const std::vector<double>& answers) {
                   Percentile(answers, 1));
 }
 
+// The EDIT's line height: its font's.
+int EditLineHeight() {
+    static int height = [] {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, ConsoleFontAt96Dpi());
+        TEXTMETRICW metrics;
+        GetTextMetricsW(dc, &metrics);
+        DeleteObject(SelectObject(dc, old));
+        ReleaseDC(nullptr, dc);
+        return metrics.tmHeight > 0 ? static_cast<int>(metrics.tmHeight) : 1;
+    }();
+    return height;
+}
+
+// Whether the prompt at the end stands whole in the control's view (not cut by the bottom
+// edge, within its width); *below* gets how far its row reaches past the bottom edge
+// (negative: room left).
+bool PromptInView(const Target& target, int* below) {
+    RECT client;
+    GetClientRect(target.edit, &client);
+    int end = TextLengthOf(target);
+    int x, y, height;
+    if (IsScintilla(target)) {
+        x = static_cast<int>(SendMessageW(target.edit, SCI_POINTXFROMPOSITION, 0, end));
+        y = static_cast<int>(SendMessageW(target.edit, SCI_POINTYFROMPOSITION, 0, end));
+        height =
+            static_cast<int>(SendMessageW(target.edit, SCI_TEXTHEIGHT, LineCountOf(target) - 1, 0));
+    } else {
+        LRESULT at = SendMessageW(target.edit, EM_POSFROMCHAR, end - 1, 0);
+        x = static_cast<short>(LOWORD(at));
+        y = static_cast<short>(HIWORD(at));
+        height = EditLineHeight();
+    }
+    *below = y + height - client.bottom;
+    return y >= 0 && *below <= 0 && x >= 0 && x < client.right;
+}
+
 // ---- typing ----
 
 // Milliseconds a character for TypedCharacters posted one at a time, each waited for before
@@ -575,6 +612,8 @@ int BenchTyping() {
 struct EnterTimes {
     std::vector<double> lineBreak; // Enter to its line break in the control
     std::vector<double> answer;    // Enter to the answer and the prompt in the control
+    int promptsInView = 0;         // within 300 ms of the answer
+    int below = -1000;             // the farthest the prompt's row stood past the bottom edge
 };
 
 bool TimeEnter(const Target& target, EnterTimes* times) {
@@ -594,6 +633,13 @@ bool TimeEnter(const Target& target, EnterTimes* times) {
     double answer = Milliseconds();
     times->lineBreak.push_back(lineBreak - start);
     times->answer.push_back(answer - start);
+    // The view follows the answer, in the same change or soon after.
+    int below = 0;
+    bool inView = false;
+    while (!(inView = PromptInView(target, &below)) && Milliseconds() < answer + 300)
+        Sleep(5);
+    times->promptsInView += inView;
+    times->below = std::max(times->below, below);
     std::string text = ConsoleText(target.edit);
     return text.size() >= 7 + AnswerLength &&
            text.compare(text.size() - 7 - AnswerLength, std::string::npos,
@@ -627,6 +673,14 @@ int BenchEnter() {
         "bare pipe " + Spread(pipe) + "; plain Scintilla's floor " + Spread(scintilla.answer) +
             "; plain EDIT's floor " + Spread(edit.answer),
         "median <= bare + 10, p90 <= bare + 20");
+    auto view = [](const EnterTimes& times) {
+        std::string text = Format("%.0f of 30", times.promptsInView);
+        if (times.below > 0)
+            text += Format(" (its row up to %.0f px past the bottom edge)", times.below);
+        return text;
+    };
+    Row("  the prompt in view within 300 ms of the answer", view(console),
+        "plain Scintilla " + view(scintilla) + "; plain EDIT " + view(edit), "30 of 30");
     Row("  of it, Enter to its line break (ms)", Spread(console.lineBreak),
         "plain Scintilla " + Spread(scintilla.lineBreak) + "; plain EDIT " + Spread(edit.lineBreak),
         "");
@@ -783,45 +837,26 @@ struct LongLineRun {
     double shown = -1;   // to both in view as well
     bool inView = false;
     int xOffset = 0;
+    int below = 0; // the prompt's row past the bottom edge when last looked at (px)
 };
 
-// The EDIT's line height: its font's.
-int EditLineHeight() {
-    static int height = [] {
-        HDC dc = GetDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, ConsoleFontAt96Dpi());
-        TEXTMETRICW metrics;
-        GetTextMetricsW(dc, &metrics);
-        DeleteObject(SelectObject(dc, old));
-        ReleaseDC(nullptr, dc);
-        return metrics.tmHeight > 0 ? static_cast<int>(metrics.tmHeight) : 1;
-    }();
-    return height;
-}
-
-// The long line's row and the prompt's row in view, and the prompt within the window's width.
-bool LongLineInView(const Target& target, int* xOffset) {
-    int lines = LineCountOf(target);
-    int first = static_cast<int>(SendMessageW(target.edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+// The long line's row and the prompt's row in view, the prompt whole (not cut by the bottom
+// edge) and within the window's width; *below* gets how far the prompt's row reaches past the
+// bottom edge (negative: room left).
+bool LongLineInView(const Target& target, int* xOffset, int* below) {
     RECT client;
     GetClientRect(target.edit, &client);
-    int end = TextLengthOf(target);
-    int promptX, promptY, inView;
+    int longStart = LineStartOf(target, LineCountOf(target) - 3);
+    int longY;
     if (IsScintilla(target)) {
-        inView = static_cast<int>(SendMessageW(target.edit, SCI_LINESONSCREEN, 0, 0));
-        promptX = static_cast<int>(SendMessageW(target.edit, SCI_POINTXFROMPOSITION, 0, end));
-        promptY = static_cast<int>(SendMessageW(target.edit, SCI_POINTYFROMPOSITION, 0, end));
+        longY = static_cast<int>(SendMessageW(target.edit, SCI_POINTYFROMPOSITION, 0, longStart));
         *xOffset = static_cast<int>(SendMessageW(target.edit, SCI_GETXOFFSET, 0, 0));
     } else {
-        inView = client.bottom / EditLineHeight();
-        LRESULT at = SendMessageW(target.edit, EM_POSFROMCHAR, end - 1, 0);
-        promptX = static_cast<short>(LOWORD(at));
-        promptY = static_cast<short>(HIWORD(at));
-        *xOffset = -static_cast<short>(
-            LOWORD(SendMessageW(target.edit, EM_POSFROMCHAR, LineStartOf(target, lines - 1), 0)));
+        longY = static_cast<short>(HIWORD(SendMessageW(target.edit, EM_POSFROMCHAR, longStart, 0)));
+        *xOffset = 0;
     }
-    return first <= lines - 3 && lines - 1 < first + inView && promptX >= 0 &&
-           promptX < client.right && promptY >= 0 && promptY < client.bottom;
+    bool prompt = PromptInView(target, below);
+    return longY >= 0 && longY < client.bottom && prompt;
 }
 
 LongLineRun TimeLongLine(const Target& target, std::vector<double>* answers) {
@@ -840,7 +875,7 @@ LongLineRun TimeLongLine(const Target& target, std::vector<double>* answers) {
         if (answered && run.arrived < 0 &&
             LineLengthOf(target, LineCountOf(target) - 3) == LongLineBytes)
             run.arrived = Milliseconds() - start;
-        if (run.arrived >= 0 && LongLineInView(target, &run.xOffset)) {
+        if (run.arrived >= 0 && LongLineInView(target, &run.xOffset, &run.below)) {
             run.inView = true;
             run.shown = Milliseconds() - start;
             break;
@@ -850,16 +885,22 @@ LongLineRun TimeLongLine(const Target& target, std::vector<double>* answers) {
     return run;
 }
 
-std::string LongLineFigures(const std::vector<LongLineRun>& runs) {
+std::string LongLineFigures(const std::vector<LongLineRun>& runs, bool scintilla) {
     std::vector<double> shown;
     int inView = 0;
+    int below = 0;
     for (const LongLineRun& run : runs) {
         shown.push_back(run.inView ? run.shown : run.arrived);
         inView += run.inView;
+        below = std::max(below, run.below);
     }
-    return Format("%.0f / %.0f ms, in view %.0f of %.0f", Percentile(shown, 0.5),
-                  Percentile(shown, 1), inView, static_cast<double>(runs.size())) +
-           Format(" (x offset %.0f px)", runs.back().xOffset);
+    std::string figures = Format("%.0f / %.0f ms, in view %.0f of %.0f", Percentile(shown, 0.5),
+                                 Percentile(shown, 1), inView, static_cast<double>(runs.size()));
+    if (below > 0)
+        figures += Format(" (the prompt's row cut %.0f px by the bottom edge)", below);
+    if (scintilla)
+        figures += Format(" (x offset %.0f px)", runs.back().xOffset);
+    return figures;
 }
 
 bool LongLineRuns(Kind kind, std::vector<LongLineRun>* runs, std::vector<double>* answers) {
@@ -867,12 +908,14 @@ bool LongLineRuns(Kind kind, std::vector<LongLineRun>* runs, std::vector<double>
     if (kind == Kind::Console ? !StartKestrune(&target) : !StartHost(&target, kind, 0, true))
         return false;
     for (int i = 0; i < LongLineRepeats; ++i) {
-        // Blank lines push the line before out of view: each run has one long line in view.
-        if (i > 0 && !RunUnitPhrase(target, "print_string (String.make 80 '\\n');;", 60))
+        // Short lines push the line before out of view: each run has one long line in view.
+        // (Not blank lines: the console drops those at an answer's start.)
+        if (i > 0 && !RunUnitPhrase(target, "for i = 1 to 80 do print_endline \".\" done;;", 60))
             return false;
         runs->push_back(TimeLongLine(target, answers));
-        std::fprintf(stderr, "%s long line %d: %.0f ms in, %.0f ms shown\n", KindName(kind), i,
-                     runs->back().arrived, runs->back().shown);
+        std::fprintf(stderr, "%s long line %d: %.0f ms in, %.0f ms shown, prompt %d px below\n",
+                     KindName(kind), i, runs->back().arrived, runs->back().shown,
+                     runs->back().below);
     }
     return true;
 }
@@ -898,13 +941,13 @@ int BenchLongLine() {
         return 1;
     std::vector<double> shown;
     for (const LongLineRun& run : console)
-        shown.push_back(run.shown);
+        shown.push_back(run.inView ? run.shown : run.arrived);
     Row("a 600 KB line: Enter to it and the prompt in view, median / worst of 5 (ms)",
-        LongLineFigures(console),
+        LongLineFigures(console, true),
         Format("bare pipe to its prompt %.0f / %.0f ms; ", Percentile(pipe, 0.5),
                Percentile(pipe, 1)) +
-            "plain Scintilla " + LongLineFigures(scintilla) + "; plain EDIT " +
-            LongLineFigures(edit),
+            "plain Scintilla " + LongLineFigures(scintilla, true) + "; plain EDIT " +
+            LongLineFigures(edit, false),
         "<= bare + 300, in view");
     Row("  console minus bare pipe, median / worst (ms)",
         Format("%+.0f / %+.0f", Percentile(shown, 0.5) - Percentile(pipe, 0.5),
