@@ -715,7 +715,7 @@ FloodRun TimeFlood(const Target& target, const std::string& phrase, double patie
     double until = start + patience;
     Sleep(20);
     while (!(run.done = UnitAnswered(target)) && Seconds() < until)
-        Sleep(5);
+        Sleep(20);
     run.seconds = Seconds() - start;
     run.bytes = TextLengthOf(target) - before;
     return run;
