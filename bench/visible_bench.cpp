@@ -447,8 +447,8 @@ void PostEnter(const Target& target) {
     PostMessageW(target.edit, WM_KEYUP, VK_RETURN, 0xC01C0001);
 }
 
-// Types `phrase` into the console, or hands it to a reference's toplevel, and waits until the
-// console shows it; the Enter that sends it is the caller's (the console) or done here.
+// Types `phrase` into the console and waits until the console shows it; a reference gets its
+// phrase whole from SendPhrase.
 bool TypePhrase(const Target& target, const std::string& phrase) {
     if (target.kind != Kind::Console)
         return true;
@@ -458,6 +458,7 @@ bool TypePhrase(const Target& target, const std::string& phrase) {
     return AwaitLength(target, before + static_cast<int>(phrase.size()), 60000);
 }
 
+// Sends the phrase: Enter in the console, the phrase itself to a reference's toplevel.
 void SendPhrase(const Target& target, const std::string& phrase) {
     if (target.kind == Kind::Console) {
         PostEnter(target);
