@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Windows program and the bench programs, then runs the session bench under Wine,
-# on a private Xvfb display, in a throwaway prefix, against the real
-# OCaml 4.13.1 toplevel, and prints two tables of figures: what the user sees (the visible
-# window driven from another process: --visible-typing, --visible-enter, --visible-flood,
-# --visible-long-line, --visible-gigabyte) and the hidden window timed from inside (--enter,
-# --flood, --save, --idle, --find). Naming phases runs only those; --parts also runs the older
-# benches of the control alone and the cost of one change to the control. The display is the
-# first free one from :500 to :599, whatever $DISPLAY says, so that no other window takes the
-# focus from the bench's.
+# on a private Xvfb display, in a throwaway prefix, against the real OCaml 4.13.1 toplevel,
+# and prints two tables of figures: what the user sees (the visible window driven from another
+# process: --visible-typing, --visible-enter, --visible-flood, --visible-long-line,
+# --visible-gigabyte) and the hidden window timed from inside (--enter, --flood, --save,
+# --idle, --find). Naming phases runs only those; --parts also runs the older benches of the
+# control alone and the cost of one change to the control. The display is the first free one
+# from :500 to :599, whatever $DISPLAY says, so that no other window takes the focus from the
+# bench's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUNE_BUILD:-$root/build}
