@@ -568,7 +568,7 @@ std::string FloodPhrase(long lines, bool longLines) {
            "\" i done;;";
 }
 
-// Runs `phrase` in the console to its "- : unit = ()" and prompt.
+// Runs `phrase` in the target to its "- : unit = ()" and prompt.
 bool RunUnitPhrase(const Target& target, const std::string& phrase, double patienceSeconds) {
     if (!TypePhrase(target, phrase))
         return false;
