@@ -1,11 +1,16 @@
-// What one change of the console's edit control costs under Wine, and what the console can do
-// about it without changing the control's styles or its line model: a visible, maximized
-// multi-line EDIT in an MDI child, with the focus, takes one-character insertions at its end,
-// each timed from the EM_REPLACESEL until the window has painted it (UpdateWindow), beside
-// the same with each way around the cost tried. Printed as "| variant | call | to painted |".
+// What one change of the console's control costs under Wine: a visible, maximized Scintilla
+// set up as the console is (CreateConsoleControl) in an MDI child, with the focus, takes
+// one-character insertions at its end, each timed from the insertion until the window has
+// painted it (UpdateWindow), beside the same with the parent's two SCROLLBAR children updated
+// after it (what the console's window does at most every 40 ms), with Scintilla's own scroll
+// bars (which the console leaves off), and the EDIT of the console's old styles. Printed as
+// "| variant | call | to painted |".
 #include "bench/clock.h"
 
 #include "appearance/appearance.h"
+#include "ground/edit_control.h"
+
+#include <Scintilla.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,14 +37,27 @@ HWND Frame;
 HWND Client;
 HWND Child;
 HWND Edit;
+HWND Bars[2];
 
 LRESULT CALLBACK FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefFrameProcW(frame, Client, message, wParam, lParam);
 }
 
+// The control fills the child but for the bars' room along its right and bottom edges.
+void LayOut(int width, int height) {
+    int bar = GetSystemMetrics(SM_CXVSCROLL);
+    if (!Bars[0])
+        bar = 0;
+    MoveWindow(Edit, 0, 0, width - bar, height - bar, TRUE);
+    if (Bars[0]) {
+        MoveWindow(Bars[0], width - bar, 0, bar, height - bar, TRUE);
+        MoveWindow(Bars[1], 0, height - bar, width - bar, bar, TRUE);
+    }
+}
+
 LRESULT CALLBACK ChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SIZE && Edit)
-        MoveWindow(Edit, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        LayOut(LOWORD(lParam), HIWORD(lParam));
     return DefMDIChildProcW(window, message, wParam, lParam);
 }
 
@@ -53,6 +71,7 @@ void Pump() {
 
 void MakeWindows() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
+    RegisterConsoleControl(instance);
     WNDCLASSW frameClass = {};
     frameClass.lpfnWndProc = FrameProc;
     frameClass.hInstance = instance;
@@ -73,11 +92,28 @@ void MakeWindows() {
     ShowWindow(Frame, SW_MAXIMIZE);
 }
 
-// A fresh maximized child with an EDIT of `style` holding `text`, focused and painted.
-void MakeEdit(DWORD style, const std::wstring& text) {
+enum class Control { Console, ConsoleWithBars, ConsoleOwnBars, Edit };
+
+const char* ControlName(Control control) {
+    switch (control) {
+    case Control::Console:
+        return "console's Scintilla";
+    case Control::ConsoleWithBars:
+        return "console's Scintilla, the parent's SCROLLBARs updated after each change";
+    case Control::ConsoleOwnBars:
+        return "console's Scintilla with its own scroll bars";
+    case Control::Edit:
+        return "EDIT, the console's old styles";
+    }
+    return "";
+}
+
+// A fresh maximized child holding `control` with `text`, focused, the caret at the end,
+// painted.
+void MakeControl(Control control, const std::string& text) {
     if (Child)
         SendMessageW(Client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(Child), 0);
-    Edit = nullptr;
+    Edit = Bars[0] = Bars[1] = nullptr;
     MDICREATESTRUCTW create = {};
     create.szClass = L"CostChild";
     create.szTitle = L"Session transcript";
@@ -88,115 +124,86 @@ void MakeEdit(DWORD style, const std::wstring& text) {
     SendMessageW(Client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(Child), 0);
     RECT client;
     GetClientRect(Child, &client);
-    Edit = CreateWindowExW(0, L"EDIT", nullptr, WS_CHILD | WS_VISIBLE | style, 0, 0, client.right,
-                           client.bottom, Child, reinterpret_cast<HMENU>(15432),
-                           GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(Edit, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFontAt96Dpi()), 0);
-    SendMessageW(Edit, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
-    SetWindowTextW(Edit, text.c_str());
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (control == Control::Edit) {
+        Edit = CreateWindowExW(0, L"EDIT", nullptr,
+                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL |
+                                   ES_AUTOVSCROLL | ES_MULTILINE,
+                               0, 0, client.right, client.bottom, Child,
+                               reinterpret_cast<HMENU>(15432), instance, nullptr);
+        SendMessageW(Edit, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFontAt96Dpi()), 0);
+        SendMessageW(Edit, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
+        SetWindowTextA(Edit, text.c_str());
+        int end = GetWindowTextLengthW(Edit);
+        SendMessageW(Edit, EM_SETSEL, end, end);
+        SendMessageW(Edit, EM_SCROLLCARET, 0, 0);
+    } else {
+        Edit = CreateConsoleControl(Child, 15432, client);
+        ApplyControlLook(Edit, ConsoleFontAt96Dpi(), TextColour, BackColour);
+        if (control == Control::ConsoleOwnBars) {
+            SendMessageW(Edit, SCI_SETVSCROLLBAR, 1, 0);
+            SendMessageW(Edit, SCI_SETHSCROLLBAR, 1, 0);
+        }
+        if (control == Control::ConsoleWithBars) {
+            for (int i = 0; i < 2; ++i)
+                Bars[i] = CreateWindowExW(0, L"SCROLLBAR", nullptr,
+                                          WS_CHILD | WS_VISIBLE | (i == 0 ? SBS_VERT : SBS_HORZ), 0,
+                                          0, 0, 0, Child, nullptr, instance, nullptr);
+            LayOut(client.right, client.bottom);
+        }
+        SendMessageW(Edit, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        SendMessageW(Edit, SCI_DOCUMENTEND, 0, 0);
+    }
     SetFocus(Edit);
-    int end = GetWindowTextLengthW(Edit);
-    SendMessageW(Edit, EM_SETSEL, end, end);
-    SendMessageW(Edit, EM_SCROLLCARET, 0, 0);
     UpdateWindow(Frame);
     Pump();
 }
 
-enum Way {
-    Plain,
-    RedrawOff,
-    CaretHidden,
-    NoFocus,
-    RedrawOffNoFrame,
-    SelectSame,
-    SelectOther,
-    ScrollCaret,
-    SelectInsertSelect,
-    Tracked,
-    EmptyInsertion
-};
-
-const char* WayName(Way way) {
-    switch (way) {
-    case Plain:
-        return "as it is";
-    case RedrawOff:
-        return "WM_SETREDRAW off around it, then RedrawWindow of all with the frame";
-    case RedrawOffNoFrame:
-        return "WM_SETREDRAW off around it, then InvalidateRect of the client area";
-    case CaretHidden:
-        return "HideCaret / ShowCaret around it";
-    case NoFocus:
-        return "the focus elsewhere (no caret)";
-    case SelectSame:
-        return "no insertion: EM_SETSEL to where the caret stands";
-    case SelectOther:
-        return "no insertion: EM_SETSEL to the start and back";
-    case ScrollCaret:
-        return "no insertion: EM_SCROLLCARET";
-    case Tracked:
-        return "bars held (thumb tracked at their positions) around it";
-    case EmptyInsertion:
-        return "no insertion: EM_REPLACESEL of nothing";
-    case SelectInsertSelect:
-        return "EM_SETSEL, the insertion, EM_SETSEL and EM_SCROLLCARET (the pump's)";
-    }
-    return "";
+// The bars follow the view as the console's window makes them: lines vertically, pixels
+// horizontally.
+void UpdateBars() {
+    ConsoleScrollState state = ReadScrollState(Edit);
+    SCROLLINFO vertical = {sizeof vertical,
+                           SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL,
+                           0,
+                           state.lines - 1,
+                           static_cast<UINT>(state.linesInView),
+                           state.firstLine,
+                           0};
+    SetScrollInfo(Bars[0], SB_CTL, &vertical, TRUE);
+    SCROLLINFO horizontal = {sizeof horizontal,
+                             SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL,
+                             0,
+                             state.width - 1,
+                             static_cast<UINT>(state.widthInView),
+                             state.xOffset,
+                             0};
+    SetScrollInfo(Bars[1], SB_CTL, &horizontal, TRUE);
 }
 
-void Change(Way way, const wchar_t* text) {
-    if (way == RedrawOff || way == RedrawOffNoFrame)
-        SendMessageW(Edit, WM_SETREDRAW, FALSE, 0);
-    if (way == CaretHidden)
-        HideCaret(Edit);
-    int end = GetWindowTextLengthW(Edit);
-    if (way == SelectSame || way == SelectInsertSelect) {
+void Change(Control control, const char* text) {
+    if (control == Control::Edit) {
+        std::wstring wide(text, text + std::strlen(text));
+        int end = GetWindowTextLengthW(Edit);
         SendMessageW(Edit, EM_SETSEL, end, end);
-    } else if (way == SelectOther) {
-        SendMessageW(Edit, EM_SETSEL, 0, 0);
-        SendMessageW(Edit, EM_SETSEL, end, end);
-    } else if (way == ScrollCaret) {
-        SendMessageW(Edit, EM_SCROLLCARET, 0, 0);
+        SendMessageW(Edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
+        return;
     }
-    int firstLine = static_cast<int>(SendMessageW(Edit, EM_GETFIRSTVISIBLELINE, 0, 0));
-    if (way == Tracked) {
-        SendMessageW(Edit, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, firstLine), 0);
-        SendMessageW(Edit, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), 0);
-    }
-    if (way == EmptyInsertion)
-        SendMessageW(Edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
-    else if (way != SelectSame && way != SelectOther && way != ScrollCaret)
-        SendMessageW(Edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
-    if (way == Tracked) {
-        firstLine = static_cast<int>(SendMessageW(Edit, EM_GETFIRSTVISIBLELINE, 0, 0));
-        SendMessageW(Edit, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, firstLine), 0);
-        SendMessageW(Edit, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
-    }
-    if (way == SelectInsertSelect) {
-        end = GetWindowTextLengthW(Edit);
-        SendMessageW(Edit, EM_SETSEL, end, end);
-        SendMessageW(Edit, EM_SCROLLCARET, 0, 0);
-    }
-    if (way == CaretHidden)
-        ShowCaret(Edit);
-    if (way == RedrawOff) {
-        SendMessageW(Edit, WM_SETREDRAW, TRUE, 0);
-        RedrawWindow(Edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
-    } else if (way == RedrawOffNoFrame) {
-        SendMessageW(Edit, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(Edit, nullptr, TRUE);
-    }
+    // As the console's output goes in: at the end, the caret after it, the view following.
+    int end = TextLength(Edit);
+    SetSelection(Edit, end, end);
+    ReplaceSelection(Edit, text, false);
+    ShowCaretFromFirstColumn(Edit);
+    if (control == Control::ConsoleWithBars)
+        UpdateBars();
 }
 
-void Measure(const char* styles, DWORD style, Way way, const std::wstring& text,
-             const wchar_t* insertion) {
-    MakeEdit(style, text);
-    if (way == NoFocus)
-        SetFocus(Child);
+void Measure(Control control, const std::string& text, const char* insertion, const char* what) {
+    MakeControl(control, text);
     std::vector<double> call, painted;
     for (int i = 0; i < Changes; ++i) {
         double start = Seconds();
-        Change(way, insertion);
+        Change(control, insertion);
         double called = Seconds();
         UpdateWindow(Frame);
         double done = Seconds();
@@ -204,7 +211,7 @@ void Measure(const char* styles, DWORD style, Way way, const std::wstring& text,
         call.push_back(1000 * (called - start));
         painted.push_back(1000 * (done - start));
     }
-    std::printf("| %s, %s, %u KB held | %.2f ms | %.2f ms |\n", styles, WayName(way),
+    std::printf("| %s, %s, %u KB held | %.2f ms | %.2f ms |\n", ControlName(control), what,
                 static_cast<unsigned>(text.size() / 1024), Median(call), Median(painted));
     std::fflush(stdout);
 }
@@ -213,30 +220,18 @@ void Measure(const char* styles, DWORD style, Way way, const std::wstring& text,
 
 int main() {
     MakeWindows();
-    const DWORD console = WS_VSCROLL | WS_HSCROLL | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE;
-    const DWORD wrapping = WS_VSCROLL | ES_AUTOVSCROLL | ES_MULTILINE;
-    const DWORD noBar = WS_VSCROLL | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE;
-    std::wstring small = L"        OCaml version 4.13.1\r\n\r\n# ";
-    std::wstring big;
+    std::string small = "        OCaml version 4.13.1\r\n\r\n# ";
+    std::string big;
     for (int i = 0; big.size() < 1000000; ++i)
-        big += L"0012345 abcdefghijklmnopqrstuvwxyz\r\n";
-    big += L"# ";
-    std::printf("| variant | EM_REPLACESEL call (median) | to painted (median) |\n");
+        big += "0012345 abcdefghijklmnopqrstuvwxyz\r\n";
+    big += "# ";
+    std::printf("| variant | insertion call (median) | to painted (median) |\n");
     std::printf("| --- | --- | --- |\n");
-    for (Way way : {Plain, RedrawOff, RedrawOffNoFrame, CaretHidden, NoFocus})
-        Measure("console's styles", console, way, small, L"x");
-    for (Way way :
-         {SelectSame, SelectOther, ScrollCaret, SelectInsertSelect, Tracked, EmptyInsertion})
-        Measure("console's styles", console, way, small, L"x");
-    Measure("wrapping", wrapping, Plain, small, L"x");
-    Measure("no scroll bars, ES_AUTOHSCROLL", ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE, Plain,
-            small, L"x");
-    Measure("horizontal bar only", WS_HSCROLL | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE,
-            Plain, small, L"x");
-    Measure("no horizontal bar, ES_AUTOHSCROLL", noBar, Plain, small, L"x");
-    Measure("console's styles", console, Plain, big, L"x");
-    Measure("console's styles", console, RedrawOff, big, L"x");
-    Measure("console's styles, an answer", console, Plain, small, L"- : int = 3\r\n# ");
-    Measure("console's styles, an answer", console, RedrawOff, small, L"- : int = 3\r\n# ");
+    for (Control control :
+         {Control::Console, Control::ConsoleWithBars, Control::ConsoleOwnBars, Control::Edit}) {
+        Measure(control, small, "x", "one character");
+        Measure(control, big, "x", "one character");
+        Measure(control, small, "- : int = 3\r\n# ", "an answer");
+    }
     return 0;
 }

@@ -1,5 +1,5 @@
-// Figures for the console, printed rather than asserted: what one 32767-byte EM_REPLACESEL
-// costs as the transcript grows. (Floods are timed by session_bench and visible_bench: the
+// Figures for the console, printed rather than asserted: what one 32767-byte insertion costs
+// as the transcript grows. (Floods are timed by session_bench and visible_bench: the
 // console now sends most of a flood to the kept text, not the control.)
 //
 //   console_bench.exe [--visible]
@@ -8,6 +8,8 @@
 #include "bench/clock.h"
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
+
+#include "ground/edit_control.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,32 +21,35 @@ namespace {
 
 constexpr int ChunkBytes = 32767;
 
-// One EM_REPLACESEL of a chunk at the end of a console already holding `megabytes`.
+// One insertion of a chunk at the end of a console already holding `megabytes`, made as the
+// pump makes its own (the caret there, then ReplaceSelection).
 void BenchInsertAt(int megabytes, const std::string& chunk) {
     std::string text = StandinFlood(static_cast<size_t>(megabytes) * 1024 * 1024);
     HWND edit = Console();
     double start = Seconds();
-    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SetSelection(edit, 0, TextLength(edit));
+    ReplaceSelection(edit, text.c_str(), static_cast<int>(text.size()), false);
     double filled = Seconds() - start;
-    int length = static_cast<int>(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0));
+    int length = TextLength(edit);
     if (length != static_cast<int>(text.size())) {
-        std::printf("insert at %2d MB: the console took %d of %zu characters\n", megabytes, length,
+        std::printf("insert at %2d MB: the console took %d of %zu bytes\n", megabytes, length,
                     text.size());
         return;
     }
     std::vector<double> times;
     for (int i = 0; i < 5; ++i) {
-        int end = static_cast<int>(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0));
-        SendMessageA(edit, EM_SETSEL, end, end);
+        int end = TextLength(edit);
+        SetSelection(edit, end, end);
         double t = Seconds();
-        SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(chunk.c_str()));
+        ReplaceSelection(edit, chunk.c_str(), static_cast<int>(chunk.size()), false);
         times.push_back(Seconds() - t);
     }
     std::sort(times.begin(), times.end());
-    std::printf("insert at %2d MB: EM_REPLACESEL of %d bytes: median %.2f ms, min %.2f ms, "
-                "max %.2f ms (5 runs); filling by WM_SETTEXT took %.2f s\n",
+    std::printf("insert at %2d MB: an insertion of %d bytes: median %.2f ms, min %.2f ms, "
+                "max %.2f ms (5 runs); filling it took %.2f s\n",
                 megabytes, ChunkBytes, 1000 * times[2], 1000 * times[0], 1000 * times[4], filled);
-    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    SetSelection(edit, 0, TextLength(edit));
+    ReplaceSelection(edit, "", false);
 }
 
 int BenchInsert(bool visible) {
@@ -54,7 +59,7 @@ int BenchInsert(bool visible) {
         return 1;
     }
     std::string chunk = StandinFlood(ChunkBytes);
-    for (int megabytes : {1, 10, 50})
+    for (int megabytes : {1, 10, 30})
         BenchInsertAt(megabytes, chunk);
     StopProgram();
     return 0;

@@ -144,8 +144,7 @@ std::string RateList(const std::vector<double>& rates) {
 }
 
 int64_t SessionBytes() {
-    return KeptTextBytes() + LostTextBytes() +
-           static_cast<int64_t>(SendMessageA(Console(), WM_GETTEXTLENGTH, 0, 0));
+    return KeptTextBytes() + LostTextBytes() + static_cast<int64_t>(TextLength(Console()));
 }
 
 int BenchFlood() {

@@ -29,10 +29,10 @@ endforeach()
 # run as processes of their own.
 add_executable(visible_bench bench/visible_bench.cpp tests/win/harness.cpp)
 target_include_directories(visible_bench PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(visible_bench PRIVATE kestrune_win)
+target_link_libraries(visible_bench PRIVATE kestrune_win psapi)
 kestrune_test_paths(visible_bench)
 
-# The cost of one change of the console's control, and of the ways around it.
+# The cost of one change of the console's control, beside its scroll bars' and the old EDIT's.
 add_executable(change_cost_bench bench/change_cost_bench.cpp)
 target_include_directories(change_cost_bench PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(change_cost_bench PRIVATE kestrune_win)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Windows program and the bench programs, then runs the session bench under Wine,
-# on a private Xvfb display when there is no $DISPLAY, in a throwaway prefix, against the real
-# OCaml 4.13.1 toplevel, and prints two tables of figures: what the user sees (the visible
-# window driven from another process: --visible-typing, --visible-enter, --visible-flood) and
-# the hidden window timed from inside (--enter, --flood, --save, --idle, --find). Naming phases
-# runs only those; --parts also runs the older benches of the control alone and the cost of
-# one change to the control.
+# on a private Xvfb display, in a throwaway prefix, against the real OCaml 4.13.1 toplevel,
+# and prints two tables of figures: what the user sees (the visible window driven from another
+# process: --visible-typing, --visible-enter, --visible-flood, --visible-long-line,
+# --visible-gigabyte) and the hidden window timed from inside (--enter, --flood, --save,
+# --idle, --find). Naming phases runs only those; --parts also runs the older benches of the
+# control alone and the cost of one change to the control. The display is the first free one
+# from :500 to :599, whatever $DISPLAY says, so that no other window takes the focus from the
+# bench's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUNE_BUILD:-$root/build}
@@ -16,12 +18,13 @@ for arg in "$@"; do
   case "$arg" in
     --parts) parts=1 ;;
     --enter | --flood | --save | --idle | --find) phases+=("$arg") ;;
-    --visible-typing | --visible-enter | --visible-flood) visible+=("$arg") ;;
+    --visible-typing | --visible-enter | --visible-flood | --visible-long-line | \
+      --visible-gigabyte) visible+=("$arg") ;;
   esac
 done
 if [ ${#phases[@]} -eq 0 ] && [ ${#visible[@]} -eq 0 ]; then
   phases=(--enter --flood --save --idle --find)
-  visible=(--visible-typing --visible-enter --visible-flood)
+  visible=(--visible-typing --visible-enter --visible-flood --visible-long-line --visible-gigabyte)
 fi
 
 bash "$root/scripts/install-deps.sh"
@@ -37,8 +40,8 @@ wine_env win32 "$build/wine-bench-prefix"
 export KESTRUNE_STANDIN="$build/windows/standin.exe"
 export KESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe"
 bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
-wine_display 300 399
 trap wine_cleanup EXIT
+start_xvfb 500 599
 wine_start
 
 # This prefix's server, for its idle CPU: the one whose environment names the prefix.
@@ -55,7 +58,7 @@ if [ ${#visible[@]} -gt 0 ]; then
   echo
   echo "What the user sees: the visible window, driven from another process"
   echo
-  echo "| figure | Kestrune | reference, same run | goal |"
+  echo "| figure | Kestrune | references, same run | goal |"
   echo "| --- | --- | --- | --- |"
   for phase in "${visible[@]}"; do
     wine "$build/windows/visible_bench.exe" "${phase/--visible-/--}" | tr -d '\r' | grep '^|' ||
@@ -79,8 +82,7 @@ if [ "$parts" = 1 ]; then
   echo "One change of the control, visible (change_cost_bench)"
   echo
   wine "$build/windows/change_cost_bench.exe" | tr -d '\r'
-  # The older benches print as they go; one that fails says so and the others still run. The
-  # console bench's flood counts narrow insertions, which the console no longer makes.
+  # The older benches print as they go; one that fails says so and the others still run.
   wine "$build/windows/console_bench.exe" || echo "console_bench failed"
   for bench in phrase_bench input_bench; do
     wine "$build/windows/$bench.exe" || echo "$bench failed"
