@@ -193,6 +193,7 @@ void EnterProgramLine(HWND edit) {
 void ClearInputArea(HWND edit) {
     SetSelection(edit, InputStart(edit), TextLength(edit));
     ReplaceSelection(edit, "", true);
+    ScrollCaretIntoView(edit);
     ReReadInput();
 }
 
@@ -205,6 +206,7 @@ void InsertAtCaret(HWND edit, const char* text) {
     if (start < InputStartFor(edit, start))
         MoveCaretToEnd();
     ReplaceSelection(edit, text, true);
+    ScrollCaretIntoView(edit);
 }
 
 EditMessage EditMessageOf(UINT message) {
@@ -398,7 +400,10 @@ void AppendToTranscript(const char* text) {
     if (!text || !*text)
         return;
     MoveCaretToEnd();
-    ReplaceSelection(GetTranscriptEdit(), text, false);
+    HWND edit = GetTranscriptEdit();
+    ReplaceSelection(edit, text, false);
+    // What the user typed or entered stays in sight, as in an edit control.
+    ScrollCaretIntoView(edit);
 }
 
 void MoveCaretToEnd() {
@@ -424,6 +429,7 @@ void ShowCurrentInput() {
     SetSelection(edit, InputStart(edit), TextLength(edit));
     // One replacement: a recalled entry of any length shows in one step.
     ReplaceSelection(edit, text ? text : "", true);
+    ScrollCaretIntoView(edit);
     std::free(text);
 }
 
