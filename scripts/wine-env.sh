@@ -99,14 +99,13 @@ wine_sandbox_end() {
 }
 
 wine_reap() {
-  local dir owner reaped=0
+  local dir owner command reaped=0
   for dir in "${1:?usage: wine_reap STATE}"/sandboxes/*/; do
     [ -f "$dir/owner" ] || continue
     owner=$(cat "$dir/owner")
     # The owner is a shell of a test still running.
-    if [ -r "/proc/$owner/cmdline" ] && tr '\0' ' ' <"/proc/$owner/cmdline" | grep -q bash; then
-      continue
-    fi
+    command=$(tr '\0' ' ' 2>/dev/null <"/proc/$owner/cmdline")
+    [[ "$command" == *bash* ]] && continue
     wine_sandbox_close "${dir%/}"
     reaped=$((reaped + 1))
   done

@@ -55,11 +55,11 @@ fi
 
 rm -rf "$dest"
 mkdir -p "$(dirname "$dest")"
-# Every test has a prefix of its own, so the copy must be cheap: the 600 MB of Wine's DLLs,
-# programs, fonts and tables, which nothing writes, are hard links to the template's; the rest
-# (the registry, which Wine replaces by renaming anyway, .ini and text files, which a program
-# may rewrite in place) are copies. Where the template is on another file system, all are
-# copies.
+# Every test has a prefix of its own, so the copy must be cheap: Wine's DLLs, programs, fonts
+# and tables (nearly all of the prefix's 600 MB, 1.3 GB in a 64-bit one), which nothing
+# writes, are hard links to the template's; the rest (the registry, which Wine replaces by
+# renaming anyway, .ini and text files, which a program may rewrite in place) are copies.
+# Where the template is on another file system, all are copies.
 if cp -al "$template" "$dest" 2>/dev/null; then
   (cd "$template" && find . -type f ! \( -name '*.dll' -o -name '*.exe' -o -name '*.nls' \
     -o -name '*.fon' -o -name '*.ttf' -o -name '*.sys' -o -name '*.drv' -o -name '*.vxd' \
