@@ -8,14 +8,14 @@
 namespace {
 
 constexpr const char* Keywords[] = {
-    "and",     "as",          "assert",  "asr",     "begin",    "class",   "constraint",
-    "do",      "done",        "downto",  "else",    "end",      "exception", "external",
-    "false",   "for",         "fun",     "function", "functor", "if",      "in",
-    "include", "inherit",     "initializer", "land", "lazy",    "let",     "lor",
-    "lsl",     "lsr",         "lxor",    "match",   "method",   "mod",     "module",
-    "mutable", "new",         "nonrec",  "object",  "of",       "open",    "or",
-    "private", "rec",         "sig",     "struct",  "then",     "to",      "true",
-    "try",     "type",        "val",     "virtual", "when",     "while",   "with",
+    "and",     "as",      "assert",      "asr",      "begin",   "class",     "constraint",
+    "do",      "done",    "downto",      "else",     "end",     "exception", "external",
+    "false",   "for",     "fun",         "function", "functor", "if",        "in",
+    "include", "inherit", "initializer", "land",     "lazy",    "let",       "lor",
+    "lsl",     "lsr",     "lxor",        "match",    "method",  "mod",       "module",
+    "mutable", "new",     "nonrec",      "object",   "of",      "open",      "or",
+    "private", "rec",     "sig",         "struct",   "then",    "to",        "true",
+    "try",     "type",    "val",         "virtual",  "when",    "while",     "with",
 };
 
 bool IsLower(unsigned char c) {
@@ -149,8 +149,8 @@ int32_t NumberEnd(const Lexer& lex, int32_t from) {
     while (i < lex.length) {
         unsigned char c = lex.At(i);
         unsigned char before = lex.At(i - 1);
-        bool exponentSign =
-            (c == '+' || c == '-') && (before == 'e' || before == 'E' || before == 'p' || before == 'P');
+        bool exponentSign = (c == '+' || c == '-') &&
+                            (before == 'e' || before == 'E' || before == 'p' || before == 'P');
         if (!(IsDigit(c) || IsLower(c) || IsUpper(c) || c == '.' || exponentSign))
             break;
         ++i;

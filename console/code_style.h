@@ -22,5 +22,4 @@ struct BracketMatch {
     int32_t at;
     int32_t match;
 };
-BracketMatch MatchBracketAt(const char* text, int32_t length, const uint8_t* styles,
-                            int32_t caret);
+BracketMatch MatchBracketAt(const char* text, int32_t length, const uint8_t* styles, int32_t caret);

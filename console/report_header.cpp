@@ -32,8 +32,8 @@ bool ReadLines(const char** c, bool capital, ReportHeader* header) {
 }
 
 bool ReadColumns(const char** c, const char* marker, ReportHeader* header) {
-    return ReadLiteral(c, marker) && ReadDecimal(c, &header->firstColumn) &&
-           ReadLiteral(c, "-") && ReadDecimal(c, &header->lastColumn) && ReadLiteral(c, ":");
+    return ReadLiteral(c, marker) && ReadDecimal(c, &header->firstColumn) && ReadLiteral(c, "-") &&
+           ReadDecimal(c, &header->lastColumn) && ReadLiteral(c, ":");
 }
 
 bool ReadFileHeader(const char* c, ReportHeader* header) {

@@ -33,7 +33,7 @@ bool ReadLiteral(const char** cursor, const char* text);
 // toplevels wrote them alone), in the order the error marking prefers them.
 constexpr int ErrorKeywordCount = 3;
 constexpr const char* ErrorKeywords[ErrorKeywordCount] = {"Syntax error", "Illegal character",
-                                                         "Unbound value"};
+                                                          "Unbound value"};
 
 enum class ReportKind { Note, Error, Warning };
 // What a body line says its report is: Error for "Error:", "Error (" or one of ErrorKeywords

@@ -275,4 +275,3 @@ void GatherReport(AnswerReport* report, const char* chunk, int32_t length) {
     KeepTextTail(report->text, &kept, ReportTextCapacity, chunk, static_cast<size_t>(length));
     report->length = static_cast<int32_t>(kept);
 }
-

@@ -53,8 +53,7 @@ TEST(CodeStyle, EachKindOfTokenHasItsStyle) {
         {"let s = \"a;; b\" in s", "kkkcccocsssssssckkcc"},
         {"(* note *) x", "**********cc"},
         {"List.map f [1; 2]", "CCCCocccccconocno"}, // the dot is an operator
-        {"match v with Some y -> y | None -> 0",
-         "kkkkkccckkkkcCCCCcccoocccocCCCCcoocn"},
+        {"match v with Some y -> y | None -> 0", "kkkkkccckkkkcCCCCcccoocccocCCCCcoocn"},
         {"fun (x : 'a) -> x", "kkkcoccocttocoocc"},
         {"`Red 0x1F 1.5e-3", "ppppcnnnncnnnnnn"},
         {"'a' '\\n' '\\'' 'é'", "ssscsssscsssscssss"},
@@ -96,8 +95,7 @@ TEST(CodeStyle, AMatchingBracketIsFoundAcrossStringsAndComments) {
     std::vector<uint8_t> styles(text.size());
     StyleCode(text.data(), static_cast<int32_t>(text.size()), styles.data());
     auto match = [&](int32_t caret) {
-        return MatchBracketAt(text.data(), static_cast<int32_t>(text.size()), styles.data(),
-                              caret);
+        return MatchBracketAt(text.data(), static_cast<int32_t>(text.size()), styles.data(), caret);
     };
     int32_t open = 2;
     int32_t close = static_cast<int32_t>(text.size()) - 1;
@@ -119,12 +117,9 @@ TEST(CodeStyle, ABracketWithoutAMatchIsSaidSo) {
         int32_t caret;
         int32_t at, match;
     } cases[] = {
-        {"(1 + (2", 1, 0, -1},
-        {"(1 + (2", 6, 5, -1},
-        {"1 + 2)", 6, 5, -1},
+        {"(1 + (2", 1, 0, -1}, {"(1 + (2", 6, 5, -1}, {"1 + 2)", 6, 5, -1},
         {"[(])", 1, 0, 2}, // kinds are matched apart, as the control matches them
-        {"x", 1, -1, -1},
-        {"", 0, -1, -1},
+        {"x", 1, -1, -1},      {"", 0, -1, -1},
     };
     for (const auto& c : cases) {
         std::string text = c.text;

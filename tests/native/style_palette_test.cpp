@@ -94,8 +94,9 @@ TEST(StylePalette, ADarkBackgroundGivesALightPaletteAndKeepsTheHues) {
     // On the defaults the styles stand apart from the plain text and from one another.
     uint32_t plain = StyleColoursFor(ConsoleStyle::Plain, Black, White).fore;
     EXPECT_EQ(plain, Black);
-    for (ConsoleStyle style : {ConsoleStyle::Keyword, ConsoleStyle::String, ConsoleStyle::Comment,
-                               ConsoleStyle::Error, ConsoleStyle::Warning, ConsoleStyle::AnswerValue})
+    for (ConsoleStyle style :
+         {ConsoleStyle::Keyword, ConsoleStyle::String, ConsoleStyle::Comment, ConsoleStyle::Error,
+          ConsoleStyle::Warning, ConsoleStyle::AnswerValue})
         EXPECT_NE(StyleColoursFor(style, Black, White).fore, plain) << StyleName(style);
 }
 
