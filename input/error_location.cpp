@@ -204,6 +204,25 @@ ErrorMark FindErrorLocation(const char* chunk, const char* phraseCrLf, int32_t* 
     return ErrorMark::None;
 }
 
+std::vector<ReportSpan> ReportSpans(const char* chunk, const char* phraseCrLf) {
+    std::vector<ReportSpan> spans;
+    ReportKind last = ReportKind::Error;
+    for (const char* line = chunk; line; line = NextLine(line)) {
+        ReportHeader header;
+        if (!ReadReportHeader(line, &header) || header.kind == HeaderKind::File ||
+            header.kind == HeaderKind::PhraseLineOnly)
+            continue;
+        ReportKind kind = KindOfReport(line);
+        if (kind == ReportKind::Note)
+            kind = last;
+        last = kind;
+        int32_t n = 0, m = 0;
+        if (PlaceInPhrase(line, phraseCrLf, &n, &m))
+            spans.push_back({kind, n < m ? n : m, n < m ? m : n});
+    }
+    return spans;
+}
+
 ReportPlace PlaceOfReportLine(const char* text, int32_t lineStart) {
     ReportPlace place = {PlaceKind::None, 0, 0, std::string(), 0};
     int32_t bytes = static_cast<int32_t>(std::strlen(text));

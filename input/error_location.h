@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Which error a report names: by its keyword for the three the console always knew, else
 // OtherError for any other "Error" body.
@@ -48,6 +49,17 @@ int ParseCharactersReport(const char* chunk, int32_t* n, int32_t* m);
 // the toplevel read k empty lines before the phrase and every line named counts k less. A
 // header naming a line the phrase does not have marks nothing.
 ErrorMark FindErrorLocation(const char* chunk, const char* phraseCrLf, int32_t* n, int32_t* m);
+
+// Every place in the phrase that the reports of `chunk` name, in their order, each with the kind
+// of its report: an error's, a warning's (an alert's too), or, for a note (a place added to a
+// report, "This '(' might be unmatched"), the kind of the report before it. Offsets count in
+// `phraseCrLf` by the rules of FindErrorLocation, the span put in order; places in a file,
+// whole lines and places the phrase does not have are left out.
+struct ReportSpan {
+    ReportKind kind;
+    int32_t from, to;
+};
+std::vector<ReportSpan> ReportSpans(const char* chunk, const char* phraseCrLf);
 
 // The phrase offsets [*n, *m) that the phrase header at `header` (a line start of terminated
 // text, the source line shown under it following) names in `phraseCrLf` (null as empty), by
