@@ -53,7 +53,7 @@ constexpr StyleRole Roles[] = {
     {ConsoleStyle::String, "String", true, Rgb(165, 60, 0), false, false},
     {ConsoleStyle::Comment, "Comment", true, Rgb(0, 125, 0), false, true},
     {ConsoleStyle::Operator, "Operator", true, Rgb(90, 90, 120), false, false},
-    {ConsoleStyle::AnswerName, "AnswerName", true, Rgb(0, 0, 150), true, false},
+    {ConsoleStyle::AnswerName, "AnswerName", false, 0, true, false}, // the text, in bold
     {ConsoleStyle::AnswerType, "AnswerType", true, Rgb(0, 115, 115), false, false},
     {ConsoleStyle::AnswerValue, "AnswerValue", true, Rgb(140, 70, 0), false, false},
     {ConsoleStyle::Error, "Error", true, Rgb(205, 0, 0), false, false},

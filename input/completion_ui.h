@@ -1,10 +1,12 @@
 // Tab and F1 in the input area: the completion of the identifier before the caret, with the
-// small list under the caret when several names fit, and the box that shows a name's type or
+// small list under the caret when several names fit, and the tip that shows a name's type or
 // signature. Names come from the session's answers first, then from the assistant toplevel
 // (interp/assistant.h). User-interface thread only.
 #pragma once
 
 #include <windows.h>
+
+#include <string>
 
 // The window class of the completion list: a popup that holds one list box, never activated,
 // so the keyboard stays with the console.
@@ -14,9 +16,12 @@ constexpr wchar_t CompletionListClass[] = L"KestruneCompletions";
 // to complete (a line's start, after a blank, an unknown name, completion off) two blanks go in
 // as the indentation does.
 void CompleteAtCaret(HWND edit);
-// F1: a box titled with the name under the caret showing its type or signature, or saying
-// that none is known.
+// F1: a tip under the caret (type_tip.h) showing the type or signature of the name under the
+// caret, or saying that none is known.
 void ShowNameHelp(HWND edit);
+// The type or signature of the name at `position` of the console, as F1 shows it: "" when no
+// name stands there or none is known.
+std::string TypeOfNameAt(HWND edit, int position);
 
 bool CompletionListShown();
 void HideCompletionList();

@@ -14,6 +14,7 @@
 #include "input/error_mark.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
+#include "input/type_tip.h"
 #include "interp/assistant.h"
 #include "interp/interp.h"
 #include "shell/find.h"
@@ -82,6 +83,8 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     HistoryCursor = nullptr;
     // The console's output goes to the error marking from the first poll on.
     ListenToOutput(HearOutput, ForgetErrorReport);
+    // The mouse resting over a name shows its type as F1 does.
+    ListenToPointer(OnConsoleDwell, OnConsoleUpdate);
     AppInstance = instance;
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
