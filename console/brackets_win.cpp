@@ -48,3 +48,8 @@ void ShowMatchingBrackets(HWND edit) {
     else
         Show(edit, from + found.at, found.match < 0 ? -1 : from + found.match);
 }
+
+void BracketsShown(int* at, int* match) {
+    *at = ShownAt;
+    *match = ShownMatch;
+}

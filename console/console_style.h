@@ -31,3 +31,5 @@ const std::vector<uint8_t>* InputStylesFor(const std::string& text, int from);
 // SCN_UPDATEUI: the bracket matching the one at the caret in the input area is shown, or that
 // bracket as unmatched; none outside the input area or without a prompt.
 void ShowMatchingBrackets(HWND edit);
+// The brackets shown: the one at the caret and its match (-1 for none, or when unmatched).
+void BracketsShown(int* at, int* match);

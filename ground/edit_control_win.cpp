@@ -362,8 +362,10 @@ void GetSelection(HWND edit, int* start, int* end) {
 }
 
 void SetSelection(HWND edit, int start, int end) {
-    // SCI_SETSELECTION takes the caret first and, unlike SCI_SETSEL, leaves the view alone.
-    Call(edit, SCI_SETSELECTION, static_cast<uptr_t>(Clamp(edit, end)), Clamp(edit, start));
+    // The anchor, then the caret: unlike SCI_SETSEL they leave the view alone, and unlike
+    // SCI_SETSELECTION they tell the parent of the move (SCN_UPDATEUI), as the keys do.
+    Call(edit, SCI_SETANCHOR, static_cast<uptr_t>(Clamp(edit, start)));
+    Call(edit, SCI_SETCURRENTPOS, static_cast<uptr_t>(Clamp(edit, end)));
 }
 
 int FirstVisibleLine(HWND edit) {

@@ -8,6 +8,7 @@
 #include "console/transcript.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
+#include "input/type_tip.h"
 
 #include "tests/win/real_toplevel.h"
 
@@ -408,18 +409,9 @@ TEST_F(Typing, HistoryDialogFilterNarrowsTheList) {
 TEST_F(Typing, F1ShowsTheWordUnderTheCaret) {
     TypeText("f (bar x)");
     PlaceCaret(PromptIndex() + 2 + 5); // inside "bar"
-    std::string word;
-    std::string caption;
-    WithModalWindow([&] { PressKey(VK_F1); },
-                    [&](HWND box) {
-                        ASSERT_NE(nullptr, box);
-                        caption = WindowText(box);
-                        word = MessageBoxText(box);
-                        PressButton(box, IDOK);
-                    });
-    // The box is titled with the name, without the bracket, and says that it is unknown.
-    EXPECT_EQ("bar", caption);
-    EXPECT_EQ("No type or signature is known for bar.", word);
+    PressKey(VK_F1);
+    // The tip names the name, without the bracket, and says that it is unknown.
+    EXPECT_EQ("No type or signature is known for bar.", TypeTipShown(Console()));
 }
 
 } // namespace
