@@ -115,6 +115,10 @@ void MarkStyled(HWND edit, int position);
 // Marks over ranges of text that move with it and go when it goes: a phrase the console sent
 // (not drawn), and the squiggles under an error's span and a warning's.
 enum class TextMark { Phrase, Error, Warning };
+// The control's indicators of the marks, for a reader in another process (the probe).
+constexpr int PhraseMarkIndicator = 8;
+constexpr int ErrorMarkIndicator = 9;
+constexpr int WarningMarkIndicator = 10;
 void MarkText(HWND edit, TextMark mark, int from, int to);
 // Whether byte `position` bears the mark.
 bool IsMarked(HWND edit, TextMark mark, int position);

@@ -24,10 +24,11 @@ constexpr const wchar_t* LimitProperty = L"KestruneConsoleLimit";
 // An edit control's limit when none was set.
 constexpr uint32_t NoTextLimit = 0x7FFFFFFE;
 
-// The indicators of the marks; those below 8 are a lexer's.
-constexpr int PhraseIndicator = INDICATOR_CONTAINER;
-constexpr int ErrorIndicator = INDICATOR_CONTAINER + 1;
-constexpr int WarningIndicator = INDICATOR_CONTAINER + 2;
+// The indicators of the marks; those below INDICATOR_CONTAINER are a lexer's.
+constexpr int PhraseIndicator = PhraseMarkIndicator;
+constexpr int ErrorIndicator = ErrorMarkIndicator;
+constexpr int WarningIndicator = WarningMarkIndicator;
+static_assert(PhraseIndicator >= INDICATOR_CONTAINER, "the container's own indicators");
 
 int IndicatorOf(TextMark mark) {
     switch (mark) {
