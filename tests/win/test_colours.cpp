@@ -14,6 +14,7 @@
 #include "console/transcript.h"
 #include "ground/edit_control.h"
 #include "input/type_tip.h"
+#include "shell/commands.h"
 
 #include <Scintilla.h>
 #include <gtest/gtest.h>
@@ -242,6 +243,73 @@ TEST_F(Colours, CopyIsPlainText) {
     EXPECT_EQ("let copied = \"c\" (* k *)", UnicodeClipboardText());
     EXPECT_FALSE(IsClipboardFormatAvailable(RegisterClipboardFormatW(L"Rich Text Format")));
     EXPECT_FALSE(IsClipboardFormatAvailable(RegisterClipboardFormatW(L"HTML Format")));
+}
+
+// Print draws each style in its colour as derived for white paper, whatever the console's
+// background: here a dark console with white text, whose text would vanish on paper.
+TEST_F(Colours, PrintPutsTheStylesOnWhitePaper) {
+    TextColour = RGB(255, 255, 255);
+    BackColour = RGB(0, 0, 0);
+    RedrawTranscript();
+    ASSERT_TRUE(EnterPhrase({"let printed = 1;;"}));
+    int line = LineFromChar(Console(), PositionOf("let printed"));
+    // A page of the paper's white, the console's font without smoothing, so that each glyph
+    // shows its colour whole.
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof info.bmiHeader, 400, -40, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    uint32_t* pixels = nullptr;
+    HBITMAP page =
+        CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels), nullptr, 0);
+    ASSERT_NE(nullptr, page);
+    HGDIOBJ oldPage = SelectObject(dc, page);
+    RECT all = {0, 0, 400, 40};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    LOGFONTW font = ConsoleLogFont;
+    font.lfQuality = NONANTIALIASED_QUALITY;
+    HFONT printFont = CreateFontIndirectW(&font);
+    HGDIOBJ oldFont = SelectObject(dc, printFont);
+    PrintConsoleLine(dc, 0, 0, Console(), line, 0);
+    SIZE cell = {};
+    GetTextExtentPoint32W(dc, L"x", 1, &cell);
+    // The colours of the pixels over the columns [from, to) of the line.
+    auto coloursOver = [&](int from, int to) {
+        std::vector<uint32_t> seen;
+        for (int y = 0; y < 40; ++y)
+            for (int x = from * cell.cx; x < to * cell.cx && x < 400; ++x) {
+                uint32_t p = pixels[y * 400 + x] & 0xFFFFFF; // 0x00RRGGBB
+                uint32_t colour = ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+                if (colour != 0xFFFFFF)
+                    seen.push_back(colour);
+            }
+        return seen;
+    };
+    auto onPaper = [](ConsoleStyle style) {
+        return StyleColoursFor(style, RGB(255, 255, 255), 0xFFFFFF).fore;
+    };
+    // "# let printed = 1;;": the prompt, then the phrase.
+    const struct {
+        int from, to;
+        ConsoleStyle style;
+    } parts[] = {
+        {0, 1, ConsoleStyle::Plain},
+        {2, 5, ConsoleStyle::Keyword},
+        {6, 13, ConsoleStyle::Code},
+        {16, 17, ConsoleStyle::Number},
+    };
+    for (const auto& part : parts) {
+        std::vector<uint32_t> seen = coloursOver(part.from, part.to);
+        ASSERT_FALSE(seen.empty()) << "nothing printed over columns " << part.from;
+        ConsoleStyle style = part.style;
+        for (uint32_t colour : seen)
+            ASSERT_EQ(colour, onPaper(style)) << StyleName(style) << " at column " << part.from;
+        EXPECT_GE(ContrastRatio(onPaper(style), 0xFFFFFF), MinimumContrast);
+    }
+    SelectObject(dc, oldFont);
+    DeleteObject(printFont);
+    SelectObject(dc, oldPage);
+    DeleteObject(page);
+    DeleteDC(dc);
 }
 
 // The console as it was before colours, for the benches' comparison.
