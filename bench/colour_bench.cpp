@@ -3,7 +3,7 @@
 // (KESTRUNE_COLOURING=off), and every figure is taken from both in the same run, turn about:
 //
 //   colour_bench.exe --enter   "1+2;;" and Enter at random moments to "- : int = 3" and the
-//                              prompt in the console, 30 times each
+//                              prompt in the console, 60 times each
 //   colour_bench.exe --flood   the 21 MB flood of program output to its prompt, three times each
 //                              (a new process each time), and a flood of 200,000 lines that read
 //                              as answers ("val x1 : int = 1"), every one of them styled
@@ -23,7 +23,7 @@ namespace {
 
 const char Answer[] = "- : int = 3\r\n# ";
 constexpr int AnswerLength = sizeof Answer - 1;
-constexpr int Phrases = 30;
+constexpr int Phrases = 60;
 constexpr int Repeats = 3;
 constexpr long FloodLines = 600000; // 36 bytes a line: 21.6 MB
 constexpr long AnswerLines = 200000;

@@ -257,6 +257,12 @@ void StyleCode(const char* text, int32_t length, uint8_t* styles) {
     Lexer lex = {text, length, styles};
     for (int32_t i = 0; i < length;)
         i = StyleToken(&lex, i);
+    // A blank shows no colour: it goes with the token before it, so that the control draws
+    // fewer pieces.
+    for (int32_t i = 1; i < length; ++i)
+        if ((text[i] == ' ' || text[i] == '\t') &&
+            styles[i] == static_cast<uint8_t>(ConsoleStyle::Code))
+            styles[i] = styles[i - 1];
 }
 
 BracketMatch MatchBracketAt(const char* text, int32_t length, const uint8_t* styles,

@@ -11,7 +11,8 @@
 
 #include <cstdint>
 
-// Styles text[0..length) as OCaml: styles[i] is the ConsoleStyle of byte i.
+// Styles text[0..length) as OCaml: styles[i] is the ConsoleStyle of byte i. A blank between
+// tokens takes the style of the byte before it (it shows no colour of its own).
 void StyleCode(const char* text, int32_t length, uint8_t* styles);
 
 // The bracket at the caret (the one just before it, else the one just after) and the bracket

@@ -144,6 +144,7 @@ void BeginItem(OutputStyler* s, uint8_t kind, uint8_t part) {
     s->inString = s->inCharacter = s->escaped = false;
     s->lastBlank = false;
     s->valueBytes = 0;
+    s->valueStarted = false;
     s->valueExpected = false;
 }
 
@@ -158,13 +159,14 @@ void TrackBracket(OutputStyler* s, char c) {
 uint8_t StepItem(OutputStyler* s, char c) {
     switch (s->itemPart) {
     case BeforeColon:
+        // The separators and blanks go with the type: the control draws fewer pieces.
         if (c == ':') {
             s->itemPart = TypePart;
             s->lastBlank = false;
-            return PlainStyle;
+            return PartStyle(TypePart);
         }
         if (IsBlank(c) || c == '\r')
-            return PlainStyle;
+            return PartStyle(TypePart);
         s->itemPart = TypePart;
         return StepItem(s, c);
     case TypePart:
@@ -173,7 +175,8 @@ uint8_t StepItem(OutputStyler* s, char c) {
         if (c == '=' && s->depth == 0 && s->lastBlank && s->itemKind != DefItem) {
             s->itemPart = ValuePart;
             s->valueBytes = 0;
-            return PlainStyle;
+            s->valueStarted = false;
+            return PartStyle(TypePart);
         }
         TrackBracket(s, c);
         s->lastBlank = IsBlank(c);
@@ -185,9 +188,13 @@ uint8_t StepItem(OutputStyler* s, char c) {
         break;
     }
     // The value: strings and characters are skipped whole, so that brackets and quotes in
-    // them do not count.
-    if (!IsBlank(c) && c != '\r')
+    // them do not count. The blanks before it go with the type.
+    if (IsBlank(c) && !s->valueStarted)
+        return PartStyle(TypePart);
+    if (!IsBlank(c) && c != '\r') {
         ++s->valueBytes;
+        s->valueStarted = true;
+    }
     if (s->escaped) {
         s->escaped = false;
     } else if (s->inString || s->inCharacter) {
@@ -407,10 +414,13 @@ bool DecideHead(OutputStyler* s, bool complete, std::vector<StyleRun>* runs) {
                   : kind == LineKind::Anon ? AnonItem
                                            : DefItem,
                   kind == LineKind::Definition ? DefinitionPart : BeforeColon);
-        Emit(runs, at, layout.keywordEnd, StyleOf(ConsoleStyle::Keyword));
+        // The blanks after the keywords go with them.
+        int32_t keywords = layout.keywordEnd;
+        while (keywords < layout.nameFrom && IsBlank(s->head[keywords]))
+            ++keywords;
+        Emit(runs, at, keywords, StyleOf(ConsoleStyle::Keyword));
         // A definition's parameters read as its type.
-        Emit(runs, at + layout.keywordEnd, layout.nameFrom - layout.keywordEnd,
-             StyleOf(ConsoleStyle::AnswerType));
+        Emit(runs, at + keywords, layout.nameFrom - keywords, StyleOf(ConsoleStyle::AnswerType));
         Emit(runs, at + layout.nameFrom, layout.nameTo - layout.nameFrom,
              StyleOf(ConsoleStyle::AnswerName));
         for (int32_t i = layout.nameTo; i < s->headLength; ++i)

@@ -46,6 +46,7 @@ struct OutputStyler {
     int32_t depth;
     bool inString, inCharacter, escaped, lastBlank;
     int32_t valueBytes; // bytes of the value on its own line so far
+    bool valueStarted;  // a byte of the value came
     bool valueExpected; // the line ended with "=": the value follows on the next
     // the block of lines the line belongs to
     uint8_t block;

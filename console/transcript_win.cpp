@@ -99,13 +99,36 @@ void StyleBackfill(int64_t from, int64_t length, uint8_t style) {
     std::memset(&BackfillStyles[static_cast<size_t>(from)], style, static_cast<size_t>(length));
 }
 
-void StyleConsoleBytes(HWND edit, int64_t at, int64_t length, uint8_t style) {
+// The console's styles of one output, gathered so that runs close to one another reach the
+// control as one change: under Wine each change of the control costs a repaint request of
+// its own. The bytes between the runs are plain, as they went in.
+struct StyleBatch {
+    int start = -1;
+    std::vector<uint8_t> styles;
+};
+constexpr int StyleBatchGap = 4096;
+
+void FlushStyles(HWND edit, StyleBatch* batch) {
+    if (!batch->styles.empty())
+        SetStyles(edit, batch->start, batch->styles.data(), static_cast<int>(batch->styles.size()));
+    batch->styles.clear();
+    batch->start = -1;
+}
+
+void StyleConsoleBytes(HWND edit, StyleBatch* batch, int64_t at, int64_t length, uint8_t style) {
     if (at < 0) { // trimmed away
         length += at;
         at = 0;
     }
-    if (length > 0)
-        SetStyleRun(edit, static_cast<int>(at), static_cast<int>(length), style);
+    if (length <= 0)
+        return;
+    int64_t end = batch->start + static_cast<int64_t>(batch->styles.size());
+    if (batch->start >= 0 && (at < end || at - end > StyleBatchGap))
+        FlushStyles(edit, batch);
+    if (batch->start < 0)
+        batch->start = static_cast<int>(at);
+    batch->styles.resize(static_cast<size_t>(at - batch->start), 0);
+    batch->styles.insert(batch->styles.end(), static_cast<size_t>(length), style);
 }
 
 // Each run's bytes take their style where they went: in the console, in the backfill, or
@@ -113,6 +136,7 @@ void StyleConsoleBytes(HWND edit, int64_t at, int64_t length, uint8_t style) {
 void ApplyOutputRuns(HWND edit, const std::vector<StyleRun>& runs, const OutputPlace& place) {
     int64_t waitingEnd = place.kept + place.waiting;
     int64_t shownEnd = waitingEnd + place.shown;
+    StyleBatch batch;
     for (const StyleRun& run : runs) {
         int64_t a = run.start - place.streamStart;
         int64_t b = a + run.length;
@@ -129,15 +153,16 @@ void ApplyOutputRuns(HWND edit, const std::vector<StyleRun>& runs, const OutputP
             if (place.waiting > 0 && place.backfillFrom > 0)
                 StyleBackfill(place.backfillFrom + from, length, run.style);
             else
-                StyleConsoleBytes(edit, place.shownAt + from, length, run.style);
+                StyleConsoleBytes(edit, &batch, place.shownAt + from, length, run.style);
         });
         part(place.kept, waitingEnd, [&](int64_t from, int64_t length) {
             StyleBackfill(place.backfillFrom + from - place.kept, length, run.style);
         });
         part(waitingEnd, shownEnd, [&](int64_t from, int64_t length) {
-            StyleConsoleBytes(edit, place.shownAt + from - waitingEnd, length, run.style);
+            StyleConsoleBytes(edit, &batch, place.shownAt + from - waitingEnd, length, run.style);
         });
     }
+    FlushStyles(edit, &batch);
 }
 
 // The answer ends or is cut: what the styler still held is decided, on the output that ends
@@ -404,6 +429,21 @@ void ShowOutput(HWND edit, const char* output, int32_t length) {
     }
     if (ChunkListener)
         ChunkListener(output, length, PromptShown);
+    ReleaseHeldPaint();
+}
+
+// The console's repaint held since text was sent (NoteTextSent).
+bool PaintHeld;
+
+void HoldPaint(HWND edit) {
+    if (!edit || !TranscriptWindow)
+        return;
+    // What the sending changed (Enter's line break, a view scrolled by it) is repainted with
+    // the answer: under Wine a repaint of the view costs a few milliseconds, which the answer
+    // would otherwise wait for.
+    ValidateRect(edit, nullptr);
+    PaintHeld = true;
+    SetTimer(TranscriptWindow, PaintHoldTimer, PaintHoldMilliseconds, nullptr);
 }
 
 // Bytes held for the rest of a character that has not come: shown as they are.
@@ -475,6 +515,16 @@ void NoteTextSent() {
     BeginAnswer(&PumpScan);
     NoteAnswerBegins();
     SpeedUpPollForAnswer();
+    HoldPaint(edit);
+}
+
+void ReleaseHeldPaint() {
+    if (!PaintHeld)
+        return;
+    PaintHeld = false;
+    KillTimer(TranscriptWindow, PaintHoldTimer);
+    if (HWND edit = GetTranscriptEdit())
+        InvalidateRect(edit, nullptr, FALSE);
 }
 
 void AddConsoleNote(const char* line) {

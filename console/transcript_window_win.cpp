@@ -292,6 +292,8 @@ LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, 
     case WM_TIMER:
         if (wParam == ScrollBarTimer)
             OnScrollBarTimer(window);
+        else if (wParam == PaintHoldTimer)
+            ReleaseHeldPaint();
         return 0;
     case WM_NOTIFY:
         return OnNotify(window, reinterpret_cast<const NMHDR*>(lParam));

@@ -319,7 +319,7 @@ HWND CreateConsoleControl(HWND parent, int id, const RECT& area) {
     Call(edit, SCI_SETRECTANGULARSELECTIONMODIFIER, SCMOD_SUPER);
     Call(edit, SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 0);
     Call(edit, SCI_SETMULTIPLESELECTION, 0);
-    Call(edit, SCI_SETLAYOUTCACHE, SC_CACHE_CARET);
+    Call(edit, SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     // The edit-control messages count UTF-16 units: an index of them keeps that cheap.
     Call(edit, SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
     AssignEditKeys(edit);

@@ -7,7 +7,8 @@
 
 namespace {
 
-// One letter a byte, under the text in the tables: c code (names, blanks), k keyword,
+// One letter a byte, under the text in the tables (a blank takes the letter before it): c code
+// (names), k keyword,
 // C capitalised name, t type variable, p polymorphic variant, n number, s string or
 // character, * comment, o operator or punctuation.
 char Letter(uint8_t style) {
@@ -49,33 +50,33 @@ TEST(CodeStyle, EachKindOfTokenHasItsStyle) {
         const char* text;
         const char* picture;
     } cases[] = {
-        {"let x = 1;;", "kkkcccocnoo"},
-        {"let s = \"a;; b\" in s", "kkkcccocsssssssckkcc"},
-        {"(* note *) x", "**********cc"},
-        {"List.map f [1; 2]", "CCCCocccccconocno"}, // the dot is an operator
-        {"match v with Some y -> y | None -> 0", "kkkkkccckkkkcCCCCcccoocccocCCCCcoocn"},
-        {"fun (x : 'a) -> x", "kkkcoccocttocoocc"},
-        {"`Red 0x1F 1.5e-3", "ppppcnnnncnnnnnn"},
-        {"'a' '\\n' '\\'' 'é'", "ssscsssscsssscssss"},
-        {"#use \"f.ml\";;", "kkkkcssssssoo"},
-        {"{|raw \"q|} {id|x|}|id}", "sssssssssscsssssssssss"},
-        {"x' + y_1", "cccocccc"},
+        {"let x = 1;;", "kkkkccoonoo"},
+        {"let s = \"a;; b\" in s", "kkkkccoosssssssskkkc"},
+        {"(* note *) x", "***********c"},
+        {"List.map f [1; 2]", "CCCCocccccconoono"}, // the dot is an operator
+        {"match v with Some y -> y | None -> 0", "kkkkkkcckkkkkCCCCCccoooccooCCCCCooon"},
+        {"fun (x : 'a) -> x", "kkkkoccoottoooooc"},
+        {"`Red 0x1F 1.5e-3", "pppppnnnnnnnnnnn"},
+        {"'a' '\\n' '\\'' 'é'", "ssssssssssssssssss"},
+        {"#use \"f.ml\";;", "kkkkkssssssoo"},
+        {"{|raw \"q|} {id|x|}|id}", "ssssssssssssssssssssss"},
+        {"x' + y_1", "cccooccc"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Picture(c.text), c.picture) << c.text;
 }
 
 TEST(CodeStyle, CommentsNestAndSkipTheStringsInsideThem) {
-    EXPECT_EQ(Picture("(* a (* b *) c *) 1"), "*****************cn");
+    EXPECT_EQ(Picture("(* a (* b *) c *) 1"), "******************n");
     // A "*)" inside a string inside a comment does not end the comment.
-    EXPECT_EQ(Picture("(* \"*)\" *) 1"), "**********cn");
+    EXPECT_EQ(Picture("(* \"*)\" *) 1"), "***********n");
     // Nor does a quote in a character literal open a string there.
-    EXPECT_EQ(Picture("(* '\"' *) 1"), "*********cn");
+    EXPECT_EQ(Picture("(* '\"' *) 1"), "**********n");
 }
 
 TEST(CodeStyle, WhatCannotBeReadIsColouredAsFarAsItGoes) {
     // An unclosed comment or string runs to the end of the phrase, and no further.
-    EXPECT_EQ(Picture("let a = 1 (* open"), "kkkcccocnc*******");
+    EXPECT_EQ(Picture("let a = 1 (* open"), "kkkkccoonn*******");
     EXPECT_EQ(Picture("\"open;;\r\n"), "sssssssss");
     EXPECT_EQ(Picture("(* (* \"*) *)"), "************");
     // Bytes that are not UTF-8 and control bytes stay code, and what follows is read.
