@@ -14,6 +14,9 @@ set(FUZZ_TARGETS
   edit_decision
   utf8
   text_search
+  output_style
+  code_style
+  style_palette
 )
 
 set(FUZZ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
