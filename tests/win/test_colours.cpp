@@ -134,6 +134,24 @@ TEST_F(Colours, AnErrorReportIsInTheErrorStyleAndItsPlaceSquiggled) {
     }
 }
 
+// A trim takes the console's older half: the styles and squiggles of what stays go with it.
+TEST_F(Colours, StylesAndSquigglesGoWithTheTextWhenTrimmed) {
+    ASSERT_TRUE(EnterPhrase({"for i = 1 to 2000 do print_endline \"older output\" done;;"}));
+    int phrase = PromptIndex() + 2;
+    ASSERT_TRUE(EnterPhrase({"let y = undefined_name + 1;;"}));
+    int before = TextLength(Console());
+    TrimTranscript();
+    int removed = before - TextLength(Console());
+    ASSERT_GT(removed, 0);
+    ASSERT_GT(phrase - removed, 0) << "the phrase stayed";
+    int name = phrase - removed + 8;
+    EXPECT_EQ(PositionOf("undefined_name", true), name);
+    for (int i = name - 2; i < name + 16; ++i)
+        EXPECT_EQ(IsMarked(Console(), TextMark::Error, i), i >= name && i < name + 14) << i;
+    ExpectStyles(phrase - removed, {{"let", ConsoleStyle::Keyword},
+                                    {"Line 1, characters 8-22:", ConsoleStyle::Error}});
+}
+
 TEST_F(Colours, AnUnclosedCommentDoesNotColourTheAnswersAfterIt) {
     int first = PromptIndex() + 2;
     TypeText("(* open ;;");
