@@ -37,7 +37,7 @@ wait_console 'val greeting' || fail "no answer to the phrase"
 expect_runs styles "$phrase" first -- 'Keyword let' 'String "hi"' 'String "!"' \
   'Comment (* a note *)'
 expect_runs styles 'val greeting : string = "hi!"' last -- 'Keyword val' 'AnswerName greeting' \
-  'AnswerType string' 'AnswerValue "hi!"'
+  'AnswerType : string =' 'AnswerValue "hi!"'
 
 error='let y = undefined_name + 1;;'
 xdotool type --delay 40 "$error"
