@@ -105,27 +105,38 @@ double TimeEnter(Target* target) {
     return Milliseconds() - start;
 }
 
-int BenchEnter() {
+// Half the phrases into a pair of processes started on first, half into a new pair started
+// off first, so that neither is the elder throughout.
+bool EnterRound(bool onFirst, int phrases, std::vector<double>* withColours,
+                std::vector<double>* without) {
     Target on, off;
-    if (!StartKestrune(&on, true) || !StartKestrune(&off, false)) {
+    bool started = onFirst ? StartKestrune(&on, true) && StartKestrune(&off, false)
+                           : StartKestrune(&off, false) && StartKestrune(&on, true);
+    if (!started) {
         std::fprintf(stderr, "kestrune.exe did not start and prompt\n");
-        return 1;
+        return false;
     }
-    std::srand(11);
-    std::vector<double> withColours, without;
-    for (int i = 0; i < Phrases; ++i) {
+    for (int i = 0; i < phrases; ++i) {
         // Turn about, so that neither always goes first after the pause.
         Sleep(static_cast<DWORD>(std::rand() % 1500));
         Target* first = i % 2 ? &off : &on;
         Target* second = i % 2 ? &on : &off;
         double a = TimeEnter(first);
         double b = TimeEnter(second);
-        (first == &on ? withColours : without).push_back(a);
-        (second == &on ? withColours : without).push_back(b);
+        (first == &on ? withColours : without)->push_back(a);
+        (second == &on ? withColours : without)->push_back(b);
+        if (a < 0 || b < 0)
+            std::fprintf(stderr, "phrase %d: an answer did not come\n", i);
     }
-    for (double ms : withColours)
-        if (ms < 0)
-            std::fprintf(stderr, "an answer did not come\n");
+    return true;
+}
+
+int BenchEnter() {
+    std::srand(11);
+    std::vector<double> withColours, without;
+    if (!EnterRound(true, Phrases / 2, &withColours, &without) ||
+        !EnterRound(false, Phrases / 2, &withColours, &without))
+        return 1;
     double m1 = Percentile(withColours, 0.5), m0 = Percentile(without, 0.5);
     double p1 = Percentile(withColours, 0.9), p0 = Percentile(without, 0.9);
     Row("Enter to answer, median / p90 (ms)", Format("%.1f / %.1f", m1, p1),
