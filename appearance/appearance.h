@@ -13,6 +13,9 @@ extern UINT ConsoleDpi;         // the DPI of the screen the console is on
 extern COLORREF TextColour;
 extern COLORREF BackColour;
 extern HBRUSH BackBrush; // a solid brush of BackColour
+// Whether the console colours what it shows (phrases as code, answers, reports) or shows it in
+// TextColour alone: off when the environment variable KESTRUNE_COLOURING is "off" at start-up.
+extern bool ColouringOn;
 
 // The default font: the face "Courier New" at a cell height of 18 pixels at 96 DPI, normal
 // weight, fixed pitch of the modern family, in the default character set: a face every

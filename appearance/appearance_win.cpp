@@ -24,6 +24,7 @@ UINT ConsoleDpi = BaseDpi;
 COLORREF TextColour;
 COLORREF BackColour = 0x00FFFFFF;
 HBRUSH BackBrush;
+bool ColouringOn = true;
 
 LOGFONTW DefaultConsoleLogFont() {
     LOGFONTW font = {};
@@ -100,6 +101,9 @@ void InitAppearance() {
     BackColour = 0x00FFFFFF;
     ApplySavedSettings();
     BackBrush = CreateSolidBrush(BackColour);
+    char colouring[8] = {};
+    DWORD length = GetEnvironmentVariableA("KESTRUNE_COLOURING", colouring, sizeof colouring);
+    ColouringOn = !(length > 0 && length < sizeof colouring && lstrcmpiA(colouring, "off") == 0);
 }
 
 HFONT CopyConsoleFont() {

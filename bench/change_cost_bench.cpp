@@ -139,7 +139,8 @@ void MakeControl(Control control, const std::string& text) {
         SendMessageW(Edit, EM_SCROLLCARET, 0, 0);
     } else {
         Edit = CreateConsoleControl(Child, 15432, client);
-        ApplyControlLook(Edit, ConsoleFontAt96Dpi(), TextColour, BackColour);
+        ApplyControlLook(Edit, ConsoleFontAt96Dpi(),
+                         ControlLook{TextColour, BackColour, nullptr, 0, {}, {}, {}, 0, 0});
         if (control == Control::ConsoleOwnBars) {
             SendMessageW(Edit, SCI_SETVSCROLLBAR, 1, 0);
             SendMessageW(Edit, SCI_SETHSCROLLBAR, 1, 0);

@@ -189,7 +189,8 @@ LRESULT CALLBACK HostChildProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             SendMessageW(HostEdit, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
         } else {
             HostEdit = CreateConsoleControl(window, 15432, area);
-            ApplyControlLook(HostEdit, ConsoleFontAt96Dpi(), TextColour, BackColour);
+            ApplyControlLook(HostEdit, ConsoleFontAt96Dpi(),
+                             ControlLook{TextColour, BackColour, nullptr, 0, {}, {}, {}, 0, 0});
         }
         HostEditProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
             HostEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnsweringControl)));

@@ -36,3 +36,9 @@ kestrune_test_paths(visible_bench)
 add_executable(change_cost_bench bench/change_cost_bench.cpp)
 target_include_directories(change_cost_bench PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(change_cost_bench PRIVATE kestrune_win)
+
+# What colouring costs: two kestrune.exe of this build, one with colouring off, side by side.
+add_executable(colour_bench bench/colour_bench.cpp tests/win/harness.cpp)
+target_include_directories(colour_bench PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(colour_bench PRIVATE kestrune_win)
+kestrune_test_paths(colour_bench)

@@ -17,6 +17,9 @@ set(FUZZ_TARGETS
   history_file
   settings
   toplevel_answer
+  output_style
+  code_style
+  style_palette
 )
 
 set(FUZZ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

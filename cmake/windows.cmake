@@ -46,7 +46,7 @@ endfunction()
 # Reads the console of a running Kestrune from outside (run command, keyboard tests).
 add_executable(probe tests/probe/probe.cpp tests/win/harness.cpp)
 target_include_directories(probe PRIVATE ${CMAKE_SOURCE_DIR} ${KESTRUNE_SCINTILLA}/include)
-target_link_libraries(probe PRIVATE ${WIN_LIBS})
+target_link_libraries(probe PRIVATE core ${WIN_LIBS})
 kestrune_test_paths(probe)
 
 # Test programs, only when the tests are wanted (they need GoogleTest's sources).

@@ -47,8 +47,15 @@ void OnOutputArrived();
 // Everything of an output still waiting to go in goes in now (before Save writes the console).
 void ShowPendingOutput();
 // Text was sent to the toplevel: OutputEnd goes to the end of the transcript, PromptShown is
-// cleared, the output that follows is the start of an answer, and the poll runs fast.
+// cleared, the output that follows is the start of an answer, and the poll runs fast. The
+// console's repaint waits for the answer's first output, PaintHoldMilliseconds at most, so
+// that Enter's line break and the answer are painted in one repaint of the view, not two.
 void NoteTextSent();
+// The timer of TranscriptWindow that ends the wait, and its end (ReleaseHeldPaint): the
+// console is repainted now.
+constexpr UINT_PTR PaintHoldTimer = 2;
+constexpr UINT PaintHoldMilliseconds = 30;
+void ReleaseHeldPaint();
 // A line of the program's own at OutputEnd, on a line of its own, before the user's unsent
 // input.
 void AddConsoleNote(const char* line);

@@ -9,17 +9,21 @@
 #include "console/transcript.h"
 
 #include "appearance/appearance.h"
+#include "console/console_style.h"
 #include "console/kept_text.h"
 #include "console/output_scan.h"
+#include "console/output_style.h"
 #include "console/poll.h"
 #include "ground/edit_control.h"
 #include "ground/status_bar.h"
 #include "ground/utf8.h"
 #include "interp/interp.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 int InputAnchorLine;
 int OutputEnd;
@@ -67,9 +71,115 @@ bool WouldOverflow(HWND edit, int bytes) {
 
 // The older part of a large output still to go in, in front of the part of it shown, at unit
 // BackfillAt: the session is the kept text, the console before BackfillAt, Backfill, then the
-// console from BackfillAt on. Empty when nothing waits.
+// console from BackfillAt on. Empty when nothing waits. BackfillStyles holds the styles of its
+// bytes, one a byte, or nothing while they are all plain.
 std::string Backfill;
 int BackfillAt;
+std::string BackfillStyles;
+
+// The colouring of the output as it arrives, and the runs of one output, used again.
+OutputStyler PumpStyler;
+std::vector<StyleRun> PumpRuns;
+
+// Where the bytes of one output went, in the order they came: the first `kept` to the kept
+// text, the next `waiting` into the backfill from byte `backfillFrom` of it, and `shown` into
+// the console from `shownAt`. The output before it ends just before `shownAt` in the console,
+// or, when the backfill took back what was shown of it, just before `backfillFrom`.
+struct OutputPlace {
+    int64_t streamStart; // the styler's offset of the output's first byte
+    int64_t kept, waiting, shown;
+    int64_t backfillFrom;
+    int shownAt;
+};
+
+void StyleBackfill(int64_t from, int64_t length, uint8_t style) {
+    if (from < 0 || from + length > static_cast<int64_t>(Backfill.size()))
+        return;
+    if (BackfillStyles.size() != Backfill.size())
+        BackfillStyles.assign(Backfill.size(), '\0');
+    std::memset(&BackfillStyles[static_cast<size_t>(from)], style, static_cast<size_t>(length));
+}
+
+// The console's styles of one output, gathered so that runs close to one another reach the
+// control as one change: under Wine each change of the control costs a repaint request of
+// its own. The bytes between the runs are plain, as they went in.
+struct StyleBatch {
+    int start = -1;
+    std::vector<uint8_t> styles;
+};
+constexpr int StyleBatchGap = 4096;
+
+void FlushStyles(HWND edit, StyleBatch* batch) {
+    if (!batch->styles.empty())
+        SetStyles(edit, batch->start, batch->styles.data(), static_cast<int>(batch->styles.size()));
+    batch->styles.clear();
+    batch->start = -1;
+}
+
+void StyleConsoleBytes(HWND edit, StyleBatch* batch, int64_t at, int64_t length, uint8_t style) {
+    if (at < 0) { // trimmed away
+        length += at;
+        at = 0;
+    }
+    if (length <= 0)
+        return;
+    int64_t end = batch->start + static_cast<int64_t>(batch->styles.size());
+    if (batch->start >= 0 && (at < end || at - end > StyleBatchGap))
+        FlushStyles(edit, batch);
+    if (batch->start < 0)
+        batch->start = static_cast<int>(at);
+    batch->styles.resize(static_cast<size_t>(at - batch->start), 0);
+    batch->styles.insert(batch->styles.end(), static_cast<size_t>(length), style);
+}
+
+// Each run's bytes take their style where they went: in the console, in the backfill, or
+// nowhere when they went to the kept text, which is plain.
+void ApplyOutputRuns(HWND edit, const std::vector<StyleRun>& runs, const OutputPlace& place) {
+    int64_t waitingEnd = place.kept + place.waiting;
+    int64_t shownEnd = waitingEnd + place.shown;
+    StyleBatch batch;
+    for (const StyleRun& run : runs) {
+        int64_t a = run.start - place.streamStart;
+        int64_t b = a + run.length;
+        auto part = [&](int64_t from, int64_t to, auto apply) {
+            from = from > a ? from : a;
+            to = to < b ? to : b;
+            if (to > from)
+                apply(from, to - from);
+        };
+        // Bytes of the output before this one: where that output stands now.
+        part(INT64_MIN, 0, [&](int64_t from, int64_t length) {
+            if (place.kept > 0)
+                return;
+            if (place.waiting > 0 && place.backfillFrom > 0)
+                StyleBackfill(place.backfillFrom + from, length, run.style);
+            else
+                StyleConsoleBytes(edit, &batch, place.shownAt + from, length, run.style);
+        });
+        part(place.kept, waitingEnd, [&](int64_t from, int64_t length) {
+            StyleBackfill(place.backfillFrom + from - place.kept, length, run.style);
+        });
+        part(waitingEnd, shownEnd, [&](int64_t from, int64_t length) {
+            StyleConsoleBytes(edit, &batch, place.shownAt + from - waitingEnd, length, run.style);
+        });
+    }
+    FlushStyles(edit, &batch);
+}
+
+// The answer ends or is cut: what the styler still held is decided, on the output that ends
+// at OutputEnd.
+void FinishStyledOutput(HWND edit) {
+    if (!ColouringOn)
+        return;
+    PumpRuns.clear();
+    FinishOutputStyling(&PumpStyler, &PumpRuns);
+    if (PumpRuns.empty())
+        return;
+    OutputPlace place = {};
+    place.streamStart = PumpStyler.seen;
+    place.shownAt = OutputEnd;
+    ApplyOutputRuns(edit, PumpRuns, place);
+}
 
 // Keeps text[0..kept), the console's first bytes, with the backfill in its place when it
 // stands among them.
@@ -82,6 +192,7 @@ void KeepConsoleText(const char* text, int32_t kept) {
     KeepTrimmedText(Backfill.data(), static_cast<int64_t>(Backfill.size()));
     KeepTrimmedText(text + BackfillAt, kept - BackfillAt);
     Backfill.clear();
+    BackfillStyles.clear();
     BackfillAt = 0;
 }
 
@@ -195,13 +306,21 @@ void InsertOutput(HWND edit, const char* text, int length) {
 // A new large output comes while an older one is going in: what of the older is shown (from
 // BackfillAt to OutputEnd) leaves the console and joins its waiting part in *older, so that
 // one backfill in front of the new output's newest piece keeps the order. False when the
-// console's text could not be copied: nothing changed.
-bool TakeBackShownBackfill(HWND edit, std::string* older) {
+// console's text could not be copied: nothing changed. *olderStyles gets their styles, or
+// nothing while they are all plain.
+bool TakeBackShownBackfill(HWND edit, std::string* older, std::string* olderStyles) {
     if (OutputEnd > TextLength(edit))
         OutputEnd = TextLength(edit);
     std::string shown;
     if (BackfillAt > OutputEnd || !ReadTextRange(edit, BackfillAt, OutputEnd, &shown))
         return false;
+    std::string shownStyles;
+    if (ColouringOn)
+        ReadStyles(edit, BackfillAt, OutputEnd, &shownStyles);
+    if (shownStyles.find_first_not_of('\0') != std::string::npos || !BackfillStyles.empty()) {
+        *olderStyles = BackfillStyles.empty() ? std::string(Backfill.size(), '\0') : BackfillStyles;
+        *olderStyles += shownStyles;
+    }
     int from = BackfillAt;
     int removed = OutputEnd - BackfillAt;
     bool anchorMoves = LineIndex(edit, InputAnchorLine) >= OutputEnd;
@@ -221,6 +340,7 @@ bool TakeBackShownBackfill(HWND edit, std::string* older) {
     OutputEnd = from;
     *older = Backfill + shown;
     Backfill.clear();
+    BackfillStyles.clear();
     return true;
 }
 
@@ -243,11 +363,18 @@ void ShowBackfillPiece(HWND edit) {
     std::string piece(Backfill.data() + start, static_cast<size_t>(length - start));
     int count = static_cast<int>(piece.size());
     Backfill.resize(static_cast<size_t>(start));
+    std::string pieceStyles;
+    if (!BackfillStyles.empty()) {
+        pieceStyles = BackfillStyles.substr(static_cast<size_t>(start));
+        BackfillStyles.resize(static_cast<size_t>(start));
+    }
     int at = BackfillAt;
     // Every line that starts at or after the insertion moves down, the prompt's among them.
     bool anchorMoves = LineIndex(edit, InputAnchorLine) >= at;
     int lines = LineCount(edit);
     InsertOnce(edit, at, piece.data(), count);
+    if (pieceStyles.find_first_not_of('\0') != std::string::npos)
+        SetStyles(edit, at, reinterpret_cast<const uint8_t*>(pieceStyles.data()), count);
     if (anchorMoves)
         InputAnchorLine += LineCount(edit) - lines;
     NoteOutputPending(!Backfill.empty());
@@ -258,6 +385,13 @@ void ShowBackfillPiece(HWND edit) {
 // output and the output's oldest part go to the kept text and the console shows the newest
 // ConsoleFloodShown of it. Then the prompt, and the listener.
 void ShowOutput(HWND edit, const char* output, int32_t length) {
+    int64_t streamStart = PumpStyler.seen;
+    PumpRuns.clear();
+    if (ColouringOn) {
+        StyleOutputBytes(&PumpStyler, output, length, &PumpRuns);
+        if (OutputEndsWithPrompt(&PumpScan))
+            FinishOutputStyling(&PumpStyler, &PumpRuns);
+    }
     int64_t console = OutputEnd + static_cast<int64_t>(Backfill.size());
     int32_t shown = 0;
     if (console + length > ConsoleTextLimit && length > ConsoleFloodShown) {
@@ -268,14 +402,28 @@ void ShowOutput(HWND edit, const char* output, int32_t length) {
     }
     int32_t piece = NewestPartStart(output + shown, length - shown, ConsolePieceBytes, false);
     std::string older;
-    if (piece > 0 && !Backfill.empty() && !TakeBackShownBackfill(edit, &older))
+    std::string olderStyles;
+    if (piece > 0 && !Backfill.empty() && !TakeBackShownBackfill(edit, &older, &olderStyles))
         piece = 0; // the output then goes in whole after what is shown, still in order
     int inserted = InsertText(edit, OutputEnd, output + shown + piece, length - shown - piece);
     if (piece > 0) {
         Backfill = older;
         Backfill.append(output + shown, static_cast<size_t>(piece));
+        BackfillStyles = olderStyles;
+        if (!BackfillStyles.empty())
+            BackfillStyles.resize(Backfill.size(), '\0');
         BackfillAt = OutputEnd - inserted;
         NoteOutputPending(true);
+    }
+    if (!PumpRuns.empty()) {
+        OutputPlace place = {};
+        place.streamStart = streamStart;
+        place.kept = shown;
+        place.waiting = piece;
+        place.shown = inserted;
+        place.backfillFrom = static_cast<int64_t>(older.size());
+        place.shownAt = OutputEnd - inserted;
+        ApplyOutputRuns(edit, PumpRuns, place);
     }
     PromptShown = OutputEndsWithPrompt(&PumpScan);
     if (PromptShown) {
@@ -285,6 +433,21 @@ void ShowOutput(HWND edit, const char* output, int32_t length) {
     }
     if (ChunkListener)
         ChunkListener(output, length, PromptShown);
+    ReleaseHeldPaint();
+}
+
+// The console's repaint held since text was sent (NoteTextSent).
+bool PaintHeld;
+
+void HoldPaint(HWND edit) {
+    if (!edit || !TranscriptWindow)
+        return;
+    // What the sending changed (Enter's line break, a view scrolled by it) is repainted with
+    // the answer: under Wine a repaint of the view costs a few milliseconds, which the answer
+    // would otherwise wait for.
+    ValidateRect(edit, nullptr);
+    PaintHeld = true;
+    SetTimer(TranscriptWindow, PaintHoldTimer, PaintHoldMilliseconds, nullptr);
 }
 
 // Bytes held for the rest of a character that has not come: shown as they are.
@@ -348,12 +511,25 @@ void ShowPendingOutput() {
 }
 
 void NoteTextSent() {
-    OutputEnd = TextLength(GetTranscriptEdit());
+    HWND edit = GetTranscriptEdit();
+    FinishStyledOutput(edit);
+    StyleSentText(edit);
+    OutputEnd = TextLength(edit);
     PromptShown = false;
     BeginAnswer(&PumpScan);
     NoteAnswerBegins();
     SpeedUpPollForAnswer();
     NotePhraseRunning();
+    HoldPaint(edit);
+}
+
+void ReleaseHeldPaint() {
+    if (!PaintHeld)
+        return;
+    PaintHeld = false;
+    KillTimer(TranscriptWindow, PaintHoldTimer);
+    if (HWND edit = GetTranscriptEdit())
+        InvalidateRect(edit, nullptr, FALSE);
 }
 
 void AddConsoleNote(const char* line) {
@@ -362,6 +538,7 @@ void AddConsoleNote(const char* line) {
         return;
     if (OutputEnd > TextLength(edit))
         OutputEnd = TextLength(edit);
+    FinishStyledOutput(edit);
     // On a line of its own: after a prompt or an answer cut short.
     int lineStart = LineIndex(edit, LineFromChar(edit, OutputEnd));
     std::string text = lineStart == OutputEnd ? "" : "\r\n";
@@ -438,7 +615,7 @@ void MakeRoomFor(int characters) {
 void RedrawTranscript() {
     HWND edit = GetTranscriptEdit();
     bool caretShown = edit && CaretInView(edit);
-    ApplyControlLook(edit, ConsoleFont, TextColour, BackColour);
+    ApplyConsoleLook(edit);
     // A larger font shows fewer lines: the caret the user saw stays in view.
     if (caretShown)
         ShowCaretFromFirstColumn(edit);

@@ -21,6 +21,14 @@ bool RegisterTranscriptClass();
 HWND CreateTranscriptWindow(HWND mdiClient, const char* title, bool show);
 LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Who hears what the console's control tells about the mouse and the view: `onDwell` that the
+// mouse rests over position `position` (-1 over no character) or, with `starts` false, that it
+// moved again; `onUpdate` that the caret, the text or the view may have changed. Set once by
+// the start-up; either may be null.
+using DwellListener = void (*)(HWND edit, int position, bool starts);
+using UpdateListener = void (*)(HWND edit);
+void ListenToPointer(DwellListener onDwell, UpdateListener onUpdate);
+
 // TranscriptEdit, read from TranscriptWindow's extra bytes at index 8; null without a window.
 HWND GetTranscriptEdit();
 

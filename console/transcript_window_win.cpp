@@ -4,6 +4,7 @@
 #include "console/transcript_window.h"
 
 #include "appearance/appearance.h"
+#include "console/console_style.h"
 #include "console/transcript.h"
 #include "ground/app_window.h"
 #include "ground/dpi.h"
@@ -31,6 +32,9 @@ constexpr DWORD ScrollBarMilliseconds = 40;
 
 HWND VerticalBar;
 HWND HorizontalBar;
+// Set once at start-up.
+DwellListener DwellHeard;
+UpdateListener UpdateHeard;
 DWORD ScrollBarsSetAt;
 bool ScrollBarTimerSet;
 ConsoleScrollState ShownScroll;
@@ -57,7 +61,7 @@ bool CreateTranscriptEdit(HWND window) {
     VerticalBar = CreateBar(window, SBS_VERT, VerticalBarId);
     HorizontalBar = CreateBar(window, SBS_HORZ, HorizontalBarId);
     ShownScroll = {};
-    ApplyControlLook(edit, ConsoleFont, TextColour, BackColour);
+    ApplyConsoleLook(edit);
     return true;
 }
 
@@ -167,9 +171,31 @@ void ScrollBarsFollow(HWND window) {
 }
 
 LRESULT OnNotify(HWND window, const NMHDR* header) {
-    if (header->idFrom == static_cast<UINT_PTR>(TranscriptEditId) &&
-        (header->code == SCN_PAINTED || header->code == SCN_UPDATEUI))
+    if (header->idFrom != static_cast<UINT_PTR>(TranscriptEditId))
+        return 0;
+    HWND edit = static_cast<HWND>(header->hwndFrom);
+    const auto* note = reinterpret_cast<const SCNotification*>(header);
+    switch (header->code) {
+    case SCN_STYLENEEDED:
+        StyleConsoleInput(edit);
+        break;
+    case SCN_UPDATEUI:
+        ShowMatchingBrackets(edit);
+        if (UpdateHeard)
+            UpdateHeard(edit);
         ScrollBarsFollow(window);
+        break;
+    case SCN_PAINTED:
+        ScrollBarsFollow(window);
+        break;
+    case SCN_DWELLSTART:
+    case SCN_DWELLEND:
+        if (DwellHeard)
+            DwellHeard(edit, static_cast<int>(note->position), header->code == SCN_DWELLSTART);
+        break;
+    default:
+        break;
+    }
     return 0;
 }
 
@@ -245,6 +271,11 @@ HWND CreateTranscriptWindow(HWND mdiClient, const char* title, bool show) {
     return window;
 }
 
+void ListenToPointer(DwellListener onDwell, UpdateListener onUpdate) {
+    DwellHeard = onDwell;
+    UpdateHeard = onUpdate;
+}
+
 HWND GetTranscriptEdit() {
     if (!TranscriptWindow || !IsWindow(TranscriptWindow))
         return nullptr;
@@ -281,6 +312,8 @@ LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, 
     case WM_TIMER:
         if (wParam == ScrollBarTimer)
             OnScrollBarTimer(window);
+        else if (wParam == PaintHoldTimer)
+            ReleaseHeldPaint();
         return 0;
     case WM_NOTIFY:
         return OnNotify(window, reinterpret_cast<const NMHDR*>(lParam));

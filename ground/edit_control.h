@@ -84,10 +84,60 @@ void DeleteBack(HWND edit);
 void Undo(HWND edit);
 bool CanUndo(HWND edit);
 
-// The font and the two colours, given to every style of the control; the font is kept for
-// WM_GETFONT (ControlFont), as an edit control answers it.
-void ApplyControlLook(HWND edit, HFONT font, COLORREF text, COLORREF back);
+// How the control draws: the font, the colours of its default style, and those of styles 0 to
+// styleCount - 1 (the numbers a text's bytes carry); the bracket matched at the caret and one
+// without a match; the tips; the squiggles under an error's span and a warning's.
+struct StyleLook {
+    COLORREF fore, back;
+    bool bold, italic;
+};
+struct ControlLook {
+    COLORREF text, back;
+    const StyleLook* styles;
+    int styleCount;
+    StyleLook bracketMatched, bracketUnmatched, tip;
+    COLORREF errorMark, warningMark;
+};
+// Gives the control its look and repaints it; the font is kept for WM_GETFONT (ControlFont), as
+// an edit control answers it.
+void ApplyControlLook(HWND edit, HFONT font, const ControlLook& look);
 HFONT ControlFont(HWND edit);
+
+// Styles: every byte carries a style number, 0 when it goes in. Bytes [at, at + length) take
+// `styles` (one a byte) or the one `style`, clamped to the text.
+void SetStyles(HWND edit, int at, const uint8_t* styles, int length);
+void SetStyleRun(HWND edit, int at, int length, int style);
+// The style of the byte at `position`, and those of [from, to) into *styles (clamped).
+int StyleAt(HWND edit, int position);
+void ReadStyles(HWND edit, int from, int to, std::string* styles);
+// The control asks its parent to style what it is about to show (SCN_STYLENEEDED) from
+// StyledEnd on; MarkStyled says all before `position` is styled, so that it asks no more.
+int StyledEnd(HWND edit);
+void MarkStyled(HWND edit, int position);
+
+// Marks over ranges of text that move with it and go when it goes: a phrase the console sent
+// (not drawn), and the squiggles under an error's span and a warning's.
+enum class TextMark { Phrase, Error, Warning };
+// The control's indicators of the marks, for a reader in another process (the probe).
+constexpr int PhraseMarkIndicator = 8;
+constexpr int ErrorMarkIndicator = 9;
+constexpr int WarningMarkIndicator = 10;
+void MarkText(HWND edit, TextMark mark, int from, int to);
+// Whether byte `position` bears the mark.
+bool IsMarked(HWND edit, TextMark mark, int position);
+// The last range of marked bytes that ends at or before `before`: false when there is none.
+bool LastMarkedBefore(HWND edit, TextMark mark, int before, int* from, int* to);
+
+// The bracket at `at` and its match at `match` drawn as matched, or, with `match` -1, the one at
+// `at` as unmatched; `at` -1 draws none.
+void ShowBrackets(HWND edit, int at, int match);
+
+// A tip under the line of `position`, starting there, in the console's font: one at a time.
+void ShowTip(HWND edit, int position, const char* utf8);
+void HideTip(HWND edit);
+bool TipShown(HWND edit);
+// The position of the character under client point `at`, or -1 when none is there.
+int PositionAtPoint(HWND edit, POINT at);
 
 // The control's view for scroll bars of the parent's: in lines vertically, in pixels
 // horizontally.

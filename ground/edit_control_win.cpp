@@ -24,6 +24,24 @@ constexpr const wchar_t* LimitProperty = L"KestruneConsoleLimit";
 // An edit control's limit when none was set.
 constexpr uint32_t NoTextLimit = 0x7FFFFFFE;
 
+// The indicators of the marks; those below INDICATOR_CONTAINER are a lexer's.
+constexpr int PhraseIndicator = PhraseMarkIndicator;
+constexpr int ErrorIndicator = ErrorMarkIndicator;
+constexpr int WarningIndicator = WarningMarkIndicator;
+static_assert(PhraseIndicator >= INDICATOR_CONTAINER, "the container's own indicators");
+
+int IndicatorOf(TextMark mark) {
+    switch (mark) {
+    case TextMark::Error:
+        return ErrorIndicator;
+    case TextMark::Warning:
+        return WarningIndicator;
+    case TextMark::Phrase:
+        break;
+    }
+    return PhraseIndicator;
+}
+
 sptr_t Call(HWND edit, unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0) {
     if (!edit)
         return 0;
@@ -311,6 +329,11 @@ HWND CreateConsoleControl(HWND parent, int id, const RECT& area) {
     // The edit-control messages count UTF-16 units: an index of them keeps that cheap.
     Call(edit, SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
     AssignEditKeys(edit);
+    Call(edit, SCI_INDICSETSTYLE, PhraseIndicator, INDIC_HIDDEN);
+    Call(edit, SCI_INDICSETSTYLE, ErrorIndicator, INDIC_SQUIGGLE);
+    Call(edit, SCI_INDICSETSTYLE, WarningIndicator, INDIC_SQUIGGLE);
+    // The mouse resting over a name for this long asks for its type (SCN_DWELLSTART).
+    Call(edit, SCI_SETMOUSEDWELLTIME, 500);
     return edit;
 }
 
@@ -346,8 +369,10 @@ void GetSelection(HWND edit, int* start, int* end) {
 }
 
 void SetSelection(HWND edit, int start, int end) {
-    // SCI_SETSELECTION takes the caret first and, unlike SCI_SETSEL, leaves the view alone.
-    Call(edit, SCI_SETSELECTION, static_cast<uptr_t>(Clamp(edit, end)), Clamp(edit, start));
+    // The anchor, then the caret: unlike SCI_SETSEL they leave the view alone, and unlike
+    // SCI_SETSELECTION they tell the parent of the move (SCN_UPDATEUI), as the keys do.
+    Call(edit, SCI_SETANCHOR, static_cast<uptr_t>(Clamp(edit, start)));
+    Call(edit, SCI_SETCURRENTPOS, static_cast<uptr_t>(Clamp(edit, end)));
 }
 
 int FirstVisibleLine(HWND edit) {
@@ -477,25 +502,45 @@ bool CanUndo(HWND edit) {
     return Call(edit, SCI_CANUNDO) != 0;
 }
 
-void ApplyControlLook(HWND edit, HFONT font, COLORREF text, COLORREF back) {
+void ApplyControlLook(HWND edit, HFONT font, const ControlLook& look) {
     if (!edit)
         return;
-    LOGFONTW look = {};
-    if (font && GetObjectW(font, sizeof look, &look)) {
+    LOGFONTW logFont = {};
+    bool known = font && GetObjectW(font, sizeof logFont, &logFont);
+    int weight = known && logFont.lfWeight ? logFont.lfWeight : FW_NORMAL;
+    if (known) {
         SetPropW(edit, FontProperty, font);
-        std::string face = Narrow(look.lfFaceName, static_cast<int>(wcslen(look.lfFaceName)));
+        std::string face = Narrow(logFont.lfFaceName, static_cast<int>(wcslen(logFont.lfFaceName)));
         Call(edit, SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<sptr_t>(face.c_str()));
-        Call(edit, SCI_STYLESETWEIGHT, STYLE_DEFAULT, look.lfWeight ? look.lfWeight : FW_NORMAL);
-        Call(edit, SCI_STYLESETITALIC, STYLE_DEFAULT, look.lfItalic ? 1 : 0);
-        Call(edit, SCI_STYLESETUNDERLINE, STYLE_DEFAULT, look.lfUnderline ? 1 : 0);
-        Call(edit, SCI_STYLESETCHARACTERSET, STYLE_DEFAULT, look.lfCharSet);
+        Call(edit, SCI_STYLESETWEIGHT, STYLE_DEFAULT, weight);
+        Call(edit, SCI_STYLESETITALIC, STYLE_DEFAULT, logFont.lfItalic ? 1 : 0);
+        Call(edit, SCI_STYLESETUNDERLINE, STYLE_DEFAULT, logFont.lfUnderline ? 1 : 0);
+        Call(edit, SCI_STYLESETCHARACTERSET, STYLE_DEFAULT, logFont.lfCharSet);
     }
-    Call(edit, SCI_STYLESETFORE, STYLE_DEFAULT, static_cast<sptr_t>(text));
-    Call(edit, SCI_STYLESETBACK, STYLE_DEFAULT, static_cast<sptr_t>(back));
+    Call(edit, SCI_STYLESETFORE, STYLE_DEFAULT, static_cast<sptr_t>(look.text));
+    Call(edit, SCI_STYLESETBACK, STYLE_DEFAULT, static_cast<sptr_t>(look.back));
     Call(edit, SCI_STYLECLEARALL);
     if (font)
         SizeControlFont(edit, font);
-    Call(edit, SCI_SETCARETFORE, static_cast<uptr_t>(text));
+    // Every style takes the default's font and size (SCI_STYLECLEARALL), then its own colours;
+    // bold and italic add to the font's own.
+    auto setStyle = [&](int style, const StyleLook& own) {
+        Call(edit, SCI_STYLESETFORE, static_cast<uptr_t>(style), static_cast<sptr_t>(own.fore));
+        Call(edit, SCI_STYLESETBACK, static_cast<uptr_t>(style), static_cast<sptr_t>(own.back));
+        Call(edit, SCI_STYLESETWEIGHT, static_cast<uptr_t>(style),
+             own.bold && weight < FW_BOLD ? FW_BOLD : weight);
+        Call(edit, SCI_STYLESETITALIC, static_cast<uptr_t>(style),
+             own.italic || (known && logFont.lfItalic) ? 1 : 0);
+    };
+    for (int style = 0; style < look.styleCount && style < STYLE_DEFAULT; ++style)
+        setStyle(style, look.styles[style]);
+    setStyle(STYLE_BRACELIGHT, look.bracketMatched);
+    setStyle(STYLE_BRACEBAD, look.bracketUnmatched);
+    Call(edit, SCI_CALLTIPSETFORE, static_cast<uptr_t>(look.tip.fore));
+    Call(edit, SCI_CALLTIPSETBACK, static_cast<uptr_t>(look.tip.back));
+    Call(edit, SCI_INDICSETFORE, ErrorIndicator, static_cast<sptr_t>(look.errorMark));
+    Call(edit, SCI_INDICSETFORE, WarningIndicator, static_cast<sptr_t>(look.warningMark));
+    Call(edit, SCI_SETCARETFORE, static_cast<uptr_t>(look.text));
     // The selection in the system's colours, as an edit control shows it; it stays visible
     // in grey when another window has the focus (a dialog's Find Next).
     constexpr sptr_t Opaque = static_cast<sptr_t>(0xFF000000u);
@@ -508,6 +553,110 @@ void ApplyControlLook(HWND edit, HFONT font, COLORREF text, COLORREF back) {
     Call(edit, SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_TEXT,
          Opaque | static_cast<sptr_t>(GetSysColor(COLOR_BTNTEXT)));
     InvalidateRect(edit, nullptr, TRUE);
+}
+
+void SetStyles(HWND edit, int at, const uint8_t* styles, int length) {
+    int end = Clamp(edit, at + length);
+    at = Clamp(edit, at);
+    if (end <= at)
+        return;
+    Call(edit, SCI_STARTSTYLING, static_cast<uptr_t>(at));
+    Call(edit, SCI_SETSTYLINGEX, static_cast<uptr_t>(end - at), reinterpret_cast<sptr_t>(styles));
+}
+
+void SetStyleRun(HWND edit, int at, int length, int style) {
+    int end = Clamp(edit, at + length);
+    at = Clamp(edit, at);
+    if (end <= at)
+        return;
+    Call(edit, SCI_STARTSTYLING, static_cast<uptr_t>(at));
+    Call(edit, SCI_SETSTYLING, static_cast<uptr_t>(end - at), style);
+}
+
+int StyleAt(HWND edit, int position) {
+    return static_cast<int>(Call(edit, SCI_GETSTYLEINDEXAT, static_cast<uptr_t>(position)));
+}
+
+void ReadStyles(HWND edit, int from, int to, std::string* styles) {
+    styles->clear();
+    from = Clamp(edit, from);
+    to = Clamp(edit, to);
+    if (to <= from)
+        return;
+    // The control gives each byte with its style after it, and two NULs.
+    std::string pairs(2 * static_cast<size_t>(to - from) + 2, '\0');
+    Sci_TextRangeFull range = {{from, to}, &pairs[0]};
+    Call(edit, SCI_GETSTYLEDTEXTFULL, 0, reinterpret_cast<sptr_t>(&range));
+    styles->resize(static_cast<size_t>(to - from));
+    for (size_t i = 0; i < styles->size(); ++i)
+        (*styles)[i] = pairs[2 * i + 1];
+}
+
+int StyledEnd(HWND edit) {
+    return static_cast<int>(Call(edit, SCI_GETENDSTYLED));
+}
+
+void MarkStyled(HWND edit, int position) {
+    // Styling starts there and goes no further: the control then holds all before it styled.
+    Call(edit, SCI_STARTSTYLING, static_cast<uptr_t>(Clamp(edit, position)));
+}
+
+void MarkText(HWND edit, TextMark mark, int from, int to) {
+    from = Clamp(edit, from);
+    to = Clamp(edit, to);
+    if (to <= from)
+        return;
+    Call(edit, SCI_SETINDICATORCURRENT, static_cast<uptr_t>(IndicatorOf(mark)));
+    Call(edit, SCI_SETINDICATORVALUE, 1);
+    Call(edit, SCI_INDICATORFILLRANGE, static_cast<uptr_t>(from), to - from);
+}
+
+bool IsMarked(HWND edit, TextMark mark, int position) {
+    return Call(edit, SCI_INDICATORVALUEAT, static_cast<uptr_t>(IndicatorOf(mark)), position) != 0;
+}
+
+bool LastMarkedBefore(HWND edit, TextMark mark, int before, int* from, int* to) {
+    int indicator = IndicatorOf(mark);
+    int position = Clamp(edit, before) - 1;
+    if (position < 0)
+        return false;
+    if (!IsMarked(edit, mark, position)) {
+        // The unmarked run before `before`, then the marked one before it.
+        position = static_cast<int>(
+                       Call(edit, SCI_INDICATORSTART, static_cast<uptr_t>(indicator), position)) -
+                   1;
+        if (position < 0 || !IsMarked(edit, mark, position))
+            return false;
+    }
+    *from =
+        static_cast<int>(Call(edit, SCI_INDICATORSTART, static_cast<uptr_t>(indicator), position));
+    *to = static_cast<int>(Call(edit, SCI_INDICATOREND, static_cast<uptr_t>(indicator), position));
+    return *to > *from;
+}
+
+void ShowBrackets(HWND edit, int at, int match) {
+    if (at >= 0 && match < 0)
+        Call(edit, SCI_BRACEBADLIGHT, static_cast<uptr_t>(at));
+    else
+        Call(edit, SCI_BRACEHIGHLIGHT, static_cast<uptr_t>(at), match);
+}
+
+void ShowTip(HWND edit, int position, const char* utf8) {
+    Call(edit, SCI_CALLTIPSHOW, static_cast<uptr_t>(Clamp(edit, position)),
+         reinterpret_cast<sptr_t>(utf8 ? utf8 : ""));
+}
+
+void HideTip(HWND edit) {
+    Call(edit, SCI_CALLTIPCANCEL);
+}
+
+bool TipShown(HWND edit) {
+    return Call(edit, SCI_CALLTIPACTIVE) != 0;
+}
+
+int PositionAtPoint(HWND edit, POINT at) {
+    return static_cast<int>(
+        Call(edit, SCI_POSITIONFROMPOINTCLOSE, static_cast<uptr_t>(at.x), at.y));
 }
 
 uint32_t TextLimit(HWND edit) {

@@ -1,5 +1,5 @@
 // Tab and F1 in the input area: the completion of the identifier before the caret, with the
-// small list under the caret when several names fit, and the box that shows a name's type or
+// small list under the caret when several names fit, and the tip that shows a name's type or
 // signature. Names come from the session's answers first, then from the assistant toplevel
 // (interp/assistant.h), whose answers come later: the Tab or F1 waits for them without holding
 // the window, and goes on once they have come if the caret and the text are as they were.
@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "interp/assistant.h"
+#include <string>
 
 // The window class of the completion list: a popup that holds one list box, never activated,
 // so the keyboard stays with the console.
@@ -19,9 +20,12 @@ constexpr wchar_t CompletionListClass[] = L"KestruneCompletions";
 // name, completion off) two blanks go in as the indentation does. When the assistant must be
 // asked, nothing happens until its answers have come.
 void CompleteAtCaret(HWND edit);
-// F1: a box titled with the name under the caret showing its type or signature, or saying
-// that none is known; after the assistant's answer when it must be asked.
+// F1: a tip under the caret (type_tip.h) showing the type or signature of the name under the
+// caret, or saying that none is known; after the assistant's answer when it must be asked.
 void ShowNameHelp(HWND edit);
+// The type or signature of the name at `position` of the console, as F1 shows it: "" when no
+// name stands there, none is known, or the assistant is still asked about it.
+std::string TypeOfNameAt(HWND edit, int position);
 // The assistant's listener: a Tab or F1 that waits goes on when answers came (or completion
 // went off) and the console is as it was; otherwise it is given up.
 void ResumeNameQuestion(AssistantEvent event);

@@ -17,6 +17,7 @@
 #include "ground/wide_text.h"
 #include "input/completion.h"
 #include "input/input_editor.h"
+#include "input/type_tip.h"
 #include "interp/assistant.h"
 
 #include <cstdlib>
@@ -329,7 +330,7 @@ void ShowNameHelp(HWND edit) {
     std::string line = CaretLineText(edit, start, &column, &lineStart);
     std::string name = NameAtColumn(line.data(), static_cast<int32_t>(line.size()), column);
     if (name.empty()) {
-        ShowNotice("No name stands under the caret.", "Aide pour:");
+        ShowTypeTip(edit, start, "No name stands under the caret.");
         return;
     }
     std::string text;
@@ -339,7 +340,20 @@ void ShowNameHelp(HWND edit) {
     }
     if (text.empty())
         text = "No type or signature is known for " + name + ".";
-    ShowNotice(text.c_str(), name.c_str());
+    ShowTypeTip(edit, start, text);
+}
+
+std::string TypeOfNameAt(HWND edit, int position) {
+    int column = 0;
+    int lineStart = 0;
+    std::string line = CaretLineText(edit, position, &column, &lineStart);
+    std::string name = NameAtColumn(line.data(), static_cast<int32_t>(line.size()), column);
+    // A name the assistant is still asked about shows nothing now; its answer is kept, so the
+    // next rest of the mouse over it shows its type.
+    std::string text;
+    if (name.empty() || !DescribeName(name, &text))
+        return std::string();
+    return text;
 }
 
 void ResumeNameQuestion(AssistantEvent event) {

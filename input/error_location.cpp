@@ -12,15 +12,12 @@ namespace {
 
 const char CharactersMarker[] = "Characters ";
 
-// The reports that mark even without an "Error:" of their own, in the order they are looked for.
-struct ErrorKeyword {
-    const char* text;
-    ErrorMark mark;
-};
-constexpr ErrorKeyword ErrorKeywords[] = {
-    {"Syntax error", ErrorMark::SyntaxError},
-    {"Illegal character", ErrorMark::IllegalCharacter},
-    {"Unbound value", ErrorMark::UnboundValue},
+// The marks of the reports that mark even without an "Error:" of their own, in the order of
+// ErrorKeywords, the order they are looked for.
+constexpr ErrorMark KeywordMarks[ErrorKeywordCount] = {
+    ErrorMark::SyntaxError,
+    ErrorMark::IllegalCharacter,
+    ErrorMark::UnboundValue,
 };
 
 bool IsDigit(char c) {
@@ -33,75 +30,6 @@ int64_t ClampToInt32(int64_t value) {
     if (value < INT32_MIN)
         return INT32_MIN;
     return value;
-}
-
-// Reads a run of at least one digit at *cursor, advancing it; false when there is no digit.
-bool ReadDigits(const char** cursor, int64_t* value) {
-    const char* c = *cursor;
-    if (!IsDigit(*c))
-        return false;
-    int64_t total = 0;
-    for (; IsDigit(*c); ++c) {
-        if (total <= INT32_MAX)
-            total = total * 10 + (*c - '0');
-    }
-    *value = total;
-    *cursor = c;
-    return true;
-}
-
-bool ReadText(const char** cursor, const char* text) {
-    size_t length = std::strlen(text);
-    if (std::strncmp(*cursor, text, length) != 0)
-        return false;
-    *cursor += length;
-    return true;
-}
-
-// The blanks of continuation prompts and the "# " of prompts queued behind that come in front
-// of a header while the toplevel reads a phrase of several lines.
-const char* SkipPrompts(const char* line) {
-    while (*line == ' ' || (line[0] == '#' && line[1] == ' '))
-        ++line;
-    return line;
-}
-
-// "L1-L2" or "L" after "Lines " or "Line " (or "lines " / "line " in a File header).
-bool ReadLines(const char** c, bool capital, ReportHeader* header) {
-    if (ReadText(c, capital ? "Lines " : "lines ")) {
-        return ReadDigits(c, &header->firstLine) && ReadText(c, "-") &&
-               ReadDigits(c, &header->lastLine);
-    }
-    if (!ReadText(c, capital ? "Line " : "line ") || !ReadDigits(c, &header->firstLine))
-        return false;
-    header->lastLine = header->firstLine;
-    return true;
-}
-
-bool ReadColumns(const char** c, const char* marker, ReportHeader* header) {
-    return ReadText(c, marker) && ReadDigits(c, &header->firstColumn) && ReadText(c, "-") &&
-           ReadDigits(c, &header->lastColumn) && ReadText(c, ":");
-}
-
-bool ReadFileHeader(const char* c, ReportHeader* header) {
-    if (!ReadText(&c, "File \""))
-        return false;
-    const char* name = c;
-    size_t length = std::strcspn(name, "\"\r\n");
-    if (name[length] != '"')
-        return false;
-    c = name + length + 1;
-    if (!ReadText(&c, ", ") || !ReadLines(&c, false, header))
-        return false;
-    if (!ReadText(&c, ":") && !ReadColumns(&c, ", characters ", header))
-        return false;
-    header->file.assign(name, length);
-    header->kind = HeaderKind::File;
-    return true;
-}
-
-bool StartsWithLetter(const char* line) {
-    return (*line >= 'A' && *line <= 'Z') || (*line >= 'a' && *line <= 'z');
 }
 
 const char* NextLine(const char* line) {
@@ -137,7 +65,7 @@ bool ParseEchoLine(const char* line, int64_t* number, const char** text, size_t*
     const char* c = line;
     while (*c == ' ')
         ++c;
-    if (!ReadDigits(&c, number) || !ReadText(&c, " | "))
+    if (!ReadDecimal(&c, number) || !ReadLiteral(&c, " | "))
         return false;
     *text = c;
     *length = LineTextLength(c);
@@ -173,9 +101,9 @@ int64_t LinesBeforePhrase(const char* header, const char* phrase, int64_t line) 
 ErrorMark ErrorKeywordMark(const char* chunk) {
     if (!chunk)
         return ErrorMark::None;
-    for (const ErrorKeyword& keyword : ErrorKeywords)
-        if (std::strstr(chunk, keyword.text))
-            return keyword.mark;
+    for (int i = 0; i < ErrorKeywordCount; ++i)
+        if (std::strstr(chunk, ErrorKeywords[i]))
+            return KeywordMarks[i];
     return ErrorMark::None;
 }
 
@@ -214,43 +142,13 @@ int ParseCharactersReport(const char* chunk, int32_t* n, int32_t* m) {
     return 1;
 }
 
-bool ReadReportHeader(const char* line, ReportHeader* header) {
-    *header = ReportHeader{};
-    const char* c = SkipPrompts(line);
-    bool read = false;
-    if (ReadFileHeader(c, header))
-        return true;
-    if (*c == 'C') {
-        read = ReadColumns(&c, CharactersMarker, header);
-        header->kind = HeaderKind::PhraseCharacters;
-    } else {
-        read = ReadLines(&c, true, header) && ReadColumns(&c, ", characters ", header);
-        header->kind = HeaderKind::PhraseLines;
-    }
-    if (!read)
-        *header = ReportHeader{};
-    return read;
-}
-
 ReportKind KindOfReport(const char* header) {
     ReportHeader next;
     for (const char* line = NextLine(header); line; line = NextLine(line)) {
         if (ReadReportHeader(line, &next))
             return ReportKind::Note;
-        if (!StartsWithLetter(line))
-            continue; // the source lines, the carets, blank lines and prompts
-        const char* c = line;
-        if (ReadText(&c, "Error") && (*c == ':' || (c[0] == ' ' && c[1] == '(')))
-            return ReportKind::Error;
-        for (const ErrorKeyword& keyword : ErrorKeywords) {
-            c = line;
-            if (ReadText(&c, keyword.text))
-                return ReportKind::Error;
-        }
-        c = line;
-        if (ReadText(&c, "Warning") || ReadText(&c, "Alert"))
-            return ReportKind::Warning;
-        return ReportKind::Note;
+        if (StartsWithLetter(line)) // past the source lines, the carets, blank lines and prompts
+            return KindOfBodyLine(line);
     }
     return ReportKind::Note;
 }
@@ -294,7 +192,7 @@ ErrorMark FindErrorLocation(const char* chunk, const char* phraseCrLf, int32_t* 
     for (const char* line = chunk; line; line = NextLine(line)) {
         ReportHeader header;
         if (!ReadReportHeader(line, &header) || header.kind == HeaderKind::File ||
-            KindOfReport(line) != ReportKind::Error)
+            header.kind == HeaderKind::PhraseLineOnly || KindOfReport(line) != ReportKind::Error)
             continue;
         // The error's own place: the notes after it point elsewhere.
         if (!PlaceInPhrase(line, phraseCrLf, &start, &end))
@@ -304,6 +202,25 @@ ErrorMark FindErrorLocation(const char* chunk, const char* phraseCrLf, int32_t* 
         return keyword != ErrorMark::None ? keyword : ErrorMark::OtherError;
     }
     return ErrorMark::None;
+}
+
+std::vector<ReportSpan> ReportSpans(const char* chunk, const char* phraseCrLf) {
+    std::vector<ReportSpan> spans;
+    ReportKind last = ReportKind::Error;
+    for (const char* line = chunk; line; line = NextLine(line)) {
+        ReportHeader header;
+        if (!ReadReportHeader(line, &header) || header.kind == HeaderKind::File ||
+            header.kind == HeaderKind::PhraseLineOnly)
+            continue;
+        ReportKind kind = KindOfReport(line);
+        if (kind == ReportKind::Note)
+            kind = last;
+        last = kind;
+        int32_t n = 0, m = 0;
+        if (PlaceInPhrase(line, phraseCrLf, &n, &m))
+            spans.push_back({kind, n < m ? n : m, n < m ? m : n});
+    }
+    return spans;
 }
 
 ReportPlace PlaceOfReportLine(const char* text, int32_t lineStart) {

@@ -1,37 +1,23 @@
 // Reading an interpreter error report: which kind of error it names and which characters of the
 // failed phrase it points at. Older toplevels write "Characters N-M:" with offsets into the
 // phrase; since OCaml 4.08 the toplevel writes "Line L, characters C1-C2:" (or "Lines L1-L2,
-// ...") with per-line columns, which are turned here into the same phrase offsets. A report is
-// its header line, the source lines and carets under it, and a body: "Error: ..." (or "Error
-// (warning N ...):"), "Warning ..." or "Alert ...", or an indented note such as "This '(' might
-// be unmatched", which only adds a place to the report before it.
+// ...") with per-line columns, which are turned here into the same phrase offsets. The lines
+// of a report are read by console/report_header.
 #pragma once
+
+#include "console/report_header.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Which error a report names: by its keyword for the three the console always knew, else
 // OtherError for any other "Error" body.
 enum class ErrorMark { None, SyntaxError, UnboundValue, IllegalCharacter, OtherError };
 
-// A header line: a place in the phrase ("Line L, characters C1-C2:", "Lines L1-L2, characters
-// C1-C2:", or the old "Characters N-M:"), or one in a file (File "x.ml", line L,
-// characters C1-C2:", "..., lines L1-L2, ...", or without the characters).
-enum class HeaderKind { None, PhraseLines, PhraseCharacters, File };
-struct ReportHeader {
-    HeaderKind kind;
-    int64_t firstLine, lastLine;     // from 1; 0 for PhraseCharacters
-    int64_t firstColumn, lastColumn; // bytes into the line (into the phrase for PhraseCharacters)
-    std::string file;                // File: the name between the quotes
-};
-// Reads the header that line `line` (terminated text) is, after any continuation-prompt blanks
-// and "# " prompts in front; false, with kind None, when the line is no header.
-bool ReadReportHeader(const char* line, ReportHeader* header);
-
-enum class ReportKind { Note, Error, Warning };
 // What the header at `header` (a line start of terminated text) introduces: the first later
-// line that begins with a letter decides ("Error:", "Error (", or one of the three keywords:
-// Error; "Warning" or "Alert": Warning); a later header, or none, makes it a Note.
+// line that begins with a letter decides (KindOfBodyLine); a later header, or none, makes it
+// a Note.
 ReportKind KindOfReport(const char* header);
 
 // The mark for the first of "Syntax error", "Illegal character", "Unbound value" (in that order
@@ -63,6 +49,17 @@ int ParseCharactersReport(const char* chunk, int32_t* n, int32_t* m);
 // the toplevel read k empty lines before the phrase and every line named counts k less. A
 // header naming a line the phrase does not have marks nothing.
 ErrorMark FindErrorLocation(const char* chunk, const char* phraseCrLf, int32_t* n, int32_t* m);
+
+// Every place in the phrase that the reports of `chunk` name, in their order, each with the kind
+// of its report: an error's, a warning's (an alert's too), or, for a note (a place added to a
+// report, "This '(' might be unmatched"), the kind of the report before it. Offsets count in
+// `phraseCrLf` by the rules of FindErrorLocation, the span put in order; places in a file,
+// whole lines and places the phrase does not have are left out.
+struct ReportSpan {
+    ReportKind kind;
+    int32_t from, to;
+};
+std::vector<ReportSpan> ReportSpans(const char* chunk, const char* phraseCrLf);
 
 // The phrase offsets [*n, *m) that the phrase header at `header` (a line start of terminated
 // text, the source line shown under it following) names in `phraseCrLf` (null as empty), by

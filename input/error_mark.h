@@ -10,7 +10,9 @@
 
 // Given each chunk of output as it went into the console (NUL bytes already dropped). The
 // chunks of one answer are gathered; when `promptArrived` (the output now ends with a prompt)
-// the gathered report is examined and may mark its span (SelectErrorSpan).
+// the gathered report is examined: the places it names get squiggles in the phrase it
+// answers, an error's and a warning's each their own, and an error's span is selected in the
+// phrase recalled (SelectErrorSpan).
 void MarkErrorLocation(const char* chunk, int32_t length, bool promptArrived);
 // Drops what was gathered: a new answer begins.
 void ForgetErrorReport();

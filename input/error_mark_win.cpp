@@ -1,7 +1,8 @@
 // Error marking on the console. The report is gathered and read by the portable core
-// (GatherReport, FindErrorLocation); this side waits for the prompt, asks for the phrase the
-// recall will show, then recalls it and selects the span. A double click on a header reads
-// the lines above it and selects what the core (PlaceOfReportLine) finds there.
+// (GatherReport, FindErrorLocation, ReportSpans); this side waits for the prompt, asks for the
+// phrase the recall will show, puts squiggles under the places named in the phrase as it was
+// sent, then recalls it and selects the error's span. A double click on a header reads the
+// lines above it and selects what the core (PlaceOfReportLine) finds there.
 #include "input/error_mark.h"
 
 #include "console/output_scan.h"
@@ -22,8 +23,18 @@ namespace {
 // The answer's output since it began or since the last prompt.
 AnswerReport GatheredAnswer;
 
-// A selection bound inside the range the control takes: offsets from a report are clamped
-// rather than allowed to overflow.
+// A position inside the range the control takes: offsets from a report are clamped rather
+// than allowed to overflow.
+int ClampedPosition(int base, int32_t offset) {
+    int64_t bound = static_cast<int64_t>(base) + offset;
+    if (bound < 0)
+        bound = 0;
+    if (bound > INT_MAX)
+        bound = INT_MAX;
+    return static_cast<int>(bound);
+}
+
+// A selection bound after the prompt that starts at `lineStart`.
 int SelectionBound(int lineStart, int offset) {
     int64_t bound = static_cast<int64_t>(lineStart) + PromptWidth + offset;
     if (bound < 0)
@@ -43,21 +54,52 @@ bool MayReportAnError(const char* report) {
     return std::strstr(report, "Error") || ErrorKeywordMark(report) != ErrorMark::None;
 }
 
+// Whether it can name a place in the phrase: every header that does names characters.
+bool MayNameAPlace(const char* report) {
+    return std::strstr(report, "haracters ") != nullptr;
+}
+
+// The squiggles under the places the reports name, in the phrase they answer: the last one
+// sent, as the console marked it, when it holds the text the offsets count in (`phrase`, the
+// one the recall shows). A place of no width gets the character after it.
+void UnderlineReportedPlaces(const char* report, const char* phrase) {
+    HWND edit = GetTranscriptEdit();
+    int from = 0;
+    int to = 0;
+    std::string shown;
+    if (!edit || !phrase || !LastMarkedBefore(edit, TextMark::Phrase, OutputEnd, &from, &to) ||
+        !ReadTextRange(edit, from, to, &shown) || shown != phrase)
+        return;
+    for (const ReportSpan& span : ReportSpans(report, phrase)) {
+        int start = ClampedPosition(from, span.from);
+        int end = ClampedPosition(from, span.to);
+        if (end == start)
+            ++end;
+        if (start >= to)
+            continue;
+        MarkText(edit, span.kind == ReportKind::Warning ? TextMark::Warning : TextMark::Error,
+                 start, end < to ? end : to);
+    }
+}
+
 } // namespace
 
 void MarkErrorLocation(const char* chunk, int32_t length, bool promptArrived) {
     GatherReport(&GatheredAnswer, chunk, length);
     if (!promptArrived)
         return; // the recall waits for the prompt it goes after
-    if (!MayReportAnError(GatheredAnswer.text)) {
+    bool error = MayReportAnError(GatheredAnswer.text);
+    if (!error && !MayNameAPlace(GatheredAnswer.text)) {
         ClearReport(&GatheredAnswer);
         return;
     }
     // Line-based reports count in the phrase that the recall is about to show.
     char* phrase = PhraseToRecall();
+    UnderlineReportedPlaces(GatheredAnswer.text, phrase);
     int32_t n = 0;
     int32_t m = 0;
-    ErrorMark mark = FindErrorLocation(GatheredAnswer.text, phrase, &n, &m);
+    ErrorMark mark =
+        error ? FindErrorLocation(GatheredAnswer.text, phrase, &n, &m) : ErrorMark::None;
     std::free(phrase);
     ClearReport(&GatheredAnswer);
     if (mark != ErrorMark::None)

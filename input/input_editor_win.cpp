@@ -18,6 +18,7 @@
 #include "input/input_text.h"
 #include "input/paste.h"
 #include "input/phrase.h"
+#include "input/type_tip.h"
 #include "interp/interp.h"
 
 #include <climits>
@@ -339,6 +340,8 @@ LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
     LRESULT listResult = 0;
     if (CompletionListTakesMessage(edit, message, wParam, &listResult))
         return listResult;
+    if (TypeTipTakesMessage(edit, message, wParam))
+        return 0;
     switch (message) {
     case WM_CHAR:
         MakeRoomFor(2); // a line break takes two characters

@@ -5,24 +5,27 @@
 # process: --visible-typing, --visible-enter, --visible-flood, --visible-long-line,
 # --visible-gigabyte) and the hidden window timed from inside (--enter, --flood, --save,
 # --idle, --find). Naming phases runs only those; --parts also runs the older benches of the
-# control alone and the cost of one change to the control. The display is the first free one
+# control alone and the cost of one change to the control; --colour runs only the bench of
+# colouring's cost (colour_bench). The display is the first free one
 # from :500 to :599, whatever $DISPLAY says, so that no other window takes the focus from the
 # bench's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUNE_BUILD:-$root/build}
 parts=0
+colour=0
 phases=()
 visible=()
 for arg in "$@"; do
   case "$arg" in
     --parts) parts=1 ;;
+    --colour) colour=1 ;;
     --enter | --flood | --save | --idle | --find) phases+=("$arg") ;;
     --visible-typing | --visible-enter | --visible-flood | --visible-long-line | \
       --visible-gigabyte) visible+=("$arg") ;;
   esac
 done
-if [ ${#phases[@]} -eq 0 ] && [ ${#visible[@]} -eq 0 ]; then
+if [ ${#phases[@]} -eq 0 ] && [ ${#visible[@]} -eq 0 ] && [ $colour = 0 ]; then
   phases=(--enter --flood --save --idle --find)
   visible=(--visible-typing --visible-enter --visible-flood --visible-long-line --visible-gigabyte)
 fi
@@ -33,7 +36,7 @@ scintilla_dir=$(bash "$root/scripts/build-scintilla-windows.sh" | tail -n 1)
 (cd "$root" && cmake --preset windows -B "$build/windows" -DKESTRUNE_SCINTILLA="$scintilla_dir" \
   -DKESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe" >/dev/null)
 cmake --build "$build/windows" -j"$(nproc)" --target session_bench console_bench phrase_bench \
-  input_bench visible_bench change_cost_bench kestrune standin >/dev/null
+  input_bench visible_bench change_cost_bench colour_bench kestrune standin >/dev/null
 
 . "$root/scripts/wine-env.sh"
 wine_env win32 "$build/wine-bench-prefix"
@@ -75,6 +78,15 @@ if [ ${#phases[@]} -gt 0 ]; then
     wine "$build/windows/session_bench.exe" "$phase" | tr -d '\r' | grep '^|' ||
       echo "| $phase | failed | | |"
   done
+fi
+
+if [ $colour = 1 ]; then
+  echo
+  echo "What colouring costs: the same build with colouring on and off, side by side"
+  echo
+  echo "| figure | colouring on | colouring off | on / off |"
+  echo "| --- | --- | --- | --- |"
+  wine "$build/windows/colour_bench.exe" | tr -d '\r' | grep '^|' || echo "| colour | failed | | |"
 fi
 
 if [ "$parts" = 1 ]; then

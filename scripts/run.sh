@@ -4,9 +4,9 @@
 # 64-bit prefix) by default, OCaml 4.13.1 (32-bit, in a 32-bit prefix) with
 # KESTRUNE_OCAML_VERSION=4.13.1. With a working display the program runs there until it is
 # closed. Without one it runs on Xvfb, waits for the banner's prompt in the console, saves a
-# screenshot, says where, and stops. With --screenshot it first types a phrase and one with
-# an error, so the picture shows an answer and the error mark, and saves it as the README's
-# docs/kestrune.png (or KESTRUNE_SCREENSHOT).
+# screenshot, says where, and stops. With --screenshot it first types a few phrases, one with a
+# warning and one with an error, so the picture shows the colours, the answers and the
+# squiggles, and saves it as the README's docs/kestrune.png (or KESTRUNE_SCREENSHOT).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUNE_BUILD:-$root/build}
@@ -61,14 +61,20 @@ if [ $readme_shot = 1 ]; then
   frame=$(xdotool search --name '^Kestrune' | head -n 1)
   xdotool windowfocus --sync "$frame"
   xdotool mousemove --window "$frame" 300 200 click 1
-  xdotool type --delay 30 '1 + 2;;'
-  xdotool key Return
-  wine "$build/run/probe.exe" wait '- : int = 3' 30000 >/dev/null 2>&1 ||
-    { echo "Kestrune did not answer 1 + 2;;" >&2; exit 1; }
-  xdotool type --delay 30 'let x = ;;'
-  xdotool key Return
-  wine "$build/run/probe.exe" wait 'Error' 30000 >/dev/null 2>&1 ||
-    { echo "Kestrune showed no error for let x = ;;" >&2; exit 1; }
+  # Each phrase, then its answer: code, answers, program output, a warning and an error.
+  type_phrase() {
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    wine "$build/run/probe.exe" wait "$2" 30000 >/dev/null 2>&1 ||
+      { echo "Kestrune did not answer $1" >&2; exit 1; }
+  }
+  type_phrase 'let greeting = "hello" ^ String.make 2 (Char.chr 33) (* shout *);;' 'val greeting'
+  type_phrase 'type shape = Circle of float | Square of float;;' $'Square of float\r\n# '
+  type_phrase 'let area = function Circle r -> 3.14 *. r *. r | Square s -> s *. s;;' 'val area'
+  type_phrase 'List.map area [Circle 1.0; Square 2.0];;' 'float list'
+  type_phrase 'print_endline "program output";;' '- : unit'
+  type_phrase 'let twice x = let unused = 1 in 2 * x;;' 'val twice'
+  type_phrase 'let y = twice radius + 1;;' 'Error'
 fi
 sleep 1 # let the last paint land
 mkdir -p "$(dirname "$shot")"

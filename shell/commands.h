@@ -19,8 +19,13 @@ void OpenSourceFile();
 void ShowPageSetup();
 
 // Print: the transcript, in the console font, on the printer chosen in the Print dialog, as
-// many pages as it takes. With no printer installed an error box says so. 1 when printed.
+// many pages as it takes, its styles in their colours on white paper. With no printer
+// installed an error box says so. 1 when printed.
 int PrintTranscript();
+// One line of the console as Print puts it on paper: at (x, y) of `dc` in its selected font,
+// each run of a style in the colour derived for the text colour on white, tabs set from
+// `tabOrigin`.
+void PrintConsoleLine(HDC dc, int x, int y, HWND edit, int line, int tabOrigin);
 
 // The About box: closing its window ends it with 1; it handles nothing else, so Esc and
 // Enter do nothing.

@@ -1,9 +1,12 @@
 // Print Setup and Print. Print Setup only shows the page-setup dialog on the default
 // printer's settings and keeps nothing; Print puts the transcript on paper in the console
-// font, one line of the control per printed line, cut at the right margin.
+// font, one line of the control per printed line, cut at the right margin, each style in its
+// colour as derived for the text colour on white paper (the paper is white whatever the
+// console's background), so that every colour keeps its contrast there too.
 #include "shell/commands.h"
 
 #include "appearance/appearance.h"
+#include "appearance/style_palette.h"
 #include "console/transcript.h"
 #include "console/transcript_file.h"
 #include "ground/alloc.h"
@@ -39,6 +42,40 @@ HFONT CreatePrinterFont(HDC printer) {
     return CreateFontIndirectW(&font);
 }
 
+constexpr uint32_t Paper = 0xFFFFFF;
+
+} // namespace
+
+void PrintConsoleLine(HDC dc, int x, int y, HWND edit, int line, int tabOrigin) {
+    int length = 0;
+    char* text = ReadWholeLine(edit, line, &length);
+    std::string styles;
+    int start = LineIndex(edit, line);
+    ReadStyles(edit, start, start + length, &styles);
+    styles.resize(static_cast<size_t>(length), '\0');
+    int32_t units = 0;
+    for (int from = 0; from < length && units < TranscriptRecordLimit;) {
+        int to = from + 1;
+        while (to < length && styles[static_cast<size_t>(to)] == styles[static_cast<size_t>(from)])
+            ++to;
+        int style = static_cast<unsigned char>(styles[static_cast<size_t>(from)]);
+        std::wstring run = Widen(text + from, to - from);
+        if (units + static_cast<int32_t>(run.size()) > TranscriptRecordLimit)
+            run.resize(static_cast<size_t>(TranscriptRecordLimit - units));
+        units += static_cast<int32_t>(run.size());
+        auto own = static_cast<ConsoleStyle>(style < ConsoleStyleCount ? style : 0);
+        SetTextColor(
+            dc, StyleColoursFor(ColouringOn ? own : ConsoleStyle::Plain, TextColour, Paper).fore);
+        DWORD extent = TabbedTextOutW(dc, x, y, run.c_str(), static_cast<int>(run.size()), 0,
+                                      nullptr, tabOrigin);
+        x += LOWORD(extent);
+        from = to;
+    }
+    std::free(text);
+}
+
+namespace {
+
 // Prints every line of TranscriptEdit into the open document. False when the printer
 // refused a page.
 bool PrintPages(HDC printer, HWND edit) {
@@ -57,14 +94,7 @@ bool PrintPages(HDC printer, HWND edit) {
         int row = i % linesPerPage;
         if (row == 0 && StartPage(printer) <= 0)
             return false;
-        int length = 0;
-        char* line = ReadWholeLine(edit, i, &length);
-        std::wstring units = Widen(line, length);
-        std::free(line);
-        if (units.size() > static_cast<size_t>(TranscriptRecordLimit))
-            units.resize(TranscriptRecordLimit);
-        TabbedTextOutW(printer, marginX, marginY + row * lineHeight, units.c_str(),
-                       static_cast<int>(units.size()), 0, nullptr, marginX);
+        PrintConsoleLine(printer, marginX, marginY + row * lineHeight, edit, i, marginX);
         if ((row == linesPerPage - 1 || i == count - 1) && EndPage(printer) <= 0)
             return false;
     }

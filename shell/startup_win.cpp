@@ -14,6 +14,7 @@
 #include "input/error_mark.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
+#include "input/type_tip.h"
 #include "interp/assistant.h"
 #include "interp/interp.h"
 #include "shell/find.h"
@@ -81,6 +82,8 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     ListenToOutput(HearOutput, ForgetErrorReport);
     // The assistant's answers go back to the Tab or F1 that waits for them.
     ListenToAssistant(ResumeNameQuestion);
+    // The mouse resting over a name shows its type as F1 does.
+    ListenToPointer(OnConsoleDwell, OnConsoleUpdate);
     AppInstance = instance;
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);

@@ -63,8 +63,9 @@ bool Literal(const std::string& text, size_t* at, const std::string& literal) {
 
 struct Header {
     int64_t line1, line2, column1, column2;
-    bool old;  // "Characters N-M:"
-    bool file; // File "x", line...
+    bool old;      // "Characters N-M:"
+    bool file;     // File "x", line...
+    bool lineOnly; // "Line L:", a whole line
 };
 
 bool ParseLines(const std::string& line, size_t* at, const std::string& word, Header* h) {
@@ -98,7 +99,10 @@ bool ParseHeader(const std::string& line, size_t at, Header* h) {
         h->old = true;
         return ParseColumns(line, &at, "Characters ", h);
     }
-    return ParseLines(line, &at, "Line", h) && ParseColumns(line, &at, ", characters ", h);
+    if (!ParseLines(line, &at, "Line", h))
+        return false;
+    h->lineOnly = Literal(line, &at, ":");
+    return h->lineOnly || ParseColumns(line, &at, ", characters ", h);
 }
 
 // The start of the line after the one at `at`, or npos.
@@ -192,7 +196,7 @@ ErrorMark ExpectedLocation(const std::string& chunk, const std::string& phrase, 
     }
     for (size_t line = 0; line != std::string::npos; line = Next(chunk, line)) {
         Header h;
-        if (!ParseHeader(chunk, line, &h) || h.file || Kind(chunk, line) != 1)
+        if (!ParseHeader(chunk, line, &h) || h.file || h.lineOnly || Kind(chunk, line) != 1)
             continue;
         if (h.old) {
             *n = static_cast<int32_t>(Clamp(h.column1));
@@ -231,6 +235,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(n == expectedN && m == expectedM);
     if (chunk.find("Characters ") == std::string::npos && mark != ErrorMark::None)
         FUZZ_CHECK(n >= 0 && m >= 0);
+
+    // Every place the reports name is put in order and starts in the phrase or after it.
+    std::vector<ReportSpan> spans = ReportSpans(chunk.c_str(), phrase.c_str());
+    for (const ReportSpan& span : spans)
+        FUZZ_CHECK(0 <= span.from && span.from <= span.to);
 
     // A click on any line of the chunk goes inside the text, and inside a phrase.
     for (size_t line = 0; line != std::string::npos; line = Next(chunk, line)) {

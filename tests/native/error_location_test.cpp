@@ -369,6 +369,66 @@ TEST(ErrorLocation, RealAnswersSelectTheErrorsOwnPlace) {
     }
 }
 
+TEST(ErrorLocation, EveryReportedPlaceWithItsKind) {
+    const struct {
+        const char* name;
+        const char* answer;
+        const char* phrase;
+        std::vector<std::pair<ReportKind, std::string>> spans; // the kind, the text marked
+    } cases[] = {
+        {"two warnings (5.3.0)",
+         "Line 1, characters 14-15:\r\n1 | let h x = let a = 1 in let b = 2 in x;;\r\n      "
+         "            ^\r\nWarning 26 [unused-var]: unused variable a.\r\n\r\nLine 1, characters "
+         "27-28:\r\n1 | let h x = let a = 1 in let b = 2 in x;;\r\n                              "
+         " ^\r\nWarning 26 [unused-var]: unused variable b.\r\n\r\nval h : 'a -> 'a = <fun>\r\n# ",
+         "let h x = let a = 1 in let b = 2 in x;;",
+         {{ReportKind::Warning, "a"}, {ReportKind::Warning, "b"}}},
+        {"an error and its note (4.13.1)",
+         "Line 1, characters 14-16:\r\n1 | let g = (1 + 2;;\r\n                  ^^\r\nError: "
+         "Syntax error: ')' expected\r\nLine 1, characters 8-9:\r\n1 | let g = (1 + 2;;\r\n   "
+         "         ^\r\n  This '(' might be unmatched\r\n# ",
+         "let g = (1 + 2;;",
+         {{ReportKind::Error, ";;"}, {ReportKind::Error, "("}}},
+        {"an error on the second line",
+         "Line 2, characters 6-9:\r\n2 |   x + \"a\"\r\n          ^^^\r\nError: This constant has "
+         "type \"string\"\r\n# ",
+         "let f = (fun x ->\r\n  x + \"a\"\r\n  );;",
+         {{ReportKind::Error, "\"a\""}}},
+        {"an alert is a warning",
+         "Line 1, characters 8-24:\r\n1 | let u = String.lowercase \"A\";;\r\n            "
+         "^^^^^^^^^^^^^^^^\r\nAlert deprecated: Stdlib.String.lowercase\r\nUse "
+         "String.lowercase_ascii instead.\r\nval u : string = \"a\"\r\n# ",
+         "let u = String.lowercase \"A\";;",
+         {{ReportKind::Warning, "String.lowercase"}}},
+        {"a file's place and a whole line mark nothing",
+         "File \"bad.ml\", line 2, characters 8-10:\r\n2 | let y = ;;\r\n            "
+         "^^\r\nError: Syntax error\r\n# Line 1:\r\nError: Unbound module Nope\r\n# ",
+         "#use \"bad.ml\";;",
+         {}},
+        {"a place past the phrase",
+         "Line 3, characters 0-1:\r\nError: Syntax error\r\n# ",
+         "x;;",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ReportSpan> spans = ReportSpans(c.answer, c.phrase);
+        ASSERT_EQ(spans.size(), c.spans.size());
+        std::string phrase = c.phrase;
+        for (size_t i = 0; i < spans.size(); ++i) {
+            EXPECT_EQ(spans[i].kind, c.spans[i].first) << i;
+            ASSERT_LE(0, spans[i].from);
+            ASSERT_LE(spans[i].from, spans[i].to);
+            ASSERT_LE(static_cast<size_t>(spans[i].to), phrase.size());
+            EXPECT_EQ(phrase.substr(static_cast<size_t>(spans[i].from),
+                                    static_cast<size_t>(spans[i].to - spans[i].from)),
+                      c.spans[i].second)
+                << i;
+        }
+    }
+    EXPECT_TRUE(ReportSpans(nullptr, nullptr).empty());
+}
+
 TEST(ErrorLocation, MarkAndOffsets) {
     for (const LocationCase& c : LocationCases) {
         SCOPED_TRACE(c.name);

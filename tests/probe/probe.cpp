@@ -23,9 +23,19 @@
 //                              wait until the foreground window has the caption CAPTION and
 //                              the keyboard focus is in a window of class CLASS inside it (a
 //                              dialog ready for the keys a user types)
+//   probe styles TEXT [first]  print the styles of TEXT's last (or first) occurrence in the
+//                              console, a line for each run: "STYLE text" (Keyword let)
+//   probe marks TEXT [first]   the same for the squiggles: "error text" or "warning text",
+//                              a line for each marked run
+//   probe tip                  print "shown" when a tip (F1's, the mouse's) is shown
+//   probe cell TEXT            print the screen point "X Y" of the top left corner of the
+//                              first character of TEXT's last occurrence
 // Exit code 0 when found (or put), 1 on time-out or when no Kestrune window (or no such
 // process) exists.
 #include "tests/win/harness.h"
+
+#include "appearance/style_palette.h"
+#include "ground/edit_control.h"
 
 #include <Scintilla.h>
 #include <shellapi.h>
@@ -80,6 +90,86 @@ bool FocusIsIn(const char* caption, const char* className) {
     char name[256];
     GetClassNameA(info.hwndFocus, name, sizeof name);
     return _stricmp(name, className) == 0;
+}
+
+// Where TEXT stands in the console, as bytes of the control (its text in UTF-8): its last
+// occurrence, or its first with `first`; -1 when it is not there.
+int BytePositionOf(HWND edit, const std::string& text, bool first, std::string* console) {
+    *console = ConsoleText(edit);
+    size_t at = first ? console->find(text) : console->rfind(text);
+    return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+// Prints the runs of [from, from + length): each byte's value by `valueAt`, named by `name`
+// (nothing printed for a null name). Blanks and line breaks show no style to the eye: they
+// join the run around them and are left off its ends.
+template <typename Value, typename Name>
+void PrintRuns(const std::string& console, int from, int length, Value valueAt, Name name) {
+    auto blank = [&](int i) {
+        char c = console[static_cast<size_t>(i)];
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    };
+    auto print = [&](int start, int end, int value) {
+        while (start < end && blank(start))
+            ++start;
+        while (end > start && blank(end - 1))
+            --end;
+        const char* named = name(value);
+        if (named && end > start)
+            std::printf("%s %s\n", named,
+                        console.substr(static_cast<size_t>(start), static_cast<size_t>(end - start))
+                            .c_str());
+    };
+    int runStart = from;
+    int runValue = 0;
+    bool inRun = false;
+    for (int i = from; i < from + length; ++i) {
+        if (blank(i))
+            continue;
+        int value = valueAt(i);
+        if (inRun && value == runValue)
+            continue;
+        if (inRun)
+            print(runStart, i, runValue);
+        runStart = i;
+        runValue = value;
+        inRun = true;
+    }
+    if (inRun)
+        print(runStart, from + length, runValue);
+}
+
+int PrintStyles(HWND edit, const std::string& text, bool first) {
+    std::string console;
+    int at = BytePositionOf(edit, text, first, &console);
+    if (at < 0)
+        return 1;
+    PrintRuns(
+        console, at, static_cast<int>(text.size()),
+        [&](int i) { return static_cast<int>(SendMessageW(edit, SCI_GETSTYLEAT, i, 0)); },
+        [](int style) {
+            return style < ConsoleStyleCount ? StyleName(static_cast<ConsoleStyle>(style))
+                                             : "Other";
+        });
+    return 0;
+}
+
+int PrintMarks(HWND edit, const std::string& text, bool first) {
+    std::string console;
+    int at = BytePositionOf(edit, text, first, &console);
+    if (at < 0)
+        return 1;
+    PrintRuns(
+        console, at, static_cast<int>(text.size()),
+        [&](int i) {
+            if (SendMessageW(edit, SCI_INDICATORVALUEAT, ErrorMarkIndicator, i))
+                return 1;
+            return SendMessageW(edit, SCI_INDICATORVALUEAT, WarningMarkIndicator, i) ? 2 : 0;
+        },
+        [](int mark) -> const char* {
+            return mark == 1 ? "error" : mark == 2 ? "warning" : nullptr;
+        });
+    return 0;
 }
 
 int PrintClipboard() {
@@ -192,6 +282,30 @@ int main() {
             return 1;
         std::string text = StatusBarPart(bar, argc >= 3 ? std::atoi(argv[2]) : 0);
         std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    } else if (verb == "styles" && argc >= 3) {
+        edit = WaitForConsole(patience);
+        return edit ? PrintStyles(edit, argv[2], argc >= 4 && std::strcmp(argv[3], "first") == 0)
+                    : 1;
+    } else if (verb == "marks" && argc >= 3) {
+        edit = WaitForConsole(patience);
+        return edit ? PrintMarks(edit, argv[2], argc >= 4 && std::strcmp(argv[3], "first") == 0)
+                    : 1;
+    } else if (verb == "tip") {
+        edit = WaitForConsole(patience);
+        bool shown = edit && SendMessageW(edit, SCI_CALLTIPACTIVE, 0, 0);
+        std::printf("%s\n", shown ? "shown" : "none");
+        return shown ? 0 : 1;
+    } else if (verb == "cell" && argc >= 3) {
+        edit = WaitForConsole(patience);
+        std::string console;
+        int at = edit ? BytePositionOf(edit, argv[2], false, &console) : -1;
+        if (at < 0)
+            return 1;
+        POINT point = {static_cast<LONG>(SendMessageW(edit, SCI_POINTXFROMPOSITION, 0, at)),
+                       static_cast<LONG>(SendMessageW(edit, SCI_POINTYFROMPOSITION, 0, at))};
+        ClientToScreen(edit, &point);
+        std::printf("%ld %ld\n", point.x, point.y);
         return 0;
     } else if (verb == "clipboard") {
         return PrintClipboard();

@@ -7,6 +7,7 @@
 #include "tests/win/typing.h"
 
 #include "appearance/appearance.h"
+#include "appearance/style_palette.h"
 #include "console/transcript.h"
 #include "console/transcript_commands.h"
 #include "input/input_editor.h"
@@ -350,9 +351,11 @@ TEST_F(ShownCommands, ColourCommandsRepaintWithTheNewColourEvenWhenCancelled) {
         } else {
             EXPECT_EQ(oldBrush, BackBrush);
         }
-        // What the console paints with: its text's style and the space past the text.
+        // What the console paints with: its text's style and the space past the text, the
+        // text colour moved just far enough to be read on the background (black on 0x336699
+        // would not be).
         for (int style : {0, STYLE_DEFAULT}) {
-            EXPECT_EQ(TextColour,
+            EXPECT_EQ(Readable(TextColour, BackColour),
                       static_cast<COLORREF>(SendMessageA(Console(), SCI_STYLEGETFORE, style, 0)));
             EXPECT_EQ(BackColour,
                       static_cast<COLORREF>(SendMessageA(Console(), SCI_STYLEGETBACK, style, 0)));

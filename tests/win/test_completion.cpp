@@ -13,10 +13,12 @@
 #include "input/completion_ui.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
+#include "input/type_tip.h"
 #include "shell/find.h"
 #include "interp/assistant.h"
 #include "res/resource.h"
 
+#include <Scintilla.h>
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
 
@@ -82,20 +84,15 @@ void RetypeInput(const std::string& text) {
     TypeText(text);
 }
 
-// The F1 box for the caret's name: its caption and text. It shows once the assistant's answer
-// has come, while the messages are dispatched.
-void NameHelp(std::string* caption, std::string* text) {
-    WithModalWindow(
-        [] {
-            PressKey(VK_F1);
-            WaitFor([] { return !NameQuestionWaits(); }, 30000);
-        },
-        [&](HWND box) {
-            ASSERT_NE(nullptr, box);
-            *caption = WindowText(box);
-            *text = MessageBoxText(box);
-            PressButton(box, IDOK);
-        });
+// F1's tip for the caret's name: its text, and where the control shows it. The tip shows once
+// the assistant's answer has come, while the messages are dispatched.
+std::string NameHelp(LRESULT* shownAt) {
+    PressKey(VK_F1);
+    WaitFor([] { return !NameQuestionWaits(); }, 30000);
+    *shownAt = SendMessageW(Console(), SCI_CALLTIPACTIVE, 0, 0)
+                   ? SendMessageW(Console(), SCI_CALLTIPPOSSTART, 0, 0)
+                   : -1;
+    return TypeTipShown(Console());
 }
 
 // Suspends every thread of process `id`: a toplevel that no longer answers.
@@ -229,11 +226,8 @@ TEST_F(Completion, NamesCompleteAfterWideCharactersAndWithAccentedLetters) {
     PressTab();
     EXPECT_EQ("caf\xc3\xa9_noir + caf\xc3\xa9_cr\xc3\xa8me", InputText());
     PlaceCaret(PromptIndex() + 2 + 14);
-    std::string caption;
-    std::string text;
-    NameHelp(&caption, &text);
-    EXPECT_EQ("caf\xc3\xa9_cr\xc3\xa8me", caption);
-    EXPECT_EQ("val caf\xc3\xa9_cr\xc3\xa8me : int", text);
+    LRESULT shownAt = -1;
+    EXPECT_EQ("val caf\xc3\xa9_cr\xc3\xa8me : int", NameHelp(&shownAt));
 }
 
 // Tab during a history search keeps the phrase found and then does what Tab does; Find Next
@@ -267,24 +261,44 @@ TEST_F(Completion, F1ShowsTheTypeOfALibraryValueAndOfTheSessionsOwn) {
     const struct {
         const char* input;
         int caret; // in the input
-        const char* caption;
         const char* text;
     } cases[] = {
-        {"List.map f l", 6, "List.map", "val map : ('a -> 'b) -> 'a list -> 'b list"},
-        {"twice_it 3", 2, "twice_it", "val twice_it : int -> times:int -> int"},
-        {"nope_nothing", 1, "nope_nothing", "No type or signature is known for nope_nothing."},
-        {"1 + 2", 1, "Aide pour:", "No name stands under the caret."},
+        {"List.map f l", 6, "val map : ('a -> 'b) -> 'a list -> 'b list"},
+        {"twice_it 3", 2, "val twice_it : int -> times:int -> int"},
+        {"nope_nothing", 1, "No type or signature is known for nope_nothing."},
+        {"1 + 2", 1, "No name stands under the caret."},
     };
     for (const auto& c : cases) {
         SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
         TypeText(c.input);
         PlaceCaret(PromptIndex() + 2 + c.caret);
-        std::string caption;
-        std::string text;
-        NameHelp(&caption, &text);
-        EXPECT_EQ(c.caption, caption) << c.input;
-        EXPECT_EQ(c.text, text) << c.input;
+        LRESULT shownAt = -1;
+        EXPECT_EQ(c.text, NameHelp(&shownAt)) << c.input;
+        EXPECT_EQ(PromptIndex() + 2 + c.caret, shownAt) << c.input << ": a tip at the caret";
     }
+}
+
+// The tip goes with Esc, which does nothing else, with a character typed (which goes in) and
+// with a key that moves the caret.
+TEST_F(Completion, F1sTipClosesWithEscTypingOrAMoveOfTheCaret) {
+    TypeText("List.length");
+    LRESULT shownAt = -1;
+    ASSERT_EQ("val length : 'a list -> int", NameHelp(&shownAt));
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ("", TypeTipShown(Console()));
+    EXPECT_FALSE(SendMessageW(Console(), SCI_CALLTIPACTIVE, 0, 0));
+    EXPECT_EQ("List.length", InputText()) << "Esc closed the tip only";
+
+    NameHelp(&shownAt);
+    TypeText(" ");
+    EXPECT_EQ("", TypeTipShown(Console()));
+    EXPECT_EQ("List.length ", InputText());
+
+    PlaceCaret(PromptIndex() + 4);
+    NameHelp(&shownAt);
+    ASSERT_NE("", TypeTipShown(Console()));
+    PressKey(VK_LEFT);
+    EXPECT_EQ("", TypeTipShown(Console()));
 }
 
 // A hung assistant gives the question up in time and is ended; one killed while a question
@@ -383,10 +397,8 @@ TEST(CompletionInput, TheUsersToplevelReceivesOnlyWhatTheUserSent) {
     ASSERT_NE(nullptr, CompletionList());
     PressKey(VK_ESCAPE);
     PlaceCaret(PromptIndex() + 2 + 16); // in "map", which Tab made of "ma"
-    std::string caption;
-    std::string text;
-    NameHelp(&caption, &text);
-    EXPECT_EQ("List.map", caption);
+    LRESULT shownAt = -1;
+    EXPECT_EQ(0u, NameHelp(&shownAt).find("val map")) << "List.map's type";
     SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
     TypeText("twice_it 2;;");
     size_t before = ConsoleTextNow().size();

@@ -9,6 +9,7 @@
 #include "input/completion_ui.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
+#include "input/type_tip.h"
 
 #include "tests/win/real_toplevel.h"
 
@@ -414,23 +415,10 @@ TEST_F(Typing, HistoryDialogFilterNarrowsTheList) {
 TEST_F(Typing, F1ShowsTheWordUnderTheCaret) {
     TypeText("f (bar x)");
     PlaceCaret(PromptIndex() + 2 + 5); // inside "bar"
-    std::string word;
-    std::string caption;
-    // The box shows once the assistant has answered, while the messages are dispatched.
-    WithModalWindow(
-        [&] {
-            PressKey(VK_F1);
-            WaitFor([] { return !NameQuestionWaits(); }, 30000);
-        },
-        [&](HWND box) {
-            ASSERT_NE(nullptr, box);
-            caption = WindowText(box);
-            word = MessageBoxText(box);
-            PressButton(box, IDOK);
-        });
-    // The box is titled with the name, without the bracket, and says that it is unknown.
-    EXPECT_EQ("bar", caption);
-    EXPECT_EQ("No type or signature is known for bar.", word);
+    PressKey(VK_F1);
+    WaitFor([] { return !NameQuestionWaits(); }, 30000);
+    // The tip names the name, without the bracket, and says that it is unknown.
+    EXPECT_EQ("No type or signature is known for bar.", TypeTipShown(Console()));
 }
 
 } // namespace
