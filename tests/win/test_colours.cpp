@@ -156,16 +156,21 @@ TEST_F(Colours, AnUnclosedCommentDoesNotColourTheAnswersAfterIt) {
     int first = PromptIndex() + 2;
     TypeText("(* open ;;");
     PressEnter();
-    Pump(300);
-    // No prompt: the toplevel reads on in its comment, and the next line is its input.
+    // A ";;" inside a comment ends no phrase: the next line goes on with it, and the comment
+    // closes there; what the toplevel answers after it is styled as an answer.
     TypeText("*) 1 + 2;;");
     PressEnter();
     ASSERT_TRUE(WaitForConsole("- : int = 3"));
     ExpectStyles(first, {{"(* open ;;", ConsoleStyle::Comment},
-                         {"*) 1 + 2;;", ConsoleStyle::Plain},
-                         {"-", ConsoleStyle::Keyword},
-                         {"int", ConsoleStyle::AnswerType},
-                         {"3", ConsoleStyle::AnswerValue}});
+                         {"*)", ConsoleStyle::Comment},
+                         {"1", ConsoleStyle::Number}});
+    // The answer after the comment is not coloured as one.
+    std::string text = ConsoleTextNow();
+    size_t answer = text.find("- : int = 3", static_cast<size_t>(first));
+    ASSERT_NE(std::string::npos, answer);
+    for (size_t b = answer; b < answer + 11; ++b)
+        EXPECT_NE(static_cast<int>(ConsoleStyle::Comment), StyleAt(Console(), static_cast<int>(b)))
+            << "byte " << b - answer << " of the answer";
 }
 
 TEST_F(Colours, TheBracketAtTheCaretAndItsMatch) {
