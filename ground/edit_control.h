@@ -110,9 +110,8 @@ void SetStyleRun(HWND edit, int at, int length, int style);
 // The style of the byte at `position`, and those of [from, to) into *styles (clamped).
 int StyleAt(HWND edit, int position);
 void ReadStyles(HWND edit, int from, int to, std::string* styles);
-// The control asks its parent to style what it is about to show (SCN_STYLENEEDED) from
-// StyledEnd on; MarkStyled says all before `position` is styled, so that it asks no more.
-int StyledEnd(HWND edit);
+// The control asks its parent to style what it is about to show (SCN_STYLENEEDED);
+// MarkStyled says all before `position` is styled, so that it asks no more.
 void MarkStyled(HWND edit, int position);
 
 // Marks over ranges of text that move with it and go when it goes: a phrase the console sent
@@ -136,8 +135,6 @@ void ShowBrackets(HWND edit, int at, int match);
 void ShowTip(HWND edit, int position, const char* utf8);
 void HideTip(HWND edit);
 bool TipShown(HWND edit);
-// The position of the character under client point `at`, or -1 when none is there.
-int PositionAtPoint(HWND edit, POINT at);
 
 // The control's view for scroll bars of the parent's: in lines vertically, in pixels
 // horizontally.

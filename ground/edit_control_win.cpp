@@ -592,10 +592,6 @@ void ReadStyles(HWND edit, int from, int to, std::string* styles) {
         (*styles)[i] = pairs[2 * i + 1];
 }
 
-int StyledEnd(HWND edit) {
-    return static_cast<int>(Call(edit, SCI_GETENDSTYLED));
-}
-
 void MarkStyled(HWND edit, int position) {
     // Styling starts there and goes no further: the control then holds all before it styled.
     Call(edit, SCI_STARTSTYLING, static_cast<uptr_t>(Clamp(edit, position)));
@@ -652,11 +648,6 @@ void HideTip(HWND edit) {
 
 bool TipShown(HWND edit) {
     return Call(edit, SCI_CALLTIPACTIVE) != 0;
-}
-
-int PositionAtPoint(HWND edit, POINT at) {
-    return static_cast<int>(
-        Call(edit, SCI_POSITIONFROMPOINTCLOSE, static_cast<uptr_t>(at.x), at.y));
 }
 
 uint32_t TextLimit(HWND edit) {
