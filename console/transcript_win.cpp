@@ -377,6 +377,8 @@ void ShowBackfillPiece(HWND edit) {
         SetStyles(edit, at, reinterpret_cast<const uint8_t*>(pieceStyles.data()), count);
     if (anchorMoves)
         InputAnchorLine += LineCount(edit) - lines;
+    if (LineCount(edit) > ConsoleLineLimit)
+        TrimTranscript();
     NoteOutputPending(!Backfill.empty());
 }
 
@@ -425,6 +427,9 @@ void ShowOutput(HWND edit, const char* output, int32_t length) {
         place.shownAt = OutputEnd - inserted;
         ApplyOutputRuns(edit, PumpRuns, place);
     }
+    // An output of many short lines can take the console past its lines in one insertion.
+    if (LineCount(edit) > ConsoleLineLimit)
+        TrimTranscript();
     PromptShown = OutputEndsWithPrompt(&PumpScan);
     if (PromptShown) {
         UpdateInputAnchor(edit);
