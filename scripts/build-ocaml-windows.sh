@@ -16,19 +16,7 @@ ocaml_build_start ocaml-$version-win32
 # Tools: a native gcc for the build-time bytecode runner, MinGW-w64 (posix variant) for the
 # Windows runtime, dpkg-dev for `apt-get source`.
 pkgs=(gcc libc6-dev make dpkg-dev xz-utils gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev)
-packages_missing "${pkgs[@]}"
-
-enable_deb_src
-step "apt-get update"
-run as_root apt-get update
-if [ ${#missing[@]} -gt 0 ]; then
-  step "apt-get install ${missing[*]}"
-  run as_root apt-get install -y --no-install-recommends "${missing[@]}"
-fi
-
-rm -rf "$work" "$out"
-mkdir -p "$work"
-cd "$work"
+source_build_prepare "${pkgs[@]}"
 step "apt-get source ocaml"
 run apt-get source ocaml
 [ -d "ocaml-$version" ] || { echo "no ocaml-$version/ from apt-get source" >>"$log"; exit 1; }

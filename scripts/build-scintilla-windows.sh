@@ -13,18 +13,7 @@ version=5.3.3
 ocaml_build_start scintilla-$version-win32
 
 pkgs=(make dpkg-dev xz-utils g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev)
-packages_missing "${pkgs[@]}"
-enable_deb_src
-step "apt-get update"
-run as_root apt-get update
-if [ ${#missing[@]} -gt 0 ]; then
-  step "apt-get install ${missing[*]}"
-  run as_root apt-get install -y --no-install-recommends "${missing[@]}"
-fi
-
-rm -rf "$work" "$out"
-mkdir -p "$work"
-cd "$work"
+source_build_prepare "${pkgs[@]}"
 step "apt-get source scite"
 run apt-get source "scite=$version-*" || run apt-get source scite
 src=$(find . -maxdepth 1 -type d -name "scite-$version*" | head -n 1)
@@ -58,6 +47,6 @@ compile_all lex "$lex"/lexlib/*.cxx "$lex"/lexers/LexCaml.cxx
 run "$ar" rcs "$stage/lib/libscintilla.a" sci/*.o
 run "$ar" rcs "$stage/lib/liblexilla.a" lex/*.o
 cp "$sci"/include/*.h "$lex"/include/*.h "$stage/include/"
-cp "$lex"/lexlib/LexerModule.h "$lex"/lexlib/*.h "$stage/include/" 2>/dev/null || true
+cp "$lex"/lexlib/*.h "$stage/include/"
 cp "$sci/License.txt" "$stage/License.txt"
 ocaml_build_finish "$stage"

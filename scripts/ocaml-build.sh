@@ -9,6 +9,8 @@
 #   write_flexdll DIR C_FILE   writes DIR/flexdll.h and C_FILE, the API over LoadLibraryEx
 #   ocaml_build_finish STAGE   moves STAGE to $out, marks it complete and prints it
 #   enable_deb_src             a deb-src copy of the system's Debian sources, for apt-get source
+#   source_build_prepare PKG...  installs the packages missing of PKG, with deb-src enabled for
+#                              apt-get source, then makes $work anew and enters it
 . "$(dirname "${BASH_SOURCE[0]}")/root.sh"
 
 export DEBIAN_FRONTEND=noninteractive LC_ALL=C
@@ -143,6 +145,20 @@ enable_deb_src() {
   sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
     as_root tee "$srclist.tmp" >/dev/null
   as_root mv "$srclist.tmp" "$srclist"
+}
+
+source_build_prepare() {
+  packages_missing "$@"
+  enable_deb_src
+  step "apt-get update"
+  run as_root apt-get update
+  if [ ${#missing[@]} -gt 0 ]; then
+    step "apt-get install ${missing[*]}"
+    run as_root apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+  rm -rf "$work" "$out"
+  mkdir -p "$work"
+  cd "$work"
 }
 
 ocaml_build_finish() {
