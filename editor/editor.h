@@ -1,0 +1,33 @@
+// Editor windows: MDI children beside the "Session transcript", each holding one file in a
+// Scintilla control. The frame's commands and the run commands reach them through here.
+#pragma once
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+
+// Opens an empty editor window (File > New file).
+HWND NewEditorWindow();
+// Opens PATH in an editor window, or brings its window to the front when it is open already.
+// nullptr when it cannot be read; the user was told why in a box naming the file.
+HWND OpenEditorFile(const wchar_t *path);
+// The active MDI child when it is an editor window, else nullptr.
+HWND ActiveEditorWindow();
+// The editor window holding PATH (compared as Windows compares paths), else nullptr.
+HWND EditorWindowOfFile(const wchar_t *path);
+// The file an editor window holds; empty for a new file never saved.
+std::wstring EditorFilePath(HWND editor);
+// Writes the window's file, asking for a name once for a new file. False when the user cancelled
+// or the write failed (the user was told, and the text and its unsaved mark stay).
+bool SaveEditorFile(HWND editor);
+// The window's text, UTF-8 with its own line ends; the selection (empty when none); the caret.
+std::string EditorText(HWND editor);
+std::string EditorSelection(HWND editor);
+std::size_t EditorCaretByte(HWND editor);
+// Brings the window to the front and puts the caret on LINE (from 1) at byte column START
+// (from 0), selecting up to END when END > START.
+void ShowEditorPlace(HWND editor, int line, int start, int end);
+// A squiggle under LINE's bytes START to END (red for an error, amber for a warning), kept
+// until ClearEditorMarks or an edit of that text.
+void MarkEditorSpan(HWND editor, int line, int start, int end, bool warning);
+void ClearEditorMarks(HWND editor);
