@@ -7,6 +7,8 @@
 #include "console/kept_text.h"
 #include "console/poll.h"
 #include "console/transcript.h"
+#include "editor/editor.h"
+#include "editor/recent_files_menu.h"
 #include "ground/app_window.h"
 #include "ground/errors.h"
 #include "ground/status_bar.h"
@@ -46,7 +48,10 @@ void HideOwnConsole() {
 int RunMessageLoop() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // The program's own keys first: Ctrl+F6 is Restart, not the MDI client's next window.
+        // An editor window's own keys, then the program's: Ctrl+F6 is Restart, not the MDI
+        // client's next window.
+        if (TakeEditorKey(&message))
+            continue;
         if (TranslateAcceleratorW(FrameWindow, AcceleratorTable, &message))
             continue;
         // The modeless Find dialog's own keys (Tab, Enter, Esc) after the program's: F3 still
@@ -64,7 +69,7 @@ int RunMessageLoop() {
 } // namespace
 
 bool RegisterWindowClasses() {
-    return RegisterFrameClass() && RegisterTranscriptClass();
+    return RegisterFrameClass() && RegisterTranscriptClass() && RegisterEditorClass();
 }
 
 bool InitResources(HACCEL* accelerators) {
@@ -112,6 +117,8 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     StartInterpreter();
     ShowWindow(TranscriptWindow, SW_SHOW);
     SendMessageW(MdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(TranscriptWindow), 0);
+    LoadRecentFiles();
+    OpenFilesToEdit();
     return true;
 }
 
