@@ -11,6 +11,7 @@
 //   probe where TEXT           print the screen point "X Y" inside the first character of
 //                              TEXT's first occurrence in the console (for a mouse to click)
 //   probe clipboard            print the clipboard's text (CF_UNICODETEXT)
+//   probe window               print the title of the frame's active child window
 //   probe selection            print the console's selected text
 //   probe shown CLASS [MS]     wait until a window of class CLASS is shown (a popup such as
 //                              the completion list)
@@ -193,6 +194,19 @@ std::vector<std::string> Arguments() {
     return arguments;
 }
 
+// The title of the frame's active child window (the transcript or an editor window).
+int PrintActiveWindow() {
+    HWND frame = WaitForWindow(0, "vastiWndClass", nullptr, 0);
+    HWND client = frame ? FindWindowExA(frame, nullptr, "MDIClient", nullptr) : nullptr;
+    HWND active =
+        client ? reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0)) : nullptr;
+    if (!active)
+        return 1;
+    std::string title = WindowText(active);
+    std::fwrite(title.data(), 1, title.size(), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main() {
@@ -307,6 +321,8 @@ int main() {
         ClientToScreen(edit, &point);
         std::printf("%ld %ld\n", point.x, point.y);
         return 0;
+    } else if (verb == "window") {
+        return PrintActiveWindow();
     } else if (verb == "clipboard") {
         return PrintClipboard();
     } else if (verb == "selection") {
