@@ -15,12 +15,14 @@ find_program(KESTRUNE_PANDOC pandoc)
 if(KESTRUNE_PANDOC)
   set(KESTRUNE_GUIDE ${CMAKE_BINARY_DIR}/guide/guide.html)
   add_custom_command(OUTPUT ${KESTRUNE_GUIDE}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/guide
     COMMAND ${KESTRUNE_PANDOC} --from gfm --to html5 --standalone --self-contained --toc
       --metadata "title=Kestrune ${KESTRUNE_VERSION_NAME}: user's guide"
       --resource-path ${CMAKE_SOURCE_DIR}/docs
       --output ${KESTRUNE_GUIDE} ${CMAKE_SOURCE_DIR}/docs/guide.md
     DEPENDS ${CMAKE_SOURCE_DIR}/docs/guide.md ${CMAKE_SOURCE_DIR}/docs/kestrune.png
-    COMMENT "The user's guide as HTML")
+    COMMENT "The user's guide as HTML"
+    VERBATIM)
   add_custom_target(users_guide ALL DEPENDS ${KESTRUNE_GUIDE})
   install(FILES ${KESTRUNE_GUIDE} DESTINATION .)
 else()
