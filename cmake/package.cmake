@@ -9,7 +9,8 @@ install(TARGETS kestrune RUNTIME DESTINATION .)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION .)
 
 # The user's guide, docs/guide.md as one HTML page that needs nothing else (its picture
-# inside it), which Help > User's guide opens from beside the program. It is made in a folder
+# inside it), its first heading the page's title, with the version under it and the sections
+# listed; Help > User's guide opens it from beside the program. It is made in a folder
 # of its own, so that the build's kestrune.exe, which the tests run, has no guide beside it.
 find_program(KESTRUNE_PANDOC pandoc)
 if(KESTRUNE_PANDOC)
@@ -17,7 +18,7 @@ if(KESTRUNE_PANDOC)
   add_custom_command(OUTPUT ${KESTRUNE_GUIDE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/guide
     COMMAND ${KESTRUNE_PANDOC} --from gfm --to html5 --standalone --self-contained --toc
-      --metadata "title=Kestrune ${KESTRUNE_VERSION_NAME}: user's guide"
+      --shift-heading-level-by=-1 --metadata "subtitle=Kestrune ${KESTRUNE_VERSION_NAME}"
       --resource-path ${CMAKE_SOURCE_DIR}/docs
       --output ${KESTRUNE_GUIDE} ${CMAKE_SOURCE_DIR}/docs/guide.md
     DEPENDS ${CMAKE_SOURCE_DIR}/docs/guide.md ${CMAKE_SOURCE_DIR}/docs/kestrune.png
