@@ -50,8 +50,8 @@ std::string GuideCommandBox(const Child& program, HWND frame, DWORD patience) {
 
 void SetDefaultValue(const wchar_t* key, const std::wstring& value) {
     HKEY opened;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0,
-                                             KEY_SET_VALUE, nullptr, &opened, nullptr));
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_SET_VALUE,
+                                             nullptr, &opened, nullptr));
     EXPECT_EQ(ERROR_SUCCESS,
               RegSetValueExW(opened, nullptr, 0, REG_SZ,
                              reinterpret_cast<const BYTE*>(value.c_str()),
@@ -64,8 +64,7 @@ void SetDefaultValue(const wchar_t* key, const std::wstring& value) {
 void RegisterRecordingBrowser(const std::string& record) {
     SetDefaultValue(L"Software\\Classes\\.html", L"KestruneTestPage");
     SetDefaultValue(L"Software\\Classes\\KestruneTestPage\\shell\\open\\command",
-                    L"C:\\windows\\system32\\cmd.exe /c echo %1>\"" + WideFromUtf8(record) +
-                        L"\"");
+                    L"C:\\windows\\system32\\cmd.exe /c echo %1>\"" + WideFromUtf8(record) + L"\"");
 }
 
 std::string Trimmed(std::string text) {
