@@ -15,6 +15,7 @@ for page in docs/*.md; do
 done
 
 failed=0
+checked=0
 for page in "${pages[@]}"; do
   folder=$(dirname "$page")
   # One "line<TAB>target" per link. The page is read whole, since a link's text may run over
@@ -23,6 +24,7 @@ for page in "${pages[@]}"; do
     case $target in
     '' | '#'* | *:*) continue ;;
     esac
+    checked=$((checked + 1))
     file=${target%%#*}
     file=${file//%20/ }
     if [ ! -e "$folder/$file" ]; then
@@ -45,4 +47,4 @@ if [ "$failed" -ne 0 ]; then
   echo "check-links: the links above name no file" >&2
   exit 1
 fi
-echo "check-links: every relative link of ${pages[*]} names a file"
+echo "check-links: the $checked relative links of ${pages[*]} name files"
