@@ -3,6 +3,7 @@
 // gives a meaning (Ctrl+G ends its history search) keeps it there.
 #include "editor/editor.h"
 
+#include "editor/editor_names.h"
 #include "editor/editor_text.h"
 #include "ground/app_window.h"
 #include "ground/edit_control.h"
@@ -72,6 +73,12 @@ bool TakeEditorKey(MSG* message) {
         return false;
     if (GetDlgCtrlID(message->hwnd) == 0 || !EditorControl(GetParent(message->hwnd)))
         return false;
+    bool modified = (GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU) | GetKeyState(VK_SHIFT)) < 0;
+    if (message->wParam == VK_TAB && !modified &&
+        SendMessageW(message->hwnd, SCI_AUTOCACTIVE, 0, 0) == 0)
+        return CompleteInEditor(message->hwnd);
+    if (message->wParam == VK_F1 && !modified)
+        return ShowEditorNameHelp(message->hwnd);
     if (!EditorKeys)
         EditorKeys = LoadAcceleratorsW(AppInstance, L"EDITORKEYS");
     return EditorKeys && TranslateAcceleratorW(FrameWindow, EditorKeys, message);

@@ -2,6 +2,7 @@
 // back when nothing was changed; the recent files' list; the titles and Go to line's number.
 #include "editor/editor_file.h"
 #include "editor/editor_text.h"
+#include "editor/file_names.h"
 #include "editor/recent_files.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,35 @@ TEST(EditorText, GoToLineTakesANumberAndStopsAtTheLastLine) {
             EXPECT_EQ(c.line, line);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(FileNames, TopLevelDefinitionsNameThemselvesAndCommentsAndStringsDoNot) {
+    std::string text = "let area r = r *. r\n"
+                       "let rec walk = function [] -> 0 | _ :: t -> walk t\n"
+                       "and other = 1\n"
+                       "type 'a tree = Leaf | Node of 'a tree\n"
+                       "type ('k, 'v) table = unit\n"
+                       "module type SHAPE = sig end\n"
+                       "module Circle = struct let inner = 2 end\n"
+                       "exception Too_big\n"
+                       "external id : 'a -> 'a = \"%identity\"\n"
+                       "let () = print_newline ()\n"
+                       "let open List in ()\n"
+                       "(* let hidden = 1\n"
+                       "let also_hidden = 2 *)\n"
+                       "let s = \"\n"
+                       "let in_string = 3\"\n"
+                       "  let indented = 4\n"
+                       "let area r = r\n";
+    EXPECT_EQ((std::vector<std::string>{"area", "walk", "other", "tree", "table", "SHAPE", "Circle",
+                                        "Too_big", "id", "s"}),
+              TopLevelNames(text));
+    EXPECT_TRUE(TopLevelNames("").empty());
+    EXPECT_TRUE(TopLevelNames("let").empty());
 }
 
 } // namespace

@@ -359,3 +359,45 @@ TEST(EditorStart, FilesGivenToEditOpenOnceTheFrameIsMade) {
 }
 
 } // namespace
+
+namespace {
+
+// Tab as the message loop gets it from the keyboard: a key for the view.
+bool PressTab(HWND view) {
+    MSG key = {view, WM_KEYDOWN, VK_TAB, 0x000F0001, 0, {0, 0}};
+    return TakeEditorKey(&key);
+}
+
+TEST_F(Editor, TabCompletesTheFilesOwnNamesAndTheLibrarysAndIndentsElsewhere) {
+    Command(IDM_NEWFILE);
+    HWND editor = ActiveEditorWindow();
+    ASSERT_NE(nullptr, editor);
+    HWND view = EditorControl(editor);
+    Type(editor, "let area_of_circle r = r *. r\rlet x = are");
+    EXPECT_TRUE(PressTab(view));
+    EXPECT_EQ("let area_of_circle r = r *. r\r\nlet x = area_of_circle", EditorText(editor));
+    // After a blank nothing is completed: Tab is the view's own.
+    Type(editor, " ");
+    EXPECT_FALSE(PressTab(view));
+    // A library module's member, once the assistant has answered.
+    Type(editor, "(List.fold_le");
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            PressTab(view);
+            Pump(100);
+            return EditorText(editor).find("List.fold_left") != std::string::npos;
+        },
+        30000))
+        << EditorText(editor);
+    // Several names: the list at the caret.
+    Type(editor, " List.ma");
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            PressTab(view);
+            Pump(100);
+            return SendMessageW(view, SCI_AUTOCACTIVE, 0, 0) != 0;
+        },
+        30000));
+}
+
+} // namespace
