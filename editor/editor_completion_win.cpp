@@ -83,7 +83,8 @@ bool CompleteInEditor(HWND view) {
         for (const std::string& name : names)
             list += (list.empty() ? "" : "\n") + name;
         SendMessageW(view, SCI_AUTOCSETSEPARATOR, '\n', 0);
-        SendMessageW(view, SCI_AUTOCSHOW, shared.size() > site.stem.size() ? shared.size() : site.stem.size(),
+        SendMessageW(view, SCI_AUTOCSHOW,
+                     shared.size() > site.stem.size() ? shared.size() : site.stem.size(),
                      reinterpret_cast<LPARAM>(list.c_str()));
     }
     return true;

@@ -20,7 +20,7 @@ namespace {
 
 // Bracket matching reads this far either side of the caret: a match further away is shown
 // as none.
-constexpr int BracketReach = 64 * 1024;
+constexpr int BracketReach = 16 * 1024;
 constexpr int IndentWidth = 2;
 
 sptr_t Call(HWND view, unsigned int message, uptr_t wParam = 0, sptr_t lParam = 0) {

@@ -48,7 +48,7 @@ size_t SkipTypeParameters(const std::string& text, size_t at) {
 std::string DefinedAt(const std::string& text, size_t at) {
     size_t end = at;
     std::string keyword = WordAt(text, at, &end);
-    static const char* const Openers[] = {"let",       "and",      "type",  "module",
+    static const char* const Openers[] = {"let",       "and",      "type", "module",
                                           "exception", "external", "class"};
     if (std::find(std::begin(Openers), std::end(Openers), keyword) == std::end(Openers))
         return "";
