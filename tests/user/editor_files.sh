@@ -43,6 +43,13 @@ xdotool key ctrl+s
 poll file_is plain.ml 'let a = 1\nlet b = 2' || fail "Ctrl+S did not write plain.ml: $(cat "$files/plain.ml")"
 poll title_is plain.ml || fail "the mark stayed after Ctrl+S: $(window_title)"
 
+# Ctrl+G: Go to line, in the editor window (the console keeps its own Ctrl+G).
+xdotool key ctrl+g
+poll box_named 'Go to line' || fail "Ctrl+G opened no Go to line dialog"
+xdotool type --delay 30 '1'
+xdotool key Return
+poll no_box_named 'Go to line' || fail "the Go to line dialog stayed after Enter"
+
 go_to marked.ml || fail "Ctrl+Tab did not reach marked.ml"
 xdotool key ctrl+End
 xdotool type --delay 30 'x'

@@ -19,6 +19,8 @@
 #include <Scintilla.h>
 #include <gtest/gtest.h>
 
+#include <commdlg.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -398,6 +400,41 @@ TEST_F(Editor, TabCompletesTheFilesOwnNamesAndTheLibrarysAndIndentsElsewhere) {
             return SendMessageW(view, SCI_AUTOCACTIVE, 0, 0) != 0;
         },
         30000));
+}
+
+} // namespace
+
+namespace {
+
+std::string DialogFolder(HWND dialog) {
+    wchar_t folder[MAX_PATH] = {};
+    SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+    return Utf8FromWide(folder);
+}
+
+TEST_F(Editor, EditFileStartsInTheActiveFilesFolderAndOpensEveryFileChosen) {
+    std::string dir = TempDir();
+    std::string first = dir + "\\first.ml";
+    ASSERT_TRUE(WriteTextFile(first, "let first = 1\n"));
+    ASSERT_TRUE(WriteTextFile(dir + "\\second.ml", "let second = 2\n"));
+    ASSERT_TRUE(WriteTextFile(dir + "\\third.mli", "val third : int\n"));
+    ASSERT_NE(nullptr, OpenEditorFile(WideFromUtf8(first).c_str()));
+    std::string folder, title;
+    WhileModal([] { Command(IDM_EDITFILE); },
+               [&](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   folder = DialogFolder(dialog);
+                   title = WindowText(dialog);
+                   ChooseFileName(dialog, "\"second.ml\" \"third.mli\"");
+               });
+    EXPECT_EQ("Edit file", title);
+    EXPECT_STRCASEEQ(dir.c_str(), folder.c_str());
+    HWND second = EditorWindowOfFile(WideFromUtf8(dir + "\\second.ml").c_str());
+    HWND third = EditorWindowOfFile(WideFromUtf8(dir + "\\third.mli").c_str());
+    ASSERT_NE(nullptr, second);
+    ASSERT_NE(nullptr, third);
+    EXPECT_EQ("val third : int\n", EditorText(third));
+    EXPECT_EQ(third, ActiveEditorWindow());
 }
 
 } // namespace
