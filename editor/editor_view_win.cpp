@@ -132,6 +132,8 @@ HWND CreateEditorView(HWND parent) {
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
     if (!view)
         return nullptr;
+    // Files dropped on a file's text reach the frame, which loads them as everywhere else.
+    RevokeDragDrop(view);
     Call(view, SCI_SETCODEPAGE, SC_CP_UTF8);
     Call(view, SCI_SETWRAPMODE, SC_WRAP_NONE);
     Call(view, SCI_SETSCROLLWIDTH, 1);
