@@ -167,7 +167,9 @@ void ApplyEditorLook(HWND view) {
 void LoadEditorText(HWND view, const std::string& text, LineEnds lineEnds) {
     Call(view, SCI_SETEOLMODE, lineEnds == LineEnds::Lf ? SC_EOL_LF : SC_EOL_CRLF);
     Call(view, SCI_SETUNDOCOLLECTION, 0);
-    Call(view, SCI_SETTEXT, 0, reinterpret_cast<sptr_t>(text.c_str()));
+    // By its length: a file may hold NUL bytes, which would end a text taken as a C string.
+    Call(view, SCI_CLEARALL);
+    Call(view, SCI_APPENDTEXT, text.size(), reinterpret_cast<sptr_t>(text.data()));
     Call(view, SCI_SETUNDOCOLLECTION, 1);
     Call(view, SCI_EMPTYUNDOBUFFER);
     Call(view, SCI_SETSAVEPOINT);

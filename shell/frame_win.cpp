@@ -75,6 +75,7 @@ LRESULT OnFrameCreate(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT OnDpiChanged(HWND frame, WPARAM wParam, LPARAM lParam) {
     UINT dpi = HIWORD(wParam);
     ScaleConsoleTo(dpi);
+    RestyleEditorWindows();
     SetStatusBarDpi(dpi);
     const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
     SetWindowPos(frame, nullptr, suggested->left, suggested->top,

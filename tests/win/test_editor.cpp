@@ -75,6 +75,9 @@ TEST_F(Editor, EachEncodingOpensAsItsTextAndAnEditSavedWithCtrlSKeepsItAndClears
         // Windows-1252 "café": opened as its characters, saved back as Windows-1252.
         {"legacy.ml", "(* caf\xE9 *)\r\n", "(* caf\xC3\xA9 *)\r\n", "\xC3\xA8",
          "(* caf\xE9 *)\r\n\xE8"},
+        // A NUL byte is text like any other: nothing after it is lost.
+        {"zero.ml", std::string("a\0b\n", 4), std::string("a\0b\n", 4), "c",
+         std::string("a\0b\nc", 5)},
     };
     std::string dir = TempDir();
     for (const auto& c : cases) {
