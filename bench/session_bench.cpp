@@ -7,8 +7,9 @@
 //                               console and bare pipe; the window's answer time during it;
 //                               peak memory; every byte in the saved session
 //   session_bench.exe --save    the time to save a 10 MB session
-//   session_bench.exe --find    Find over a full 1 MB console (not found, and found at the
-//                               end from the start), beside a plain search of the same text
+//   session_bench.exe --find    Find over a full console (not found, and found at the end
+//                               from the start), beside a plain search of the same text; then
+//                               the trim of a full console
 //   session_bench.exe --idle    the program's CPU over 20 s idle, and the Wine server's when
 //                               KESTRUNE_WINESERVER_PID names it
 //
@@ -327,6 +328,19 @@ int BenchFind() {
         plain("no such needle"));
     row("Find, found at the end from the start, median / worst (ms)", find("END MARKER", 0),
         plain("end marker"));
+    // A trim of the full console: it keeps the newest half and hands the rest to the kept text.
+    std::vector<double> trims;
+    for (int run = 0; run < 5; ++run) {
+        while (TextLength(edit) + static_cast<int>(lines.size()) < ConsoleTextLimit) {
+            SetSelection(edit, 0, 0);
+            ReplaceSelection(edit, lines.c_str(), false);
+        }
+        double start = Milliseconds();
+        TrimTranscript();
+        trims.push_back(Milliseconds() - start);
+    }
+    Row("Trim of a full console, median / worst (ms)",
+        Format("%.1f / %.1f", Percentile(trims, 0.5), Percentile(trims, 1.0)), "", "<= 10");
     StopProgram();
     return 0;
 }
