@@ -453,6 +453,20 @@ bool ReadTextRange(HWND edit, int from, int to, std::string* text) {
     return true;
 }
 
+const char* TextInPlace(HWND edit, int from, int to) {
+    int length = TextLength(edit);
+    if (to < 0 || to > length)
+        to = length;
+    if (from < 0)
+        from = 0;
+    if (from >= to)
+        return nullptr;
+    if (to == length)
+        return reinterpret_cast<const char*>(Call(edit, SCI_GETCHARACTERPOINTER)) + from;
+    return reinterpret_cast<const char*>(
+        Call(edit, SCI_GETRANGEPOINTER, static_cast<uptr_t>(from), to - from));
+}
+
 void SelectAndShow(HWND edit, int from, int to) {
     SetSelection(edit, from, to);
     ScrollCaretIntoView(edit);
