@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t operatorStyle = static_cast<uint8_t>(ConsoleStyle::Operator);
     int32_t shown = -1;
     for (int32_t i = 0; i + 1 < length && shown < 0; ++i)
-        if (bytes[i] == ';' && bytes[i + 1] == ';' && styles[static_cast<size_t>(i)] == operatorStyle &&
+        if (bytes[i] == ';' && bytes[i + 1] == ';' &&
+            styles[static_cast<size_t>(i)] == operatorStyle &&
             styles[static_cast<size_t>(i) + 1] == operatorStyle)
             shown = i;
     FUZZ_CHECK(OcamlPhraseEnd(bytes, length, 0) == shown);

@@ -63,7 +63,6 @@ TEST(PhraseEnd, DoubleSemicolonOfCode) {
     EXPECT_EQ(OcamlPhraseEnd("a;;b;;", 6, 5), -1);
 }
 
-
 // Where a token opening at `at` ends, kind by kind; -1 where none opens.
 TEST(OcamlLex, EachTokenEndsWhereTheToplevelEndsIt) {
     enum Kind { Name, Number, String, Quoted, Character, Comment };
@@ -137,10 +136,10 @@ TEST(OcamlLex, IdentifiersAndKeywords) {
         const char* name;
         bool identifier, capitalized;
     } cases[] = {
-        {"map", true, false},   {"List", true, true},
-        {"_x'1", true, false},  {"\xC3\xA9t\xC3\xA9", true, false},
-        {"1x", false, false},   {"'a", false, false},
-        {"a.b", false, false},  {"", false, false},
+        {"map", true, false},  {"List", true, true},
+        {"_x'1", true, false}, {"\xC3\xA9t\xC3\xA9", true, false},
+        {"1x", false, false},  {"'a", false, false},
+        {"a.b", false, false}, {"", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsIdentifier(c.name), c.identifier) << c.name;

@@ -340,8 +340,9 @@ TEST_F(ShownCommands, ColourCommandsRepaintWithTheNewColourEvenWhenCancelled) {
         EXPECT_EQ(c.expected, *c.colour);
         RECT dirty = {};
         EXPECT_TRUE(GetUpdateRect(Console(), &dirty, FALSE)) << "the console is repainted";
-        if (c.command == IDM_BACKCOLOR)
+        if (c.command == IDM_BACKCOLOR) {
             EXPECT_EQ(0xFFFFFFu, opened) << "the dialog opens on the current colour";
+        }
         // What the console paints with: its text's style and the space past the text, the
         // text colour moved just far enough to be read on the background (black on 0x336699
         // would not be).
