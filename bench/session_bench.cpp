@@ -319,7 +319,7 @@ int BenchFind() {
     auto row = [&](const char* figure, std::pair<double, double> kestrune,
                    std::pair<double, double> bare) {
         Row(figure, Format("%.1f / %.1f", kestrune.first, kestrune.second),
-            Format("%.1f / %.1f (std::string::find)", bare.first, bare.second), "<= 100");
+            Format("%.1f / %.1f (std::string::find)", bare.first, bare.second), "<= 10");
     };
     std::printf("| console held for Find (KB) | %.0f | | |\n", text.size() / 1024.0);
     row("Find, not found, case folded, median / worst (ms)", find("no such needle", 0),

@@ -1,14 +1,17 @@
 // Text search over UTF-8 by characters. The needle is decoded and folded once; the text is
 // walked character by character, ASCII bytes compared directly, or, when the needle can only
-// begin at an ASCII byte, from one such byte to the next by memchr, so a search of a full
-// console costs about one pass of memchr. Case folding is a small table of the scripts the console
-// meets most, not Unicode's full one.
+// begin at an ASCII byte, from one such byte to the next, sixteen bytes a step. Case folding is a
+// small table of the scripts the console meets most, not Unicode's full one.
 #include "ground/text_search.h"
 
 #include "ground/utf8.h"
 
 #include <cstring>
 #include <vector>
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -87,25 +90,34 @@ int32_t MatchAt(const char* text, int32_t bytes, int32_t at, const Needle& needl
     return end;
 }
 
-// The next byte at or after `at`, before `to`, that is `a` or `b` (to when none): memchr, the
-// fastest scan there is, once for each, each result kept until the walk passes it.
-struct PairScan {
-    unsigned char a, b;
-    const char* nextA = nullptr;
-    const char* nextB = nullptr;
-
-    const char* Next(const char* at, const char* to) {
-        if (!nextA || nextA < at)
-            nextA = Find(at, to, a);
-        if (!nextB || nextB < at)
-            nextB = a == b ? nextA : Find(at, to, b);
-        return nextA < nextB ? nextA : nextB;
+// The next byte at or after `at`, before `to`, that is `a` or `b`; `to` when none. Sixteen bytes
+// a step where the processor has SSE2 (every x86 that runs Windows today), so that one pass
+// over a full console takes a few milliseconds.
+#if defined(__i386__) || defined(__x86_64__)
+__attribute__((target("sse2"))) const char* NextOfPair(const char* at, const char* to,
+                                                       unsigned char a, unsigned char b) {
+    const __m128i wantA = _mm_set1_epi8(static_cast<char>(a));
+    const __m128i wantB = _mm_set1_epi8(static_cast<char>(b));
+    for (; to - at >= 16; at += 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        int hits = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(block, wantA), _mm_cmpeq_epi8(block, wantB)));
+        if (hits)
+            return at + __builtin_ctz(static_cast<unsigned>(hits));
     }
-    static const char* Find(const char* at, const char* to, unsigned char byte) {
-        const void* found = std::memchr(at, byte, static_cast<size_t>(to - at));
-        return found ? static_cast<const char*>(found) : to;
-    }
-};
+    for (; at < to; ++at)
+        if (static_cast<unsigned char>(*at) == a || static_cast<unsigned char>(*at) == b)
+            return at;
+    return to;
+}
+#else
+const char* NextOfPair(const char* at, const char* to, unsigned char a, unsigned char b) {
+    for (; at < to; ++at)
+        if (static_cast<unsigned char>(*at) == a || static_cast<unsigned char>(*at) == b)
+            return at;
+    return to;
+}
+#endif
 
 // Whether a character other than ASCII folds to the ASCII `first` (as U+0130 folds to 'i'):
 // a match may then begin at a byte from 0x80 on.
@@ -140,9 +152,8 @@ void EachMatch(const char* text, int32_t bytes, int32_t from, int32_t to, const 
         unsigned char upper = lower;
         if (!(needle.options & SearchMatchCase) && lower >= 'a' && lower <= 'z')
             upper = static_cast<unsigned char>(lower - 32);
-        PairScan scan = {lower, upper};
         const char* end = text + to;
-        for (const char* at = text + from; (at = scan.Next(at, end)) < end; ++at) {
+        for (const char* at = text + from; (at = NextOfPair(at, end, lower, upper)) < end; ++at) {
             int32_t start = static_cast<int32_t>(at - text);
             int32_t matchEnd = MatchAt(text, bytes, start, needle);
             if (matchEnd >= 0 && !found(start, matchEnd))
