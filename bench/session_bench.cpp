@@ -341,6 +341,23 @@ int BenchFind() {
     }
     Row("Trim of a full console, median / worst (ms)",
         Format("%.1f / %.1f", Percentile(trims, 0.5), Percentile(trims, 1.0)), "", "<= 10");
+    // Its parts, once: the dropped half written to the kept text from the control, then taken
+    // out of the control.
+    while (TextLength(edit) + static_cast<int>(lines.size()) < ConsoleTextLimit) {
+        SetSelection(edit, 0, 0);
+        ReplaceSelection(edit, lines.c_str(), false);
+    }
+    double start = Milliseconds();
+    const char* whole = TextInPlace(edit, 0, -1);
+    int32_t kept = TrimKeepPosition(whole, TextLength(edit));
+    double found = Milliseconds();
+    KeepTrimmedText(TextInPlace(edit, 0, kept), kept);
+    double written = Milliseconds();
+    SetSelection(edit, 0, kept);
+    ReplaceSelection(edit, "", false);
+    double removed = Milliseconds();
+    Row("  its parts: find the cut / write the kept text / remove it (ms)",
+        Format("%.1f / %.1f / %.1f", found - start, written - found, removed - written), "", "");
     StopProgram();
     return 0;
 }
