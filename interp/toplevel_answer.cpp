@@ -338,12 +338,14 @@ std::string Trimmed(const std::string& text) {
 std::vector<std::string> SplitPhrases(const std::string& text) {
     std::vector<std::string> phrases;
     size_t start = 0;
+    // A ";;" of code ends every token, so the rest is read from there as a text of its own:
+    // each byte is read once, however many phrases the text holds.
     for (;;) {
-        int32_t end = OcamlPhraseEnd(text.data(), Size(text), Index(start));
+        int32_t end = OcamlPhraseEnd(text.data() + start, Size(text) - Index(start), 0);
         if (end < 0)
             break;
-        phrases.push_back(text.substr(start, static_cast<size_t>(end) - start));
-        start = static_cast<size_t>(end) + 2;
+        phrases.push_back(text.substr(start, static_cast<size_t>(end)));
+        start += static_cast<size_t>(end) + 2;
     }
     phrases.push_back(text.substr(start));
     return phrases;
