@@ -157,6 +157,14 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTW* create) {
 }
 
 void OnDestroy(HWND window) {
+    // The view first, then what was kept of it: nothing it tells its parent as it goes can
+    // call it again through a stale direct function.
+    if (EditorRecord* record = RecordOf(window)) {
+        HWND view = record->view;
+        record->view = nullptr;
+        DestroyWindow(view);
+        ForgetControl(view);
+    }
     for (size_t i = 0; i < Editors.size(); ++i)
         if (Editors[i] == window)
             Editors.erase(Editors.begin() + static_cast<long>(i));

@@ -291,6 +291,14 @@ bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LR
     }
 }
 
+void ForgetControl(HWND edit) {
+    if (edit == DirectFor) {
+        DirectFor = nullptr;
+        DirectFunction = nullptr;
+        DirectPointer = 0;
+    }
+}
+
 bool RegisterConsoleControl(HINSTANCE instance) {
     // Once per process: a second start of the program's windows finds the class there.
     WNDCLASSEXW known = {};
