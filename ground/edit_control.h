@@ -115,13 +115,16 @@ void ReadStyles(HWND edit, int from, int to, std::string* styles);
 void MarkStyled(HWND edit, int position);
 
 // Marks over ranges of text that move with it and go when it goes: a phrase the console sent
-// (not drawn), and the squiggles under an error's span and a warning's.
-enum class TextMark { Phrase, Error, Warning };
+// (not drawn), the squiggles under an error's span and a warning's, and the tint under a
+// failed phrase brought back to the input.
+enum class TextMark { Phrase, Error, Warning, Recalled };
 // The control's indicators of the marks, for a reader in another process (the probe).
 constexpr int PhraseMarkIndicator = 8;
 constexpr int ErrorMarkIndicator = 9;
 constexpr int WarningMarkIndicator = 10;
+constexpr int RecalledMarkIndicator = 11;
 void MarkText(HWND edit, TextMark mark, int from, int to);
+void UnmarkText(HWND edit, TextMark mark, int from, int to);
 // Whether byte `position` bears the mark.
 bool IsMarked(HWND edit, TextMark mark, int position);
 // The last range of marked bytes that ends at or before `before`: false when there is none.

@@ -28,6 +28,7 @@ constexpr uint32_t NoTextLimit = 0x7FFFFFFE;
 constexpr int PhraseIndicator = PhraseMarkIndicator;
 constexpr int ErrorIndicator = ErrorMarkIndicator;
 constexpr int WarningIndicator = WarningMarkIndicator;
+constexpr int RecalledIndicator = RecalledMarkIndicator;
 static_assert(PhraseIndicator >= INDICATOR_CONTAINER, "the container's own indicators");
 
 int IndicatorOf(TextMark mark) {
@@ -36,6 +37,8 @@ int IndicatorOf(TextMark mark) {
         return ErrorIndicator;
     case TextMark::Warning:
         return WarningIndicator;
+    case TextMark::Recalled:
+        return RecalledIndicator;
     case TextMark::Phrase:
         break;
     }
@@ -332,6 +335,11 @@ HWND CreateConsoleControl(HWND parent, int id, const RECT& area) {
     Call(edit, SCI_INDICSETSTYLE, PhraseIndicator, INDIC_HIDDEN);
     Call(edit, SCI_INDICSETSTYLE, ErrorIndicator, INDIC_SQUIGGLE);
     Call(edit, SCI_INDICSETSTYLE, WarningIndicator, INDIC_SQUIGGLE);
+    // A light box of the error's colour behind the text, under the squiggles.
+    Call(edit, SCI_INDICSETSTYLE, RecalledIndicator, INDIC_STRAIGHTBOX);
+    Call(edit, SCI_INDICSETALPHA, RecalledIndicator, 40);
+    Call(edit, SCI_INDICSETOUTLINEALPHA, RecalledIndicator, 0);
+    Call(edit, SCI_INDICSETUNDER, RecalledIndicator, 1);
     // The mouse resting over a name for this long asks for its type (SCN_DWELLSTART).
     Call(edit, SCI_SETMOUSEDWELLTIME, 500);
     return edit;
@@ -540,6 +548,7 @@ void ApplyControlLook(HWND edit, HFONT font, const ControlLook& look) {
     Call(edit, SCI_CALLTIPSETBACK, static_cast<uptr_t>(look.tip.back));
     Call(edit, SCI_INDICSETFORE, ErrorIndicator, static_cast<sptr_t>(look.errorMark));
     Call(edit, SCI_INDICSETFORE, WarningIndicator, static_cast<sptr_t>(look.warningMark));
+    Call(edit, SCI_INDICSETFORE, RecalledIndicator, static_cast<sptr_t>(look.errorMark));
     Call(edit, SCI_SETCARETFORE, static_cast<uptr_t>(look.text));
     // The selection in the system's colours, as an edit control shows it; it stays visible
     // in grey when another window has the focus (a dialog's Find Next).
@@ -605,6 +614,15 @@ void MarkText(HWND edit, TextMark mark, int from, int to) {
     Call(edit, SCI_SETINDICATORCURRENT, static_cast<uptr_t>(IndicatorOf(mark)));
     Call(edit, SCI_SETINDICATORVALUE, 1);
     Call(edit, SCI_INDICATORFILLRANGE, static_cast<uptr_t>(from), to - from);
+}
+
+void UnmarkText(HWND edit, TextMark mark, int from, int to) {
+    from = Clamp(edit, from);
+    to = Clamp(edit, to);
+    if (to <= from)
+        return;
+    Call(edit, SCI_SETINDICATORCURRENT, static_cast<uptr_t>(IndicatorOf(mark)));
+    Call(edit, SCI_INDICATORCLEARRANGE, static_cast<uptr_t>(from), to - from);
 }
 
 bool IsMarked(HWND edit, TextMark mark, int position) {
