@@ -89,6 +89,9 @@ void RecallHistoryEntry(HistoryNode* entry) {
     CurrentInput = CopyLineList(entry->lines);
     ShowCurrentInput();
     MoveCaretToInputStart();
+    // The view follows the caret back to the prompt: the end of a long phrase may have
+    // scrolled it sideways.
+    ShowCaretFromFirstColumn(GetTranscriptEdit());
     NoteRecalledEntry(entry);
 }
 

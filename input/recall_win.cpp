@@ -73,6 +73,7 @@ void MarkRecalled() {
     TintShown = true;
     HoldStatus(StatusState::Recalled, RecalledText);
     SetSelection(edit, InputBound(FailedFrom), InputBound(FailedTo));
+    ShowCaretFromFirstColumn(edit);
 }
 
 } // namespace

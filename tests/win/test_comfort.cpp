@@ -157,11 +157,10 @@ TEST_F(Comfort, ADoubleSemicolonInAStringIsNoPhraseEnd) {
     Answer("String.length s;;", "- : int = 4");
 }
 
-TEST_F(Comfort, APasteEndingWithALineBreakLeavesNoBlanksAtTheNextPrompt) {
+TEST_F(Comfort, APastedPhraseEndingWithALineBreakGoesAndLeavesNoBlanksAtTheNextPrompt) {
+    size_t from = ConsoleTextNow().size();
     PutTextOnClipboard("1 + 2;;\r\n");
     PressCtrlV();
-    size_t from = ConsoleTextNow().size();
-    PressEnter();
     ASSERT_TRUE(WaitForPromptAfter("- : int = 3", from, Patience));
     Pump(1000);
     std::string text = ConsoleTextNow();

@@ -224,12 +224,12 @@ TEST_F(Commands, SaveReportsATargetItCannotWrite) {
     EXPECT_EQ("kept", ReadTextFile(inUse)) << "nothing is written";
 }
 
-TEST_F(Commands, PasteTypesTheTextWithoutSendingIt) {
-    PutTextOnClipboard("1 + 1;;\r\n");
+TEST_F(Commands, PasteOfAnUnfinishedLineTypesItWithoutSendingIt) {
+    PutTextOnClipboard("1 + 1;;");
     size_t before = ConsoleTextNow().size();
     Command(IDM_PASTE);
-    EXPECT_EQ("# 1 + 1;;\r\n", ConsoleTextNow().substr(before - 2));
-    EXPECT_EQ((std::vector<std::string>{"1 + 1;;", ""}), InputLines());
+    EXPECT_EQ("# 1 + 1;;", ConsoleTextNow().substr(before - 2));
+    EXPECT_EQ((std::vector<std::string>{"1 + 1;;"}), InputLines());
     Pump(1000);
     EXPECT_EQ(nullptr, PhraseHistory);
     EXPECT_EQ(std::string::npos, ConsoleTextNow().find("- : int = 2")) << "nothing was sent";
