@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Registers the control's window class; false when it could not be.
 bool RegisterConsoleControl(HINSTANCE instance);
@@ -127,6 +129,8 @@ void MarkText(HWND edit, TextMark mark, int from, int to);
 void UnmarkText(HWND edit, TextMark mark, int from, int to);
 // Whether byte `position` bears the mark.
 bool IsMarked(HWND edit, TextMark mark, int position);
+// The ranges of marked bytes that meet [from, to), in order, as they stand (not cut to it).
+std::vector<std::pair<int, int>> MarkedRanges(HWND edit, TextMark mark, int from, int to);
 // The last range of marked bytes that ends at or before `before`: false when there is none.
 bool LastMarkedBefore(HWND edit, TextMark mark, int before, int* from, int* to);
 

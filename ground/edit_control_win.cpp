@@ -629,6 +629,23 @@ bool IsMarked(HWND edit, TextMark mark, int position) {
     return Call(edit, SCI_INDICATORVALUEAT, static_cast<uptr_t>(IndicatorOf(mark)), position) != 0;
 }
 
+std::vector<std::pair<int, int>> MarkedRanges(HWND edit, TextMark mark, int from, int to) {
+    std::vector<std::pair<int, int>> ranges;
+    uptr_t indicator = static_cast<uptr_t>(IndicatorOf(mark));
+    from = Clamp(edit, from);
+    to = Clamp(edit, to);
+    for (int at = from; at < to;) {
+        int end = static_cast<int>(Call(edit, SCI_INDICATOREND, indicator, at));
+        if (IsMarked(edit, mark, at))
+            ranges.emplace_back(static_cast<int>(Call(edit, SCI_INDICATORSTART, indicator, at)),
+                                end);
+        if (end <= at)
+            break;
+        at = end;
+    }
+    return ranges;
+}
+
 bool LastMarkedBefore(HWND edit, TextMark mark, int before, int* from, int* to) {
     int indicator = IndicatorOf(mark);
     int position = Clamp(edit, before) - 1;

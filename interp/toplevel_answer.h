@@ -29,6 +29,13 @@ struct NameItem {
 // (errors, warnings, program output) are skipped. CR LF and LF both end lines.
 std::vector<NameItem> ReadAnswerItems(const std::string& output);
 
+// Modules the toplevel printed sealed by a module type of the session (`module ListStack :
+// STACK`, `module M : S with type t = int`, a functor's result `module M : Shapes.S`): each
+// such module among items[from, end) that has no members takes those of the last module type
+// at that path before it, printed earlier as `module type STACK = sig ... end`; so its names
+// complete and F1 describes them.
+void SealModules(std::vector<NameItem>* items, size_t from);
+
 // Whether byte `c` may stand in an identifier: a letter, a digit, '_' or '\'', or any byte
 // from 0x80 on (OCaml 5 takes letters beyond ASCII, so a name never ends inside a character).
 bool IsIdentifierByte(char c);

@@ -119,6 +119,9 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
     case IDM_BACKCOLOR:
         ChangeBackColour();
         return;
+    case IDM_COPYCODE:
+        CopyCode();
+        return;
     case IDM_HISTORY:
         RecallFromHistory();
         return;
