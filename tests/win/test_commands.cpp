@@ -818,3 +818,27 @@ TEST(Resources, AboutBoxShowsItsTextsWholeInsideIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Commands, CopyCodeTakesTheSelectionsPhrasesWithoutPromptsAndAnswers) {
+    Answer("let x = 1;;");
+    size_t before = ConsoleTextNow().size();
+    TypeText("let f y =");
+    PressEnter();
+    TypeText("y + x;;");
+    PressEnter();
+    ASSERT_TRUE(WaitForPrompt(before + 10)) << ConsoleTextNow();
+    TypeText("f 2");
+    Command(IDM_SELECTALL);
+    Command(IDM_COPYCODE);
+    EXPECT_EQ("let x = 1;;\r\nlet f y =\r\n  y + x;;\r\nf 2\r\n", UnicodeClipboardText());
+    // Only the answers selected: nothing is copied, the clipboard stays.
+    std::string text = ConsoleTextNow();
+    size_t answer = text.find("val x");
+    SetSelection(Console(), static_cast<int>(answer), static_cast<int>(answer + 5));
+    Command(IDM_COPYCODE);
+    EXPECT_EQ("let x = 1;;\r\nlet f y =\r\n  y + x;;\r\nf 2\r\n", UnicodeClipboardText());
+}
+
+} // namespace

@@ -188,6 +188,23 @@ TEST_F(Completion, SessionValuesAndModulesCompleteAndTabWithNothingIndents) {
     EXPECT_TRUE(WaitForConsole("- : int = 2", 30000, before)) << ConsoleTextNow();
 }
 
+TEST_F(Completion, ASealedModulesNamesCompleteAndF1GivesTheirTypes) {
+    Enter("module type STACK = sig type 'a t val empty : 'a t val push_it : 'a -> 'a t -> 'a t "
+          "end;;");
+    Enter("module ListStack : STACK = struct type 'a t = 'a list let empty = [] let push_it x s "
+          "= x :: s end;;");
+    ASSERT_NE(std::string::npos, ConsoleTextNow().find("module ListStack : STACK\r\n"))
+        << "printed sealed: " << ConsoleTextNow();
+    TypeAndTab("ListStack.pu");
+    EXPECT_EQ("ListStack.push_it", InputText());
+    PlaceCaret(PromptIndex() + 2 + 12);
+    LRESULT shownAt = -1;
+    EXPECT_EQ("val push_it : 'a -> 'a t -> 'a t", NameHelp(&shownAt));
+    RetypeInput("ListStack.");
+    PressTab();
+    EXPECT_EQ((std::vector<std::string>{"empty", "push_it"}), ListedNames());
+}
+
 // The console counts UTF-16 units, the completion rule bytes of UTF-8: the list stands under
 // the stem and its choice replaces the stem, whatever wide characters come before it; and on
 // OCaml 5, names with accented letters complete and F1 shows their types.
