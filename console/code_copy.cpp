@@ -11,7 +11,8 @@ std::string CodeOfSelection(const std::string& selected, const std::vector<TextS
         int32_t to = span.to > size ? size : span.to;
         if (to <= from)
             continue;
-        std::string piece = selected.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+        std::string piece =
+            selected.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
         // A span that ends in its own line break (the input's last line) keeps only one.
         while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r'))
             piece.pop_back();

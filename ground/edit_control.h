@@ -134,6 +134,22 @@ std::vector<std::pair<int, int>> MarkedRanges(HWND edit, TextMark mark, int from
 // The last range of marked bytes that ends at or before `before`: false when there is none.
 bool LastMarkedBefore(HWND edit, TextMark mark, int before, int* from, int* to);
 
+// The control's own completion list under the caret: `names` in their order (none holding a
+// line break), the `entered` bytes before the caret being the part typed, which the choice
+// replaces; the first name that starts with them highlighted. At most 8 rows show.
+void ShowChoices(HWND edit, int entered, const std::vector<std::string>& names);
+bool ChoicesShown(HWND edit);
+void CancelChoices(HWND edit);
+// The highlighted name replaces the part typed; the list closes.
+void TakeChoice(HWND edit);
+// The highlighted name, "" when no list shows.
+std::string HighlightedChoice(HWND edit);
+// Where the list stands on the screen: false when none shows.
+bool ChoicesPlace(HWND edit, RECT* place);
+// The list moves inside `area` (screen coordinates): above the caret's line where it would run
+// past the area's bottom, and left where it would run past its right.
+void KeepChoicesInside(HWND edit, const RECT& area);
+
 // The bracket at `at` and its match at `match` drawn as matched, or, with `match` -1, the one at
 // `at` as unmatched; `at` -1 draws none.
 void ShowBrackets(HWND edit, int at, int match);

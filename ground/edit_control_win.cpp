@@ -677,6 +677,109 @@ void ShowTip(HWND edit, int position, const char* utf8) {
          reinterpret_cast<sptr_t>(utf8 ? utf8 : ""));
 }
 
+void ShowChoices(HWND edit, int entered, const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) {
+        if (!list.empty())
+            list += '\n';
+        list += name;
+    }
+    Call(edit, SCI_AUTOCSETSEPARATOR, '\n');
+    // Names never hold this byte: nothing reads as a type number.
+    Call(edit, SCI_AUTOCSETTYPESEPARATOR, 0x1E);
+    Call(edit, SCI_AUTOCSETORDER, SC_ORDER_CUSTOM); // the caller's ranking, not sorted
+    Call(edit, SCI_AUTOCSETIGNORECASE, 0);
+    Call(edit, SCI_AUTOCSETAUTOHIDE, 1);
+    Call(edit, SCI_AUTOCSETCHOOSESINGLE, 0);
+    // Backspace past where the list opened widens it (the caller shows it anew); only going
+    // before the part typed closes it.
+    Call(edit, SCI_AUTOCSETCANCELATSTART, 0);
+    Call(edit, SCI_AUTOCSETDROPRESTOFWORD, 0);
+    Call(edit, SCI_AUTOCSETMAXHEIGHT, 8);
+    Call(edit, SCI_AUTOCSHOW, static_cast<uptr_t>(entered < 0 ? 0 : entered),
+         reinterpret_cast<sptr_t>(list.c_str()));
+}
+
+bool ChoicesShown(HWND edit) {
+    return edit && Call(edit, SCI_AUTOCACTIVE) != 0;
+}
+
+void CancelChoices(HWND edit) {
+    if (ChoicesShown(edit))
+        Call(edit, SCI_AUTOCCANCEL);
+}
+
+void TakeChoice(HWND edit) {
+    if (ChoicesShown(edit))
+        Call(edit, SCI_AUTOCCOMPLETE);
+}
+
+std::string HighlightedChoice(HWND edit) {
+    if (!ChoicesShown(edit))
+        return std::string();
+    int length = static_cast<int>(Call(edit, SCI_AUTOCGETCURRENTTEXT, 0, 0));
+    if (length <= 0)
+        return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    Call(edit, SCI_AUTOCGETCURRENTTEXT, 0, reinterpret_cast<sptr_t>(&text[0]));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+namespace {
+
+struct PopupSearch {
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisiblePopup(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<PopupSearch*>(data);
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    if (IsWindowVisible(window) && lstrcmpW(name, search->className) == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The control's visible popup of class `className` (its list, its tip), made on this thread.
+HWND VisiblePopup(const wchar_t* className) {
+    PopupSearch search = {className, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindVisiblePopup, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+} // namespace
+
+bool ChoicesPlace(HWND edit, RECT* place) {
+    HWND list = VisiblePopup(L"ListBoxX");
+    return ChoicesShown(edit) && list && GetWindowRect(list, place);
+}
+
+void KeepChoicesInside(HWND edit, const RECT& area) {
+    HWND list = VisiblePopup(L"ListBoxX");
+    RECT place;
+    if (!ChoicesShown(edit) || !list || !GetWindowRect(list, &place))
+        return;
+    int width = place.right - place.left;
+    int height = place.bottom - place.top;
+    int caret = static_cast<int>(Call(edit, SCI_GETCURRENTPOS));
+    POINT line = {0, static_cast<LONG>(Call(edit, SCI_POINTYFROMPOSITION, 0, caret))};
+    ClientToScreen(edit, &line);
+    int x = place.left;
+    int y = place.top;
+    if (place.bottom > area.bottom && line.y - height >= area.top)
+        y = line.y - height;
+    if (x + width > area.right)
+        x = area.right - width;
+    if (x < area.left)
+        x = area.left;
+    if (x != place.left || y != place.top)
+        SetWindowPos(list, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void HideTip(HWND edit) {
     Call(edit, SCI_CALLTIPCANCEL);
 }

@@ -87,8 +87,7 @@ bool ExamineAnswer(int32_t* n, int32_t* m) {
     // Line-based reports count in the phrase that the recall is about to show.
     char* phrase = PhraseToRecall();
     UnderlineReportedPlaces(GatheredAnswer.text, phrase);
-    ErrorMark mark =
-        error ? FindErrorLocation(GatheredAnswer.text, phrase, n, m) : ErrorMark::None;
+    ErrorMark mark = error ? FindErrorLocation(GatheredAnswer.text, phrase, n, m) : ErrorMark::None;
     std::free(phrase);
     return mark != ErrorMark::None;
 }

@@ -366,9 +366,12 @@ LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
     if (MayEdit(message, wParam))
         EndRecallTint();
     switch (message) {
-    case WM_CHAR:
+    case WM_CHAR: {
         MakeRoomFor(2); // a line break takes two characters
-        return OnEdit(edit, message, wParam, lParam);
+        LRESULT result = OnEdit(edit, message, wParam, lParam);
+        FollowCompletionList(edit);
+        return result;
+    }
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_PASTE:

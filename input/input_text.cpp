@@ -299,8 +299,8 @@ bool PhraseTypedOverRecall(const std::string& input, const std::string& before,
     for (int32_t end = CodePhraseEnd(middle.data(), size, 0); end >= 0;
          end = CodePhraseEnd(middle.data(), size, end + 2))
         last = end;
-    if (last < 0 || middle.find_first_not_of(" \t\r\n", static_cast<size_t>(last) + 2) !=
-                        std::string::npos)
+    if (last < 0 ||
+        middle.find_first_not_of(" \t\r\n", static_cast<size_t>(last) + 2) != std::string::npos)
         return false;
     *typed = PhraseText(middle.data(), 0, static_cast<int32_t>(middle.size()));
     return true;

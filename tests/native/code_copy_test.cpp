@@ -35,8 +35,8 @@ TEST(CopyCode, TakesThePhrasesOfTheSelectionWithoutPromptsAndAnswers) {
         std::string selected = Console.substr(c.from, c.to - c.from);
         std::vector<TextSpan> inside;
         for (TextSpan span : spans)
-            inside.push_back({span.from - static_cast<int32_t>(c.from),
-                              span.to - static_cast<int32_t>(c.from)});
+            inside.push_back(
+                {span.from - static_cast<int32_t>(c.from), span.to - static_cast<int32_t>(c.from)});
         EXPECT_EQ(c.code, CodeOfSelection(selected, inside));
     }
 }

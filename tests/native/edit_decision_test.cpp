@@ -25,7 +25,8 @@ enum Place {
 };
 
 EditFacts Facts(Place place) {
-    EditFacts facts{Input, Input, Input, Prompt, Input + 10, true, false, false, false, false, false};
+    EditFacts facts{Input, Input, Input, Prompt, Input + 10, true,
+                    false, false, false, false,  false};
     auto caret = [&](int32_t at, int32_t lineStart, int32_t lineEnd) {
         facts.selectionStart = facts.selectionEnd = at;
         facts.lineStart = lineStart;
@@ -203,8 +204,7 @@ const Row Rows[] = {
     {"Up on a later line", M::KeyDown, KeyUp, OnLaterLine, None, A::PassOn},
     {"Up in the output", M::KeyDown, KeyUp, InOutput, None, A::Consume},
     {"Down on a longer input's first line", M::KeyDown, KeyDown, InInput, None, A::PassOn},
-    {"Down on a one-line input recalls", M::KeyDown, KeyDown, InOneLineInput, None,
-     A::RecallNewer},
+    {"Down on a one-line input recalls", M::KeyDown, KeyDown, InOneLineInput, None, A::RecallNewer},
     {"Down key-up on a one-line input", M::KeyUp, KeyDown, InOneLineInput, None, A::Consume},
     {"Down on the input's last line recalls", M::KeyDown, KeyDown, OnLastLine, None,
      A::RecallNewer},

@@ -209,8 +209,9 @@ std::vector<std::string> MemberNames(const NameItem& item) {
 }
 
 TEST(SealModules, ASealedModuleTakesTheMembersOfItsPrintedModuleType) {
-    const std::string stack = "module type STACK =\r\n  sig\r\n    type 'a t\r\n    val empty : 'a t\r\n"
-                              "    val push : 'a -> 'a t -> 'a t\r\n  end\r\n# ";
+    const std::string stack =
+        "module type STACK =\r\n  sig\r\n    type 'a t\r\n    val empty : 'a t\r\n"
+        "    val push : 'a -> 'a t -> 'a t\r\n  end\r\n# ";
     const std::string shapes =
         "module Shapes : sig module type S = sig val area : float end end\r\n# ";
     const struct {
@@ -219,7 +220,8 @@ TEST(SealModules, ASealedModuleTakesTheMembersOfItsPrintedModuleType) {
         std::vector<std::string> members; // of the last item
     } cases[] = {
         {"sealed", {stack, "module ListStack : STACK\r\n# "}, {"t", "empty", "push"}},
-        {"sealed with a constraint", {stack, "module IntStack : STACK with type 'a t = 'a list\r\n"},
+        {"sealed with a constraint",
+         {stack, "module IntStack : STACK with type 'a t = 'a list\r\n"},
          {"t", "empty", "push"}},
         {"a module type inside a module", {shapes, "module Square : Shapes.S\r\n"}, {"area"}},
         {"a later module type of the name shadows",

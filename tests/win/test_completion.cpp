@@ -47,21 +47,18 @@ void PressTab() {
     EXPECT_TRUE(WaitFor([] { return !NameQuestionWaits(); }, 30000)) << "the Tab still waits";
 }
 
+// The control's list: the list box of its popup, while one shows.
 HWND CompletionList() {
-    HWND popup = FindWindowW(CompletionListClass, nullptr);
+    HWND popup = FindWindowW(L"ListBoxX", nullptr);
     return popup && IsWindowVisible(popup) ? GetWindow(popup, GW_CHILD) : nullptr;
 }
 
+// The names the list shows, as many as its rows.
 std::vector<std::string> ListedNames() {
-    std::vector<std::string> names;
     HWND list = CompletionList();
-    LRESULT count = list ? SendMessageA(list, LB_GETCOUNT, 0, 0) : 0;
-    for (LRESULT i = 0; i < count; ++i) {
-        wchar_t name[256] = {};
-        if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < 256)
-            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(name));
-        names.push_back(Narrow(name));
-    }
+    std::vector<std::string> names = list ? CompletionListNames() : std::vector<std::string>();
+    LRESULT rows = list ? SendMessageW(list, LB_GETCOUNT, 0, 0) : 0;
+    EXPECT_EQ(static_cast<size_t>(rows), names.size()) << "the list's own rows";
     return names;
 }
 
@@ -188,6 +185,41 @@ TEST_F(Completion, SessionValuesAndModulesCompleteAndTabWithNothingIndents) {
     EXPECT_TRUE(WaitForConsole("- : int = 2", 30000, before)) << ConsoleTextNow();
 }
 
+TEST_F(Completion, TheListNarrowsAsLettersAreTypedAndItsTipGivesTheHighlightedNamesType) {
+    TypeAndTab("List.");
+    ASSERT_GT(ListedNames().size(), 10u);
+    TypeText("ma");
+    const std::vector<std::string> maps = {"map", "map2", "mapi"};
+    EXPECT_EQ(maps, ListedNames());
+    EXPECT_EQ("val map : ('a -> 'b) -> 'a list -> 'b list", CompletionTipShown());
+    HWND tip = FindWindowW(L"KestruneListTip", nullptr);
+    ASSERT_NE(nullptr, tip);
+    RECT list = {};
+    RECT beside = {};
+    GetWindowRect(GetParent(CompletionList()), &list);
+    GetWindowRect(tip, &beside);
+    EXPECT_TRUE(beside.left >= list.right || beside.right <= list.left) << "beside the list";
+    PressKey(VK_DOWN);
+    EXPECT_EQ("val map2 : ('a -> 'b -> 'c) -> 'a list -> 'b list -> 'c list", CompletionTipShown());
+    TypeText("pi");
+    EXPECT_EQ(std::vector<std::string>{"mapi"}, ListedNames());
+    TypeText("\b");
+    EXPECT_EQ(maps, ListedNames()) << "Backspace widens it again";
+    EXPECT_EQ("List.map", InputText());
+    TypeText("x");
+    EXPECT_EQ(nullptr, CompletionList()) << "nothing fits: it closes";
+    EXPECT_EQ("", CompletionTipShown());
+    EXPECT_EQ("List.mapx", InputText());
+    // Enter takes the highlighted name and sends nothing.
+    RetypeInput("List.ma");
+    PressTab();
+    PressKey(VK_DOWN);
+    SendMessageA(Console(), WM_KEYDOWN, VK_RETURN, 1);
+    PressEnter();
+    EXPECT_EQ("List.map2", InputText());
+    EXPECT_EQ(nullptr, PhraseHistory);
+}
+
 TEST_F(Completion, ASealedModulesNamesCompleteAndF1GivesTheirTypes) {
     Enter("module type STACK = sig type 'a t val empty : 'a t val push_it : 'a -> 'a t -> 'a t "
           "end;;");
@@ -221,7 +253,9 @@ TEST_F(Completion, NamesCompleteAfterWideCharactersAndWithAccentedLetters) {
     ClientToScreen(Console(), &under);
     RECT list = {};
     GetWindowRect(GetParent(CompletionList()), &list);
-    EXPECT_EQ(under.x, list.left) << "the list stands under the stem's first character";
+    // Its names start under the stem's first character: its edge a few pixels before.
+    EXPECT_LE(list.left, under.x);
+    EXPECT_GE(list.left + 8, under.x) << "the list stands under the stem's first character";
     EXPECT_GT(list.top, under.y);
     PressKey(VK_DOWN);
     PressTab();

@@ -71,8 +71,8 @@ std::string AfterErrorValue() {
 }
 
 bool ItemChecked(int id) {
-    return (GetMenuState(GetMenu(FrameWindow), static_cast<UINT>(id), MF_BYCOMMAND) &
-            MF_CHECKED) != 0;
+    return (GetMenuState(GetMenu(FrameWindow), static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) !=
+           0;
 }
 
 TEST_F(Recall, AWholePhraseTypedOverTheRecalledSpanGoesAloneAndTheFailedOneStaysOneUpAway) {
@@ -139,7 +139,8 @@ TEST_F(Recall, PastedPhrasesGoOneByOneAndAnErrorMarksItsOwnPhrase) {
     std::string text = ConsoleTextNow();
     EXPECT_NE(std::string::npos, text.find("# let a = 1;;\r\nval a : int = 1\r\n# let b =\r\n"))
         << text;
-    EXPECT_NE(std::string::npos, text.find("# let c = 3;;\r\nval c : int = 3\r\n# let b =")) << text;
+    EXPECT_NE(std::string::npos, text.find("# let c = 3;;\r\nval c : int = 3\r\n# let b ="))
+        << text;
     EXPECT_EQ(std::string::npos, text.find("val b")) << text;
     EXPECT_EQ(3, HistoryCount(PhraseHistory));
     char* second = HistoryText(PhraseHistory, 1);
