@@ -297,7 +297,7 @@ void CompleteAtCaret(HWND edit) {
     int start = 0;
     int end = 0;
     GetSelection(edit, &start, &end);
-    CompletionSite site = {false, 0, "", ""};
+    CompletionSite site = {false, 0, "", "", SiteKind::Name, ""};
     int column = 0;
     int lineStart = 0;
     std::string line;
