@@ -23,7 +23,8 @@ bool IsBlankText(const std::string& text) {
 
 // Whether `before` (the line before a directive's `#`) is only the prompt and blanks.
 bool StartsAPhrase(const std::string& before) {
-    return IsBlankText(before) || (before.compare(0, 2, "# ") == 0 && IsBlankText(before.substr(2)));
+    return IsBlankText(before) ||
+           (before.compare(0, 2, "# ") == 0 && IsBlankText(before.substr(2)));
 }
 
 bool IsPackageByte(char c) {
@@ -78,16 +79,17 @@ std::string AppliedFunction(const char* line, int32_t tilde) {
                 --i;
             std::string word(line + i, static_cast<size_t>(end - i));
             if (depth == 0) {
-                static const char* const starts[] = {"in", "then", "else", "do", "let", "begin",
-                                                     "match", "with", "fun", "function", "if"};
+                static const char* const starts[] = {"in",  "then",     "else",  "do",
+                                                     "let", "begin",    "match", "with",
+                                                     "fun", "function", "if"};
                 bool keyword = false;
                 for (const char* start : starts)
                     keyword = keyword || word == start;
                 if (keyword)
                     break;
                 // A label's own argument (~f:x) or a label before it is not the function.
-                bool labelled = i > 0 && (line[i - 1] == '~' || line[i - 1] == '?' ||
-                                          line[i - 1] == ':');
+                bool labelled =
+                    i > 0 && (line[i - 1] == '~' || line[i - 1] == '?' || line[i - 1] == ':');
                 if (!labelled)
                     first = word;
             }
@@ -280,13 +282,41 @@ std::string DescribeItem(const NameItem& item) {
 
 const std::vector<std::string>& ToplevelDirectives() {
     static const std::vector<std::string> directives = {
-        "cd",        "camlp4o",     "camlp4r",       "directory",     "help",
-        "install_printer", "labels", "list",         "load",          "load_rec",
-        "mod_use",   "predicates",  "principal",     "print_depth",   "print_length",
-        "quit",      "rectypes",    "remove_directory", "remove_printer", "require",
-        "show",      "show_class",  "show_class_type", "show_exception", "show_module",
-        "show_module_type", "show_type", "show_val",  "thread",        "topfind_log",
-        "trace",     "untrace",     "untrace_all",   "use",           "warn_error",
+        "cd",
+        "camlp4o",
+        "camlp4r",
+        "directory",
+        "help",
+        "install_printer",
+        "labels",
+        "list",
+        "load",
+        "load_rec",
+        "mod_use",
+        "predicates",
+        "principal",
+        "print_depth",
+        "print_length",
+        "quit",
+        "rectypes",
+        "remove_directory",
+        "remove_printer",
+        "require",
+        "show",
+        "show_class",
+        "show_class_type",
+        "show_exception",
+        "show_module",
+        "show_module_type",
+        "show_type",
+        "show_val",
+        "thread",
+        "topfind_log",
+        "trace",
+        "untrace",
+        "untrace_all",
+        "use",
+        "warn_error",
         "warnings",
     };
     return directives;
@@ -303,7 +333,8 @@ std::vector<std::string> SplitAtTopLevel(const std::string& text, char separator
         char c = text[i];
         if (c == '(' || c == '[' || c == '{' || c == '<')
             ++depth;
-        else if ((c == ')' || c == ']' || c == '}' || c == '>') && !(c == '>' && i > 0 && text[i - 1] == '-'))
+        else if ((c == ')' || c == ']' || c == '}' || c == '>') &&
+                 !(c == '>' && i > 0 && text[i - 1] == '-'))
             --depth;
         else if (depth == 0 && c == separator) {
             parts.push_back(text.substr(start, i - start));
@@ -395,8 +426,8 @@ std::vector<std::string> ConstructorsOfType(const std::string& text) {
     for (const std::string& alternative : cases) {
         std::string name = LeadingWord(Trimmed(alternative));
         std::string rest = Trimmed(Trimmed(alternative).substr(name.size()));
-        if (!IsIdentifier(name) || !IsCapitalized(name) || (!rest.empty() && rest.compare(0, 3, "of ") &&
-                                                          rest[0] != ':'))
+        if (!IsIdentifier(name) || !IsCapitalized(name) ||
+            (!rest.empty() && rest.compare(0, 3, "of ") && rest[0] != ':'))
             continue;
         constructors.push_back(name);
     }
@@ -420,7 +451,8 @@ std::vector<std::string> FieldsOfType(const std::string& text) {
     return fields;
 }
 
-std::vector<std::string> FieldsOfValue(const std::vector<NameItem>& items, const std::string& value) {
+std::vector<std::string> FieldsOfValue(const std::vector<NameItem>& items,
+                                       const std::string& value) {
     const NameItem* found = nullptr;
     for (const NameItem& item : items)
         if (item.kind == NameKind::Value && item.name == value)

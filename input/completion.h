@@ -83,4 +83,5 @@ std::vector<std::string> FieldsOfType(const std::string& text);
 // The fields of the record that value `value` holds, by the items of the session: its type's
 // name read from its item ("val r : point"), then that type's fields. None when either is
 // unknown or the type is no record.
-std::vector<std::string> FieldsOfValue(const std::vector<NameItem>& items, const std::string& value);
+std::vector<std::string> FieldsOfValue(const std::vector<NameItem>& items,
+                                       const std::string& value);

@@ -20,6 +20,7 @@
 #include "input/input_editor.h"
 #include "input/type_tip.h"
 #include "interp/assistant.h"
+#include "interp/interp.h"
 
 #include <cstdlib>
 #include <string>
@@ -35,6 +36,7 @@ bool EscapeCharPending;
 std::vector<std::string> ListedNames;
 std::vector<std::string> ShownNames; // those of them that fit what is typed now
 std::string ListedPath;
+SiteKind ListedKind = SiteKind::Name;
 int StemStart;
 
 // A Tab or F1 waiting for the assistant, and the console as it stood then.
@@ -70,14 +72,75 @@ const std::vector<NameItem>* MembersOf(const std::string& path, bool* pending) {
     return AssistantMembers(path, pending);
 }
 
+// The packages of the toplevel's switch: the folders of its library that hold a META file
+// (findlib's description of a package), named as `#require` names them.
+std::vector<std::string> SwitchPackages() {
+    std::vector<std::string> roots;
+    if (InterpreterSwitch[0]) {
+        roots.push_back(std::string(InterpreterSwitch) + "\\lib");
+    } else if (LibraryDir[0]) {
+        std::string library = LibraryDir;
+        size_t slash = library.find_last_of("\\/");
+        if (slash != std::string::npos)
+            roots.push_back(library.substr(0, slash));
+        roots.push_back(library);
+    }
+    std::vector<std::string> packages;
+    for (const std::string& root : roots) {
+        WIN32_FIND_DATAW entry;
+        HANDLE search = FindFirstFileW(Widen((root + "\\*").c_str()).c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE)
+            continue;
+        do {
+            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || entry.cFileName[0] == L'.')
+                continue;
+            std::string name = Narrow(entry.cFileName);
+            std::wstring meta = Widen((root + "\\" + name + "\\META").c_str());
+            if (GetFileAttributesW(meta.c_str()) != INVALID_FILE_ATTRIBUTES)
+                packages.push_back(name);
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    return packages;
+}
+
+void AddNames(const std::vector<std::string>& names, NameOrigin origin,
+              std::vector<NameCandidate>* candidates) {
+    for (const std::string& name : names)
+        candidates->push_back({name, origin});
+}
+
+// The labels of the function `owner` by its type; *pending while its type is asked for.
+std::vector<std::string> LabelsOf(const std::string& owner, bool* pending);
+
 // The names that complete `site`; *pending when an answer they need is asked for (every one
 // missing is asked at once, so that one wait serves).
 std::vector<std::string> CompletionsFor(const CompletionSite& site, bool* pending) {
     std::vector<NameCandidate> candidates;
+    switch (site.kind) {
+    case SiteKind::Directive:
+        AddNames(ToplevelDirectives(), NameOrigin::Library, &candidates);
+        return RankCompletions(candidates, site.stem);
+    case SiteKind::Label:
+        AddNames(LabelsOf(site.owner, pending), NameOrigin::Session, &candidates);
+        return RankCompletions(candidates, site.stem);
+    case SiteKind::Field:
+        AddNames(FieldsOfValue(SessionItems(), site.owner), NameOrigin::Session, &candidates);
+        return RankCompletions(candidates, site.stem);
+    case SiteKind::Package:
+        AddNames(SwitchPackages(), NameOrigin::Library, &candidates);
+        return RankCompletions(candidates, site.stem);
+    case SiteKind::Name:
+        break;
+    }
     if (!site.path.empty()) {
         AddMembers(MembersOf(site.path, pending), NameOrigin::Library, &candidates);
     } else {
         AddCompletable(SessionItems(), NameOrigin::Session, &candidates);
+        // The constructors of the session's own types.
+        for (const NameItem& item : SessionItems())
+            if (item.kind == NameKind::Type)
+                AddNames(ConstructorsOfType(item.text), NameOrigin::Session, &candidates);
         for (const std::string& opened : SessionOpens())
             AddMembers(MembersOf(opened, pending), NameOrigin::Opened, &candidates);
         AddMembers(AssistantMembers("Stdlib", pending), NameOrigin::Library, &candidates);
@@ -267,10 +330,31 @@ void ShowList(HWND edit, const std::vector<std::string>& names, int from) {
     NarrowList(edit);
 }
 
+std::vector<std::string> LabelsOf(const std::string& owner, bool* pending) {
+    std::string text;
+    if (!DescribeName(owner, &text)) {
+        *pending = true;
+        return {};
+    }
+    std::vector<std::string> labels;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::vector<std::string> more =
+            LabelsOfType(text.substr(start, end == std::string::npos ? end : end - start));
+        labels.insert(labels.end(), more.begin(), more.end());
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return labels;
+}
+
 } // namespace
 
 std::string HighlightedNameTip(const std::string& name) {
-    if (name.empty())
+    // Names and members have types; directives, labels, fields and packages none to show.
+    if (name.empty() || ListedKind != SiteKind::Name)
         return std::string();
     // The members the list was made of are known already: nothing is asked.
     bool pending = false;
@@ -328,6 +412,7 @@ void CompleteAtCaret(HWND edit) {
             GetSelection(edit, &start, &end);
         }
         ListedPath = site.path;
+        ListedKind = site.kind;
         ShowList(edit, names, lineStart + site.stemBegin);
         return;
     }

@@ -111,8 +111,9 @@ TEST(TypeParts, LabelsConstructorsAndFieldsOfItemTexts) {
     EXPECT_EQ(Names{}, ConstructorsOfType("type t"));
     EXPECT_EQ(Names{}, ConstructorsOfType("val x : A | B"));
 
-    EXPECT_EQ((Names{"x", "y", "tag"}),
-              FieldsOfType("type p = { x : float; mutable y : float; tag : (int, string) Hashtbl.t; }"));
+    EXPECT_EQ(
+        (Names{"x", "y", "tag"}),
+        FieldsOfType("type p = { x : float; mutable y : float; tag : (int, string) Hashtbl.t; }"));
     EXPECT_EQ(Names{}, FieldsOfType("type t = A | B"));
 
     std::vector<NameItem> items = {

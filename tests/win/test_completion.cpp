@@ -16,6 +16,7 @@
 #include "input/type_tip.h"
 #include "shell/find.h"
 #include "interp/assistant.h"
+#include "interp/interp.h"
 #include "res/resource.h"
 
 #include <Scintilla.h>
@@ -218,6 +219,47 @@ TEST_F(Completion, TheListNarrowsAsLettersAreTypedAndItsTipGivesTheHighlightedNa
     PressEnter();
     EXPECT_EQ("List.map2", InputText());
     EXPECT_EQ(nullptr, PhraseHistory);
+}
+
+TEST_F(Completion, DirectivesConstructorsFieldsLabelsAndPackagesComplete) {
+    Enter("type shape = Circle of float | Square of float;;");
+    Enter("type point = { px : float; py : float };;");
+    Enter("let pt = { px = 1.; py = 2. };;");
+    Enter("let scale ~factor ~offset x = factor * x + offset;;");
+    const struct {
+        const char* typed;
+        const char* completed;           // the input after Tab
+        std::vector<std::string> listed; // the list it opens, if any
+    } cases[] = {
+        {"#requ", "#require", {}},
+        {"#show_m", "#show_module", {"show_module", "show_module_type"}},
+        {"Cir", "Circle", {}},
+        {"pt.p", "pt.p", {"px", "py"}},
+        {"scale ~f", "scale ~factor", {}},
+        {"scale ~factor:2 ~o", "scale ~factor:2 ~offset", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        RetypeInput(c.typed);
+        PressTab();
+        EXPECT_EQ(c.completed, InputText());
+        EXPECT_EQ(c.listed, ListedNames());
+        HideCompletionList();
+    }
+    // The packages are the folders of the library's parent that hold a META file.
+    std::string root = TempDir();
+    for (const char* folder :
+         {"\\lib", "\\lib\\ocaml", "\\lib\\zarith", "\\lib\\zed", "\\lib\\zoo"})
+        ASSERT_TRUE(MakeFolder(root + folder));
+    ASSERT_TRUE(WriteTextFile(root + "\\lib\\zarith\\META", "version = \"1\"\n"));
+    ASSERT_TRUE(WriteTextFile(root + "\\lib\\zed\\META", "version = \"1\"\n"));
+    std::string library = WindowsPath(root + "\\lib\\ocaml");
+    lstrcpynA(LibraryDir, library.c_str(), sizeof LibraryDir);
+    RetypeInput("#require \"z");
+    PressTab();
+    EXPECT_EQ((std::vector<std::string>{"zarith", "zed"}), ListedNames()) << "zoo has no META";
+    PressTab();
+    EXPECT_EQ("#require \"zarith", InputText());
 }
 
 TEST_F(Completion, ASealedModulesNamesCompleteAndF1GivesTheirTypes) {
