@@ -9,7 +9,8 @@ start_kestrune
 xdotool mousemove --window "$frame" 300 200 click 1
 xdotool type --delay 30 'foo;;'
 xdotool key Return
-recalled() { [[ "$(console_text)" == *$'Unbound value foo\n# foo;;' ]]; }
+# 5.3.0 quotes the name ("foo"), 4.13.1 does not.
+recalled() { [[ "$(console_text)" == *'Unbound value '*$'\n# foo;;' ]]; }
 poll recalled || fail "the failed phrase did not come back: $(console_text)"
 # "foo" is selected: the next phrase replaces it, and goes alone.
 xdotool type --delay 30 'let y = 2;;'
