@@ -20,7 +20,8 @@ struct NameItem {
     // The item as one line, white space collapsed; a value without its printed value
     // ("val x : int", not "val x : int = 3").
     std::string text;
-    bool hasMembers; // a module whose signature was printed: `members` is all of it
+    // A module or module type whose signature was printed: `members` is all of it.
+    bool hasMembers;
     std::vector<NameItem> members;
 };
 
