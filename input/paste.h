@@ -11,10 +11,10 @@
 // does nothing. 1 when text was inserted.
 int PasteClipboard();
 // At the prompt after an answer (`failed`: it reported an error at characters n to m of its
-// phrase): while a paste's phrases wait, the next goes. After the last one's answer, the first
-// phrase that failed comes back as any failed phrase does (ShowFailedPhrase), else the paste's
-// unfinished rest stands in the input. True while a paste was running; false otherwise, and
-// the answer is the caller's to show.
+// phrase): while a paste's phrases wait, the next goes. After the last one's answer, the paste's
+// unfinished rest stands in the input, the first phrase that failed one Up away; with no rest,
+// that phrase comes back as any failed phrase does (ShowFailedPhrase). True while a paste was
+// running; false otherwise, and the answer is the caller's to show.
 bool ContinuePaste(bool failed, int32_t n, int32_t m);
 // Drops what a paste still holds: its toplevel was replaced.
 void DropPastedPhrases();

@@ -118,13 +118,16 @@ bool ContinuePaste(bool failed, int32_t n, int32_t m) {
     std::string rest = PasteRest;
     HistoryNode* failure = PasteFailure;
     DropPastedPhrases();
-    if (failure && BringFailedPhraseBack) {
+    bool restTyped = rest.find_first_not_of(" \t\r\n") != std::string::npos;
+    if (failure && !restTyped) {
         ShowFailedPhrase(failure, PasteFailureFrom, PasteFailureTo);
         return true;
     }
-    if (failure)
-        ShowFailedPhrase(failure, PasteFailureFrom, PasteFailureTo);
+    // What the paste left unfinished is the user's text: it stays, and the failed phrase waits
+    // one Up away.
     ShowInputText(rest);
+    if (failure)
+        KeepFailedPhraseUpAway(failure, PasteFailureFrom, PasteFailureTo);
     return true;
 }
 

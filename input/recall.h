@@ -23,6 +23,9 @@ void ChooseAfterError(bool bringBack);
 // shown with the span selected. A null entry (nothing was ever sent) still places the
 // selection.
 void ShowFailedPhrase(HistoryNode* entry, int32_t n, int32_t m);
+// The same, but never recalled whatever the setting: the input holds text of the user's. The
+// next Up brings the failed phrase back.
+void KeepFailedPhraseUpAway(HistoryNode* entry, int32_t n, int32_t m);
 // `entry` was just recalled into the input (Ctrl+P, Up, ...): when it is the remembered failed
 // phrase, it shows as recalled with its span selected again; otherwise any recall state ends.
 void NoteRecalledEntry(HistoryNode* entry);

@@ -101,8 +101,7 @@ void ShowFailedPhrase(HistoryNode* entry, int32_t n, int32_t m) {
     FailedFrom = n;
     FailedTo = m;
     if (!BringFailedPhraseBack) {
-        // One Up away: the next recall starts from the newest entry.
-        HistoryCursor = nullptr;
+        KeepFailedPhraseUpAway(entry, n, m);
         return;
     }
     if (!entry) {
@@ -110,6 +109,14 @@ void ShowFailedPhrase(HistoryNode* entry, int32_t n, int32_t m) {
         return;
     }
     RecallHistoryEntry(entry); // which marks it through NoteRecalledEntry
+}
+
+void KeepFailedPhraseUpAway(HistoryNode* entry, int32_t n, int32_t m) {
+    FailedEntry = entry;
+    FailedFrom = n;
+    FailedTo = m;
+    // The recall cursor on its newer neighbour (none for the newest): Up goes to it.
+    HistoryCursor = entry ? entry->previous : nullptr;
 }
 
 void NoteRecalledEntry(HistoryNode* entry) {

@@ -148,12 +148,19 @@ TEST_F(Recall, PastedPhrasesGoOneByOneAndAnErrorMarksItsOwnPhrase) {
     std::free(second);
 }
 
-TEST_F(Recall, APasteLeavesItsUnfinishedLastLineInTheInput) {
-    ASSERT_TRUE(PutTextOnClipboard("1 + 1;;\r\nlet z ="));
+TEST_F(Recall, APasteLeavesItsUnfinishedLastLineInTheInputAndAFailedPhraseOneUpAway) {
+    ASSERT_TRUE(PutTextOnClipboard("foo;;\r\n1 + 1;;\r\nlet z ="));
     PressCtrlV();
     ASSERT_TRUE(WaitForPromptAfter("- : int = 2", 0, Patience)) << ConsoleTextNow();
     ASSERT_TRUE(WaitFor([] { return Input() == "let z ="; }, Patience)) << Input();
+    EXPECT_EQ(2, HistoryCount(PhraseHistory));
     Answer("5;;", "val z : int = 5");
+    PressKey(VK_UP);
+    EXPECT_EQ("let z =5;;", Input());
+    PressKey(VK_UP);
+    EXPECT_EQ("1 + 1;;", Input());
+    PressKey(VK_UP);
+    ExpectRecalled("foo;;", "foo");
 }
 
 TEST_F(Recall, TheHistoryCommandSendsAPhraseWithItsLines) {
