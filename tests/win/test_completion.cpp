@@ -274,6 +274,13 @@ TEST_F(Completion, ASealedModulesNamesCompleteAndF1GivesTheirTypes) {
     RetypeInput("ListStack.");
     PressTab();
     EXPECT_EQ((std::vector<std::string>{"empty", "push_it"}), ListedNames());
+    // A functor's result, sealed by the same signature.
+    HideCompletionList();
+    RetypeInput("");
+    Enter("module Make (X : sig end) : STACK = ListStack;;");
+    Enter("module Made = Make (struct end);;");
+    TypeAndTab("Made.pu");
+    EXPECT_EQ("Made.push_it", InputText()) << ConsoleTextNow();
 }
 
 // The console counts UTF-16 units, the completion rule bytes of UTF-8: the list stands under
