@@ -20,6 +20,8 @@ set(FUZZ_TARGETS
   output_style
   code_style
   style_palette
+  top_phrase
+  file_report
 )
 
 set(FUZZ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

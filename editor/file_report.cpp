@@ -6,6 +6,7 @@
 #include "input/error_location.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -30,11 +31,13 @@ bool IsSlash(char c) {
     return c == '/' || c == '\\';
 }
 
-bool IsAbsolute(const std::string& name) {
-    if (!name.empty() && IsSlash(name[0]))
-        return true;
+bool HasDrive(const std::string& name) {
     return name.size() >= 2 && name[1] == ':' &&
            ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+bool IsAbsolute(const std::string& name) {
+    return HasDrive(name) || (!name.empty() && IsSlash(name[0]));
 }
 
 } // namespace
@@ -50,8 +53,8 @@ std::vector<FileReport> FileReportsIn(const char* output) {
         if (kind == ReportKind::Note)
             kind = last;
         last = kind;
-        reports.push_back({header.file, kind, header.firstLine, header.firstColumn,
-                           header.lastLine, header.lastColumn});
+        reports.push_back({header.file, kind, header.firstLine, header.firstColumn, header.lastLine,
+                           header.lastColumn});
     }
     return reports;
 }
@@ -82,8 +85,8 @@ std::vector<LineSpan> SpansOnLines(const char* text, int32_t length, const FileR
     std::vector<LineSpan> spans;
     if (!text || report.firstLine < 1 || report.lastLine < report.firstLine)
         return spans;
-    bool wholeLine = report.firstLine == report.lastLine && report.firstColumn == 0 &&
-                     report.lastColumn == 0;
+    bool wholeLine =
+        report.firstLine == report.lastLine && report.firstColumn == 0 && report.lastColumn == 0;
     int64_t line = 1;
     int32_t lineStart = 0;
     for (int32_t i = 0; i <= length && line <= report.lastLine; ++i) {
@@ -99,12 +102,14 @@ std::vector<LineSpan> SpansOnLines(const char* text, int32_t length, const FileR
                 start = width;
             if (end > width)
                 end = width;
-            if (end < start)
-                end = start;
+            if (end < start && report.firstLine == report.lastLine)
+                std::swap(start, end); // a span named backwards
             if (end == start && report.firstLine == report.lastLine)
                 ++end; // at the line's end too: the control shows the break's place
-            spans.push_back({static_cast<int32_t>(line), static_cast<int32_t>(start),
-                             static_cast<int32_t>(end)});
+            // An empty line inside a span of several has nothing to underline.
+            if (end > start)
+                spans.push_back({static_cast<int32_t>(line), static_cast<int32_t>(start),
+                                 static_cast<int32_t>(end)});
         }
         ++line;
         lineStart = i + 1;
@@ -116,7 +121,7 @@ std::string ReportedFilePath(const std::string& name, const std::string& folder)
     std::string joined = IsAbsolute(name) || folder.empty() ? name : folder + "\\" + name;
     // The parts after the root, "." dropped and ".." taking the part before it away.
     size_t root = 0;
-    if (joined.size() >= 2 && joined[1] == ':')
+    if (HasDrive(joined))
         root = 2;
     std::string prefix = joined.substr(0, root);
     while (root < joined.size() && IsSlash(joined[root])) {

@@ -20,8 +20,8 @@ bool IsBlank(char c) {
 }
 
 bool IsNameByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '\'' || static_cast<unsigned char>(c) >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '\'' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 bool StyledAs(const std::vector<uint8_t>& styles, int32_t at, ConsoleStyle style) {
@@ -137,19 +137,22 @@ std::string PhraseToSend(const char* text, int32_t length) {
     TrimBlanks(text, &from, &to);
     if (from >= to)
         return "";
-    std::string code(text + from, static_cast<size_t>(to - from));
+    // The console holds no NUL byte: one in the file goes.
+    std::string code;
+    for (int32_t i = from; i < to; ++i)
+        if (text[i] != '\0')
+            code += text[i];
     std::vector<uint8_t> styles(code.size() + 1);
     StyleCode(code.data(), static_cast<int32_t>(code.size()), styles.data());
     // Ended when only blanks and comments follow the last ";;" of code.
     bool ended = false;
     for (int32_t i = static_cast<int32_t>(code.size()); i-- > 0;) {
-        if (i > 0 && IsCodeSemicolons(code.data(), static_cast<int32_t>(code.size()), styles,
-                                      i - 1)) {
+        if (i > 0 &&
+            IsCodeSemicolons(code.data(), static_cast<int32_t>(code.size()), styles, i - 1)) {
             ended = true;
             break;
         }
-        if (!IsBlank(code[static_cast<size_t>(i)]) &&
-            !StyledAs(styles, i, ConsoleStyle::Comment))
+        if (!IsBlank(code[static_cast<size_t>(i)]) && !StyledAs(styles, i, ConsoleStyle::Comment))
             break;
     }
     if (!ended)

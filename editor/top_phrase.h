@@ -26,5 +26,5 @@ TopPhrase PlaceOfByte(const char* text, int32_t length, int32_t at);
 
 // What the console is given for the code text[0..length): the text with every line break made
 // CR LF and ";;" added when no ";;" of code ends it (one followed by blanks and comments only
-// ends it). Blanks around the text go. Empty for a text of blanks only.
+// ends it). Blanks around the text go, and NUL bytes. Empty for a text of blanks only.
 std::string PhraseToSend(const char* text, int32_t length);

@@ -20,8 +20,9 @@ Found PhraseAtMark(const char* marked) {
     text.erase(caret, 1);
     TopPhrase place =
         TopPhraseAt(text.data(), static_cast<int32_t>(text.size()), static_cast<int32_t>(caret));
-    return {text.substr(static_cast<size_t>(place.from), static_cast<size_t>(place.to - place.from)),
-            place};
+    return {
+        text.substr(static_cast<size_t>(place.from), static_cast<size_t>(place.to - place.from)),
+        place};
 }
 
 TEST(TopPhrase, PhraseThatHoldsTheCaret) {
@@ -34,12 +35,11 @@ TEST(TopPhrase, PhraseThatHoldsTheCaret) {
         {"definitions without ;; are phrases each", "let a = 1\n\nlet b =\n  a @+ 1\nlet c = 3\n",
          "let b =\n  a + 1", 3, 0},
         {"the first phrase", "let @a = 1\nlet b = 2", "let a = 1", 1, 0},
-        {"the last phrase, caret at the end", "let a = 1\ntype t = A\n  | B@", "type t = A\n  | B", 2,
-         0},
+        {"the last phrase, caret at the end", "let a = 1\ntype t = A\n  | B@", "type t = A\n  | B",
+         2, 0},
         {";; ends a phrase mid-line", "let a = 1;; let b@ = 2;;", "let b = 2;;", 1, 12},
         {"caret just after ;; stays with it", "let a = 1;;@\nlet b = 2", "let a = 1;;", 1, 0},
-        {"blank lines after a phrase belong to it", "let a = 1\n\n@\nlet b = 2", "let a = 1", 1,
-         0},
+        {"blank lines after a phrase belong to it", "let a = 1\n\n@\nlet b = 2", "let a = 1", 1, 0},
         {"caret on the keyword line's first column", "let a = 1\n@let b = 2", "let b = 2", 2, 0},
         {"and continues a let", "let rec f x = g x\nand g@ x = f x\nlet h = 0",
          "let rec f x = g x\nand g x = f x", 1, 0},
@@ -47,9 +47,8 @@ TEST(TopPhrase, PhraseThatHoldsTheCaret) {
          "let f x =\n  let y = x in\n  y", 1, 0},
         {"let in a comment starts nothing", "let a = 1\n(* note:\nlet b = 2 *)\nlet@ c = 3",
          "let c = 3", 4, 0},
-        {"let in a comment, caret in the comment",
-         "let a = 1\n(* note:\nlet b@ = 2 *)\nlet c = 3", "let a = 1\n(* note:\nlet b = 2 *)",
-         1, 0},
+        {"let in a comment, caret in the comment", "let a = 1\n(* note:\nlet b@ = 2 *)\nlet c = 3",
+         "let a = 1\n(* note:\nlet b = 2 *)", 1, 0},
         {"nested comment", "let a = 1 (* (* *)\nlet x *)\n@let b = 2", "let b = 2", 3, 0},
         {"let in a string starts nothing", "let s = \"\nlet t = 1\"@\nlet u = 2",
          "let s = \"\nlet t = 1\"", 1, 0},
@@ -59,7 +58,8 @@ TEST(TopPhrase, PhraseThatHoldsTheCaret) {
          "let c = ';'; ';'", 1, 0},
         {"directive starts a phrase", "let a = 1\n#use \"b.ml\"@\nlet c = 1", "#use \"b.ml\"", 2,
          0},
-        {"module, open, exception, external, include, class", "module M = struct end\nopen M\n"
+        {"module, open, exception, external, include, class",
+         "module M = struct end\nopen M\n"
          "exception E\nexternal f : int -> int = \"f\"\ninclude@ M\nclass c = object end",
          "include M", 5, 0},
         {"an expression at column 0 continues", "let a = 1\nprint_int a@\nlet b = 1",
