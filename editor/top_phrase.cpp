@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,19 +80,22 @@ void TrimBlanks(const char* text, int32_t* from, int32_t* to) {
 
 } // namespace
 
-TopPhrase PlaceOfByte(const char* text, int32_t length, int32_t at) {
-    if (at > length)
-        at = length;
-    if (at < 0)
-        at = 0;
-    TopPhrase place = {at, at, 1, 0};
+TopPhrase PhraseOfSpan(const char* text, int32_t length, int32_t from, int32_t to) {
+    if (!text || length < 0)
+        length = 0;
+    from = from < 0 ? 0 : from > length ? length : from;
+    to = to < 0 ? 0 : to > length ? length : to;
+    if (to < from)
+        std::swap(from, to);
+    TrimBlanks(text, &from, &to);
+    TopPhrase place = {from, to, 1, 0};
     int32_t lineStart = 0;
-    for (int32_t i = 0; i < at; ++i)
+    for (int32_t i = 0; i < from; ++i)
         if (text[i] == '\n') {
             ++place.firstLine;
             lineStart = i + 1;
         }
-    place.firstColumn = at - lineStart;
+    place.firstColumn = from - lineStart;
     return place;
 }
 
@@ -126,9 +130,7 @@ TopPhrase TopPhraseAt(const char* text, int32_t length, int32_t caret) {
     }
     if (from >= to)
         return {0, 0, 1, 0};
-    TopPhrase phrase = PlaceOfByte(text, length, from);
-    phrase.to = to;
-    return phrase;
+    return PhraseOfSpan(text, length, from, to);
 }
 
 std::string PhraseToSend(const char* text, int32_t length) {

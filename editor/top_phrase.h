@@ -21,8 +21,9 @@ struct TopPhrase {
 // takes the one before; from == to when there is none (an empty or blank buffer).
 TopPhrase TopPhraseAt(const char* text, int32_t length, int32_t caret);
 
-// The place of text[0..length) at byte `at` (clamped to the text): its line from 1, its column.
-TopPhrase PlaceOfByte(const char* text, int32_t length, int32_t at);
+// Bytes [from, to) of text[0..length) (clamped to it, put in order) as a phrase: the
+// selection that Send phrase sends, without the blanks around it, with its place.
+TopPhrase PhraseOfSpan(const char* text, int32_t length, int32_t from, int32_t to);
 
 // What the console is given for the code text[0..length): the text with every line break made
 // CR LF and ";;" added when no ";;" of code ends it (one followed by blanks and comments only

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <string>
 
+bool (*GoToFilePlace)(const ReportHeader& header);
+
 namespace {
 
 // The answer's output since it began or since the last prompt.
@@ -132,6 +134,10 @@ bool GoToReportPlace(HWND edit, int line) {
         SelectAndShow(edit, from + place.from, from + place.to);
         return true;
     case PlaceKind::File: {
+        ReportHeader header;
+        if (GoToFilePlace && ReadReportHeader(text.c_str() + (LineIndex(edit, line) - from), &header) &&
+            GoToFilePlace(header))
+            return true;
         std::string where = "File \"" + place.file + "\", line " + std::to_string(place.line);
         PassStatusMessage(where.c_str());
         return true;

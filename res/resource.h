@@ -46,3 +46,7 @@
 /* The toplevel chooser (Workspace > Choose toplevel...). */
 #define IDD_CHOOSE_TOPLEVEL 320
 #define IDC_TOPLEVEL_LIST 321
+
+/* Run file and Send phrase. */
+#define IDM_RUNFILE 5600
+#define IDM_SENDPHRASE 5601

@@ -20,6 +20,7 @@
 #include "shell/find.h"
 #include "shell/frame.h"
 #include "shell/restart.h"
+#include "shell/run_file.h"
 
 #include <commctrl.h>
 
@@ -33,7 +34,13 @@ void HearOutput(const char* chunk, int32_t length, bool promptArrived) {
     if (CompletionListShown())
         HideCompletionList();
     MarkErrorLocation(chunk, length, promptArrived);
+    MarkFileReports(chunk, length, promptArrived);
     NoteSessionOutput(chunk, length, promptArrived);
+}
+
+void ForgetReports() {
+    ForgetErrorReport();
+    ForgetFileReports();
 }
 
 void HideOwnConsole() {
@@ -47,6 +54,10 @@ int RunMessageLoop() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // The program's own keys first: Ctrl+F6 is Restart, not the MDI client's next window.
+        // Run file and Send phrase, offered only to an editor window: the console keeps
+        // Ctrl+Enter for a line break.
+        if (TakeRunKey(&message))
+            continue;
         if (TranslateAcceleratorW(FrameWindow, AcceleratorTable, &message))
             continue;
         // The modeless Find dialog's own keys (Tab, Enter, Esc) after the program's: F3 still
@@ -79,7 +90,9 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     CurrentInput = NewLineList();
     HistoryCursor = nullptr;
     // The console's output goes to the error marking from the first poll on.
-    ListenToOutput(HearOutput, ForgetErrorReport);
+    ListenToOutput(HearOutput, ForgetReports);
+    // A double click on a report that names a file opens the file there.
+    GoToFilePlace = ShowReportedPlace;
     // The assistant's answers go back to the Tab or F1 that waits for them.
     ListenToAssistant(ResumeNameQuestion);
     // The mouse resting over a name shows its type as F1 does.

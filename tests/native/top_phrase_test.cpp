@@ -87,6 +87,19 @@ TEST(TopPhrase, CaretOutsideTheTextIsClamped) {
     EXPECT_EQ(TopPhraseAt(nullptr, 0, 0).to, 0);
 }
 
+TEST(TopPhrase, SelectionAsAPhrase) {
+    const char* text = "let a = 1\n  let b =\n 2 \n";
+    int32_t length = static_cast<int32_t>(std::strlen(text));
+    // Selected backwards from the end, blanks around it: its place is where its code starts.
+    TopPhrase selected = PhraseOfSpan(text, length, length, 10);
+    EXPECT_EQ(std::string(text + selected.from, selected.to - selected.from), "let b =\n 2");
+    EXPECT_EQ(selected.firstLine, 2);
+    EXPECT_EQ(selected.firstColumn, 2);
+    TopPhrase clamped = PhraseOfSpan(text, length, -3, 99);
+    EXPECT_EQ(clamped.from, 0);
+    EXPECT_EQ(clamped.to, length - 2);
+}
+
 TEST(TopPhrase, SentWithTheSemicolonsItNeeds) {
     const struct {
         const char* name;
