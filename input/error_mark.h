@@ -30,6 +30,6 @@ extern bool (*GoToFilePlace)(const ReportHeader& header);
 
 // After a double click on line `line` of the console: when it is a report's header, the place
 // it names is selected in the phrase shown above it (scrolled into view), or, for a file's
-// header, the file is shown at that place (GoToFilePlace). True when the line was a header whose place
-// was shown; the control's own word selection stays otherwise.
+// header, the file is shown at that place (GoToFilePlace). True when the line was a header whose
+// place was shown; the control's own word selection stays otherwise.
 bool GoToReportPlace(HWND edit, int line);

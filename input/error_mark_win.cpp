@@ -135,7 +135,8 @@ bool GoToReportPlace(HWND edit, int line) {
         return true;
     case PlaceKind::File: {
         ReportHeader header;
-        if (GoToFilePlace && ReadReportHeader(text.c_str() + (LineIndex(edit, line) - from), &header) &&
+        if (GoToFilePlace &&
+            ReadReportHeader(text.c_str() + (LineIndex(edit, line) - from), &header) &&
             GoToFilePlace(header))
             return true;
         std::string where = "File \"" + place.file + "\", line " + std::to_string(place.line);

@@ -7,6 +7,7 @@
 #include "console/console_look.h"
 #include "console/poll.h"
 #include "console/transcript_window.h"
+#include "editor/editor.h"
 #include "ground/app_window.h"
 #include "ground/dpi.h"
 #include "ground/errors.h"
@@ -87,7 +88,10 @@ LRESULT OnDpiChanged(HWND frame, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+// Each file with unsaved changes is asked about first; Cancel there keeps everything open.
 LRESULT OnFrameClose(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!AskToSaveEditors())
+        return 0;
     if (!AskYesNo("Quit Kestrune?"))
         return 0;
     return DefFrameProcW(frame, MdiClient, message, wParam, lParam);

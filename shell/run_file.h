@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+// Their keys, F5 and Ctrl+Enter, belong to the editor windows' table: the console keeps
+// Ctrl+Enter for a line break.
+
 // Run file (F5): saves the active editor window's file, then the session's working folder
 // becomes the file's (#cd) and the file is loaded (#use), each said in the console. Nothing
 // but a note in the status bar without an editor window.
@@ -19,9 +22,6 @@ void RunEditorFile();
 void SendEditorPhrase();
 // Each poll: the next text waiting, once the toplevel shows its prompt.
 void SubmitRunSteps();
-// F5 and Ctrl+Enter typed into an editor window (the console keeps Ctrl+Enter for a line
-// break): true when the message was one of them and its command ran.
-bool TakeRunKey(MSG* message);
 
 // The console's output, chunk by chunk: at the prompt that ends an answer, every place its
 // reports name in a file is marked in that file's window when it is open, and the places of a

@@ -8,7 +8,6 @@
 #include "editor/editor.h"
 #include "editor/file_report.h"
 #include "editor/top_phrase.h"
-#include "ground/app_window.h"
 #include "ground/errors.h"
 #include "ground/files.h"
 #include "ground/status_bar.h"
@@ -19,8 +18,6 @@
 #include "shell/frame.h"
 #include "shell/open_directive.h"
 
-#include "res/resource.h"
-
 #include <string>
 #include <vector>
 
@@ -30,10 +27,10 @@ namespace {
 enum class StepKind { Folder, File, Phrase };
 struct RunStep {
     StepKind kind;
-    std::string text;   // as the console is given it
-    std::string file;   // File: the file loaded, UTF-8
-    HWND editor;        // Phrase: the window it came from
-    TopPhrase place;    // Phrase: where it stands in that window's text
+    std::string text; // as the console is given it
+    std::string file; // File: the file loaded, UTF-8
+    HWND editor;      // Phrase: the window it came from
+    TopPhrase place;  // Phrase: where it stands in that window's text
 };
 
 std::vector<RunStep> RunSteps; // oldest first
@@ -45,7 +42,6 @@ std::string SessionFolder;
 // reports of a #use stand at its end.
 std::string GatheredOutput;
 constexpr size_t MaxGatheredBytes = 1 << 20;
-HACCEL RunKeys;
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.find_last_of("\\/");
@@ -90,8 +86,7 @@ void MarkReport(HWND window, const std::string& text, const FileReport& report, 
     std::vector<LineSpan> spans =
         SpansOnLines(text.data(), static_cast<int32_t>(text.size()), report);
     for (const LineSpan& span : spans)
-        MarkEditorSpan(window, span.line, span.start, span.end,
-                       report.kind == ReportKind::Warning);
+        MarkEditorSpan(window, span.line, span.start, span.end, report.kind == ReportKind::Warning);
     if (show && !spans.empty())
         ShowEditorPlace(window, spans[0].line, spans[0].start, spans[0].end);
 }
@@ -140,8 +135,7 @@ void MarkGatheredReports() {
         MarkReport(marks[i].window, EditorText(marks[i].window), marks[i].report, false);
     }
     if (shown < marks.size())
-        MarkReport(marks[shown].window, EditorText(marks[shown].window), marks[shown].report,
-                   true);
+        MarkReport(marks[shown].window, EditorText(marks[shown].window), marks[shown].report, true);
 }
 
 } // namespace
@@ -220,17 +214,6 @@ void SubmitRunSteps() {
     submitting = false;
 }
 
-bool TakeRunKey(MSG* message) {
-    if (message->message != WM_KEYDOWN)
-        return false;
-    HWND editor = ActiveEditorWindow();
-    if (!editor || (message->hwnd != editor && !IsChild(editor, message->hwnd)))
-        return false;
-    if (!RunKeys)
-        RunKeys = LoadAcceleratorsW(AppInstance, L"RUNKEYS");
-    return RunKeys && TranslateAcceleratorW(FrameWindow, RunKeys, message);
-}
-
 void MarkFileReports(const char* chunk, int32_t length, bool promptArrived) {
     GatheredOutput.append(chunk, static_cast<size_t>(length));
     if (GatheredOutput.size() > MaxGatheredBytes)
@@ -255,8 +238,8 @@ bool ShowReportedPlace(const ReportHeader& header) {
     HWND window = OpenEditorFile(wide.c_str());
     if (!window)
         return false;
-    FileReport report = {header.file, ReportKind::Error, header.firstLine, header.firstColumn,
-                         header.lastLine, header.lastColumn};
+    FileReport report = {header.file,        ReportKind::Error, header.firstLine,
+                         header.firstColumn, header.lastLine,   header.lastColumn};
     std::string text = EditorText(window);
     std::vector<LineSpan> spans =
         SpansOnLines(text.data(), static_cast<int32_t>(text.size()), report);

@@ -7,6 +7,8 @@
 #include "console/kept_text.h"
 #include "console/poll.h"
 #include "console/transcript.h"
+#include "editor/editor.h"
+#include "editor/recent_files_menu.h"
 #include "ground/app_window.h"
 #include "ground/errors.h"
 #include "ground/status_bar.h"
@@ -53,10 +55,9 @@ void HideOwnConsole() {
 int RunMessageLoop() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // The program's own keys first: Ctrl+F6 is Restart, not the MDI client's next window.
-        // Run file and Send phrase, offered only to an editor window: the console keeps
-        // Ctrl+Enter for a line break.
-        if (TakeRunKey(&message))
+        // An editor window's own keys, then the program's: Ctrl+F6 is Restart, not the MDI
+        // client's next window.
+        if (TakeEditorKey(&message))
             continue;
         if (TranslateAcceleratorW(FrameWindow, AcceleratorTable, &message))
             continue;
@@ -75,7 +76,7 @@ int RunMessageLoop() {
 } // namespace
 
 bool RegisterWindowClasses() {
-    return RegisterFrameClass() && RegisterTranscriptClass();
+    return RegisterFrameClass() && RegisterTranscriptClass() && RegisterEditorClass();
 }
 
 bool InitResources(HACCEL* accelerators) {
@@ -125,6 +126,8 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     StartInterpreter();
     ShowWindow(TranscriptWindow, SW_SHOW);
     SendMessageW(MdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(TranscriptWindow), 0);
+    LoadRecentFiles();
+    OpenFilesToEdit();
     return true;
 }
 

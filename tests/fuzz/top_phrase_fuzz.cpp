@@ -40,9 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(phrase.firstLine == line && phrase.firstColumn == phrase.from - lineStart);
 
     std::string sent = PhraseToSend(text.data() + phrase.from, phrase.to - phrase.from);
-    std::string inside = text.substr(static_cast<size_t>(phrase.from),
-                                     static_cast<size_t>(phrase.to - phrase.from));
-    FUZZ_CHECK(!sent.empty() || inside.find_first_not_of(std::string("\0 \t\r\n\f", 6)) == std::string::npos);
+    std::string inside =
+        text.substr(static_cast<size_t>(phrase.from), static_cast<size_t>(phrase.to - phrase.from));
+    FUZZ_CHECK(!sent.empty() ||
+               inside.find_first_not_of(std::string("\0 \t\r\n\f", 6)) == std::string::npos);
     for (size_t i = 0; i < sent.size(); ++i) {
         if (sent[i] == '\r')
             FUZZ_CHECK(i + 1 < sent.size() && sent[i + 1] == '\n');
