@@ -22,6 +22,7 @@ set(FUZZ_TARGETS
   style_palette
   top_phrase
   file_report
+  editor_file
 )
 
 set(FUZZ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -39,14 +39,14 @@ bool WriteNewFile(const std::wstring& path, const std::string& bytes, DWORD* err
 
 std::string SystemReason(DWORD code) {
     wchar_t* text = nullptr;
-    DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                      FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string reason = length ? Narrow(text, static_cast<int>(length)) : std::string();
     if (text)
         LocalFree(text);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                               reason.back() == ' '))
+    while (!reason.empty() &&
+           (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
         reason.pop_back();
     if (reason.empty())
         reason = "Error " + std::to_string(code) + ".";
@@ -78,8 +78,7 @@ bool ReadEditorFile(const wchar_t* path, DecodedFile* decoded) {
     DWORD error = 0;
     while (got < bytes.size()) {
         DWORD read = 0;
-        if (!ReadFile(file, &bytes[got], static_cast<DWORD>(bytes.size() - got), &read,
-                      nullptr)) {
+        if (!ReadFile(file, &bytes[got], static_cast<DWORD>(bytes.size() - got), &read, nullptr)) {
             error = GetLastError();
             break;
         }

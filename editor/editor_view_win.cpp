@@ -84,9 +84,9 @@ void ShowBracketsAtCaret(HWND view) {
         return;
     }
     ReadStyles(view, from, from + static_cast<int>(text.size()), &styles);
-    BracketMatch found = MatchBracketAt(text.data(), static_cast<int32_t>(text.size()),
-                                        reinterpret_cast<const uint8_t*>(styles.data()),
-                                        start - from);
+    BracketMatch found =
+        MatchBracketAt(text.data(), static_cast<int32_t>(text.size()),
+                       reinterpret_cast<const uint8_t*>(styles.data()), start - from);
     if (found.at < 0)
         ShowBrackets(view, -1, -1);
     else
@@ -98,7 +98,8 @@ void IndentNewLine(HWND view) {
     int line = LineFromChar(view, -1);
     if (line <= 0)
         return;
-    int indent = static_cast<int>(Call(view, SCI_GETLINEINDENTATION, static_cast<uptr_t>(line - 1)));
+    int indent =
+        static_cast<int>(Call(view, SCI_GETLINEINDENTATION, static_cast<uptr_t>(line - 1)));
     if (indent <= 0)
         return;
     Call(view, SCI_SETLINEINDENTATION, static_cast<uptr_t>(line), indent);
@@ -154,8 +155,8 @@ HWND CreateEditorView(HWND parent) {
 void ApplyEditorLook(HWND view) {
     ApplyConsoleLook(view);
     // Room for five digits and a blank.
-    int width = static_cast<int>(Call(view, SCI_TEXTWIDTH, STYLE_LINENUMBER,
-                                      reinterpret_cast<sptr_t>("_99999")));
+    int width = static_cast<int>(
+        Call(view, SCI_TEXTWIDTH, STYLE_LINENUMBER, reinterpret_cast<sptr_t>("_99999")));
     Call(view, SCI_SETMARGINWIDTHN, 0, width);
     // Every byte is styled again in the new colours as it comes into view.
     Call(view, SCI_STARTSTYLING, 0);
@@ -186,10 +187,9 @@ void OnEditorViewNotify(HWND view, const NMHDR* header) {
         break;
     case SCN_MODIFIED:
         if (note->modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
-            DropMarksOfChange(view, static_cast<int>(note->position),
-                              note->modificationType & SC_MOD_INSERTTEXT
-                                  ? static_cast<int>(note->length)
-                                  : 0);
+            DropMarksOfChange(
+                view, static_cast<int>(note->position),
+                note->modificationType & SC_MOD_INSERTTEXT ? static_cast<int>(note->length) : 0);
         break;
     default:
         break;

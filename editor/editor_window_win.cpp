@@ -128,8 +128,8 @@ bool MayClose(HWND editor) {
         return true;
     SendMessageW(ChildArea(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(editor), 0);
     std::string question =
-        "Save changes to " + EditorTitle(Narrow(record->path.c_str()), record->untitledNumber,
-                                         false) + "?";
+        "Save changes to " +
+        EditorTitle(Narrow(record->path.c_str()), record->untitledNumber, false) + "?";
     int answer = MessageBoxW(FrameWindow, Widen(question.c_str()).c_str(), L"Kestrune",
                              MB_YESNOCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND);
     if (answer == IDNO)
@@ -210,8 +210,8 @@ bool RegisterEditorClass() {
 }
 
 HWND NewEditorWindow() {
-    auto* record = new EditorRecord{nullptr, L"", FileEncoding::Utf8, LineEnds::CrLf,
-                                    ++UntitledCount, false};
+    auto* record =
+        new EditorRecord{nullptr, L"", FileEncoding::Utf8, LineEnds::CrLf, ++UntitledCount, false};
     HWND window = MakeEditorWindow(record);
     if (window)
         LoadEditorText(record->view, "", LineEnds::CrLf);
@@ -279,8 +279,8 @@ bool SaveEditorFileAs(HWND editor) {
     if (!record)
         return false;
     std::string folder = StartFolder(editor);
-    std::string name = record->path.empty() ? std::string()
-                                            : FileNameOf(Narrow(record->path.c_str()));
+    std::string name =
+        record->path.empty() ? std::string() : FileNameOf(Narrow(record->path.c_str()));
     char chosen[Utf8PathCapacity];
     if (!AskForFileNameFrom(FileDialogKind::Save, SourceFilters,
                             folder.empty() ? nullptr : folder.c_str(), name.c_str(), "Save as",
@@ -293,9 +293,9 @@ bool SaveEditorFileAs(HWND editor) {
 
 void ChooseFilesToEdit() {
     std::string folder = StartFolder(ActiveEditorWindow());
-    std::vector<std::string> paths = AskForFileNames(
-        SourceFilters, folder.empty() ? nullptr : folder.c_str(), "Edit file",
-        OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+    std::vector<std::string> paths =
+        AskForFileNames(SourceFilters, folder.empty() ? nullptr : folder.c_str(), "Edit file",
+                        OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
     for (const std::string& path : paths) {
         NoteUsedFolder(Widen(path.c_str()).c_str());
         OpenEditorFile(Widen(path.c_str()).c_str());
@@ -332,7 +332,8 @@ void ShowEditorPlace(HWND editor, int line, int start, int end) {
         return;
     SendMessageW(ChildArea(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(editor), 0);
     if (line >= 1) {
-        int lineStart = LineIndex(view, line - 1 < LineCount(view) ? line - 1 : LineCount(view) - 1);
+        int lineStart =
+            LineIndex(view, line - 1 < LineCount(view) ? line - 1 : LineCount(view) - 1);
         int lineLength = LineLength(view, lineStart);
         int from = lineStart + (start < lineLength ? start : lineLength);
         int to = end > start ? lineStart + (end < lineLength ? end : lineLength) : from;

@@ -61,10 +61,11 @@ void ShowRecentFiles() {
         // After Close and the separator below it: the list, then a separator of its own.
         int at = PositionOf(menu, IDM_CLOSE) + 2;
         for (size_t i = 0; i < RecentFiles.size(); ++i) {
-            std::wstring label = Widen(RecentFileLabel(static_cast<int>(i), RecentFiles[i]).c_str());
+            std::wstring label =
+                Widen(RecentFileLabel(static_cast<int>(i), RecentFiles[i]).c_str());
             InsertMenuW(menu, static_cast<UINT>(at + static_cast<int>(i)),
-                        MF_BYPOSITION | MF_STRING,
-                        IDM_RECENT_FIRST + static_cast<UINT_PTR>(i), label.c_str());
+                        MF_BYPOSITION | MF_STRING, IDM_RECENT_FIRST + static_cast<UINT_PTR>(i),
+                        label.c_str());
         }
         InsertMenuW(menu, static_cast<UINT>(at + static_cast<int>(RecentFiles.size())),
                     MF_BYPOSITION | MF_SEPARATOR, IDM_RECENT_SEPARATOR, nullptr);
