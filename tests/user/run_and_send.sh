@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# As a user: a file opened in an editor window (kestrune.exe /edit FILE) runs with F5, the
+# As a user: a file opened in an editor window (File > Edit file...) runs with F5, the
 # console saying the folder change and the #use and showing the answers; Ctrl+Enter sends the
 # definition under the caret; a line typed with an error and F5 save the file and bring the
 # window back with the squiggle and the caret on that line; and a double click on the
@@ -19,7 +19,11 @@ editor() { wine "$build/probe.exe" editor shapes.ml 2>/dev/null </dev/null | tr 
 editor_says() { editor | grep -qx "$1"; }
 console_holds() { [[ "$(console_text)" == *"$1"* ]]; }
 
-start_kestrune /edit "$windows_file"
+start_kestrune
+xdotool key ctrl+o
+poll window_named '^Edit file$' || fail "Ctrl+O opened no Edit file dialog"
+xdotool type --delay 20 "$windows_file"
+xdotool key Return
 poll editor_says 'active 1' || fail "no editor window for shapes.ml: $(editor)"
 xdotool mousemove --window "$frame" 400 300 click 1
 
