@@ -3,7 +3,8 @@
 # console saying the folder change and the #use and showing the answers; Ctrl+Enter sends the
 # definition under the caret; a line typed with an error and F5 save the file and bring the
 # window back with the squiggle and the caret on that line; and a double click on the
-# report in the console goes to that place again after the caret moved away.
+# report in the console goes to that place again after the caret moved away; an error in a
+# phrase sent is marked on the file's line.
 # Usage: run_and_send.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
 . "$(dirname "$0")/common.sh" "${1:-}"
 
@@ -43,7 +44,7 @@ poll console_holds $'# let area = side * side;;\nval area : int = 9\n# ' ||
 xdotool key ctrl+End
 xdotool type --delay 30 'let broken = side + nope'
 xdotool key F5
-poll console_holds 'Unbound value nope' || fail "no error for line 3: $(console_text)"
+poll console_holds 'shapes.ml", line 3, characters 20-24:' || fail "no error for line 3: $(console_text)"
 grep -q 'let broken = side + nope' "$course/shapes.ml" || fail "F5 did not save the file"
 poll editor_says 'error 3 20-24' || fail "no squiggle under nope: $(editor)"
 editor_says 'active 1' || fail "the window with the error is not in front: $(editor)"
@@ -61,4 +62,13 @@ xdotool mousemove "$((x + 20))" "$((y + 3))" click --repeat 2 --delay 80 1
 poll editor_says 'active 1' || fail "the double click did not open the file's window: $(editor)"
 poll bash -c "wine '$build/probe.exe' editor shapes.ml 2>/dev/null | tr -d '\r' | grep -q '^caret 3 2[04]$'" ||
   fail "the double click did not go to line 3: $(editor)"
+# A phrase of two lines sent with an error on its second: the toplevel counts from the phrase,
+# the squiggle goes to the file's own line.
+xdotool key ctrl+End Return
+xdotool type --delay 30 'let other ='
+xdotool key Return
+xdotool type --delay 30 '  side + missing'
+xdotool key ctrl+Return
+poll console_holds 'Line 2, characters 9-16:' || fail "no error for the phrase: $(console_text)"
+poll editor_says 'error 5 9-16' || fail "the phrase's error is not on line 5: $(editor)"
 echo "ran, sent and went back to the error"
