@@ -217,6 +217,9 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
     case IDM_SENDPHRASE:
         SendEditorPhrase();
         return;
+    case IDM_USERS_GUIDE:
+        OpenUsersGuide();
+        return;
     case IDM_ABOUT:
         ShowAbout();
         return;
