@@ -31,6 +31,8 @@ void SubmitRunSteps();
 void MarkFileReports(const char* chunk, int32_t length, bool promptArrived);
 // A new answer begins: what was gathered goes.
 void ForgetFileReports();
+// A new toplevel starts in the folder the first one did: relative names count from there again.
+void ForgetSessionFolder();
 // A double click on a report naming a file: its window, opened if need be, with the caret on
 // the place. False when the file could not be opened (its box said why).
 bool ShowReportedPlace(const ReportHeader& header);

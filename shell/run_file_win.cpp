@@ -232,6 +232,10 @@ void ForgetFileReports() {
     AnswerAwaited = false;
 }
 
+void ForgetSessionFolder() {
+    SessionFolder.clear();
+}
+
 bool ShowReportedPlace(const ReportHeader& header) {
     std::string path = ReportedFilePath(header.file, ReportFolder());
     std::wstring wide = Widen(path.c_str());
