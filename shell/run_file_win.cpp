@@ -183,9 +183,10 @@ void SendEditorPhrase() {
     if (!selection.empty()) {
         // The caret stands at one end of the selection.
         int32_t size = static_cast<int32_t>(selection.size());
-        int32_t start = text.compare(static_cast<size_t>(caret), selection.size(), selection) == 0
-                            ? caret
-                            : caret - size;
+        bool caretFirst =
+            static_cast<size_t>(caret) <= text.size() &&
+            text.compare(static_cast<size_t>(caret), selection.size(), selection) == 0;
+        int32_t start = caretFirst ? caret : caret - size;
         place = PhraseOfSpan(text.data(), length, start, start + size);
     } else {
         place = TopPhraseAt(text.data(), length, caret);

@@ -24,7 +24,8 @@ class RunFile : public RealToplevelTest {};
 // The marks at a byte of line `line` (from 1) of the window's view: "error", "warning" or "".
 std::string MarkAt(HWND editor, int line, int column) {
     HWND view = EditorControl(editor);
-    LRESULT at = SendMessageW(view, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line - 1), 0) + column;
+    LRESULT at =
+        SendMessageW(view, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line - 1), 0) + column;
     if (SendMessageW(view, SCI_INDICATORVALUEAT, ErrorMarkIndicator, at))
         return "error";
     return SendMessageW(view, SCI_INDICATORVALUEAT, WarningMarkIndicator, at) ? "warning" : "";
@@ -32,8 +33,8 @@ std::string MarkAt(HWND editor, int line, int column) {
 
 int CaretLine(HWND editor) {
     HWND view = EditorControl(editor);
-    return static_cast<int>(
-               SendMessageW(view, SCI_LINEFROMPOSITION, SendMessageW(view, SCI_GETCURRENTPOS, 0, 0), 0)) +
+    return static_cast<int>(SendMessageW(view, SCI_LINEFROMPOSITION,
+                                         SendMessageW(view, SCI_GETCURRENTPOS, 0, 0), 0)) +
            1;
 }
 
@@ -93,6 +94,32 @@ TEST_F(RunFile, ARelativeNameCountsFromTheFolderOfTheFileRun) {
     EXPECT_EQ("error", MarkAt(helperWindow, 2, 8));
     EXPECT_EQ(2, CaretLine(helperWindow));
     EXPECT_EQ(helperWindow, ActiveChild());
+}
+
+// The selection goes alone, with the ";;" it lacks; its error is marked where the selection
+// stands in the file, its first line's columns counted from the selection's start.
+TEST_F(RunFile, ASelectionIsSentAloneAndItsErrorMarkedWhereItStands) {
+    std::string file = TempDir() + "\\sel.ml";
+    ASSERT_TRUE(WriteTextFile(file, "let side = 3\nlet z = side +. 1.0\n"));
+    HWND editor = OpenEditorFile(WideFromUtf8(file).c_str());
+    ASSERT_NE(nullptr, editor);
+    HWND view = EditorControl(editor);
+    int line2 = static_cast<int>(SendMessageW(view, SCI_POSITIONFROMLINE, 1, 0));
+    SetSelection(view, 0, 12); // "let side = 3"
+    size_t from = ConsoleTextNow().size();
+    Command(IDM_SENDPHRASE);
+    ASSERT_TRUE(WaitForPromptAfter("# let side = 3;;\r\nval side : int = 3", from - 2))
+        << ConsoleTextNow().substr(from);
+    SetSelection(view, line2 + 19, line2 + 8); // "side +. 1.0", selected backwards
+    from = ConsoleTextNow().size();
+    Command(IDM_SENDPHRASE);
+    ASSERT_TRUE(WaitForPromptAfter("Error", from)) << ConsoleTextNow().substr(from);
+    PumpPending();
+    EXPECT_NE(std::string::npos, ConsoleTextNow().find("# side +. 1.0;;", from - 2));
+    EXPECT_EQ("error", MarkAt(editor, 2, 8));
+    EXPECT_EQ("error", MarkAt(editor, 2, 11));
+    EXPECT_EQ("", MarkAt(editor, 2, 12));
+    EXPECT_EQ("", MarkAt(editor, 1, 4));
 }
 
 } // namespace
