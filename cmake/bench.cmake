@@ -21,7 +21,11 @@ add_executable(session_bench bench/session_bench.cpp tests/win/program.cpp
 target_link_libraries(session_bench PRIVATE kestrune_win psapi)
 add_dependencies(session_bench standin)
 
-foreach(bench console_bench phrase_bench input_bench session_bench)
+add_executable(run_file_bench bench/run_file_bench.cpp tests/win/program.cpp
+  tests/win/harness.cpp res/kestrune.rc)
+target_link_libraries(run_file_bench PRIVATE kestrune_win)
+
+foreach(bench console_bench phrase_bench input_bench session_bench run_file_bench)
   kestrune_test_paths(${bench})
 endforeach()
 
