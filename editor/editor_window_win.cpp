@@ -85,12 +85,18 @@ HWND MakeEditorWindow(EditorRecord* record) {
     create.cx = CW_USEDEFAULT;
     create.cy = CW_USEDEFAULT;
     create.lParam = reinterpret_cast<LPARAM>(record);
+    // A maximized active window (the transcript, as the program starts) makes the new one
+    // maximized too, as the user had the windows.
+    BOOL maximized = FALSE;
+    SendMessageW(ChildArea(), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
     HWND window = reinterpret_cast<HWND>(
         SendMessageW(ChildArea(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
     if (!window) {
         delete record;
         return nullptr;
     }
+    if (maximized)
+        SendMessageW(ChildArea(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window), 0);
     ShowTitle(window);
     SetFocus(record->view);
     return window;

@@ -21,14 +21,15 @@ TEST(EditorFile, EachEncodingOpensAsItsTextAndSavesBackToTheSameBytes) {
         LineEnds lineEnds;
     } cases[] = {
         {"empty", "", "", FileEncoding::Utf8, LineEnds::CrLf},
-        {"UTF-8, LF", "let s = \"\xC3\xA9t\xC3\xA9\"\nlet x = 1\n", "let s = \"\xC3\xA9t\xC3\xA9\"\nlet x = 1\n",
-         FileEncoding::Utf8, LineEnds::Lf},
+        {"UTF-8, LF", "let s = \"\xC3\xA9t\xC3\xA9\"\nlet x = 1\n",
+         "let s = \"\xC3\xA9t\xC3\xA9\"\nlet x = 1\n", FileEncoding::Utf8, LineEnds::Lf},
         {"UTF-8 with its mark, CR LF", "\xEF\xBB\xBFlet x = 1\r\n", "let x = 1\r\n",
          FileEncoding::Utf8WithMark, LineEnds::CrLf},
         {"the mark alone", "\xEF\xBB\xBF", "", FileEncoding::Utf8WithMark, LineEnds::CrLf},
         // "café" and a euro sign in Windows-1252; a mixed file keeps its own line ends.
-        {"Windows-1252", "(* caf\xE9 \x80 *)\r\nlet x = 1\n", "(* caf\xC3\xA9 \xE2\x82\xAC *)\r\nlet x = 1\n",
-         FileEncoding::Windows1252, LineEnds::CrLf},
+        {"Windows-1252", "(* caf\xE9 \x80 *)\r\nlet x = 1\n",
+         "(* caf\xC3\xA9 \xE2\x82\xAC *)\r\nlet x = 1\n", FileEncoding::Windows1252,
+         LineEnds::CrLf},
         // One of the five bytes Windows-1252 leaves unassigned, and a NUL: kept byte for byte.
         {"unassigned byte", std::string("a\x81\0b", 4), std::string("a\xC2\x81\0b", 5),
          FileEncoding::Windows1252, LineEnds::CrLf},
@@ -61,12 +62,15 @@ TEST(EditorFile, AWindows1252FileGivenACharacterItLacksIsSavedAsUtf8) {
 }
 
 TEST(EditorFile, AStrayByteAfterAMarkIsReadAsWindows1252AndTheFileStaysUtf8) {
-    std::string bytes = "\xEF\xBB\xBF" "caf\xE9\n";
+    std::string bytes = "\xEF\xBB\xBF"
+                        "caf\xE9\n";
     DecodedFile file = DecodeEditorFile(bytes.data(), bytes.size());
     EXPECT_EQ("caf\xC3\xA9\n", file.text);
     EXPECT_EQ(FileEncoding::Utf8WithMark, file.encoding);
     FileEncoding encoding = file.encoding;
-    EXPECT_EQ("\xEF\xBB\xBF" "caf\xC3\xA9\n", EncodeEditorFile(file.text, &encoding));
+    EXPECT_EQ("\xEF\xBB\xBF"
+              "caf\xC3\xA9\n",
+              EncodeEditorFile(file.text, &encoding));
 }
 
 TEST(EditorFile, LineEndsAreThoseOfTheFirstLineEnd) {
@@ -113,10 +117,9 @@ TEST(EditorText, GoToLineTakesANumberAndStopsAtTheLastLine) {
         bool taken;
         int line;
     } cases[] = {
-        {"12", true, 12},      {" 7 ", true, 7},  {"40", true, 30},
-        {"99999999999999999999", true, 30},       {"1", true, 1},
-        {"0", false, 0},       {"", false, 0},    {"  ", false, 0},
-        {"-3", false, 0},      {"3x", false, 0},  {"+3", false, 0},
+        {"12", true, 12}, {" 7 ", true, 7}, {"40", true, 30}, {"99999999999999999999", true, 30},
+        {"1", true, 1},   {"0", false, 0},  {"", false, 0},   {"  ", false, 0},
+        {"-3", false, 0}, {"3x", false, 0}, {"+3", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

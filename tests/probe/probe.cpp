@@ -15,6 +15,7 @@
 //                              it is the active window (else 0), "caret LINE COLUMN" (line from
 //                              1, byte column), and a line "error LINE FROM-TO" (or "warning")
 //                              for each run of a squiggle
+//   probe window               print the title of the frame's active child window
 //   probe selection            print the console's selected text
 //   probe shown CLASS [MS]     wait until a window of class CLASS is shown (a popup such as
 //                              the completion list)
@@ -241,6 +242,19 @@ std::vector<std::string> Arguments() {
     return arguments;
 }
 
+// The title of the frame's active child window (the transcript or an editor window).
+int PrintActiveWindow() {
+    HWND frame = WaitForWindow(0, "vastiWndClass", nullptr, 0);
+    HWND client = frame ? FindWindowExA(frame, nullptr, "MDIClient", nullptr) : nullptr;
+    HWND active =
+        client ? reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0)) : nullptr;
+    if (!active)
+        return 1;
+    std::string title = WindowText(active);
+    std::fwrite(title.data(), 1, title.size(), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main() {
@@ -358,6 +372,8 @@ int main() {
     } else if (verb == "editor" && argc >= 3) {
         edit = WaitForConsole(patience);
         return PrintEditor(edit, argv[2]);
+    } else if (verb == "window") {
+        return PrintActiveWindow();
     } else if (verb == "clipboard") {
         return PrintClipboard();
     } else if (verb == "selection") {

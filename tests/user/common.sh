@@ -55,7 +55,7 @@ poll() {
 # A window of that name is on the screen: mapped, so that it can take the focus.
 window_named() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
-# Starts kestrune.exe (its arguments, if any, given to it) with the real toplevel and waits for
+# Starts kestrune.exe with the real toplevel (and the arguments given, if any) and waits for
 # the banner's prompt; $frame is then the frame window, focused.
 start_kestrune() {
   wine_start

@@ -66,7 +66,8 @@ TEST_F(Editor, EachEncodingOpensAsItsTextAndAnEditSavedWithCtrlSKeepsItAndClears
         std::string typed;
         std::string saved;
     } cases[] = {
-        {"lf.ml", "let a = 1\nlet b = 2\n", "let a = 1\nlet b = 2\n", "z", "let a = 1\nlet b = 2\nz"},
+        {"lf.ml", "let a = 1\nlet b = 2\n", "let a = 1\nlet b = 2\n", "z",
+         "let a = 1\nlet b = 2\nz"},
         {"marked.ml", "\xEF\xBB\xBFlet s = \"\xC3\xA9\"\r\n", "let s = \"\xC3\xA9\"\r\n",
          "\xCE\xBB", "\xEF\xBB\xBFlet s = \"\xC3\xA9\"\r\n\xCE\xBB"},
         // Windows-1252 "café": opened as its characters, saved back as Windows-1252.
@@ -158,8 +159,8 @@ TEST_F(Editor, ASaveThatFailsKeepsTheTextItsMarkAndTheFile) {
     CaretToEnd(editor);
     Type(editor, "let w = 2");
     // Another program holds the file open and shares it with no one.
-    HANDLE holder = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, 0, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE holder = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, holder);
     bool saved = true;
     std::string text = AnswerBox([&] { saved = SaveEditorFile(editor); }, IDOK);
@@ -337,6 +338,24 @@ TEST_F(Editor, EnterFollowsTheIndentationAndFindGoToLineAndMarksActOnTheFile) {
     EXPECT_EQ(std::string::npos, EditorText(editor).find("x + 10"));
     Command(IDM_REDO);
     EXPECT_NE(std::string::npos, EditorText(editor).find("x + 10"));
+}
+
+} // namespace
+
+namespace {
+
+// kestrune.exe /edit FILE: the file waits for the frame, then opens in an editor window.
+TEST(EditorStart, FilesGivenToEditOpenOnceTheFrameIsMade) {
+    std::string path = TempDir() + "\\given.ml";
+    ASSERT_TRUE(WriteTextFile(path, "let given = 1\n"));
+    EditFileLater(WideFromUtf8(path).c_str());
+    ASSERT_TRUE(StartProgram(OcamlExe(), true));
+    Pump(500);
+    HWND editor = ActiveEditorWindow();
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ("given.ml", WindowText(editor));
+    EXPECT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    StopProgram();
 }
 
 } // namespace
