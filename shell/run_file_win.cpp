@@ -45,7 +45,10 @@ constexpr size_t MaxGatheredBytes = 1 << 20;
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    if (slash == std::string::npos)
+        return std::string();
+    // A drive's root keeps its slash: "C:" alone is the drive's current folder.
+    return path.substr(0, slash == 2 && path[1] == ':' ? 3 : slash);
 }
 
 std::string ReportFolder() {
