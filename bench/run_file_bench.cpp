@@ -74,8 +74,8 @@ int main() {
     std::string slashed = file;
     std::replace(slashed.begin(), slashed.end(), '\\', '/');
     std::string use = "#use \"" + slashed + "\";;";
-    std::string answer = "val v" + std::to_string(Lines - 1) + " : int = " +
-                         std::to_string(Lines - 1) + "\r\n# ";
+    std::string answer =
+        "val v" + std::to_string(Lines - 1) + " : int = " + std::to_string(Lines - 1) + "\r\n# ";
     std::vector<double> typed;
     std::vector<double> run;
     for (int i = 0; i < Rounds; ++i) {
