@@ -9,12 +9,14 @@
 #include "editor/editor.h"
 #include "ground/edit_control.h"
 #include "input/input_editor.h"
+#include "input/phrase.h"
 #include "res/resource.h"
 #include "shell/frame.h"
 
 #include <Scintilla.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -110,6 +112,11 @@ TEST_F(RunFile, ASelectionIsSentAloneAndItsErrorMarkedWhereItStands) {
     Command(IDM_SENDPHRASE);
     ASSERT_TRUE(WaitForPromptAfter("# let side = 3;;\r\nval side : int = 3", from - 2))
         << ConsoleTextNow().substr(from);
+    // Kept in the history as if typed.
+    ASSERT_NE(nullptr, PhraseHistory);
+    char* newest = JoinLinesWithCrLf(PhraseHistory->lines);
+    EXPECT_STREQ("let side = 3;;", newest);
+    std::free(newest);
     SetSelection(view, line2 + 19, line2 + 8); // "side +. 1.0", selected backwards
     from = ConsoleTextNow().size();
     Command(IDM_SENDPHRASE);
