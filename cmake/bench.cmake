@@ -26,7 +26,12 @@ add_executable(editor_bench bench/editor_bench.cpp tests/win/program.cpp tests/w
   res/kestrune.rc)
 target_link_libraries(editor_bench PRIVATE kestrune_win)
 
-foreach(bench console_bench phrase_bench input_bench session_bench editor_bench)
+# Run file of a 2,000-line file beside the same #use typed.
+add_executable(run_file_bench bench/run_file_bench.cpp tests/win/program.cpp
+  tests/win/harness.cpp res/kestrune.rc)
+target_link_libraries(run_file_bench PRIVATE kestrune_win)
+
+foreach(bench console_bench phrase_bench input_bench session_bench editor_bench run_file_bench)
   kestrune_test_paths(${bench})
 endforeach()
 

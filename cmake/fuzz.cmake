@@ -21,6 +21,8 @@ set(FUZZ_TARGETS
   code_style
   ocaml_lex
   style_palette
+  top_phrase
+  file_report
   editor_file
 )
 

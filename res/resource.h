@@ -65,3 +65,7 @@
 #define IDD_GOTO_LINE 5520
 #define IDC_GOTO_LINE_NUMBER 5521
 #define IDC_GOTO_LINE_RANGE 5522
+
+/* Run file and Send phrase. */
+#define IDM_RUNFILE 5600
+#define IDM_SENDPHRASE 5601

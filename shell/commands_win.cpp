@@ -21,6 +21,7 @@
 #include "shell/find.h"
 #include "shell/frame.h"
 #include "shell/restart.h"
+#include "shell/run_file.h"
 
 #include "res/resource.h"
 
@@ -219,6 +220,12 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
         return;
     case IDM_ARRANGE:
         SendMessageW(MdiClient, WM_MDIICONARRANGE, 0, 0);
+        return;
+    case IDM_RUNFILE:
+        RunEditorFile();
+        return;
+    case IDM_SENDPHRASE:
+        SendEditorPhrase();
         return;
     case IDM_USERS_GUIDE:
         OpenUsersGuide();

@@ -19,6 +19,7 @@
 #include "shell/find.h"
 #include "shell/given_files.h"
 #include "shell/restart.h"
+#include "shell/run_file.h"
 
 #include "res/resource.h"
 #include "res/version.h"
@@ -147,6 +148,7 @@ void CALLBACK PollTimerProc(HWND, UINT, UINT_PTR, DWORD) {
     NoteRunProgress();
     ShowToplevelVersion(FrameWindow);
     LoadGivenFiles();
+    SubmitRunSteps();
 }
 
 LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {

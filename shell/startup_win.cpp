@@ -23,6 +23,7 @@
 #include "shell/find.h"
 #include "shell/frame.h"
 #include "shell/restart.h"
+#include "shell/run_file.h"
 
 #include <commctrl.h>
 
@@ -36,7 +37,13 @@ void HearOutput(const char* chunk, int32_t length, bool promptArrived) {
     if (CompletionListShown())
         HideCompletionList();
     MarkErrorLocation(chunk, length, promptArrived);
+    MarkFileReports(chunk, length, promptArrived);
     NoteSessionOutput(chunk, length, promptArrived);
+}
+
+void ForgetReports() {
+    ForgetErrorReport();
+    ForgetFileReports();
 }
 
 void HideOwnConsole() {
@@ -85,7 +92,9 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     CurrentInput = NewLineList();
     HistoryCursor = nullptr;
     // The console's output goes to the error marking from the first poll on.
-    ListenToOutput(HearOutput, ForgetErrorReport);
+    ListenToOutput(HearOutput, ForgetReports);
+    // A double click on a report that names a file opens the file there.
+    GoToFilePlace = ShowReportedPlace;
     // The assistant's answers go back to the Tab or F1 that waits for them.
     ListenToAssistant(ResumeNameQuestion);
     // The mouse resting over a name shows its type as F1 does.

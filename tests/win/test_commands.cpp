@@ -682,6 +682,8 @@ std::string KeyName(const ACCEL& entry) {
         return name + "F" + std::to_string(entry.key - VK_F1 + 1);
     if (entry.key == VK_TAB)
         return name + "Tab";
+    if (entry.key == VK_RETURN)
+        return name + "Enter";
     return name + static_cast<char>(entry.key);
 }
 
