@@ -73,7 +73,7 @@ int main() {
     DestroyWindow(plain);
 
     double start = Seconds();
-    HWND editor = OpenEditorFile(WideFromUtf8(path).c_str());
+    HWND editor = OpenEditorFileWhole(path);
     HWND view = EditorControl(editor);
     UpdateWindow(view);
     double open = (Seconds() - start) * 1000.0;

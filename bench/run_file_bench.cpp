@@ -66,7 +66,7 @@ int main() {
         std::fprintf(stderr, "the interpreter did not start\n");
         return 1;
     }
-    HWND editor = OpenEditorFile(WideFromUtf8(file).c_str());
+    HWND editor = OpenEditorFileWhole(file);
     if (!editor) {
         std::fprintf(stderr, "the file did not open\n");
         return 1;

@@ -4,22 +4,32 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // Opens an empty editor window (File > New file).
 HWND NewEditorWindow();
 // Opens PATH in an editor window, or brings its window to the front when it is open already.
-// nullptr when it cannot be read; the user was told why in a box naming the file.
+// nullptr when it cannot be opened; the user was told why in a box naming the file. The file
+// is read on a worker thread: the window shows at once and takes no edit until its text is
+// in (EditorLoading); a read that fails then closes it, with the box.
 HWND OpenEditorFile(const wchar_t* path);
+// Whether the window's file is still being read / written.
+bool EditorLoading(HWND editor);
+bool EditorSaving(HWND editor);
+// Calls `then` with the window once its text is whole: at once when it is already.
+void WhenEditorLoaded(HWND editor, std::function<void(HWND)> then);
 // The active MDI child when it is an editor window, else nullptr.
 HWND ActiveEditorWindow();
 // The editor window holding PATH (compared as Windows compares paths), else nullptr.
 HWND EditorWindowOfFile(const wchar_t* path);
 // The file an editor window holds; empty for a new file never saved.
 std::wstring EditorFilePath(HWND editor);
-// Writes the window's file, asking for a name once for a new file. False when the user cancelled
-// or the write failed (the user was told, and the text and its unsaved mark stay).
-bool SaveEditorFile(HWND editor);
+// Writes the window's file, asking for a name once for a new file: the text is copied at once
+// and written on a worker thread; `then` hears whether the write succeeded (a failure was told
+// in a box, and the text and its unsaved mark stay; edits made meanwhile keep the mark). False
+// when nothing is written: the user cancelled, or the file is still loading or being saved.
+bool SaveEditorFile(HWND editor, std::function<void(HWND, bool)> then = nullptr);
 // The window's text, UTF-8 with its own line ends; the selection (empty when none); the caret.
 std::string EditorText(HWND editor);
 std::string EditorSelection(HWND editor);
@@ -36,8 +46,11 @@ void ClearEditorMarks(HWND editor);
 bool RegisterEditorClass();
 // The Scintilla control of an editor window.
 HWND EditorControl(HWND editor);
-// Save As: always asks for a name, starting in the file's folder. False when cancelled or failed.
-bool SaveEditorFileAs(HWND editor);
+// Save As: always asks for a name, starting in the file's folder, then writes as SaveEditorFile
+// does; `now` writes on this thread before returning (a window about to close), and its result
+// is the write's. False when cancelled (or, `now`, failed).
+bool SaveEditorFileAs(HWND editor, bool now = false,
+                      std::function<void(HWND, bool)> then = nullptr);
 // File > "Edit file...": the Open dialog (several files at once), each chosen file in an
 // editor window; starts in the active file's folder, else the folder used last.
 void ChooseFilesToEdit();

@@ -53,18 +53,18 @@ std::string SystemReason(DWORD code) {
     return reason;
 }
 
-bool ReadEditorFile(const wchar_t* path, DecodedFile* decoded) {
+bool OpenEditorFileToRead(const wchar_t* path, HANDLE* opened, size_t* length) {
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        TellFailure("Cannot read", path, SystemReason(GetLastError()));
+        TellReadFailure(path, GetLastError());
         return false;
     }
     LARGE_INTEGER size = {};
     if (!GetFileSizeEx(file, &size)) {
         DWORD error = GetLastError();
         CloseHandle(file);
-        TellFailure("Cannot read", path, SystemReason(error));
+        TellReadFailure(path, error);
         return false;
     }
     if (static_cast<unsigned long long>(size.QuadPart) > EditorFileLimit) {
@@ -73,13 +73,19 @@ bool ReadEditorFile(const wchar_t* path, DecodedFile* decoded) {
                     "The file is larger than " + std::to_string(EditorFileLimit >> 20) + " MB.");
         return false;
     }
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    *opened = file;
+    *length = static_cast<size_t>(size.QuadPart);
+    return true;
+}
+
+bool ReadOpenedEditorFile(HANDLE file, size_t size, DecodedFile* decoded, DWORD* error) {
+    std::string bytes(size, '\0');
     size_t got = 0;
-    DWORD error = 0;
+    *error = 0;
     while (got < bytes.size()) {
         DWORD read = 0;
         if (!ReadFile(file, &bytes[got], static_cast<DWORD>(bytes.size() - got), &read, nullptr)) {
-            error = GetLastError();
+            *error = GetLastError();
             break;
         }
         if (read == 0)
@@ -87,40 +93,53 @@ bool ReadEditorFile(const wchar_t* path, DecodedFile* decoded) {
         got += read;
     }
     CloseHandle(file);
-    if (error) {
-        TellFailure("Cannot read", path, SystemReason(error));
+    if (*error)
         return false;
-    }
     bytes.resize(got);
     *decoded = DecodeEditorFile(bytes.data(), bytes.size());
     return true;
 }
 
+void TellReadFailure(const wchar_t* path, DWORD error) {
+    TellFailure("Cannot read", path, SystemReason(error));
+}
+
+void TellSaveFailure(const wchar_t* path, DWORD error) {
+    TellFailure("Cannot save", path, SystemReason(error));
+}
+
 bool WriteEditorFile(const wchar_t* path, const std::string& bytes) {
+    DWORD error = 0;
+    if (WriteEditorFileQuietly(path, bytes, &error))
+        return true;
+    TellSaveFailure(path, error);
+    return false;
+}
+
+bool WriteEditorFileQuietly(const wchar_t* path, const std::string& bytes, DWORD* error) {
     // The target first opened as it stands, for writing but unchanged: a read-only file or a
     // locked one says so here, before anything is written.
     HANDLE target = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (target == INVALID_HANDLE_VALUE) {
-        TellFailure("Cannot save", path, SystemReason(GetLastError()));
+        *error = GetLastError();
         return false;
     }
     bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
     CloseHandle(target);
     std::wstring side = SideFile(path);
-    DWORD error = 0;
-    if (WriteNewFile(side, bytes, &error)) {
+    *error = 0;
+    if (WriteNewFile(side, bytes, error)) {
         if (MoveFileExW(side.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;
-        error = GetLastError();
+        *error = GetLastError();
     }
     DeleteFileW(side.c_str());
     // A folder that takes no new file (but the file itself may be written): in place.
-    if (error == ERROR_ACCESS_DENIED && WriteNewFile(path, bytes, &error))
+    if (*error == ERROR_ACCESS_DENIED && WriteNewFile(path, bytes, error))
         return true;
     // A new file that could not be written is not left behind empty.
     if (!existed)
         DeleteFileW(path);
-    TellFailure("Cannot save", path, SystemReason(error));
     return false;
 }

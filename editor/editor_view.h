@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 // Control id of an editor window's view.
 constexpr int EditorViewId = 15500;
 
@@ -17,6 +19,14 @@ void ApplyEditorLook(HWND view);
 // The whole text replaced by `text` (UTF-8), new lines typed as `lineEnds`; no undo of it, and
 // the unchanged state is the loaded one.
 void LoadEditorText(HWND view, const std::string& text, LineEnds lineEnds);
+// The same in steps, so that a long text goes in across several messages: the view emptied and
+// read-only (no edit is taken while the text arrives), pieces appended, then editable again
+// with no undo of it and the unchanged state the loaded one.
+void BeginEditorLoad(HWND view, LineEnds lineEnds);
+void AppendEditorText(HWND view, const char* bytes, size_t length);
+void EndEditorLoad(HWND view);
+// The whole text, UTF-8 with its own line ends, copied in one piece.
+std::string CopyEditorViewText(HWND view);
 // The view's notifications: colours as it shows text, brackets at the caret, indentation
 // after Enter, marks dropped from text that changes.
 void OnEditorViewNotify(HWND view, const NMHDR* header);

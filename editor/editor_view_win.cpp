@@ -164,16 +164,40 @@ void ApplyEditorLook(HWND view) {
     Call(view, SCI_STARTSTYLING, 0);
 }
 
-void LoadEditorText(HWND view, const std::string& text, LineEnds lineEnds) {
+void BeginEditorLoad(HWND view, LineEnds lineEnds) {
+    Call(view, SCI_SETREADONLY, 0);
     Call(view, SCI_SETEOLMODE, lineEnds == LineEnds::Lf ? SC_EOL_LF : SC_EOL_CRLF);
     Call(view, SCI_SETUNDOCOLLECTION, 0);
-    // By its length: a file may hold NUL bytes, which would end a text taken as a C string.
     Call(view, SCI_CLEARALL);
-    Call(view, SCI_APPENDTEXT, text.size(), reinterpret_cast<sptr_t>(text.data()));
+    Call(view, SCI_SETREADONLY, 1);
+}
+
+void AppendEditorText(HWND view, const char* bytes, size_t length) {
+    // By its length: a file may hold NUL bytes, which would end a text taken as a C string.
+    Call(view, SCI_SETREADONLY, 0);
+    Call(view, SCI_APPENDTEXT, length, reinterpret_cast<sptr_t>(bytes));
+    Call(view, SCI_SETREADONLY, 1);
+}
+
+void EndEditorLoad(HWND view) {
+    Call(view, SCI_SETREADONLY, 0);
     Call(view, SCI_SETUNDOCOLLECTION, 1);
     Call(view, SCI_EMPTYUNDOBUFFER);
     Call(view, SCI_SETSAVEPOINT);
     Call(view, SCI_GOTOPOS, 0);
+}
+
+void LoadEditorText(HWND view, const std::string& text, LineEnds lineEnds) {
+    BeginEditorLoad(view, lineEnds);
+    AppendEditorText(view, text.data(), text.size());
+    EndEditorLoad(view);
+}
+
+std::string CopyEditorViewText(HWND view) {
+    // In place, without the gap Scintilla keeps in it: one copy rather than a range read.
+    const char* bytes = reinterpret_cast<const char*>(Call(view, SCI_GETCHARACTERPOINTER));
+    size_t length = static_cast<size_t>(Call(view, SCI_GETLENGTH));
+    return bytes ? std::string(bytes, length) : std::string();
 }
 
 void OnEditorViewNotify(HWND view, const NMHDR* header) {

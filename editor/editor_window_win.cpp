@@ -12,12 +12,15 @@
 #include "ground/edit_control.h"
 #include "ground/file_dialog.h"
 #include "ground/path_capacity.h"
+#include "ground/status_bar.h"
 #include "ground/wide_text.h"
 
 #include "res/resource.h"
 
 #include <Scintilla.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -27,14 +30,79 @@ constexpr const wchar_t* EditorClass = L"KestruneEditorWindow";
 constexpr const char* SourceFilters =
     "OCaml sources (*.ml;*.mli;*.mll;*.mly)|*.ml;*.mli;*.mll;*.mly|All files (*.*)|*.*";
 
+// A file read or written on a worker thread, shared by the worker and the window's record:
+// whichever lets go last frees it, so a window closed meanwhile loses nothing but the result.
+// The worker posts the window its message with the job's address, which the window compares
+// with the job it waits for: the result of a job it no longer waits for is dropped.
+struct FileJob {
+    HWND window;
+    std::wstring path;
+    HANDLE file; // reading: opened on the window's thread
+    size_t size;
+    DecodedFile decoded; // reading: the result
+    std::string bytes;   // writing: the text, then its encoding
+    FileEncoding encoding;
+    bool succeeded;
+    DWORD error;
+};
+
+// Posted by the workers, and by a window to itself between the pieces of a long text.
+constexpr UINT FileReadMessage = WM_APP + 71;
+constexpr UINT TextPieceMessage = WM_APP + 72;
+constexpr UINT FileWrittenMessage = WM_APP + 73;
+// The most of a text given to the view in one message: a few milliseconds of its work.
+constexpr size_t TextPieceBytes = 1 << 20;
+
 struct EditorRecord {
     HWND view;
     std::wstring path; // empty for a new file never saved
     FileEncoding encoding;
     LineEnds lineEnds;
     int untitledNumber;
-    bool shownChanged; // what the title says
+    bool shownChanged;             // what the title says
+    std::shared_ptr<FileJob> load; // while the file is read and its text handed to the view
+    size_t loadedBytes;            // of load->decoded.text, in the view
+    std::vector<std::function<void(HWND)>> whenLoaded;
+    std::shared_ptr<FileJob> save; // while a save is written
+    HANDLE saveThread;
+    std::function<void(HWND, bool)> whenSaved;
+    unsigned edits;      // changes of the text, counted to know whether a save is still true
+    unsigned editsSaved; // the count when the text being written was copied
 };
+
+DWORD WINAPI ReadOnWorker(void* parameter) {
+    auto* held = static_cast<std::shared_ptr<FileJob>*>(parameter);
+    FileJob* job = held->get();
+    job->succeeded = ReadOpenedEditorFile(job->file, job->size, &job->decoded, &job->error);
+    job->file = nullptr;
+    PostMessageW(job->window, FileReadMessage, 0, reinterpret_cast<LPARAM>(job));
+    delete held;
+    return 0;
+}
+
+DWORD WINAPI WriteOnWorker(void* parameter) {
+    auto* held = static_cast<std::shared_ptr<FileJob>*>(parameter);
+    FileJob* job = held->get();
+    std::string text;
+    text.swap(job->bytes);
+    job->bytes = EncodeEditorFile(text, &job->encoding);
+    std::string().swap(text);
+    job->succeeded = WriteEditorFileQuietly(job->path.c_str(), job->bytes, &job->error);
+    std::string().swap(job->bytes);
+    PostMessageW(job->window, FileWrittenMessage, 0, reinterpret_cast<LPARAM>(job));
+    delete held;
+    return 0;
+}
+
+// Starts `work` on a thread of its own with its share of `job`; the thread's handle, or null
+// when no thread could be made (the job not started).
+HANDLE StartWorker(LPTHREAD_START_ROUTINE work, const std::shared_ptr<FileJob>& job) {
+    auto* held = new std::shared_ptr<FileJob>(job);
+    HANDLE thread = CreateThread(nullptr, 0, work, held, 0, nullptr);
+    if (!thread)
+        delete held;
+    return thread;
+}
 
 std::vector<HWND> Editors; // in the order they were made
 std::vector<std::wstring> FilesToEdit;
@@ -113,18 +181,133 @@ std::string StartFolder(HWND editor) {
     return Narrow(LastUsedFolder().c_str());
 }
 
-bool WriteToPath(HWND editor, const std::wstring& path) {
+// What a write that succeeded changes: the file's encoding and name, the unsaved mark when
+// the text is still the one written.
+void NoteWritten(HWND editor, const std::wstring& path, FileEncoding encoding, bool current) {
     EditorRecord* record = RecordOf(editor);
-    FileEncoding encoding = record->encoding;
-    std::string bytes = EncodeEditorFile(EditorText(editor), &encoding);
-    if (!WriteEditorFile(path.c_str(), bytes))
-        return false;
     record->encoding = encoding;
     record->path = FullPath(path.c_str());
-    MarkEditorViewSaved(record->view);
+    if (current)
+        MarkEditorViewSaved(record->view);
     ShowTitle(editor);
     RememberRecentFile(record->path.c_str());
+}
+
+// A save in flight is waited for, its result dropped (the caller writes again now).
+void FinishSaveInFlight(EditorRecord* record) {
+    if (record->saveThread) {
+        WaitForSingleObject(record->saveThread, INFINITE);
+        CloseHandle(record->saveThread);
+        record->saveThread = nullptr;
+    }
+    record->save.reset();
+    record->whenSaved = nullptr;
+}
+
+// Written here and now, on this thread: the save of a window about to close.
+bool WriteNow(HWND editor, const std::wstring& path) {
+    EditorRecord* record = RecordOf(editor);
+    FinishSaveInFlight(record);
+    FileEncoding encoding = record->encoding;
+    std::string bytes = EncodeEditorFile(CopyEditorViewText(record->view), &encoding);
+    if (!WriteEditorFile(path.c_str(), bytes))
+        return false;
+    NoteWritten(editor, path, encoding, true);
     return true;
+}
+
+// The text copied, then encoded and written on a worker; `then` hears how it went.
+bool StartWrite(HWND editor, const std::wstring& path, std::function<void(HWND, bool)> then) {
+    EditorRecord* record = RecordOf(editor);
+    if (record->load || record->save) {
+        PassStatusMessage(record->load ? "The file is still loading." : "The file is being saved.");
+        MessageBeep(MB_OK);
+        return false;
+    }
+    auto job = std::make_shared<FileJob>();
+    job->window = editor;
+    job->path = path;
+    job->bytes = CopyEditorViewText(record->view);
+    job->encoding = record->encoding;
+    HANDLE thread = StartWorker(WriteOnWorker, job);
+    if (!thread) // no thread to be had: written here, as before
+        return WriteNow(editor, path) && (!then || (then(editor, true), true));
+    record->save = job;
+    record->saveThread = thread;
+    record->whenSaved = std::move(then);
+    record->editsSaved = record->edits;
+    return true;
+}
+
+void OnFileWritten(HWND editor, FileJob* done) {
+    EditorRecord* record = RecordOf(editor);
+    if (!record || record->save.get() != done)
+        return;
+    std::shared_ptr<FileJob> job = std::move(record->save);
+    std::function<void(HWND, bool)> then = std::move(record->whenSaved);
+    record->whenSaved = nullptr;
+    if (record->saveThread) {
+        CloseHandle(record->saveThread);
+        record->saveThread = nullptr;
+    }
+    if (job->succeeded)
+        NoteWritten(editor, job->path, job->encoding, record->edits == record->editsSaved);
+    else
+        TellSaveFailure(job->path.c_str(), job->error);
+    if (then)
+        then(editor, job->succeeded);
+}
+
+// The next piece of the read text to the view; the last makes the window editable.
+void OnTextPiece(HWND editor) {
+    EditorRecord* record = RecordOf(editor);
+    if (!record || !record->load)
+        return;
+    const std::string& text = record->load->decoded.text;
+    size_t end = text.size();
+    if (end - record->loadedBytes > TextPieceBytes) {
+        // Cut after a line end, so that no CR LF is split between two pieces.
+        end = record->loadedBytes + TextPieceBytes;
+        size_t newline = text.rfind('\n', end - 1);
+        if (newline != std::string::npos && newline >= record->loadedBytes)
+            end = newline + 1;
+    }
+    AppendEditorText(record->view, text.data() + record->loadedBytes, end - record->loadedBytes);
+    record->loadedBytes = end;
+    if (end < text.size()) {
+        PostMessageW(editor, TextPieceMessage, 0, 0);
+        return;
+    }
+    record->load.reset();
+    EndEditorLoad(record->view);
+    ShowTitle(editor);
+    ClearStatusMessage();
+    std::vector<std::function<void(HWND)>> waiting;
+    waiting.swap(record->whenLoaded);
+    for (const auto& then : waiting)
+        then(editor);
+}
+
+void OnFileRead(HWND editor, FileJob* done) {
+    EditorRecord* record = RecordOf(editor);
+    if (!record || record->load.get() != done)
+        return;
+    FileJob* job = record->load.get();
+    if (!job->succeeded) {
+        // The window goes with the text it never had.
+        std::wstring path = job->path;
+        DWORD error = job->error;
+        record->load.reset();
+        record->whenLoaded.clear();
+        SendMessageW(ChildArea(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(editor), 0);
+        TellReadFailure(path.c_str(), error);
+        return;
+    }
+    record->encoding = job->decoded.encoding;
+    record->lineEnds = job->decoded.lineEnds;
+    BeginEditorLoad(record->view, record->lineEnds);
+    record->loadedBytes = 0;
+    OnTextPiece(editor);
 }
 
 // Closing a window with changes: true when it may close (saved, or the user said not to).
@@ -141,7 +324,8 @@ bool MayClose(HWND editor) {
     if (answer == IDNO)
         return true;
     if (answer == IDYES)
-        return SaveEditorFile(editor);
+        return record->path.empty() ? SaveEditorFileAs(editor, true)
+                                    : WriteNow(editor, record->path);
     return false;
 }
 
@@ -157,6 +341,14 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTW* create) {
 }
 
 void OnDestroy(HWND window) {
+    if (EditorRecord* record = RecordOf(window)) {
+        // A save in flight finishes: the user may have chosen to keep what it writes.
+        if (record->saveThread) {
+            WaitForSingleObject(record->saveThread, INFINITE);
+            CloseHandle(record->saveThread);
+            record->saveThread = nullptr;
+        }
+    }
     // The view first, then what was kept of it: nothing it tells its parent as it goes can
     // call it again through a stale direct function.
     if (EditorRecord* record = RecordOf(window)) {
@@ -177,6 +369,10 @@ LRESULT OnNotify(HWND window, const NMHDR* header) {
     if (!record || header->hwndFrom != record->view)
         return 0;
     OnEditorViewNotify(record->view, header);
+    if (header->code == SCN_MODIFIED &&
+        reinterpret_cast<const SCNotification*>(header)->modificationType &
+            (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+        ++record->edits;
     if ((header->code == SCN_SAVEPOINTLEFT || header->code == SCN_SAVEPOINTREACHED) &&
         record->shownChanged != EditorViewChanged(record->view))
         ShowTitle(window);
@@ -200,6 +396,15 @@ LRESULT CALLBACK EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
         break;
     case WM_NOTIFY:
         return OnNotify(window, reinterpret_cast<const NMHDR*>(lParam));
+    case FileReadMessage:
+        OnFileRead(window, reinterpret_cast<FileJob*>(lParam));
+        return 0;
+    case TextPieceMessage:
+        OnTextPiece(window);
+        return 0;
+    case FileWrittenMessage:
+        OnFileWritten(window, reinterpret_cast<FileJob*>(lParam));
+        return 0;
     case WM_CLOSE:
         if (!MayClose(window))
             return 0;
@@ -223,9 +428,21 @@ bool RegisterEditorClass() {
     return RegisterClassW(&windowClass) != 0;
 }
 
+namespace {
+
+EditorRecord* NewRecord(const std::wstring& path, int untitledNumber) {
+    auto* record = new EditorRecord();
+    record->path = path;
+    record->encoding = FileEncoding::Utf8;
+    record->lineEnds = LineEnds::CrLf;
+    record->untitledNumber = untitledNumber;
+    return record;
+}
+
+} // namespace
+
 HWND NewEditorWindow() {
-    auto* record =
-        new EditorRecord{nullptr, L"", FileEncoding::Utf8, LineEnds::CrLf, ++UntitledCount, false};
+    EditorRecord* record = NewRecord(L"", ++UntitledCount);
     HWND window = MakeEditorWindow(record);
     if (window)
         LoadEditorText(record->view, "", LineEnds::CrLf);
@@ -238,17 +455,53 @@ HWND OpenEditorFile(const wchar_t* path) {
         ShowEditorPlace(open, 0, 0, 0);
         return open;
     }
-    DecodedFile file;
-    if (!ReadEditorFile(full.c_str(), &file))
+    // Opened here, so that a file that is not there makes no window; read on a worker.
+    auto job = std::make_shared<FileJob>();
+    job->path = full;
+    if (!OpenEditorFileToRead(full.c_str(), &job->file, &job->size))
         return nullptr;
-    auto* record = new EditorRecord{nullptr, full, file.encoding, file.lineEnds, 0, false};
+    EditorRecord* record = NewRecord(full, 0);
+    record->load = job;
     HWND window = MakeEditorWindow(record);
-    if (!window)
+    if (!window) {
+        CloseHandle(job->file);
         return nullptr;
-    LoadEditorText(record->view, file.text, file.lineEnds);
-    ShowTitle(window);
+    }
+    BeginEditorLoad(record->view, LineEnds::CrLf);
+    job->window = window;
+    HANDLE thread = StartWorker(ReadOnWorker, job);
+    if (thread) {
+        CloseHandle(thread);
+        std::string loading = "Loading " + FileNameOf(Narrow(full.c_str())) + "...";
+        PassStatusMessage(loading.c_str());
+    } else { // no thread to be had: read here
+        job->succeeded = ReadOpenedEditorFile(job->file, job->size, &job->decoded, &job->error);
+        OnFileRead(window, job.get());
+        if (!IsWindow(window))
+            return nullptr;
+    }
     RememberRecentFile(full.c_str());
     return window;
+}
+
+bool EditorLoading(HWND editor) {
+    EditorRecord* record = IsEditor(editor) ? RecordOf(editor) : nullptr;
+    return record && record->load;
+}
+
+bool EditorSaving(HWND editor) {
+    EditorRecord* record = IsEditor(editor) ? RecordOf(editor) : nullptr;
+    return record && record->save;
+}
+
+void WhenEditorLoaded(HWND editor, std::function<void(HWND)> then) {
+    EditorRecord* record = IsEditor(editor) ? RecordOf(editor) : nullptr;
+    if (!record)
+        return;
+    if (record->load)
+        record->whenLoaded.push_back(std::move(then));
+    else
+        then(editor);
 }
 
 HWND ActiveEditorWindow() {
@@ -279,16 +532,16 @@ std::wstring EditorFilePath(HWND editor) {
     return record ? record->path : std::wstring();
 }
 
-bool SaveEditorFile(HWND editor) {
+bool SaveEditorFile(HWND editor, std::function<void(HWND, bool)> then) {
     EditorRecord* record = IsEditor(editor) ? RecordOf(editor) : nullptr;
     if (!record)
         return false;
     if (record->path.empty())
-        return SaveEditorFileAs(editor);
-    return WriteToPath(editor, record->path);
+        return SaveEditorFileAs(editor, false, std::move(then));
+    return StartWrite(editor, record->path, std::move(then));
 }
 
-bool SaveEditorFileAs(HWND editor) {
+bool SaveEditorFileAs(HWND editor, bool now, std::function<void(HWND, bool)> then) {
     EditorRecord* record = IsEditor(editor) ? RecordOf(editor) : nullptr;
     if (!record)
         return false;
@@ -302,7 +555,9 @@ bool SaveEditorFileAs(HWND editor) {
                                 OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
                             chosen, sizeof chosen))
         return false;
-    return WriteToPath(editor, Widen(chosen));
+    if (now)
+        return WriteNow(editor, Widen(chosen));
+    return StartWrite(editor, Widen(chosen), std::move(then));
 }
 
 void ChooseFilesToEdit() {
@@ -317,10 +572,8 @@ void ChooseFilesToEdit() {
 }
 
 std::string EditorText(HWND editor) {
-    std::string text;
-    if (HWND view = EditorControl(editor))
-        ReadTextRange(view, 0, -1, &text);
-    return text;
+    HWND view = EditorControl(editor);
+    return view ? CopyEditorViewText(view) : std::string();
 }
 
 std::string EditorSelection(HWND editor) {

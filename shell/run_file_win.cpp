@@ -94,6 +94,13 @@ void MarkReport(HWND window, const std::string& text, const FileReport& report, 
         ShowEditorPlace(window, spans[0].line, spans[0].start, spans[0].end);
 }
 
+// The same once the window's text is whole (a window the report opened is still loading).
+void MarkReportWhenLoaded(HWND window, const FileReport& report, bool show) {
+    WhenEditorLoaded(window, [report, show](HWND loaded) {
+        MarkReport(loaded, EditorText(loaded), report, show);
+    });
+}
+
 struct Marked {
     HWND window;
     FileReport report;
@@ -135,11 +142,13 @@ void MarkGatheredReports() {
     for (size_t i = 0; i < marks.size(); ++i) {
         if (i == shown)
             continue; // last, so that its window ends in front
-        MarkReport(marks[i].window, EditorText(marks[i].window), marks[i].report, false);
+        MarkReportWhenLoaded(marks[i].window, marks[i].report, false);
     }
     if (shown < marks.size())
-        MarkReport(marks[shown].window, EditorText(marks[shown].window), marks[shown].report, true);
+        MarkReportWhenLoaded(marks[shown].window, marks[shown].report, true);
 }
+
+void RunSavedFile(HWND editor);
 
 } // namespace
 
@@ -149,8 +158,16 @@ void RunEditorFile() {
         PassStatusMessage("Run file runs the file of an editor window.");
         return;
     }
-    if (!SaveEditorFile(editor))
-        return;
+    // The run waits for the save's result: the toplevel reads the file from disk.
+    SaveEditorFile(editor, [](HWND saved, bool written) {
+        if (written)
+            RunSavedFile(saved);
+    });
+}
+
+namespace {
+
+void RunSavedFile(HWND editor) {
     std::string path = Narrow(EditorFilePath(editor).c_str());
     // The toplevel reads neither an interface nor a lexer: the implementation beside it runs.
     std::string implementation;
@@ -171,6 +188,8 @@ void RunEditorFile() {
     QueueStep({StepKind::Folder, cd, std::string(), nullptr, {}});
     QueueStep({StepKind::File, use, path, nullptr, {}});
 }
+
+} // namespace
 
 void SendEditorPhrase() {
     HWND editor = ActiveEditorWindow();
@@ -248,12 +267,14 @@ bool ShowReportedPlace(const ReportHeader& header) {
         return false;
     FileReport report = {header.file,        ReportKind::Error, header.firstLine,
                          header.firstColumn, header.lastLine,   header.lastColumn};
-    std::string text = EditorText(window);
-    std::vector<LineSpan> spans =
-        SpansOnLines(text.data(), static_cast<int32_t>(text.size()), report);
-    if (spans.empty())
-        ShowEditorPlace(window, 1, 0, 0);
-    else
-        ShowEditorPlace(window, spans[0].line, spans[0].start, spans[0].end);
+    WhenEditorLoaded(window, [report](HWND loaded) {
+        std::string text = EditorText(loaded);
+        std::vector<LineSpan> spans =
+            SpansOnLines(text.data(), static_cast<int32_t>(text.size()), report);
+        if (spans.empty())
+            ShowEditorPlace(loaded, 1, 0, 0);
+        else
+            ShowEditorPlace(loaded, spans[0].line, spans[0].start, spans[0].end);
+    });
     return true;
 }

@@ -4,6 +4,7 @@
 #include "tests/win/harness.h"
 
 #include "appearance/appearance.h"
+#include "editor/editor.h"
 #include "console/transcript.h"
 #include "console/transcript_commands.h"
 #include "input/input_editor.h"
@@ -139,4 +140,15 @@ void StopProgram() {
     AwaitInterpreterEnd(10000);
     if (FrameWindow && IsWindow(FrameWindow))
         DestroyWindow(FrameWindow);
+}
+
+bool WaitForEditorFile(HWND editor, DWORD milliseconds) {
+    return WaitFor([&] { return !EditorLoading(editor) && !EditorSaving(editor); }, milliseconds);
+}
+
+HWND OpenEditorFileWhole(const std::string& path) {
+    HWND editor = OpenEditorFile(WideFromUtf8(path).c_str());
+    if (editor)
+        WaitForEditorFile(editor);
+    return editor;
 }

@@ -30,6 +30,12 @@ bool WaitForPrompt(size_t from = 0, DWORD milliseconds = 30000);
 // (whatever stands after that prompt, as a failed phrase put back there).
 bool WaitForPromptAfter(const std::string& needle, size_t from = 0, DWORD milliseconds = 30000);
 
+// Dispatches messages until the editor window's file is read and its last save written.
+bool WaitForEditorFile(HWND editor, DWORD milliseconds = 30000);
+// Opens `path` (UTF-8) in an editor window and waits for its text to be whole; null as
+// OpenEditorFile.
+HWND OpenEditorFileWhole(const std::string& path);
+
 HWND Console();
 std::string ConsoleTextNow(); // UTF-8
 // The console's text as the control holds it, in UTF-16 units (the positions of EM_GETSEL).

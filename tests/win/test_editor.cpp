@@ -84,7 +84,7 @@ TEST_F(Editor, EachEncodingOpensAsItsTextAndAnEditSavedWithCtrlSKeepsItAndClears
         SCOPED_TRACE(c.name);
         std::string path = dir + "\\" + c.name;
         ASSERT_TRUE(WriteTextFile(path, c.bytes));
-        HWND editor = OpenEditorFile(WideFromUtf8(path).c_str());
+        HWND editor = OpenEditorFileWhole(path);
         ASSERT_NE(nullptr, editor);
         EXPECT_EQ(editor, ActiveEditorWindow());
         EXPECT_EQ(c.name, WindowText(editor));
@@ -94,6 +94,7 @@ TEST_F(Editor, EachEncodingOpensAsItsTextAndAnEditSavedWithCtrlSKeepsItAndClears
         EXPECT_EQ(std::string(c.name) + " *", WindowText(editor));
         EXPECT_EQ(c.bytes, ReadTextFile(path)) << "nothing is written before Save";
         Command(IDM_SAVE);
+        ASSERT_TRUE(WaitForEditorFile(editor));
         EXPECT_EQ(c.saved, ReadTextFile(path));
         EXPECT_EQ(c.name, WindowText(editor));
     }
@@ -111,10 +112,12 @@ TEST_F(Editor, ANewFileAsksForANameOnceThenSavesWithoutAsking) {
                    ASSERT_NE(nullptr, dialog);
                    ChooseFileName(dialog, path);
                });
+    ASSERT_TRUE(WaitForEditorFile(editor));
     EXPECT_EQ("let x = 1\r\n", ReadTextFile(path));
     EXPECT_EQ("fresh.ml", WindowText(editor));
     Type(editor, "y");
     Command(IDM_SAVE); // no dialog: a watcher would wait for one in vain
+    ASSERT_TRUE(WaitForEditorFile(editor));
     EXPECT_EQ("let x = 1\r\ny", ReadTextFile(path));
 }
 
@@ -123,19 +126,18 @@ TEST_F(Editor, AnOpenFileComesForwardAndAFileThatCannotBeReadGetsABoxNamingIt) {
     std::string a = dir + "\\a.ml", b = dir + "\\b.ml";
     ASSERT_TRUE(WriteTextFile(a, "let a = 1\n"));
     ASSERT_TRUE(WriteTextFile(b, "let b = 2\n"));
-    HWND first = OpenEditorFile(WideFromUtf8(a).c_str());
-    HWND second = OpenEditorFile(WideFromUtf8(b).c_str());
+    HWND first = OpenEditorFileWhole(a);
+    HWND second = OpenEditorFileWhole(b);
     ASSERT_NE(nullptr, first);
     ASSERT_NE(first, second);
     EXPECT_EQ(second, ActiveEditorWindow());
     std::string other = dir + "/A.ML"; // the same file as Windows names it
-    EXPECT_EQ(first, OpenEditorFile(WideFromUtf8(other).c_str()));
+    EXPECT_EQ(first, OpenEditorFileWhole(other));
     EXPECT_EQ(first, ActiveEditorWindow());
 
     std::string missing = dir + "\\missing.ml";
     HWND none = first;
-    std::string text =
-        AnswerBox([&] { none = OpenEditorFile(WideFromUtf8(missing).c_str()); }, IDOK);
+    std::string text = AnswerBox([&] { none = OpenEditorFileWhole(missing); }, IDOK);
     EXPECT_EQ(nullptr, none);
     EXPECT_EQ(0u, text.find("Cannot read " + missing + ":\n")) << text;
     EXPECT_GT(text.size(), ("Cannot read " + missing + ":\n").size()) << "the system's reason";
@@ -150,7 +152,7 @@ TEST_F(Editor, AnOpenFileComesForwardAndAFileThatCannotBeReadGetsABoxNamingIt) {
     ASSERT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN));
     ASSERT_TRUE(SetEndOfFile(file));
     CloseHandle(file);
-    text = AnswerBox([&] { none = OpenEditorFile(WideFromUtf8(huge).c_str()); }, IDOK);
+    text = AnswerBox([&] { none = OpenEditorFileWhole(huge); }, IDOK);
     EXPECT_EQ(nullptr, none);
     EXPECT_EQ("Cannot edit " + huge + ":\nThe file is larger than 64 MB.", text);
     EXPECT_EQ(first, ActiveEditorWindow());
@@ -159,7 +161,7 @@ TEST_F(Editor, AnOpenFileComesForwardAndAFileThatCannotBeReadGetsABoxNamingIt) {
 TEST_F(Editor, ASaveThatFailsKeepsTheTextItsMarkAndTheFile) {
     std::string path = TempDir() + "\\locked.ml";
     ASSERT_TRUE(WriteTextFile(path, "let v = 1\n"));
-    HWND editor = OpenEditorFile(WideFromUtf8(path).c_str());
+    HWND editor = OpenEditorFileWhole(path);
     ASSERT_NE(nullptr, editor);
     CaretToEnd(editor);
     Type(editor, "let w = 2");
@@ -168,7 +170,12 @@ TEST_F(Editor, ASaveThatFailsKeepsTheTextItsMarkAndTheFile) {
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, holder);
     bool saved = true;
-    std::string text = AnswerBox([&] { saved = SaveEditorFile(editor); }, IDOK);
+    std::string text = AnswerBox(
+        [&] {
+            SaveEditorFile(editor, [&](HWND, bool written) { saved = written; });
+            WaitForEditorFile(editor);
+        },
+        IDOK);
     CloseHandle(holder);
     EXPECT_FALSE(saved);
     EXPECT_EQ(0u, text.find("Cannot save " + path + ":\n")) << text;
@@ -177,15 +184,18 @@ TEST_F(Editor, ASaveThatFailsKeepsTheTextItsMarkAndTheFile) {
     EXPECT_EQ("let v = 1\n", ReadTextFile(path));
     EXPECT_FALSE(FileExists((path + ".kestrune-save").c_str()));
     // Released, the same Save goes through.
-    EXPECT_TRUE(SaveEditorFile(editor));
+    ASSERT_TRUE(SaveEditorFile(editor, [&](HWND, bool written) { saved = written; }));
+    ASSERT_TRUE(WaitForEditorFile(editor));
+    EXPECT_TRUE(saved);
     EXPECT_EQ("let v = 1\nlet w = 2", ReadTextFile(path));
+    EXPECT_EQ("locked.ml", WindowText(editor));
 }
 
 TEST_F(Editor, ClosingAChangedWindowAsksAndCancelKeepsItAndQuittingAsksFirst) {
     std::string dir = TempDir();
     std::string path = dir + "\\asked.ml";
     ASSERT_TRUE(WriteTextFile(path, "let q = 1\n"));
-    HWND editor = OpenEditorFile(WideFromUtf8(path).c_str());
+    HWND editor = OpenEditorFileWhole(path);
     ASSERT_NE(nullptr, editor);
     CaretToEnd(editor);
     Type(editor, "x");
@@ -213,10 +223,10 @@ TEST_F(Editor, ClosingAChangedWindowAsksAndCancelKeepsItAndQuittingAsksFirst) {
     EXPECT_EQ("let q = 1\n", ReadTextFile(path));
 
     // Close All: Save writes each changed file; an unchanged one closes without a question.
-    HWND changed = OpenEditorFile(WideFromUtf8(path).c_str());
+    HWND changed = OpenEditorFileWhole(path);
     std::string still = dir + "\\still.ml";
     ASSERT_TRUE(WriteTextFile(still, "let s = 1\n"));
-    HWND unchanged = OpenEditorFile(WideFromUtf8(still).c_str());
+    HWND unchanged = OpenEditorFileWhole(still);
     CaretToEnd(changed);
     Type(changed, "y");
     EXPECT_EQ("Save changes to asked.ml?", AnswerBox([] { Command(IDM_CLOSEALL); }, IDYES));
@@ -248,8 +258,8 @@ TEST_F(Editor, FilesOpenedAndSavedAreListedNewestFirstAndOpenFromTheMenu) {
     std::string a = dir + "\\one.ml", b = dir + "\\two & more.ml";
     ASSERT_TRUE(WriteTextFile(a, "let one = 1\n"));
     ASSERT_TRUE(WriteTextFile(b, "let two = 2\n"));
-    HWND first = OpenEditorFile(WideFromUtf8(a).c_str());
-    ASSERT_NE(nullptr, OpenEditorFile(WideFromUtf8(b).c_str()));
+    HWND first = OpenEditorFileWhole(a);
+    ASSERT_NE(nullptr, OpenEditorFileWhole(b));
     EXPECT_EQ((std::vector<std::string>{"&1 " + dir + "\\two && more.ml", "&2 " + a}),
               RecentItems());
     // Kept with the settings for the next run.
@@ -288,7 +298,7 @@ TEST_F(Editor, TheViewColoursAsOneFileWhereverItIsEdited) {
     for (int i = 0; i < 200; ++i)
         body += "let f" + std::to_string(i) + " x =\n  (x + " + std::to_string(i) + ")\n";
     ASSERT_TRUE(WriteTextFile(path, "(* a comment\nlet inside = \"*)\"\n*)\n" + body));
-    HWND editor = OpenEditorFile(WideFromUtf8(path).c_str());
+    HWND editor = OpenEditorFileWhole(path);
     ASSERT_NE(nullptr, editor);
     HWND view = EditorControl(editor);
     ExpectStyledAsAWhole(view);
@@ -421,7 +431,7 @@ TEST_F(Editor, EditFileStartsInTheActiveFilesFolderAndOpensEveryFileChosen) {
     ASSERT_TRUE(WriteTextFile(first, "let first = 1\n"));
     ASSERT_TRUE(WriteTextFile(dir + "\\second.ml", "let second = 2\n"));
     ASSERT_TRUE(WriteTextFile(dir + "\\third.mli", "val third : int\n"));
-    ASSERT_NE(nullptr, OpenEditorFile(WideFromUtf8(first).c_str()));
+    ASSERT_NE(nullptr, OpenEditorFileWhole(first));
     std::string folder, title;
     WhileModal([] { Command(IDM_EDITFILE); },
                [&](HWND dialog) {
@@ -436,6 +446,7 @@ TEST_F(Editor, EditFileStartsInTheActiveFilesFolderAndOpensEveryFileChosen) {
     HWND third = EditorWindowOfFile(WideFromUtf8(dir + "\\third.mli").c_str());
     ASSERT_NE(nullptr, second);
     ASSERT_NE(nullptr, third);
+    ASSERT_TRUE(WaitForEditorFile(third));
     EXPECT_EQ("val third : int\n", EditorText(third));
     EXPECT_EQ(third, ActiveEditorWindow());
 }

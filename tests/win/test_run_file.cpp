@@ -49,7 +49,7 @@ TEST_F(RunFile, EveryPlaceOfARunIsMarkedAndACorrectedRunTakesTheMarksAway) {
     ASSERT_TRUE(WriteTextFile(file, "let f x = let unused = 1 in x\n"
                                     "let side = 3\n"
                                     "let area = side *. 2.0\n"));
-    HWND editor = OpenEditorFile(WideFromUtf8(file).c_str());
+    HWND editor = OpenEditorFileWhole(file);
     ASSERT_NE(nullptr, editor);
     size_t from = ConsoleTextNow().size();
     Command(IDM_RUNFILE);
@@ -79,8 +79,8 @@ TEST_F(RunFile, ARelativeNameCountsFromTheFolderOfTheFileRun) {
     std::string main = folder + "\\main.ml", helper = folder + "\\helper.ml";
     ASSERT_TRUE(WriteTextFile(main, "let base = 2\n"));
     ASSERT_TRUE(WriteTextFile(helper, "let h = base\nlet i = h +. 1.0\n"));
-    HWND helperWindow = OpenEditorFile(WideFromUtf8(helper).c_str());
-    HWND mainWindow = OpenEditorFile(WideFromUtf8(main).c_str());
+    HWND helperWindow = OpenEditorFileWhole(helper);
+    HWND mainWindow = OpenEditorFileWhole(main);
     ASSERT_TRUE(helperWindow && mainWindow);
     size_t from = ConsoleTextNow().size();
     Command(IDM_RUNFILE);
@@ -103,7 +103,7 @@ TEST_F(RunFile, ARelativeNameCountsFromTheFolderOfTheFileRun) {
 TEST_F(RunFile, ASelectionIsSentAloneAndItsErrorMarkedWhereItStands) {
     std::string file = TempDir() + "\\sel.ml";
     ASSERT_TRUE(WriteTextFile(file, "let side = 3\nlet z = side +. 1.0\n"));
-    HWND editor = OpenEditorFile(WideFromUtf8(file).c_str());
+    HWND editor = OpenEditorFileWhole(file);
     ASSERT_NE(nullptr, editor);
     HWND view = EditorControl(editor);
     int line2 = static_cast<int>(SendMessageW(view, SCI_POSITIONFROMLINE, 1, 0));
