@@ -21,8 +21,10 @@
 
 #include <commdlg.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -156,6 +158,58 @@ TEST_F(Editor, AnOpenFileComesForwardAndAFileThatCannotBeReadGetsABoxNamingIt) {
     EXPECT_EQ(nullptr, none);
     EXPECT_EQ("Cannot edit " + huge + ":\nThe file is larger than 64 MB.", text);
     EXPECT_EQ(first, ActiveEditorWindow());
+}
+
+// A long file loads and saves while the window goes on answering: its title at once, no edit
+// taken until the text is in, the same window for the same file meanwhile, then the text whole,
+// and its save written whole. A watcher on another thread asks the window as another program
+// would, every few milliseconds, once the window is made.
+TEST_F(Editor, ALongFileLoadsAndSavesWhileTheWindowAnswers) {
+    std::string path = TempDir() + "\\long.ml";
+    std::string text;
+    for (int i = 0; text.size() < 20 * 1024 * 1024; ++i)
+        text += "let v" + std::to_string(i) + " = \"\xC3\xA9\" (* " + std::to_string(i) + " *)\r\n";
+    ASSERT_TRUE(WriteTextFile(path, text));
+    HWND editor = OpenEditorFile(WideFromUtf8(path).c_str());
+    ASSERT_NE(nullptr, editor);
+    bool wasLoading = EditorLoading(editor);
+    std::string title = WindowText(editor);
+    std::atomic<bool> watching(true), asking(true);
+    std::atomic<int> asked(0), missed(0);
+    HWND frame = FrameWindow;
+    std::thread watcher([&] {
+        while (watching) {
+            if (!AnswersWithin(frame, 50))
+                ++missed;
+            ++asked;
+            Sleep(5);
+        }
+        asking = false;
+    });
+    CaretToEnd(editor);
+    Type(editor, "x");
+    HWND again = OpenEditorFile(WideFromUtf8(path).c_str());
+    bool loaded = WaitForEditorFile(editor, 60000);
+    std::string loadedText = EditorText(editor);
+    // At the top: the caret at the end would colour the whole file first.
+    SetSelection(EditorControl(editor), 0, 0);
+    Type(editor, "y");
+    std::string changedTitle = WindowText(editor);
+    bool saved = SaveEditorFile(editor) && WaitForEditorFile(editor, 60000);
+    watching = false;
+    WaitFor([&] { return !asking; }, 5000); // its last question answered as it came
+    watcher.join();
+    EXPECT_TRUE(wasLoading);
+    EXPECT_EQ("long.ml", title);
+    EXPECT_EQ(editor, again);
+    ASSERT_TRUE(loaded);
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(0, missed) << "of " << asked << " questions";
+    EXPECT_TRUE(loadedText == text) << "the text whole, and nothing typed into it";
+    EXPECT_EQ("long.ml *", changedTitle);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(ReadTextFile(path) == "y" + text);
+    EXPECT_EQ("long.ml", WindowText(editor));
 }
 
 TEST_F(Editor, ASaveThatFailsKeepsTheTextItsMarkAndTheFile) {
