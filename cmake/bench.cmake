@@ -31,7 +31,13 @@ add_executable(run_file_bench bench/run_file_bench.cpp tests/win/program.cpp
   tests/win/harness.cpp res/kestrune.rc)
 target_link_libraries(run_file_bench PRIVATE kestrune_win)
 
-foreach(bench console_bench phrase_bench input_bench session_bench editor_bench run_file_bench)
+# The window's answers while an editor window's file is read, saved and run.
+add_executable(editor_answer_bench bench/editor_answer_bench.cpp tests/win/program.cpp
+  tests/win/harness.cpp res/kestrune.rc)
+target_link_libraries(editor_answer_bench PRIVATE kestrune_win)
+
+foreach(bench console_bench phrase_bench input_bench session_bench editor_bench run_file_bench
+    editor_answer_bench)
   kestrune_test_paths(${bench})
 endforeach()
 
