@@ -20,9 +20,9 @@ void ApplyEditorLook(HWND view);
 // the unchanged state is the loaded one.
 void LoadEditorText(HWND view, const std::string& text, LineEnds lineEnds);
 // The same in steps, so that a long text goes in across several messages: the view emptied and
-// read-only (no edit is taken while the text arrives), pieces appended, then editable again
-// with no undo of it and the unchanged state the loaded one.
-void BeginEditorLoad(HWND view, LineEnds lineEnds);
+// read-only (no edit is taken while the text arrives) with room for `length` bytes, pieces
+// appended, then editable again with no undo of it and the unchanged state the loaded one.
+void BeginEditorLoad(HWND view, LineEnds lineEnds, size_t length);
 void AppendEditorText(HWND view, const char* bytes, size_t length);
 void EndEditorLoad(HWND view);
 // The whole text, UTF-8 with its own line ends, copied in one piece.

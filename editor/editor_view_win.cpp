@@ -164,11 +164,15 @@ void ApplyEditorLook(HWND view) {
     Call(view, SCI_STARTSTYLING, 0);
 }
 
-void BeginEditorLoad(HWND view, LineEnds lineEnds) {
+void BeginEditorLoad(HWND view, LineEnds lineEnds, size_t length) {
     Call(view, SCI_SETREADONLY, 0);
     Call(view, SCI_SETEOLMODE, lineEnds == LineEnds::Lf ? SC_EOL_LF : SC_EOL_CRLF);
     Call(view, SCI_SETUNDOCOLLECTION, 0);
     Call(view, SCI_CLEARALL);
+    // Room for the whole text at once: grown piece by piece, the buffer would be copied whole
+    // again and again, each time longer.
+    if (length > 0)
+        Call(view, SCI_ALLOCATE, length + 1);
     Call(view, SCI_SETREADONLY, 1);
 }
 
@@ -188,16 +192,27 @@ void EndEditorLoad(HWND view) {
 }
 
 void LoadEditorText(HWND view, const std::string& text, LineEnds lineEnds) {
-    BeginEditorLoad(view, lineEnds);
+    BeginEditorLoad(view, lineEnds, text.size());
     AppendEditorText(view, text.data(), text.size());
     EndEditorLoad(view);
 }
 
 std::string CopyEditorViewText(HWND view) {
-    // In place, without the gap Scintilla keeps in it: one copy rather than a range read.
-    const char* bytes = reinterpret_cast<const char*>(Call(view, SCI_GETCHARACTERPOINTER));
+    // The two sides of the gap Scintilla keeps in its buffer, each in place: the gap is not
+    // moved, which for a long file would be one more pass over all of it.
     size_t length = static_cast<size_t>(Call(view, SCI_GETLENGTH));
-    return bytes ? std::string(bytes, length) : std::string();
+    size_t gap = static_cast<size_t>(Call(view, SCI_GETGAPPOSITION));
+    if (gap > length)
+        gap = length;
+    std::string text;
+    text.reserve(length);
+    if (gap > 0)
+        text.append(reinterpret_cast<const char*>(Call(view, SCI_GETRANGEPOINTER, 0, gap)), gap);
+    if (length > gap)
+        text.append(reinterpret_cast<const char*>(
+                        Call(view, SCI_GETRANGEPOINTER, gap, static_cast<sptr_t>(length - gap))),
+                    length - gap);
+    return text;
 }
 
 void OnEditorViewNotify(HWND view, const NMHDR* header) {

@@ -305,7 +305,7 @@ void OnFileRead(HWND editor, FileJob* done) {
     }
     record->encoding = job->decoded.encoding;
     record->lineEnds = job->decoded.lineEnds;
-    BeginEditorLoad(record->view, record->lineEnds);
+    BeginEditorLoad(record->view, record->lineEnds, job->decoded.text.size());
     record->loadedBytes = 0;
     OnTextPiece(editor);
 }
@@ -467,7 +467,7 @@ HWND OpenEditorFile(const wchar_t* path) {
         CloseHandle(job->file);
         return nullptr;
     }
-    BeginEditorLoad(record->view, LineEnds::CrLf);
+    BeginEditorLoad(record->view, LineEnds::CrLf, 0);
     job->window = window;
     HANDLE thread = StartWorker(ReadOnWorker, job);
     if (thread) {

@@ -88,8 +88,12 @@ void LoadRecentFiles() {
 }
 
 void RememberRecentFile(const wchar_t* path) {
-    AddRecentFile(&RecentFiles, Narrow(path));
+    std::string narrow = Narrow(path);
     NoteUsedFolder(path);
+    // Saved again, as Run file does each time: the list, the registry and the menu stay.
+    if (!RecentFiles.empty() && RecentFiles.front() == narrow)
+        return;
+    AddRecentFile(&RecentFiles, narrow);
     KeepRecentFiles();
     ShowRecentFiles();
 }
