@@ -13,7 +13,7 @@ set -euo pipefail
 need=(wine wine32:i386 wine64 g++-mingw-w64-i686 gcc-mingw-w64-i686 binutils-mingw-w64-i686
       xvfb xdotool x11-apps x11-utils x11-xserver-utils imagemagick fonts-wine fonts-dejavu-core cmake make g++ googletest libgtest-dev
       dpkg-dev clang-format-14 gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-      clang-14 libfuzzer-14-dev nsis unzip ocaml-nox)
+      clang-14 libfuzzer-14-dev nsis unzip ocaml-nox python3)
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
