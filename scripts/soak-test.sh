@@ -85,13 +85,15 @@ soak, runs = sys.argv[1], int(sys.argv[2])
 failed = {}  # (name, version) -> [count, kind of the first failure, file]
 for run in range(1, runs + 1):
     for version in ("4.13.1", "5.3.0"):
+        # CTest's log says how each failed (Failed, Timeout, Exception...), its results do not.
+        with open(os.path.join(soak, f"run{run}-{version}.log"), errors="replace") as log:
+            kinds = dict(re.findall(r"Test +#\d+: (\S+) \.*\*\*\*(\w+)", log.read()))
         for case in ET.parse(os.path.join(soak, f"run{run}-{version}.xml")).iter("testcase"):
             status = case.get("status")
             if status not in ("fail", "failed", "notrun") or case.find("skipped") is not None:
                 continue
-            failure = case.find("failure")
-            kind = failure.get("message", "failed") if failure is not None else status
             name = case.get("name")
+            kind = f"{kinds.get(name, status)} after {float(case.get('time') or 0):.0f} s"
             entry = failed.setdefault((name, version), [0, kind, ""])
             entry[0] += 1
             if not entry[2]:

@@ -529,6 +529,111 @@ bool AnswersWithin(HWND window, DWORD milliseconds) {
                                &result) != 0;
 }
 
+namespace {
+
+// The entries of a NUL-separated Unix file (/proc/PID/environ, cmdline).
+std::vector<std::string> NulSeparated(const std::string& bytes) {
+    std::vector<std::string> entries;
+    for (size_t start = 0; start < bytes.size();) {
+        size_t end = bytes.find('\0', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        entries.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    return entries;
+}
+
+bool HasEntry(const std::string& bytes, const std::string& entry) {
+    for (const std::string& each : NulSeparated(bytes))
+        if (each == entry)
+            return true;
+    return false;
+}
+
+// The Unix processes (their /proc folders, as Windows paths) whose environment holds `entry`
+// and, when `comm` is given, whose command name starts with it.
+std::vector<std::string> UnixProcessesWith(const std::string& entry, const char* comm) {
+    std::vector<std::string> found;
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA("Z:\\proc\\*", &data);
+    if (search == INVALID_HANDLE_VALUE)
+        return found;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || data.cFileName[0] < '1' ||
+            data.cFileName[0] > '9')
+            continue;
+        std::string folder = std::string("Z:\\proc\\") + data.cFileName;
+        if (comm && ReadTextFile(folder + "\\comm").rfind(comm, 0) != 0)
+            continue;
+        if (HasEntry(ReadTextFile(folder + "\\environ"), entry))
+            found.push_back(folder);
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+    return found;
+}
+
+// The nanoseconds a thread has waited for a core (the second figure of its schedstat), or -1.
+long long RunDelay(const std::string& schedstat) {
+    long long cpu = 0, delay = -1;
+    if (std::sscanf(ReadTextFile(schedstat).c_str(), "%lld %lld", &cpu, &delay) != 2)
+        return -1;
+    return delay;
+}
+
+} // namespace
+
+bool StartAnswerClock(AnswerClock* clock) {
+    clock->caller = "Z:\\proc\\thread-self\\schedstat";
+    std::string prefix;
+    for (const std::string& entry : NulSeparated(ReadTextFile("Z:\\proc\\self\\environ")))
+        if (entry.rfind("WINEPREFIX=", 0) == 0)
+            prefix = entry;
+    // Every Wine process of the prefix has it in its Unix environment.
+    std::vector<std::string> windows, servers;
+    if (!prefix.empty()) {
+        windows = UnixProcessesWith(prefix, "kestrune.exe");
+        servers = UnixProcessesWith(prefix, "wineserver");
+    }
+    if (windows.size() != 1 || servers.size() != 1) {
+        std::fprintf(stderr, "answer clock: %u kestrune.exe and %u wineservers with %s\n",
+                     static_cast<unsigned>(windows.size()), static_cast<unsigned>(servers.size()),
+                     prefix.c_str());
+        return false;
+    }
+    // The Unix process's own thread is Wine's main thread, which made the window.
+    std::string pid = windows[0].substr(windows[0].rfind('\\') + 1);
+    clock->window = windows[0] + "\\task\\" + pid + "\\schedstat";
+    clock->server = servers[0] + "\\schedstat";
+    for (const std::string* file : {&clock->caller, &clock->window, &clock->server})
+        if (RunDelay(*file) < 0) {
+            std::fprintf(stderr, "answer clock: no schedstat in %s\n", file->c_str());
+            return false;
+        }
+    return true;
+}
+
+double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, double* raw) {
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    long long before = RunDelay(clock.caller) + RunDelay(clock.window) + RunDelay(clock.server);
+    QueryPerformanceCounter(&start);
+    DWORD_PTR result = 0;
+    bool answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, limit,
+                                        &result) != 0;
+    QueryPerformanceCounter(&end);
+    long long after = RunDelay(clock.caller) + RunDelay(clock.window) + RunDelay(clock.server);
+    double took = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+                  static_cast<double>(frequency.QuadPart);
+    if (raw)
+        *raw = took;
+    // A window that gave no answer (or one Windows calls hung) held it all its time.
+    if (!answered)
+        took = took > limit ? took : limit;
+    double held = took - static_cast<double>(after - before) / 1e6;
+    return held > 0 ? held : 0;
+}
+
 std::string ConsoleText(HWND edit) {
     return WindowText(edit);
 }

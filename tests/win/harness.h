@@ -106,6 +106,22 @@ std::string StatusBarPart(HWND bar, int part);
 // Whether `window`, of any process, answers a WM_NULL within `milliseconds`: its thread is
 // not held up.
 bool AnswersWithin(HWND window, DWORD milliseconds);
+// The wait a window of another process makes a message from this process bear, as that
+// process's own doing: from sending a WM_NULL to its answer, less the time the machine kept a
+// thread on the way (this one, the window's, the prefix's wineserver) waiting for a core,
+// as Linux counts it for each (/proc/.../schedstat, read through Wine's drive Z:). On a busy
+// machine a thread can wait for a core longer than a window may take to answer; that is not
+// the window waiting. The window's process is the one kestrune.exe of this test's prefix, its
+// window's thread its first (Wine runs a process's main thread on the Unix process's own).
+struct AnswerClock {
+    std::string caller, window, server; // the schedstat files of the three threads
+};
+// False, saying why on stderr, when the threads cannot be found or their counts read.
+bool StartAnswerClock(AnswerClock* clock);
+// Sends the WM_NULL and waits up to `limit` for its answer; the milliseconds it was held by
+// the window's process (at least `limit` less the machine's waits when it did not answer).
+// `raw`, when given, receives the milliseconds the answer took in all.
+double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, double* raw = nullptr);
 std::string ConsoleText(HWND edit); // UTF-8
 // Types UTF-8 text into a window of any process as a keyboard or an IME delivers it: one
 // WM_CHAR per UTF-16 unit (a character outside the Basic Multilingual Plane as its two
