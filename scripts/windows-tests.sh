@@ -11,10 +11,11 @@
 #                                ones), the other toplevel named beside it; ARGS go to ctest
 #                                after the label (-R PATTERN, --output-junit FILE...)
 
-# One sandbox (Xvfb, wineserver and Wine's services, the test program, kestrune.exe and its
-# toplevels) holds about 400 MB resident at its peak (a 64-bit prefix with the assistant
-# running, measured with ps); with room for the builds and other programs beside it.
-windows_sandbox_mb=600
+# What one sandbox holds at its peak (Xvfb, the wineserver and Wine's services, the test
+# program, kestrune.exe and its toplevels): up to 450 MB resident, 290 MB proportional, the
+# floods and a 64-bit prefix being the largest (ps of every sandbox of full runs, 15 at once);
+# most hold a third of that.
+windows_sandbox_mb=450
 
 windows_test_jobs() {
   if [ -n "${KESTRUNE_TEST_JOBS:-}" ]; then
@@ -24,9 +25,7 @@ windows_test_jobs() {
   local cores available memory_jobs jobs
   cores=$(nproc)
   # A test mostly waits for Wine and the toplevel, not computing: twice as many at once as
-  # there are cores keeps them busy. On few cores a Wine start-up (the wineserver and its
-  # services) takes the whole of one core for a while: past three at a time on each core they
-  # wait for each other long enough to miss their own limits.
+  # there are cores keeps them busy; and no more than the free memory holds.
   jobs=$((2 * cores))
   available=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)
   memory_jobs=$((available / windows_sandbox_mb))

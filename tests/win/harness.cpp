@@ -308,6 +308,47 @@ bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds) {
 
 namespace {
 
+// The processor time the processes named `exeName` have used, in 100 ns units.
+unsigned long long ProcessorTime(const char* exeName) {
+    unsigned long long total = 0;
+    for (DWORD id : ProcessesNamed(exeName)) {
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+        if (!process)
+            continue;
+        FILETIME created, ended, kernel, user;
+        if (GetProcessTimes(process, &created, &ended, &kernel, &user))
+            total +=
+                (static_cast<unsigned long long>(kernel.dwHighDateTime) << 32 |
+                 kernel.dwLowDateTime) +
+                (static_cast<unsigned long long>(user.dwHighDateTime) << 32 | user.dwLowDateTime);
+        CloseHandle(process);
+    }
+    return total;
+}
+
+} // namespace
+
+bool WaitWhileComputing(const std::function<bool()>& condition, const char* exeName, DWORD stall) {
+    unsigned long long used = ProcessorTime(exeName);
+    DWORD changed = GetTickCount();
+    bool held = false;
+    WaitFor(
+        [&] {
+            if ((held = condition()))
+                return true;
+            unsigned long long now = ProcessorTime(exeName);
+            if (now != used) {
+                used = now;
+                changed = GetTickCount();
+            }
+            return GetTickCount() - changed > stall;
+        },
+        INFINITE);
+    return held;
+}
+
+namespace {
+
 struct WindowQuery {
     DWORD pid;
     const char* className;
@@ -583,34 +624,72 @@ long long RunDelay(const std::string& schedstat) {
 
 } // namespace
 
-bool StartAnswerClock(AnswerClock* clock) {
-    clock->caller = "Z:\\proc\\thread-self\\schedstat";
-    std::string prefix;
-    for (const std::string& entry : NulSeparated(ReadTextFile("Z:\\proc\\self\\environ")))
-        if (entry.rfind("WINEPREFIX=", 0) == 0)
-            prefix = entry;
-    // Every Wine process of the prefix has it in its Unix environment.
-    std::vector<std::string> windows, servers;
-    if (!prefix.empty()) {
-        windows = UnixProcessesWith(prefix, "kestrune.exe");
-        servers = UnixProcessesWith(prefix, "wineserver");
-    }
-    if (windows.size() != 1 || servers.size() != 1) {
-        std::fprintf(stderr, "answer clock: %u kestrune.exe and %u wineservers with %s\n",
-                     static_cast<unsigned>(windows.size()), static_cast<unsigned>(servers.size()),
-                     prefix.c_str());
-        return false;
-    }
-    // The Unix process's own thread is Wine's main thread, which made the window.
-    std::string pid = windows[0].substr(windows[0].rfind('\\') + 1);
-    clock->window = windows[0] + "\\task\\" + pid + "\\schedstat";
-    clock->server = servers[0] + "\\schedstat";
-    for (const std::string* file : {&clock->caller, &clock->window, &clock->server})
+namespace {
+
+// The clock's files are there to read.
+bool AnswerClockReads(const AnswerClock& clock) {
+    for (const std::string* file : {&clock.caller, &clock.window, &clock.server})
         if (RunDelay(*file) < 0) {
             std::fprintf(stderr, "answer clock: no schedstat in %s\n", file->c_str());
             return false;
         }
     return true;
+}
+
+// "WINEPREFIX=..." as this process's Unix environment has it, or "".
+std::string PrefixEntry() {
+    for (const std::string& entry : NulSeparated(ReadTextFile("Z:\\proc\\self\\environ")))
+        if (entry.rfind("WINEPREFIX=", 0) == 0)
+            return entry;
+    return "";
+}
+
+// The wineserver of this test's prefix, as its /proc folder; empty when not one is found.
+std::string PrefixServer() {
+    std::string prefix = PrefixEntry();
+    std::vector<std::string> servers;
+    if (!prefix.empty())
+        servers = UnixProcessesWith(prefix, "wineserver");
+    if (servers.size() != 1) {
+        std::fprintf(stderr, "answer clock: %u wineservers with %s\n",
+                     static_cast<unsigned>(servers.size()), prefix.c_str());
+        return "";
+    }
+    return servers[0];
+}
+
+} // namespace
+
+bool StartOwnAnswerClock(AnswerClock* clock) {
+    clock->caller = "Z:\\proc\\thread-self\\schedstat";
+    // The first figure of /proc/self/stat is the process's number, its main thread's too.
+    std::string pid = ReadTextFile("Z:\\proc\\self\\stat");
+    pid = pid.substr(0, pid.find(' '));
+    clock->window = "Z:\\proc\\" + pid + "\\task\\" + pid + "\\schedstat";
+    std::string server = PrefixServer();
+    if (server.empty())
+        return false;
+    clock->server = server + "\\schedstat";
+    return AnswerClockReads(*clock);
+}
+
+bool StartAnswerClock(AnswerClock* clock) {
+    clock->caller = "Z:\\proc\\thread-self\\schedstat";
+    std::string server = PrefixServer();
+    if (server.empty())
+        return false;
+    // Every Wine process of the prefix has it in its Unix environment, as the server has.
+    std::vector<std::string> windows = UnixProcessesWith(PrefixEntry(), "kestrune.exe");
+    if (windows.size() != 1) {
+        std::fprintf(stderr, "answer clock: %u kestrune.exe with %s\n",
+                     static_cast<unsigned>(windows.size()), PrefixEntry().c_str());
+        return false;
+    }
+    // The Unix process's own thread is Wine's main thread, which made the window.
+    std::string pid = windows[0].substr(windows[0].rfind('\\') + 1);
+    clock->window = windows[0] + "\\task\\" + pid + "\\schedstat";
+    clock->server = server + "\\schedstat";
+    return AnswerClockReads(*clock);
 }
 
 double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, double* raw) {

@@ -72,6 +72,13 @@ std::vector<DWORD> ProcessesNamed(const char* exeName);
 // Polls `condition` every 20 ms; true as soon as it holds, false after `milliseconds`.
 bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds);
 
+// The same for a condition that waits on a computation whose length follows the machine's
+// speed (a phrase that runs for seconds of the toplevel's own time): waits for as long as the
+// processes named `exeName` (of this test's prefix) keep using processor time, and gives up
+// once they have used none for `stall` milliseconds.
+bool WaitWhileComputing(const std::function<bool()>& condition, const char* exeName,
+                        DWORD stall = 30000);
+
 // A visible top-level window of process `pid` (or of any process for 0) with the class and,
 // when given, the caption; null when none appears in time.
 HWND WaitForWindow(DWORD pid, const char* className, const char* caption, DWORD milliseconds);
@@ -118,6 +125,8 @@ struct AnswerClock {
 };
 // False, saying why on stderr, when the threads cannot be found or their counts read.
 bool StartAnswerClock(AnswerClock* clock);
+// The same for a window of this process's main thread (the program run in the test process).
+bool StartOwnAnswerClock(AnswerClock* clock);
 // Sends the WM_NULL and waits up to `limit` for its answer; the milliseconds it was held by
 // the window's process (at least `limit` less the machine's waits when it did not answer).
 // `raw`, when given, receives the milliseconds the answer took in all.
