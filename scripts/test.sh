@@ -11,6 +11,7 @@ jobs=$(nproc)
 . "$root/scripts/windows-tests.sh"
 
 bash "$root/scripts/check-layers.sh"
+bash "$root/scripts/check-links.sh"
 windows_prerequisites
 
 echo "== native core tests"
