@@ -614,12 +614,37 @@ std::vector<std::string> UnixProcessesWith(const std::string& entry, const char*
     return found;
 }
 
-// The nanoseconds a thread has waited for a core (the second figure of its schedstat), or -1.
+// The nanoseconds a thread has waited for a core (the second figure of its schedstat), or -1;
+// 0 for no file.
 long long RunDelay(const std::string& schedstat) {
     long long cpu = 0, delay = -1;
+    if (schedstat.empty())
+        return 0;
     if (std::sscanf(ReadTextFile(schedstat).c_str(), "%lld %lld", &cpu, &delay) != 2)
         return -1;
     return delay;
+}
+
+// The same for every thread of a process, its /proc folder given: Wine's locks and the
+// process's own threads can hold the window's thread up for as long as they wait for a core.
+long long ProcessRunDelay(const std::string& process) {
+    long long total = 0;
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA((process + "\\task\\*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE)
+        return -1;
+    do {
+        if (data.cFileName[0] >= '1' && data.cFileName[0] <= '9') {
+            long long delay = RunDelay(process + "\\task\\" + data.cFileName + "\\schedstat");
+            total += delay > 0 ? delay : 0;
+        }
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+    return total;
+}
+
+long long ClockRunDelay(const AnswerClock& clock) {
+    return RunDelay(clock.caller) + ProcessRunDelay(clock.window) + RunDelay(clock.server);
 }
 
 } // namespace
@@ -628,11 +653,12 @@ namespace {
 
 // The clock's files are there to read.
 bool AnswerClockReads(const AnswerClock& clock) {
-    for (const std::string* file : {&clock.caller, &clock.window, &clock.server})
-        if (RunDelay(*file) < 0) {
-            std::fprintf(stderr, "answer clock: no schedstat in %s\n", file->c_str());
-            return false;
-        }
+    if (RunDelay(clock.caller) < 0 || ProcessRunDelay(clock.window) < 0 ||
+        RunDelay(clock.server) < 0) {
+        std::fprintf(stderr, "answer clock: no schedstat in %s, %s or %s\n", clock.caller.c_str(),
+                     clock.window.c_str(), clock.server.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -661,11 +687,11 @@ std::string PrefixServer() {
 } // namespace
 
 bool StartOwnAnswerClock(AnswerClock* clock) {
-    clock->caller = "Z:\\proc\\thread-self\\schedstat";
-    // The first figure of /proc/self/stat is the process's number, its main thread's too.
+    // The asking thread is one of this process's, which the process's count holds.
+    clock->caller.clear();
+    // The first figure of /proc/self/stat is the process's number.
     std::string pid = ReadTextFile("Z:\\proc\\self\\stat");
-    pid = pid.substr(0, pid.find(' '));
-    clock->window = "Z:\\proc\\" + pid + "\\task\\" + pid + "\\schedstat";
+    clock->window = "Z:\\proc\\" + pid.substr(0, pid.find(' '));
     std::string server = PrefixServer();
     if (server.empty())
         return false;
@@ -685,9 +711,7 @@ bool StartAnswerClock(AnswerClock* clock) {
                      static_cast<unsigned>(windows.size()), PrefixEntry().c_str());
         return false;
     }
-    // The Unix process's own thread is Wine's main thread, which made the window.
-    std::string pid = windows[0].substr(windows[0].rfind('\\') + 1);
-    clock->window = windows[0] + "\\task\\" + pid + "\\schedstat";
+    clock->window = windows[0];
     clock->server = server + "\\schedstat";
     return AnswerClockReads(*clock);
 }
@@ -695,13 +719,13 @@ bool StartAnswerClock(AnswerClock* clock) {
 double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, double* raw) {
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
-    long long before = RunDelay(clock.caller) + RunDelay(clock.window) + RunDelay(clock.server);
+    long long before = ClockRunDelay(clock);
     QueryPerformanceCounter(&start);
     DWORD_PTR result = 0;
     bool answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, limit,
                                         &result) != 0;
     QueryPerformanceCounter(&end);
-    long long after = RunDelay(clock.caller) + RunDelay(clock.window) + RunDelay(clock.server);
+    long long after = ClockRunDelay(clock);
     double took = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
                   static_cast<double>(frequency.QuadPart);
     if (raw)

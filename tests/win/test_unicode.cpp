@@ -252,7 +252,11 @@ class UnicodeOutput : public RealToplevelTest {
 
 TEST_F(UnicodeOutput, CharactersPrintedByteByByteAcrossPollsAreShownWhole) {
     DefineWait();
-    std::string shown = Answer("String.iter (fun c -> print_char c; flush stdout; wait 0.03) "
+    // Ten milliseconds of the toplevel's own time between bytes: as long as the console's
+    // quick poll, while the three gaps inside a character stay within the second the console
+    // holds its first bytes even where a busy machine stretches the toplevel's time twentyfold
+    // (at 30 ms, one run in three of a busy machine showed a character cut).
+    std::string shown = Answer("String.iter (fun c -> print_char c; flush stdout; wait 0.01) "
                                "\"天地😀👍éλ\";;");
     EXPECT_NE(std::string::npos, shown.find(";;\r\n天地😀👍éλ- : unit = ()\r\n# ")) << shown;
 }
