@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <map>
 
 // Paths the build compiles in (a program built without them finds them empty).
 #ifndef KESTRUNE_EXE_PATH
@@ -625,26 +626,52 @@ long long RunDelay(const std::string& schedstat) {
     return delay;
 }
 
-// The same for every thread of a process, its /proc folder given: Wine's locks and the
-// process's own threads can hold the window's thread up for as long as they wait for a core.
-long long ProcessRunDelay(const std::string& process) {
-    long long total = 0;
+// The same for every thread of a process, its /proc folder given, by thread: Wine's locks and
+// the process's own threads can hold the window's thread up for as long as they wait for a
+// core. Empty when the folder cannot be read.
+std::map<std::string, long long> ProcessRunDelays(const std::string& process) {
+    std::map<std::string, long long> delays;
     WIN32_FIND_DATAA data;
     HANDLE search = FindFirstFileA((process + "\\task\\*").c_str(), &data);
     if (search == INVALID_HANDLE_VALUE)
-        return -1;
+        return delays;
     do {
         if (data.cFileName[0] >= '1' && data.cFileName[0] <= '9') {
             long long delay = RunDelay(process + "\\task\\" + data.cFileName + "\\schedstat");
-            total += delay > 0 ? delay : 0;
+            if (delay >= 0)
+                delays[data.cFileName] = delay;
         }
     } while (FindNextFileA(search, &data));
     FindClose(search);
-    return total;
+    return delays;
 }
 
-long long ClockRunDelay(const AnswerClock& clock) {
-    return RunDelay(clock.caller) + ProcessRunDelay(clock.window) + RunDelay(clock.server);
+// What the machine's waits for a core took between two readings of a clock's threads: of the
+// threads in both, what each waited since; a thread started since, all it waited; one that
+// ended since is not counted.
+struct ClockReading {
+    long long caller = 0, server = 0;
+    std::map<std::string, long long> window;
+};
+
+ClockReading ReadClock(const AnswerClock& clock) {
+    ClockReading reading;
+    reading.caller = RunDelay(clock.caller);
+    reading.server = RunDelay(clock.server);
+    reading.window = ProcessRunDelays(clock.window);
+    return reading;
+}
+
+long long WaitedBetween(const ClockReading& before, const ClockReading& after) {
+    long long waited = 0;
+    auto add = [&](long long from, long long to) { waited += to > from ? to - from : 0; };
+    add(before.caller, after.caller);
+    add(before.server, after.server);
+    for (const auto& thread : after.window) {
+        auto was = before.window.find(thread.first);
+        add(was == before.window.end() ? 0 : was->second, thread.second);
+    }
+    return waited;
 }
 
 } // namespace
@@ -653,7 +680,7 @@ namespace {
 
 // The clock's files are there to read.
 bool AnswerClockReads(const AnswerClock& clock) {
-    if (RunDelay(clock.caller) < 0 || ProcessRunDelay(clock.window) < 0 ||
+    if (RunDelay(clock.caller) < 0 || ProcessRunDelays(clock.window).empty() ||
         RunDelay(clock.server) < 0) {
         std::fprintf(stderr, "answer clock: no schedstat in %s, %s or %s\n", clock.caller.c_str(),
                      clock.window.c_str(), clock.server.c_str());
@@ -719,13 +746,13 @@ bool StartAnswerClock(AnswerClock* clock) {
 double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, double* raw) {
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
-    long long before = ClockRunDelay(clock);
+    ClockReading before = ReadClock(clock);
     QueryPerformanceCounter(&start);
     DWORD_PTR result = 0;
     bool answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, limit,
                                         &result) != 0;
     QueryPerformanceCounter(&end);
-    long long after = ClockRunDelay(clock);
+    ClockReading after = ReadClock(clock);
     double took = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
                   static_cast<double>(frequency.QuadPart);
     if (raw)
@@ -733,7 +760,7 @@ double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, doub
     // A window that gave no answer (or one Windows calls hung) held it all its time.
     if (!answered)
         took = took > limit ? took : limit;
-    double held = took - static_cast<double>(after - before) / 1e6;
+    double held = took - static_cast<double>(WaitedBetween(before, after)) / 1e6;
     return held > 0 ? held : 0;
 }
 

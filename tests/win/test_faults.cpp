@@ -260,10 +260,14 @@ struct Watchdog {
     static DWORD WINAPI Run(LPVOID parameter) {
         Watchdog* self = static_cast<Watchdog*>(parameter);
         while (!self->stop) {
-            if (HeldMilliseconds(self->clock, FrameWindow, 20000) > 5000)
+            double raw = 0;
+            double held = HeldMilliseconds(self->clock, FrameWindow, 20000, &raw);
+            if (held > 5000) {
                 ++self->missed;
-            else
+                std::printf("the window held a WM_NULL %.0f ms of %.0f ms in all\n", held, raw);
+            } else {
                 ++self->answered;
+            }
             Sleep(50);
         }
         return 0;
