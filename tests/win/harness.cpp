@@ -616,30 +616,38 @@ std::vector<std::string> UnixProcessesWith(const std::string& entry, const char*
 }
 
 // The nanoseconds a thread has waited for a core (the second figure of its schedstat), or -1;
-// 0 for no file.
-long long RunDelay(const std::string& schedstat) {
-    long long cpu = 0, delay = -1;
+// 0 for no file. `cpu`, when given, receives the nanoseconds it ran (the first).
+long long RunDelay(const std::string& schedstat, long long* cpu = nullptr) {
+    long long ran = 0, delay = -1;
     if (schedstat.empty())
         return 0;
-    if (std::sscanf(ReadTextFile(schedstat).c_str(), "%lld %lld", &cpu, &delay) != 2)
+    if (std::sscanf(ReadTextFile(schedstat).c_str(), "%lld %lld", &ran, &delay) != 2)
         return -1;
+    if (cpu)
+        *cpu = ran;
     return delay;
 }
 
 // The same for every thread of a process, its /proc folder given, by thread: Wine's locks and
 // the process's own threads can hold the window's thread up for as long as they wait for a
 // core. Empty when the folder cannot be read.
-std::map<std::string, long long> ProcessRunDelays(const std::string& process) {
+std::map<std::string, long long> ProcessRunDelays(const std::string& process,
+                                                  long long* cpu = nullptr) {
     std::map<std::string, long long> delays;
+    if (cpu)
+        *cpu = 0;
     WIN32_FIND_DATAA data;
     HANDLE search = FindFirstFileA((process + "\\task\\*").c_str(), &data);
     if (search == INVALID_HANDLE_VALUE)
         return delays;
     do {
         if (data.cFileName[0] >= '1' && data.cFileName[0] <= '9') {
-            long long delay = RunDelay(process + "\\task\\" + data.cFileName + "\\schedstat");
+            long long ran = 0;
+            long long delay = RunDelay(process + "\\task\\" + data.cFileName + "\\schedstat", &ran);
             if (delay >= 0)
                 delays[data.cFileName] = delay;
+            if (cpu)
+                *cpu += ran;
         }
     } while (FindNextFileA(search, &data));
     FindClose(search);
@@ -652,13 +660,14 @@ std::map<std::string, long long> ProcessRunDelays(const std::string& process) {
 struct ClockReading {
     long long caller = 0, server = 0;
     std::map<std::string, long long> window;
+    long long windowRan = 0; // what the window's process has run, all its threads
 };
 
 ClockReading ReadClock(const AnswerClock& clock) {
     ClockReading reading;
     reading.caller = RunDelay(clock.caller);
     reading.server = RunDelay(clock.server);
-    reading.window = ProcessRunDelays(clock.window);
+    reading.window = ProcessRunDelays(clock.window, &reading.windowRan);
     return reading;
 }
 
@@ -743,7 +752,8 @@ bool StartAnswerClock(AnswerClock* clock) {
     return AnswerClockReads(*clock);
 }
 
-double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, double* raw) {
+double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, double* raw,
+                        double* ran) {
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     ClockReading before = ReadClock(clock);
@@ -757,6 +767,8 @@ double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, doub
                   static_cast<double>(frequency.QuadPart);
     if (raw)
         *raw = took;
+    if (ran)
+        *ran = static_cast<double>(after.windowRan - before.windowRan) / 1e6;
     // A window that gave no answer (or one Windows calls hung) held it all its time.
     if (!answered)
         took = took > limit ? took : limit;

@@ -131,8 +131,10 @@ bool StartAnswerClock(AnswerClock* clock);
 bool StartOwnAnswerClock(AnswerClock* clock);
 // Sends the WM_NULL and waits up to `limit` for its answer; the milliseconds it was held by
 // the window's process (at least `limit` less the machine's waits when it did not answer).
-// `raw`, when given, receives the milliseconds the answer took in all.
-double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, double* raw = nullptr);
+// `raw`, when given, receives the milliseconds the answer took in all; `ran` the milliseconds
+// the window's process ran meanwhile, all its threads.
+double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, double* raw = nullptr,
+                        double* ran = nullptr);
 std::string ConsoleText(HWND edit); // UTF-8
 // Types UTF-8 text into a window of any process as a keyboard or an IME delivers it: one
 // WM_CHAR per UTF-16 unit (a character outside the Basic Multilingual Plane as its two
