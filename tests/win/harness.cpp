@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <map>
 
 // Paths the build compiles in (a program built without them finds them empty).
 #ifndef KESTRUNE_EXE_PATH
@@ -628,46 +627,18 @@ long long RunDelay(const std::string& schedstat, long long* cpu = nullptr) {
     return delay;
 }
 
-// The same for every thread of a process, its /proc folder given, by thread: Wine's locks and
-// the process's own threads can hold the window's thread up for as long as they wait for a
-// core. Empty when the folder cannot be read.
-std::map<std::string, long long> ProcessRunDelays(const std::string& process,
-                                                  long long* cpu = nullptr) {
-    std::map<std::string, long long> delays;
-    if (cpu)
-        *cpu = 0;
-    WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA((process + "\\task\\*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE)
-        return delays;
-    do {
-        if (data.cFileName[0] >= '1' && data.cFileName[0] <= '9') {
-            long long ran = 0;
-            long long delay = RunDelay(process + "\\task\\" + data.cFileName + "\\schedstat", &ran);
-            if (delay >= 0)
-                delays[data.cFileName] = delay;
-            if (cpu)
-                *cpu += ran;
-        }
-    } while (FindNextFileA(search, &data));
-    FindClose(search);
-    return delays;
-}
-
-// What the machine's waits for a core took between two readings of a clock's threads: of the
-// threads in both, what each waited since; a thread started since, all it waited; one that
-// ended since is not counted.
+// What the machine's waits for a core took between two readings of a clock's threads, and
+// what the window's thread ran meanwhile.
 struct ClockReading {
-    long long caller = 0, server = 0;
-    std::map<std::string, long long> window;
-    long long windowRan = 0; // what the window's process has run, all its threads
+    long long caller = 0, window = 0, server = 0;
+    long long windowRan = 0;
 };
 
 ClockReading ReadClock(const AnswerClock& clock) {
     ClockReading reading;
     reading.caller = RunDelay(clock.caller);
+    reading.window = RunDelay(clock.window, &reading.windowRan);
     reading.server = RunDelay(clock.server);
-    reading.window = ProcessRunDelays(clock.window, &reading.windowRan);
     return reading;
 }
 
@@ -675,11 +646,8 @@ long long WaitedBetween(const ClockReading& before, const ClockReading& after) {
     long long waited = 0;
     auto add = [&](long long from, long long to) { waited += to > from ? to - from : 0; };
     add(before.caller, after.caller);
+    add(before.window, after.window);
     add(before.server, after.server);
-    for (const auto& thread : after.window) {
-        auto was = before.window.find(thread.first);
-        add(was == before.window.end() ? 0 : was->second, thread.second);
-    }
     return waited;
 }
 
@@ -689,8 +657,7 @@ namespace {
 
 // The clock's files are there to read.
 bool AnswerClockReads(const AnswerClock& clock) {
-    if (RunDelay(clock.caller) < 0 || ProcessRunDelays(clock.window).empty() ||
-        RunDelay(clock.server) < 0) {
+    if (RunDelay(clock.caller) < 0 || RunDelay(clock.window) < 0 || RunDelay(clock.server) < 0) {
         std::fprintf(stderr, "answer clock: no schedstat in %s, %s or %s\n", clock.caller.c_str(),
                      clock.window.c_str(), clock.server.c_str());
         return false;
@@ -723,11 +690,11 @@ std::string PrefixServer() {
 } // namespace
 
 bool StartOwnAnswerClock(AnswerClock* clock) {
-    // The asking thread is one of this process's, which the process's count holds.
-    clock->caller.clear();
-    // The first figure of /proc/self/stat is the process's number.
+    clock->caller = "Z:\\proc\\thread-self\\schedstat";
+    // The first figure of /proc/self/stat is the process's number, its main thread's too.
     std::string pid = ReadTextFile("Z:\\proc\\self\\stat");
-    clock->window = "Z:\\proc\\" + pid.substr(0, pid.find(' '));
+    pid = pid.substr(0, pid.find(' '));
+    clock->window = "Z:\\proc\\" + pid + "\\task\\" + pid + "\\schedstat";
     std::string server = PrefixServer();
     if (server.empty())
         return false;
@@ -747,7 +714,9 @@ bool StartAnswerClock(AnswerClock* clock) {
                      static_cast<unsigned>(windows.size()), PrefixEntry().c_str());
         return false;
     }
-    clock->window = windows[0];
+    // The Unix process's own thread is Wine's main thread, which made the window.
+    std::string pid = windows[0].substr(windows[0].rfind('\\') + 1);
+    clock->window = windows[0] + "\\task\\" + pid + "\\schedstat";
     clock->server = server + "\\schedstat";
     return AnswerClockReads(*clock);
 }

@@ -115,24 +115,22 @@ std::string StatusBarPart(HWND bar, int part);
 bool AnswersWithin(HWND window, DWORD milliseconds);
 // The wait a window of another process makes a message from this process bear, as that
 // process's own doing: from sending a WM_NULL to its answer, less the time the machine kept a
-// thread on the way (this one, any of the window's process, whose threads and Wine's locks can
-// hold the window's up, and the prefix's wineserver) waiting for a core, as Linux counts it for
-// each (/proc/.../schedstat, read through Wine's drive Z:). On a busy machine a thread can wait
-// for a core longer than a window may take to answer; that is not the window waiting. The
-// window's process is the one kestrune.exe of this test's prefix.
+// thread on the way (this one, the window's and the prefix's wineserver) waiting for a core,
+// as Linux counts it for each (/proc/.../schedstat, read through Wine's drive Z:). On a busy
+// machine a thread can wait for a core longer than a window may take to answer; that is not
+// the window waiting. The window's process is the one kestrune.exe of this test's prefix, its
+// window's thread its first (Wine runs a process's main thread on the Unix process's own).
 struct AnswerClock {
-    std::string caller; // this thread's schedstat file ("" when the process's count holds it)
-    std::string window; // the /proc folder of the window's process
-    std::string server; // the wineserver's schedstat file
+    std::string caller, window, server; // the schedstat files of the three threads
 };
-// False, saying why on stderr, when the processes cannot be found or their counts read.
+// False, saying why on stderr, when the threads cannot be found or their counts read.
 bool StartAnswerClock(AnswerClock* clock);
-// The same for a window of this process (the program run in the test process).
+// The same for a window of this process's main thread (the program run in the test process).
 bool StartOwnAnswerClock(AnswerClock* clock);
 // Sends the WM_NULL and waits up to `limit` for its answer; the milliseconds it was held by
 // the window's process (at least `limit` less the machine's waits when it did not answer).
 // `raw`, when given, receives the milliseconds the answer took in all; `ran` the milliseconds
-// the window's process ran meanwhile, all its threads.
+// the window's thread ran meanwhile.
 double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, double* raw = nullptr,
                         double* ran = nullptr);
 std::string ConsoleText(HWND edit); // UTF-8

@@ -264,7 +264,7 @@ struct Watchdog {
             double held = HeldMilliseconds(self->clock, FrameWindow, 20000, &raw, &ran);
             if (held > 5000) {
                 ++self->missed;
-                std::printf("the window held a WM_NULL %.0f ms of %.0f ms in all; the process "
+                std::printf("the window held a WM_NULL %.0f ms of %.0f ms in all; its thread "
                             "ran %.0f ms meanwhile\n",
                             held, raw, ran);
             } else {

@@ -61,7 +61,7 @@ class NeverWaits : public testing::Test {
         }
         if (missed)
             std::printf("%d pings held over %lu ms; the longest %.1f ms of %.1f ms in all, "
-                        "while kestrune.exe ran %.1f ms\n",
+                        "while the window's thread ran %.1f ms\n",
                         missed, Answer, worst, worstRaw, worstRan);
         return missed;
     }
