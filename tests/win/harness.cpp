@@ -631,14 +631,14 @@ long long RunDelay(const std::string& schedstat, long long* cpu = nullptr) {
 // what the window's thread ran meanwhile.
 struct ClockReading {
     long long caller = 0, window = 0, server = 0;
-    long long windowRan = 0;
+    long long windowRan = 0, serverRan = 0;
 };
 
 ClockReading ReadClock(const AnswerClock& clock) {
     ClockReading reading;
     reading.caller = RunDelay(clock.caller);
     reading.window = RunDelay(clock.window, &reading.windowRan);
-    reading.server = RunDelay(clock.server);
+    reading.server = RunDelay(clock.server, &reading.serverRan);
     return reading;
 }
 
@@ -722,7 +722,7 @@ bool StartAnswerClock(AnswerClock* clock) {
 }
 
 double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, double* raw,
-                        double* ran) {
+                        double* ran, double* serverRan) {
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     ClockReading before = ReadClock(clock);
@@ -738,6 +738,8 @@ double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, doub
         *raw = took;
     if (ran)
         *ran = static_cast<double>(after.windowRan - before.windowRan) / 1e6;
+    if (serverRan)
+        *serverRan = static_cast<double>(after.serverRan - before.serverRan) / 1e6;
     // A window that gave no answer (or one Windows calls hung) held it all its time.
     if (!answered)
         took = took > limit ? took : limit;

@@ -129,10 +129,10 @@ bool StartAnswerClock(AnswerClock* clock);
 bool StartOwnAnswerClock(AnswerClock* clock);
 // Sends the WM_NULL and waits up to `limit` for its answer; the milliseconds it was held by
 // the window's process (at least `limit` less the machine's waits when it did not answer).
-// `raw`, when given, receives the milliseconds the answer took in all; `ran` the milliseconds
-// the window's thread ran meanwhile.
+// `raw`, when given, receives the milliseconds the answer took in all; `ran` and `serverRan`
+// the milliseconds the window's thread and the wineserver ran meanwhile.
 double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, double* raw = nullptr,
-                        double* ran = nullptr);
+                        double* ran = nullptr, double* serverRan = nullptr);
 std::string ConsoleText(HWND edit); // UTF-8
 // Types UTF-8 text into a window of any process as a keyboard or an IME delivers it: one
 // WM_CHAR per UTF-16 unit (a character outside the Basic Multilingual Plane as its two

@@ -260,13 +260,13 @@ struct Watchdog {
     static DWORD WINAPI Run(LPVOID parameter) {
         Watchdog* self = static_cast<Watchdog*>(parameter);
         while (!self->stop) {
-            double raw = 0, ran = 0;
-            double held = HeldMilliseconds(self->clock, FrameWindow, 20000, &raw, &ran);
+            double raw = 0, ran = 0, server = 0;
+            double held = HeldMilliseconds(self->clock, FrameWindow, 20000, &raw, &ran, &server);
             if (held > 5000) {
                 ++self->missed;
                 std::printf("the window held a WM_NULL %.0f ms of %.0f ms in all; its thread "
-                            "ran %.0f ms meanwhile\n",
-                            held, raw, ran);
+                            "ran %.0f ms meanwhile, the wineserver %.0f ms\n",
+                            held, raw, ran, server);
             } else {
                 ++self->answered;
             }

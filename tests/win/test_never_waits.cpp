@@ -47,22 +47,22 @@ class NeverWaits : public testing::Test {
     // of them is told on the test's output.
     int PingFor(DWORD milliseconds, const std::function<bool()>& until = nullptr) {
         int missed = 0;
-        double worst = 0, worstRaw = 0, worstRan = 0;
+        double worst = 0, worstRaw = 0, worstRan = 0, worstServer = 0;
         DWORD start = GetTickCount();
         while (GetTickCount() - start < milliseconds && !(until && until())) {
-            double raw = 0, ran = 0;
-            double held = HeldMilliseconds(clock, frame, HeldLimit, &raw, &ran);
+            double raw = 0, ran = 0, server = 0;
+            double held = HeldMilliseconds(clock, frame, HeldLimit, &raw, &ran, &server);
             if (held > Answer) {
                 ++missed;
                 if (held > worst)
-                    worst = held, worstRaw = raw, worstRan = ran;
+                    worst = held, worstRaw = raw, worstRan = ran, worstServer = server;
             }
             Sleep(10);
         }
         if (missed)
             std::printf("%d pings held over %lu ms; the longest %.1f ms of %.1f ms in all, "
-                        "while the window's thread ran %.1f ms\n",
-                        missed, Answer, worst, worstRaw, worstRan);
+                        "while the window's thread ran %.1f ms and the wineserver %.1f ms\n",
+                        missed, Answer, worst, worstRaw, worstRan, worstServer);
         return missed;
     }
 
