@@ -19,7 +19,11 @@ set(FUZZ_TARGETS
   toplevel_answer
   output_style
   code_style
+  ocaml_lex
   style_palette
+  top_phrase
+  file_report
+  editor_file
 )
 
 set(FUZZ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -25,7 +25,10 @@ int SendPhrase();
 // or null when there is none.
 char* PhraseToRecall();
 
-// Ctrl+P / Ctrl+N: the next older / newer entry replaces the input; nothing when there is none.
+// `entry` replaces the input, the caret at its start, and becomes the recall cursor.
+void RecallHistoryEntry(HistoryNode* entry);
+// Ctrl+P / Ctrl+N, and Up / Down at the input's first / last line: the next older / newer entry
+// replaces the input; nothing when there is none.
 void RecallOlderPhrase();
 void RecallNewerPhrase();
 
@@ -45,7 +48,8 @@ void RestoreHistorySearch();
 
 // The history of earlier runs (%APPDATA%\Kestrune\history.ml): loaded under this run's
 // phrases at start-up; at the end this run's new phrases are added to the file as it is then.
-// A damaged or unreadable file is set aside with a line in the console.
+// A damaged or unreadable file is set aside with a line in the console; one another program
+// holds at start-up is tried again by a timer for about two seconds, not waited for.
 void LoadHistoryFile();
 void SaveHistoryFile();
 

@@ -120,7 +120,9 @@ void NoteSessionOutput(const char* chunk, int32_t length, bool promptArrived) {
     if (!promptArrived)
         return;
     std::vector<NameItem> items = ReadAnswerItems(SessionAnswer);
+    size_t from = SessionNames.size();
     SessionNames.insert(SessionNames.end(), items.begin(), items.end());
+    SealModules(&SessionNames, from);
     SessionAnswer.clear();
 }
 
@@ -160,10 +162,6 @@ void ForgetSession() {
     ReleaseStatus(StatusState::Awaiting);
     if (Listener)
         Listener(AssistantEvent::Dropped);
-}
-
-bool AssistantAvailable() {
-    return !AssistantOff;
 }
 
 AssistantLookup AssistantModule(const std::string& path, const std::vector<NameItem>** members) {

@@ -9,6 +9,8 @@
 // followed, so an item's end and a module's members are found whatever the line breaks.
 #pragma once
 
+#include "ground/ocaml_lex.h"
+
 #include <string>
 #include <vector>
 
@@ -20,7 +22,8 @@ struct NameItem {
     // The item as one line, white space collapsed; a value without its printed value
     // ("val x : int", not "val x : int = 3").
     std::string text;
-    bool hasMembers; // a module whose signature was printed: `members` is all of it
+    // A module or module type whose signature was printed: `members` is all of it.
+    bool hasMembers;
     std::vector<NameItem> members;
 };
 
@@ -29,14 +32,15 @@ struct NameItem {
 // (errors, warnings, program output) are skipped. CR LF and LF both end lines.
 std::vector<NameItem> ReadAnswerItems(const std::string& output);
 
-// Whether byte `c` may stand in an identifier: a letter, a digit, '_' or '\'', or any byte
-// from 0x80 on (OCaml 5 takes letters beyond ASCII, so a name never ends inside a character).
-bool IsIdentifierByte(char c);
-// Whether `name` is an identifier: a letter or '_' first, then letters, digits, '_' and '\''
-// (bytes from 0x80 on count as letters, for the identifiers of OCaml 5). Capitalized: a
-// module's or a constructor's name.
-bool IsIdentifier(const std::string& name);
-bool IsCapitalized(const std::string& name);
+// Modules the toplevel printed sealed by a module type of the session (`module ListStack :
+// STACK`, `module M : S with type t = int`, a functor's result `module M : Shapes.S`): each
+// such module among items[from, end) that has no members takes those of the last module type
+// at that path before it, printed earlier as `module type STACK = sig ... end`; so its names
+// complete and F1 describes them.
+void SealModules(std::vector<NameItem>* items, size_t from);
+
+// IsIdentifierByte, IsIdentifier and IsCapitalized, the identifier rules the readers of names
+// share, are OCaml's lexical rules (ground/ocaml_lex.h).
 // Whether `path` is a well-formed dotted name whose parts before the last are capitalized
 // identifiers ("List", "List.map", "Stdlib.List.map"): the only text the assistant is asked
 // about.

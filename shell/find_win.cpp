@@ -1,10 +1,11 @@
-// Find over the console's text with the common Find dialog. The text is read whole as UTF-8,
-// searched by the core's rules (text_search.h) from the selection, and the match selected
-// through the ground's byte-to-unit map; the dialog is modeless, so the message loop hands it
+// Find over the console's text with the common Find dialog. The text is searched where the
+// control holds it, as UTF-8, by the core's rules (text_search.h) from the selection, and the
+// match selected by its bytes; the dialog is modeless, so the message loop hands it
 // its keys (TakeFindDialogMessage).
 #include "shell/find.h"
 
 #include "console/transcript.h"
+#include "editor/editor.h"
 #include "ground/app_window.h"
 #include "ground/edit_control.h"
 #include "input/completion_ui.h"
@@ -41,25 +42,28 @@ HWND FindDialogWindow() {
 }
 
 bool FindInConsole(const std::string& needle, int options, bool forward) {
-    HWND edit = GetTranscriptEdit();
+    // The active window's text: an editor's file, else the console.
+    HWND editor = ActiveEditorWindow();
+    HWND edit = editor ? EditorControl(editor) : GetTranscriptEdit();
     if (!edit || needle.empty())
         return false;
     LastNeedle = needle;
     LastOptions = options;
-    std::string text;
-    if (!ReadTextRange(edit, 0, -1, &text))
-        return false;
     int start = 0;
     int end = 0;
     GetSelection(edit, &start, &end);
     int32_t from = forward ? end : start;
+    // Searched where the control holds it: a copy of a full console would cost more than the
+    // search.
+    int32_t length = TextLength(edit);
+    const char* text = TextInPlace(edit, 0, -1);
     TextMatch match;
-    if (!FindInText(text.data(), static_cast<int32_t>(text.size()), needle.data(),
-                    static_cast<int32_t>(needle.size()), from, forward, options, &match)) {
+    if (!text || !FindInText(text, length, needle.data(), static_cast<int32_t>(needle.size()), from,
+                             forward, options, &match)) {
         PassStatusMessage("Not found");
         return false;
     }
-    if (CompletionListShown())
+    if (!editor && CompletionListShown())
         HideCompletionList();
     SelectAndShow(edit, match.from, match.to);
     if (match.wrapped)

@@ -7,16 +7,19 @@
 #include "console/console_look.h"
 #include "console/poll.h"
 #include "console/transcript_window.h"
+#include "editor/editor.h"
 #include "ground/app_window.h"
 #include "ground/dpi.h"
 #include "ground/errors.h"
 #include "ground/messages.h"
 #include "ground/status_bar.h"
 #include "interp/assistant.h"
+#include "interp/interp.h"
 #include "shell/commands.h"
 #include "shell/find.h"
 #include "shell/given_files.h"
 #include "shell/restart.h"
+#include "shell/run_file.h"
 
 #include "res/resource.h"
 #include "res/version.h"
@@ -74,6 +77,7 @@ LRESULT OnFrameCreate(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT OnDpiChanged(HWND frame, WPARAM wParam, LPARAM lParam) {
     UINT dpi = HIWORD(wParam);
     ScaleConsoleTo(dpi);
+    RestyleEditorWindows();
     SetStatusBarDpi(dpi);
     const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
     SetWindowPos(frame, nullptr, suggested->left, suggested->top,
@@ -86,7 +90,10 @@ LRESULT OnDpiChanged(HWND frame, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+// Each file with unsaved changes is asked about first; Cancel there keeps everything open.
 LRESULT OnFrameClose(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!AskToSaveEditors())
+        return 0;
     if (!AskYesNo("Quit Kestrune?"))
         return 0;
     return DefFrameProcW(frame, MdiClient, message, wParam, lParam);
@@ -141,6 +148,7 @@ void CALLBACK PollTimerProc(HWND, UINT, UINT_PTR, DWORD) {
     NoteRunProgress();
     ShowToplevelVersion(FrameWindow);
     LoadGivenFiles();
+    SubmitRunSteps();
 }
 
 LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -178,6 +186,8 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
             OnFindMessage(lParam);
             return 0;
         }
+        if (ShowStartFailure(message, lParam))
+            return 0;
         return DefFrameProcW(frame, MdiClient, message, wParam, lParam);
     }
 }

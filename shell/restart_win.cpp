@@ -2,9 +2,11 @@
 // The old one is ended as at shutdown (the quit directive, the grace time, then it is ended);
 // its end, reported by the interpreter thread, is what starts the next run.
 #include "console/transcript.h"
+#include "input/paste.h"
 #include "interp/interp.h"
 #include "interp/run_end.h"
 #include "shell/restart.h"
+#include "shell/run_file.h"
 
 #include "ground/app_window.h"
 #include "ground/status_bar.h"
@@ -30,11 +32,14 @@ void RestartChosenToplevel() {
 void RestartToplevel() {
     if (RestartAsked)
         return;
+    // The rest of a paste was meant for the toplevel that answered the phrases before it.
+    DropPastedPhrases();
     Restarting = true;
     HoldStatus(StatusState::Restarting, "Restarting...");
     // No toplevel could be started: there is none to end, the next one starts at once.
     if (InterpreterStartFailed()) {
         NoteToplevelRestarted(RestartLine);
+        ForgetSessionFolder();
         RestartInterpreter();
         return;
     }
@@ -56,6 +61,7 @@ void OnRestartTimer(UINT_PTR id) {
 
 void OnInterpreterExited(HWND frame) {
     KillTimer(frame, RestartGraceTimer);
+    DropPastedPhrases();
     bool asked = RestartAsked;
     RestartAsked = false;
     DWORD code = InterpreterExitCode;
@@ -87,6 +93,7 @@ void OnInterpreterExited(HWND frame) {
     NoteToplevelRestarted(line);
     Restarting = true;
     HoldStatus(StatusState::Restarting, "Restarting...");
+    ForgetSessionFolder();
     RestartInterpreter();
 }
 

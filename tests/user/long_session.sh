@@ -25,7 +25,7 @@ poll trimmed || fail "the console holds $lines lines; temporary files: $(kept_fi
 
 saved=$work/session.txt
 xdotool windowfocus --sync "$frame"
-xdotool key --delay 150 alt Right Return Down Return
+xdotool key --delay 150 alt Right Return Down Down Down Return
 shown() { xdotool search --onlyvisible --name '^Save as$' >/dev/null 2>&1; }
 poll shown || fail "no Save dialog"
 # The dialog takes the keys once its file name box has the focus.

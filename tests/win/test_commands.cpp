@@ -224,12 +224,12 @@ TEST_F(Commands, SaveReportsATargetItCannotWrite) {
     EXPECT_EQ("kept", ReadTextFile(inUse)) << "nothing is written";
 }
 
-TEST_F(Commands, PasteTypesTheTextWithoutSendingIt) {
-    PutTextOnClipboard("1 + 1;;\r\n");
+TEST_F(Commands, PasteOfAnUnfinishedLineTypesItWithoutSendingIt) {
+    PutTextOnClipboard("1 + 1;;");
     size_t before = ConsoleTextNow().size();
     Command(IDM_PASTE);
-    EXPECT_EQ("# 1 + 1;;\r\n", ConsoleTextNow().substr(before - 2));
-    EXPECT_EQ((std::vector<std::string>{"1 + 1;;", ""}), InputLines());
+    EXPECT_EQ("# 1 + 1;;", ConsoleTextNow().substr(before - 2));
+    EXPECT_EQ((std::vector<std::string>{"1 + 1;;"}), InputLines());
     Pump(1000);
     EXPECT_EQ(nullptr, PhraseHistory);
     EXPECT_EQ(std::string::npos, ConsoleTextNow().find("- : int = 2")) << "nothing was sent";
@@ -324,7 +324,6 @@ TEST_F(ShownCommands, ColourCommandsRepaintWithTheNewColourEvenWhenCancelled) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HBRUSH oldBrush = BackBrush;
         COLORREF opened = CLR_INVALID;
         ValidateRect(Console(), nullptr);
         WhileModal([&] { Command(c.command); },
@@ -343,13 +342,6 @@ TEST_F(ShownCommands, ColourCommandsRepaintWithTheNewColourEvenWhenCancelled) {
         EXPECT_TRUE(GetUpdateRect(Console(), &dirty, FALSE)) << "the console is repainted";
         if (c.command == IDM_BACKCOLOR) {
             EXPECT_EQ(0xFFFFFFu, opened) << "the dialog opens on the current colour";
-            EXPECT_NE(oldBrush, BackBrush) << "a new brush every time";
-            EXPECT_EQ(0u, GetObjectType(oldBrush));
-            LOGBRUSH brush = {};
-            GetObjectA(BackBrush, sizeof brush, &brush);
-            EXPECT_EQ(BackColour, brush.lbColor);
-        } else {
-            EXPECT_EQ(oldBrush, BackBrush);
         }
         // What the console paints with: its text's style and the space past the text, the
         // text colour moved just far enough to be read on the background (black on 0x336699
@@ -392,9 +384,6 @@ TEST_F(Commands, FontAndColoursChosenComeBackInTheNextRun) {
     InitAppearance(); // as the next run starts
     EXPECT_EQ(0x00C000u, TextColour);
     EXPECT_EQ(0x336699u, BackColour);
-    LOGBRUSH brush = {};
-    GetObjectA(BackBrush, sizeof brush, &brush);
-    EXPECT_EQ(0x336699u, brush.lbColor);
     EXPECT_STREQ(chosen.lfFaceName, ConsoleLogFont.lfFaceName);
     EXPECT_EQ(chosen.lfHeight, ConsoleLogFont.lfHeight);
     EXPECT_EQ(chosen.lfWeight, ConsoleLogFont.lfWeight);
@@ -691,6 +680,10 @@ std::string KeyName(const ACCEL& entry) {
         name += "Alt+";
     if (entry.key >= VK_F1 && entry.key <= VK_F24)
         return name + "F" + std::to_string(entry.key - VK_F1 + 1);
+    if (entry.key == VK_TAB)
+        return name + "Tab";
+    if (entry.key == VK_RETURN)
+        return name + "Enter";
     return name + static_cast<char>(entry.key);
 }
 
@@ -712,18 +705,22 @@ TEST(Resources, EveryKeyTheMenuNamesDoesItsItemAndEveryKeyDoesAnItem) {
         }
     }
     DestroyMenu(bar);
-    HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), "BARMDI");
-    ASSERT_NE(nullptr, table);
-    ACCEL entries[32] = {};
-    int count = CopyAcceleratorTableA(table, entries, 32);
-    ASSERT_GT(count, 0);
+    // The frame's keys, and those of an editor window only.
     std::set<std::pair<UINT, std::string>> keys;
-    for (int i = 0; i < count; ++i) {
-        std::string key = KeyName(entries[i]);
-        SCOPED_TRACE(key);
-        EXPECT_TRUE(entries[i].fVirt & FVIRTKEY);
-        EXPECT_EQ(1u, named.count(entries[i].cmd)) << "the key does no item of the menu";
-        keys.insert({entries[i].cmd, key});
+    for (const char* tableName : {"BARMDI", "EDITORKEYS"}) {
+        SCOPED_TRACE(tableName);
+        HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), tableName);
+        ASSERT_NE(nullptr, table);
+        ACCEL entries[32] = {};
+        int count = CopyAcceleratorTableA(table, entries, 32);
+        ASSERT_GT(count, 0);
+        for (int i = 0; i < count; ++i) {
+            std::string key = KeyName(entries[i]);
+            SCOPED_TRACE(key);
+            EXPECT_TRUE(entries[i].fVirt & FVIRTKEY);
+            EXPECT_EQ(1u, named.count(entries[i].cmd)) << "the key does no item of the menu";
+            keys.insert({entries[i].cmd, key});
+        }
     }
     int shown = 0;
     for (const auto& item : named) {
@@ -817,6 +814,30 @@ TEST(Resources, AboutBoxShowsItsTextsWholeInsideIt) {
                 << "over " << texts[j].text;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Commands, CopyCodeTakesTheSelectionsPhrasesWithoutPromptsAndAnswers) {
+    Answer("let x = 1;;");
+    size_t before = ConsoleTextNow().size();
+    TypeText("let f y =");
+    PressEnter();
+    TypeText("y + x;;");
+    PressEnter();
+    ASSERT_TRUE(WaitForPrompt(before + 10)) << ConsoleTextNow();
+    TypeText("f 2");
+    Command(IDM_SELECTALL);
+    Command(IDM_COPYCODE);
+    EXPECT_EQ("let x = 1;;\r\nlet f y =\r\n  y + x;;\r\nf 2\r\n", UnicodeClipboardText());
+    // Only the answers selected: nothing is copied, the clipboard stays.
+    std::string text = ConsoleTextNow();
+    size_t answer = text.find("val x");
+    SetSelection(Console(), static_cast<int>(answer), static_cast<int>(answer + 5));
+    Command(IDM_COPYCODE);
+    EXPECT_EQ("let x = 1;;\r\nlet f y =\r\n  y + x;;\r\nf 2\r\n", UnicodeClipboardText());
 }
 
 } // namespace
