@@ -56,12 +56,11 @@ gtest_discover_tests(win_tests
   DISCOVERY_MODE PRE_TEST
   DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS wine TIMEOUT 120 FIXTURES_REQUIRED Wine)
-# The tests that hold the window to answering a WM_NULL from another process within 50 ms run
-# alone: beside a full load of other tests, a process can wait longer than that for a core.
-# Read after the discovered tests, which CTest lists first.
-file(WRITE ${CMAKE_BINARY_DIR}/serial-tests.cmake
-  "set_tests_properties(\"NeverWaits.TabAndF1WithAnAssistantThatNeverAnswersLeaveTheWindowAnswering\"\n"
-  "  \"NeverWaits.TheChooserOpensAtOnceWithAToplevelThatNeverTellsItsVersion\"\n"
-  "  PROPERTIES RUN_SERIAL TRUE)\n")
-set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/serial-tests.cmake)
+# A test whose work follows the machine's speed (its waits follow the progress, not a clock)
+# gets the time a busy 2-core machine needs. Read after the discovered tests, which CTest
+# lists first.
+file(WRITE ${CMAKE_BINARY_DIR}/long-tests.cmake
+  "set_tests_properties(\"Faults.LargePhraseOfManyDefinitionsIsAnsweredWhileTheWindowAnswers\"\n"
+  "  PROPERTIES TIMEOUT 400)\n")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/long-tests.cmake)
 include(cmake/user-tests.cmake)
