@@ -169,6 +169,9 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
     case MSG_INTERPRETER_EXITED:
         OnInterpreterExited(frame);
         return 0;
+    case MSG_OUTPUT_CLOSED:
+        OnOutputClosed(wParam);
+        return 0;
     case MSG_ASSISTANT_ANSWERED:
         TakeAssistantAnswers();
         return 0;
