@@ -2,8 +2,8 @@
 # As a user: stop a phrase that loops for ever with Ctrl+Break, with Ctrl+C while nothing is
 # selected and with Workspace > Interrupt, each time seeing "Interrupted." (in the error
 # style) and getting the next phrase answered; Ctrl+C with a selection copies and lets the
-# loop run, Ctrl+Break does not copy; three Ctrl+Break at once do no harm; a program waiting for a line stops at
-# once; Exit right after an interrupt still ends the program.
+# loop run, Ctrl+Break does not copy; three Ctrl+Break at once do no harm; a program waiting
+# for a line stops at once; Exit right after an interrupt still ends the program.
 # Usage: interrupt.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
 . "$(dirname "$0")/common.sh" "${1:-}"
 
