@@ -144,6 +144,10 @@ void ClearStatusMessage() {
     Refresh();
 }
 
+void RefreshStatusBar() {
+    Refresh();
+}
+
 std::string StatusBarText() {
     return Written;
 }
