@@ -25,6 +25,7 @@ COLORREF TextColour;
 COLORREF BackColour = 0x00FFFFFF;
 HBRUSH BackBrush;
 bool ColouringOn = true;
+bool WrapLines;
 
 LOGFONTW DefaultConsoleLogFont() {
     LOGFONTW font = {};
@@ -61,6 +62,8 @@ void ApplySavedSettings() {
         TextColour = colour;
     if (ReadSetting(BackColourSetting, text) && ParseColourSetting(text, &colour))
         BackColour = colour;
+    if (ReadSetting(WrapLinesSetting, text))
+        WrapLines = lstrcmpA(text, "1") == 0;
     LOGFONTW font = ConsoleLogFont;
     bool changed = false;
     // IsFontFaceSetting keeps the face within LF_FACESIZE units: it always fits.
@@ -99,6 +102,7 @@ void InitAppearance() {
     ConsoleFont = MakeFontForDpi(ConsoleLogFont, ConsoleDpi);
     TextColour = 0;
     BackColour = 0x00FFFFFF;
+    WrapLines = false;
     ApplySavedSettings();
     BackBrush = CreateSolidBrush(BackColour);
     char colouring[8] = {};
@@ -137,6 +141,7 @@ void SaveAppearanceSettings() {
                        ConsoleLogFont.lfStrikeOut != 0};
     FormatFontStyleSetting(style, text, sizeof text);
     WriteSetting(FontStyleSetting, text);
+    WriteSetting(WrapLinesSetting, WrapLines ? "1" : "0");
 }
 
 int ChooseConsoleFont(HWND owner) {

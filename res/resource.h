@@ -46,3 +46,9 @@
 /* The toplevel chooser (Workspace > Choose toplevel...). */
 #define IDD_CHOOSE_TOPLEVEL 320
 #define IDC_TOPLEVEL_LIST 321
+
+/* Help > Keys, and Workspace > Wrap lines. */
+#define IDD_KEYS 5300
+#define IDC_KEYS_TEXT 5301
+#define IDM_KEYS 5302
+#define IDM_WRAPLINES 5303

@@ -98,6 +98,9 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
     case IDM_CLEARCONSOLE:
         ClearConsole();
         return;
+    case IDM_WRAPLINES:
+        ToggleWrapLines();
+        return;
     case IDM_FIND:
         ShowFindDialog();
         return;
@@ -139,6 +142,9 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
         return;
     case IDM_ARRANGE:
         SendMessageW(MdiClient, WM_MDIICONARRANGE, 0, 0);
+        return;
+    case IDM_KEYS:
+        ShowKeys();
         return;
     case IDM_ABOUT:
         ShowAbout();
