@@ -46,6 +46,8 @@ grep -q -- '- : int = 42' <<<"$after" && fail "the old toplevel answered the phr
 count=$(wine "$build/probe.exe" running ocaml.exe 2>/dev/null </dev/null | grep -c ocaml.exe || true)
 [ "$count" -eq 1 ] || fail "$count toplevels run after the restart"
 
+# The failed phrase may stand at the prompt again: Esc clears it.
+xdotool key Escape
 xdotool type --delay 30 'close_out stdout;;'
 xdotool key Return
 wait_console "--- the toplevel ended with exit code 2; restarted ---" ||
