@@ -27,9 +27,8 @@ TEST(FramePlace, TextGoesBothWaysAndAnythingElseIsRefused) {
     FormatFramePlaceSetting({{40, 30, 840, 630}, true}, text, sizeof text);
     EXPECT_STREQ("40 30 840 630 maximized", text);
     for (const char* bad : {"", "40 30 840", "40 30 840 630 minimized", "40 30 840 630x",
-                            "a 30 840 630", "40 30 40 630", "40 630 840 30",
-                            "0 0 40000 600", "40 30 840 630 maximized extra",
-                            "99999999999 0 1 1"}) {
+                            "a 30 840 630", "40 30 40 630", "40 630 840 30", "0 0 40000 600",
+                            "40 30 840 630 maximized extra", "99999999999 0 1 1"}) {
         FramePlace read = {{1, 2, 3, 4}, true};
         EXPECT_FALSE(ParseFramePlaceSetting(bad, &read)) << bad;
         EXPECT_EQ(1, read.normal.left) << "left as it was: " << bad;

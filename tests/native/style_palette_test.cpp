@@ -227,6 +227,12 @@ TEST(StylePalette, StylesOfDifferentMeaningsStandApartOnLightAndDarkBackgrounds)
                 EXPECT_GE(DeltaE2000(LabOf(shown[i].fore), LabOf(shown[j].fore)), AtAGlance)
                     << shown[i].name << " " << Hex(shown[i].fore) << " and " << shown[j].name << " "
                     << Hex(shown[j].fore);
+        // Two dark browns 13 apart were taken for one colour in the text: these two stand
+        // further apart than the rest need.
+        uint32_t string = StyleColoursFor(ConsoleStyle::String, scheme.text, scheme.back).fore;
+        uint32_t warning = StyleColoursFor(ConsoleStyle::Warning, scheme.text, scheme.back).fore;
+        EXPECT_GE(DeltaE2000(LabOf(string), LabOf(warning)), 20)
+            << Hex(string) << " and " << Hex(warning);
     }
 }
 
