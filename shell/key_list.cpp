@@ -7,13 +7,14 @@ const KeyHelp KeyHelpList[] = {
     {nullptr, "At the prompt"},
     {"Enter", "Sends the input when it ends a phrase with ;; (else starts a new line)"},
     {"Ctrl+Enter", "A new line inside the phrase, never a send"},
-    {"Tab", "Completes the name before the caret"},
+    {"Tab", "Completes the name before the caret, or indents by two blanks"},
     {"F1", "Shows the type of the name at the caret"},
     {"Ctrl+P", "The older phrase of the history"},
     {"Ctrl+N", "The newer phrase of the history"},
     {"Ctrl+R", "Searches the history as you type; again: the older match"},
     {"Ctrl+G", "Ends the search, bringing back what was typed before it"},
-    {"Esc", "Ends the search keeping the phrase found; else clears the input"},
+    {"Esc", "Ends a search keeping the phrase found, closes a completion list or a type tip; "
+            "else clears the input (Ctrl+Z brings it back)"},
     {"Home", "Caret to the input's start (Shift+Home selects to it)"},
     {nullptr, "While a phrase runs"},
     {"Ctrl+Break", "Interrupts it"},
@@ -32,6 +33,7 @@ const KeyHelp KeyHelpList[] = {
     {"Shift+F3", "Find previous"},
     {"Ctrl+L", "Clear console"},
     {"Ctrl+F6", "Restart toplevel: a new toplevel in the same console"},
+    {"Ctrl+F4", "Closes the transcript, and so the program"},
     {"Ctrl+Q", "Exit"},
 };
 const int KeyHelpCount = sizeof KeyHelpList / sizeof KeyHelpList[0];
