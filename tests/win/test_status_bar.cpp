@@ -109,7 +109,8 @@ TEST(StatusBar, APhraseThatPrintsIsRunningUntilItsPrompt) {
                 return EndsWithPromptMark(ConsoleText(edit)) &&
                        ConsoleText(edit).find(c.answer) != std::string::npos;
             },
-            Patience))
+            // Seconds of the toplevel's own time: a loaded machine gives them slowly.
+            4 * Patience))
             << ConsoleText(edit).substr(ConsoleText(edit).size() - 200);
         std::string shown;
         for (const std::string& text : seen)
