@@ -111,7 +111,7 @@ TEST(StatusBar, APhraseThatPrintsIsRunningUntilItsPrompt) {
             },
             // Seconds of the toplevel's own time: a loaded machine gives them slowly.
             4 * Patience))
-            << ConsoleText(edit).substr(ConsoleText(edit).size() - 200);
+            << ConsoleText(edit);
         std::string shown;
         for (const std::string& text : seen)
             shown += "[" + text + "]";
