@@ -72,6 +72,17 @@ TEST(StatusBar, APhraseThatRunsShowsItsSecondsAndThenTheTimeItTook) {
 
 // A phrase that prints while it runs, a line now and then or a flood, is busy all the while:
 // the bar counts its seconds until its prompt, never saying "Ready" in between.
+std::string Shown(const std::vector<std::string>& seen) {
+    std::string shown;
+    for (const std::string& text : seen)
+        shown += "[" + text + "]";
+    return shown;
+}
+
+std::string Tail(const std::string& text) {
+    return text.size() > 300 ? text.substr(text.size() - 300) : text;
+}
+
 TEST(StatusBar, APhraseThatPrintsIsRunningUntilItsPrompt) {
     ClearInterpreterPaths();
     SetInterpreterPath(HKEY_CURRENT_USER, OcamlExe());
@@ -101,25 +112,33 @@ TEST(StatusBar, APhraseThatPrintsIsRunningUntilItsPrompt) {
         SCOPED_TRACE(c.name);
         PostCharacters(edit, c.phrase);
         std::vector<std::string> seen;
+        bool running = false;
         ASSERT_TRUE(WaitFor(
             [&] {
+                // A sample every 25 ms sees each second, and leaves the window time of its
+                // own: questions asked without a pause come before its timers.
+                Sleep(25);
                 std::string now = StatusBarPart(bar, 0);
                 if (seen.empty() || seen.back() != now)
                     seen.push_back(now);
-                return EndsWithPromptMark(ConsoleText(edit)) &&
-                       ConsoleText(edit).find(c.answer) != std::string::npos;
+                // The console is read only once the bar has said the phrase runs and then
+                // that it is done: reads of a console a flood fills keep its window busy.
+                running = running || now.rfind("Running", 0) == 0;
+                if (!running || now != "Ready")
+                    return false;
+                std::string text = ConsoleText(edit);
+                return EndsWithPromptMark(text) && text.find(c.answer) != std::string::npos;
             },
             // Seconds of the toplevel's own time: a loaded machine gives them slowly.
-            4 * Patience))
-            << ConsoleText(edit);
-        std::string shown;
-        for (const std::string& text : seen)
-            shown += "[" + text + "]";
+            3 * Patience))
+            << Shown(seen) << "\n"
+            << Tail(ConsoleText(edit));
+        std::string shown = Shown(seen);
         EXPECT_NE(std::string::npos, shown.find("[Running... 2 s]")) << shown;
         // Ready before the phrase (the one before it ended) and at its prompt, not between.
-        size_t running = shown.find("[Running");
-        ASSERT_NE(std::string::npos, running) << shown;
-        size_t ready = shown.find("[Ready]", running);
+        size_t first = shown.find("[Running");
+        ASSERT_NE(std::string::npos, first) << shown;
+        size_t ready = shown.find("[Ready]", first);
         EXPECT_TRUE(ready == std::string::npos || ready + 7 == shown.size()) << shown;
         PostCharacters(edit, "();;\r");
         ASSERT_TRUE(WaitFor([&] { return StatusBarPart(bar, 0) == "Ready"; }, Patience));
