@@ -23,7 +23,6 @@ LOGFONTW ConsoleLogFont;
 UINT ConsoleDpi = BaseDpi;
 COLORREF TextColour;
 COLORREF BackColour = 0x00FFFFFF;
-HBRUSH BackBrush;
 bool ColouringOn = true;
 bool WrapLines;
 
@@ -104,7 +103,6 @@ void InitAppearance() {
     BackColour = 0x00FFFFFF;
     WrapLines = false;
     ApplySavedSettings();
-    BackBrush = CreateSolidBrush(BackColour);
     char colouring[8] = {};
     DWORD length = GetEnvironmentVariableA("KESTRUNE_COLOURING", colouring, sizeof colouring);
     ColouringOn = !(length > 0 && length < sizeof colouring && lstrcmpiA(colouring, "off") == 0);

@@ -38,5 +38,3 @@ void ClearStatusMessage();
 // the console): the output pump calls this as it shows output, so that a phrase's seconds
 // count on while it prints.
 void RefreshStatusBar();
-// What the bar says now (its part 0).
-std::string StatusBarText();

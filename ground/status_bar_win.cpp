@@ -151,7 +151,3 @@ void ClearStatusMessage() {
 void RefreshStatusBar() {
     Refresh();
 }
-
-std::string StatusBarText() {
-    return Written;
-}

@@ -162,10 +162,6 @@ void ForgetSession() {
         Listener(AssistantEvent::Dropped);
 }
 
-bool AssistantAvailable() {
-    return !AssistantOff;
-}
-
 AssistantLookup AssistantModule(const std::string& path, const std::vector<NameItem>** members) {
     if (!IsNamePath(path) || !IsCapitalized(LastPart(path)))
         return AssistantLookup::None;

@@ -14,6 +14,7 @@
 #include "ground/registry.h"
 #include "ground/status_bar.h"
 #include "interp/assistant.h"
+#include "interp/interp.h"
 #include "shell/commands.h"
 #include "shell/find.h"
 #include "shell/frame_place.h"
@@ -237,6 +238,8 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
             OnFindMessage(lParam);
             return 0;
         }
+        if (ShowStartFailure(message, lParam))
+            return 0;
         return DefFrameProcW(frame, MdiClient, message, wParam, lParam);
     }
 }

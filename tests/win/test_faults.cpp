@@ -11,6 +11,7 @@
 #include "interp/interp.h"
 #include "interp/run_end.h"
 #include "ground/app_window.h"
+#include "ground/edit_control.h"
 
 #include <gtest/gtest.h>
 
@@ -312,7 +313,7 @@ TEST(Faults, LargePhraseOfManyDefinitionsIsAnsweredWhileTheWindowAnswers) {
     }
     AppendToTranscript(text.c_str());
     ReReadInput();
-    TypeChar('\r');
+    SendCharacter(Console(), '\r');
     --last;
     std::string answer =
         "val d" + std::to_string(last) + " : int = " + std::to_string(last) + "\r\n# ";
