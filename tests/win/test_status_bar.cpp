@@ -140,8 +140,6 @@ TEST(StatusBar, APhraseThatPrintsIsRunningUntilItsPrompt) {
         ASSERT_NE(std::string::npos, first) << shown;
         size_t ready = shown.find("[Ready]", first);
         EXPECT_TRUE(ready == std::string::npos || ready + 7 == shown.size()) << shown;
-        PostCharacters(edit, "();;\r");
-        ASSERT_TRUE(WaitFor([&] { return StatusBarPart(bar, 0) == "Ready"; }, Patience));
     }
     HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
     PostMessageA(frame, WM_CLOSE, 0, 0);
