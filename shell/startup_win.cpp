@@ -14,6 +14,7 @@
 #include "input/error_mark.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
+#include "input/recall.h"
 #include "input/type_tip.h"
 #include "interp/assistant.h"
 #include "interp/interp.h"
@@ -96,6 +97,7 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     if (!FrameWindow)
         return false;
     CreateFrameStatusBar(FrameWindow);
+    LoadAfterErrorSetting();
     FrameKeepsPlace = steps.showFrame;
     ShowWindow(FrameWindow, !steps.showFrame ? SW_HIDE : maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
     TranscriptWindow = CreateTranscriptWindow(MdiClient, "Session transcript", false);
