@@ -11,6 +11,8 @@ const KeyHelp KeyHelpList[] = {
     {"F1", "Shows the type of the name at the caret"},
     {"Ctrl+P", "The older phrase of the history"},
     {"Ctrl+N", "The newer phrase of the history"},
+    {"Up", "On the input's first line: the older phrase, as Ctrl+P"},
+    {"Down", "On the input's last line: the newer phrase, as Ctrl+N"},
     {"Ctrl+R", "Searches the history as you type; again: the older match"},
     {"Ctrl+G", "Ends the search, bringing back what was typed before it"},
     {"Esc", "Ends a search keeping the phrase found, closes a completion list or a type tip; "
