@@ -8,6 +8,7 @@ const KeyHelp KeyHelpList[] = {
     {"Enter", "Sends the input when it ends a phrase with ;; (else starts a new line)"},
     {"Ctrl+Enter", "A new line inside the phrase, never a send"},
     {"Tab", "Completes the name before the caret, or indents by two blanks"},
+    {"Enter, Tab", "In the completion list: takes the name highlighted (Up and Down walk it)"},
     {"F1", "Shows the type of the name at the caret"},
     {"Ctrl+P", "The older phrase of the history"},
     {"Ctrl+N", "The newer phrase of the history"},
