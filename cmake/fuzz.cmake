@@ -21,6 +21,9 @@ set(FUZZ_TARGETS
   code_style
   ocaml_lex
   style_palette
+  top_phrase
+  file_report
+  editor_file
 )
 
 set(FUZZ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

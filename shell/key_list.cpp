@@ -36,8 +36,17 @@ const KeyHelp KeyHelpList[] = {
     {"Shift+F3", "Find previous"},
     {"Ctrl+L", "Clear console"},
     {"Ctrl+F6", "Restart toplevel: a new toplevel in the same console"},
-    {"Ctrl+F4", "Closes the transcript, and so the program"},
+    {"Ctrl+Shift+N", "New file: an empty editor window"},
+    {"Ctrl+O", "Edit file...: a file in an editor window"},
+    {"Ctrl+S", "Save"},
+    {"Ctrl+F4", "Close the window"},
+    {"Ctrl+Tab", "Next window"},
+    {"Ctrl+Shift+Tab", "Previous window"},
     {"Ctrl+Q", "Exit"},
+    {nullptr, "In an editor window"},
+    {"F5", "Run file: the file's phrases go to the toplevel"},
+    {"Ctrl+Enter", "Send phrase: the phrase at the caret goes to the toplevel"},
+    {"Ctrl+G", "Go to line..."},
 };
 const int KeyHelpCount = sizeof KeyHelpList / sizeof KeyHelpList[0];
 
