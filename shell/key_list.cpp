@@ -44,8 +44,8 @@ const KeyHelp KeyHelpList[] = {
     {"Ctrl+Shift+Tab", "Previous window"},
     {"Ctrl+Q", "Exit"},
     {nullptr, "In an editor window"},
-    {"F5", "Run file: the file's phrases go to the toplevel"},
-    {"Ctrl+Enter", "Send phrase: the phrase at the caret goes to the toplevel"},
+    {"F5", "Run file: saves the file, then loads it in the toplevel (#cd, #use)"},
+    {"Ctrl+Enter", "Send phrase: the selection, or the phrase at the caret, into the console"},
     {"Ctrl+G", "Go to line..."},
 };
 const int KeyHelpCount = sizeof KeyHelpList / sizeof KeyHelpList[0];
