@@ -20,6 +20,7 @@ set(FUZZ_TARGETS
   output_style
   code_style
   style_palette
+  doc_comments
 )
 
 set(FUZZ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -387,9 +387,11 @@ struct Walk {
                 continue;
             }
             if (token.text == "end") {
-                if (scopes.size() > 1)
+                // One that closes nothing is not read as part of an item.
+                if (scopes.size() > 1) {
                     scopes.pop_back();
-                Touch(k);
+                    Touch(k);
+                }
                 continue;
             }
             std::string key;
@@ -419,8 +421,9 @@ struct Walk {
         return t.size();
     }
 
+    std::set<size_t> claimed;
+
     void Attach() {
-        std::set<size_t> claimed;
         for (size_t i = 0; i < items.size(); ++i) {
             const Item& item = items[i];
             size_t before = DocBefore(item);
@@ -452,6 +455,10 @@ DocIndex ReadDocComments(const std::string& text) {
     Walk walk(lexer.tokens, &index);
     walk.Run();
     walk.Attach();
+    // The file's first comment, before any item and no item's: the module's own.
+    const std::vector<Token>& tokens = lexer.tokens;
+    if (!tokens.empty() && tokens[0].kind == TokenKind::Doc && !walk.claimed.count(0))
+        index.docs.emplace("", tokens[0].text);
     return index;
 }
 
@@ -478,7 +485,9 @@ struct PlainText {
     int pendingBreaks = 0; // 0: none, 1: a line end, 2: a paragraph's end
     bool pendingBlank = false;
 
-    void Blank() { pendingBlank = true; }
+    void Blank() {
+        pendingBlank = true;
+    }
     void Break(int breaks) {
         if (breaks > pendingBreaks)
             pendingBreaks = breaks;
@@ -631,7 +640,8 @@ struct Markup {
                 ++i;
                 continue;
             }
-            if (c == '\\' && i + 1 < s.size() && std::string("{}[]@\\").find(s[i + 1]) != std::string::npos) {
+            if (c == '\\' && i + 1 < s.size() &&
+                std::string("{}[]@\\").find(s[i + 1]) != std::string::npos) {
                 plain.Put(s[i + 1]);
                 i += 2;
                 lineStart = false;

@@ -14,8 +14,8 @@
 // What one interface documents. `docs` holds each item's comment as written (between "(**" and
 // "*)"): values, externals, exceptions and modules by name ("map", "Not_found", "Make"), types
 // as "type " + name ("type t"), members of a module given by its signature as "M.name" ("M.type
-// t"). `aliases` holds the modules that are another one (`module List = Stdlib__List`): name ->
-// the module path they name.
+// t"); the module's own comment, the file's first when it is no item's, as "". `aliases` holds the
+// modules that are another one (`module List = Stdlib__List`): name -> the module path they name.
 struct DocIndex {
     std::map<std::string, std::string> docs;
     std::map<std::string, std::string> aliases;
