@@ -254,8 +254,10 @@ std::string Joined(const std::vector<const NameItem*>& items) {
 }
 
 // The type or signature of `name` in *text: the session's answers first, then the
-// assistant's; false while the assistant's answer is asked for.
-bool DescribeName(const std::string& name, std::string* text) {
+// assistant's, which are a library's (*library); false while the assistant's answer is asked
+// for.
+bool DescribeName(const std::string& name, std::string* text, bool* library) {
+    *library = false;
     size_t dot = name.rfind('.');
     std::string last = dot == std::string::npos ? name : name.substr(dot + 1);
     const std::vector<NameItem>* own = dot == std::string::npos
@@ -271,6 +273,7 @@ bool DescribeName(const std::string& name, std::string* text) {
     if (lookup == AssistantLookup::Pending)
         return false;
     *text = lookup == AssistantLookup::Found ? Joined(ItemsNamed(*shown, last)) : "";
+    *library = !text->empty();
     return true;
 }
 
@@ -334,16 +337,17 @@ void ShowNameHelp(HWND edit) {
         return;
     }
     std::string text;
-    if (!DescribeName(name, &text)) {
+    bool library = false;
+    if (!DescribeName(name, &text, &library)) {
         Await(edit, true);
         return;
     }
     if (text.empty())
         text = "No type or signature is known for " + name + ".";
-    ShowTypeTip(edit, start, text);
+    ShowTypeTip(edit, start, text, library ? name : std::string());
 }
 
-std::string TypeOfNameAt(HWND edit, int position) {
+std::string TypeOfNameAt(HWND edit, int position, std::string* docName) {
     int column = 0;
     int lineStart = 0;
     std::string line = CaretLineText(edit, position, &column, &lineStart);
@@ -351,8 +355,10 @@ std::string TypeOfNameAt(HWND edit, int position) {
     // A name the assistant is still asked about shows nothing now; its answer is kept, so the
     // next rest of the mouse over it shows its type.
     std::string text;
-    if (name.empty() || !DescribeName(name, &text))
+    bool library = false;
+    if (name.empty() || !DescribeName(name, &text, &library))
         return std::string();
+    *docName = library ? name : std::string();
     return text;
 }
 

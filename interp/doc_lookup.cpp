@@ -142,7 +142,8 @@ std::string DirectoryOfDirective(const std::string& directive, const std::string
             return "";
     if (folder[0] == '+')
         return libraryDir.empty() ? "" : libraryDir + "\\" + folder.substr(1);
-    bool absolute = folder[0] == '\\' || folder[0] == '/' ||
-                    (folder.size() > 2 && folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/'));
+    bool absolute =
+        folder[0] == '\\' || folder[0] == '/' ||
+        (folder.size() > 2 && folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/'));
     return absolute ? folder : "";
 }

@@ -16,6 +16,7 @@
 #include "input/phrase.h"
 #include "input/type_tip.h"
 #include "interp/assistant.h"
+#include "interp/doc_index.h"
 #include "interp/interp.h"
 #include "shell/find.h"
 #include "shell/frame.h"
@@ -82,6 +83,8 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     ListenToOutput(HearOutput, ForgetErrorReport);
     // The assistant's answers go back to the Tab or F1 that waits for them.
     ListenToAssistant(ResumeNameQuestion);
+    // A tip waiting for its name's doc shows it once the interface is read.
+    ListenToDocs(OnDocsRead);
     // The mouse resting over a name shows its type as F1 does.
     ListenToPointer(OnConsoleDwell, OnConsoleUpdate);
     AppInstance = instance;
@@ -125,6 +128,7 @@ int RunKestrune(HINSTANCE instance) {
     SendQuitDirective();
     KillTimer(nullptr, PollTimer);
     EndAssistant();
+    EndDocReader(200);
     AwaitInterpreterEnd(QuitGraceMilliseconds);
     EndKeptText();
     SaveHistoryFile();
