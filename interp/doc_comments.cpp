@@ -739,7 +739,44 @@ struct Markup {
 
 } // namespace
 
-std::string DocPlainText(const std::string& markup) {
+// The comment without the star that starts each of its lines after the first, in the style
+// "(** Text\n * more\n *)", when every such line has one.
+std::string WithoutLeadingStars(const std::string& markup) {
+    std::string out;
+    size_t lineStart = markup.find('\n');
+    if (lineStart == std::string::npos)
+        return markup;
+    for (size_t at = lineStart; at < markup.size();) {
+        size_t next = markup.find('\n', at + 1);
+        size_t lead = markup.find_first_not_of(" \t\r", at + 1);
+        bool blank = lead == std::string::npos || lead == next;
+        bool starred = !blank && markup[lead] == '*' &&
+                       (lead + 1 == markup.size() || markup[lead + 1] == ' ' ||
+                        markup[lead + 1] == '\n' || markup[lead + 1] == '\r');
+        if (!blank && !starred)
+            return markup;
+        if (next == std::string::npos)
+            break;
+        at = next;
+    }
+    out = markup.substr(0, lineStart);
+    for (size_t at = lineStart; at < markup.size();) {
+        size_t next = markup.find('\n', at + 1);
+        std::string line =
+            markup.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        size_t lead = line.find_first_not_of(" \t\r", 1);
+        if (lead != std::string::npos && line[lead] == '*')
+            line = "\n" + line.substr(lead + 1);
+        out += line;
+        if (next == std::string::npos)
+            break;
+        at = next;
+    }
+    return out;
+}
+
+std::string DocPlainText(const std::string& comment) {
+    std::string markup = WithoutLeadingStars(comment);
     Markup reader(markup);
     // A `}` that closes nothing stays text.
     while (reader.i < markup.size()) {

@@ -229,6 +229,10 @@ TEST(DocMarkup, AsAReaderSeesIt) {
         {" Mail a\\@b and \\{x\\}. ", "Mail a@b and {x}."},
         {" {ul {- one}\n {- two}} ", "- one\n- two"},
         {" {1 Title} Body. ", "Title\n\nBody."},
+        // Each line's star, in the style some libraries write.
+        {" Get the path\n   * of it.\n   *\n   * Raises [E].\n   ",
+         "Get the path of it.\n\nRaises E."},
+        {" Not all\n * lines\n are starred ", "Not all * lines are starred"},
         // What does not close stays text or ends at the end, never past it.
         {" Stray } brace. ", "Stray } brace."},
         {" Open {b never closed ", "Open never closed"},
