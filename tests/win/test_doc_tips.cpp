@@ -29,6 +29,14 @@ std::string FindlibSwitch() {
     return value ? WindowsPath(value) : "";
 }
 
+// The tip's lines, which are wrapped to its width, as one.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n')
+            c = ' ';
+    return text;
+}
+
 // Replaces the whole input with `text` (typed).
 void RetypeInput(const std::string& text) {
     SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
@@ -73,7 +81,7 @@ TEST_F(DocTips, F1ShowsTheFirstParagraphUnderTheTypeAndF1AgainTheWholeComment) {
     std::string tip = HelpHolding("applies function");
     EXPECT_EQ(0u, tip.find("val map : ('a -> 'b) -> 'a list -> 'b list\n")) << tip;
     // The markup read: [f a1; ...; f an] as its code.
-    EXPECT_NE(std::string::npos, tip.find("builds the list [f a1; ...; f an]")) << tip;
+    EXPECT_NE(std::string::npos, OneLine(tip).find("builds the list [f a1; ...; f an]")) << tip;
 
     // The index is warm now: F1 shows the doc at once. What it costs is printed, not held to.
     PressKey(VK_ESCAPE);
@@ -92,12 +100,14 @@ TEST_F(DocTips, F1ShowsTheFirstParagraphUnderTheTypeAndF1AgainTheWholeComment) {
     tip = TypeTipShown(Console());
     EXPECT_EQ(0u, tip.find("val sort :")) << tip;
     EXPECT_NE(std::string::npos, tip.find("Sort a list in increasing order")) << tip;
-    EXPECT_NE(std::string::npos, tip.find("The current implementation uses Merge Sort.")) << tip;
+    EXPECT_NE(std::string::npos, OneLine(tip).find("The current implementation uses Merge Sort."))
+        << tip;
     EXPECT_EQ(std::string::npos, tip.find("(F1: more)")) << tip;
     // Esc closes it and leaves the input as it was.
     PressKey(VK_ESCAPE);
     EXPECT_EQ("", TypeTipShown(Console()));
-    EXPECT_EQ(std::vector<std::string>{"List.sort"}, InputLines());
+    std::string text = ConsoleTextNow();
+    EXPECT_EQ("# List.sort", text.substr(text.size() - 11)) << text;
 }
 
 TEST_F(DocTips, ANameWithoutACommentAndTheSessionsOwnShowTheirTypeAlone) {
