@@ -12,6 +12,7 @@
 #include "input/completion_ui.h"
 #include "input/type_tip.h"
 #include "interp/doc_index.h"
+#include "interp/toplevel_answer.h"
 
 #include <Scintilla.h>
 #include <gtest/gtest.h>
@@ -126,6 +127,23 @@ TEST_F(DocTips, ANameWithoutACommentAndTheSessionsOwnShowTheirTypeAlone) {
     EXPECT_EQ("val succ : string -> int", HelpHolding("val succ"));
 }
 
+TEST_F(DocTips, AnInterfaceInADirectoryFolderIsReadAgainWhenItChanges) {
+    std::string folder = TempDir() + "\\caf\xc3\xa9 lib";
+    ASSERT_TRUE(MakeFolder(folder));
+    ASSERT_TRUE(WriteTextFile(folder + "\\mine.mli", "val x : int\n(** The first. *)\n"));
+    Enter("#directory " + QuoteOcamlString(folder) + ";;");
+    std::string doc;
+    EXPECT_TRUE(WaitFor([&] { return NameDoc("Mine.x", &doc) == DocLookup::Found; }, Patience));
+    EXPECT_EQ(" The first. ", doc);
+    // Changed: a lookup a while after the last reads it again, and answers from the old
+    // index meanwhile.
+    ASSERT_TRUE(WriteTextFile(folder + "\\mine.mli", "val x : int\n(** The second one. *)\n"));
+    EXPECT_TRUE(WaitFor(
+        [&] { return NameDoc("Mine.x", &doc) == DocLookup::Found && doc == " The second one. "; },
+        Patience))
+        << doc;
+}
+
 TEST_F(DocTips, AnOpenedModulesNameShowsItsDocAndTheFirstSentenceIsGiven) {
     Enter("open List;;");
     TypeText("exists");
@@ -172,31 +190,6 @@ TEST_F(DocTipsWithFindlib, ARequiredPackagesFunctionShowsItsDoc) {
 // From outside: kestrune.exe with the real toplevel, typed into and F1 pressed by messages from
 // this process; its tip, read as a window, is a line for a name without a comment and several
 // for one with.
-struct TipSearch {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindCallTip(HWND window, LPARAM data) {
-    TipSearch* search = reinterpret_cast<TipSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (owner == search->pid && IsWindowVisible(window) && std::string(name) == "CallTip") {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The tip window Scintilla shows for process `pid`, or null.
-HWND ShownCallTip(DWORD pid) {
-    TipSearch search = {pid, nullptr};
-    EnumWindows(FindCallTip, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 void PressEscape(HWND edit) {
     SendMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 1);
     SendMessageW(edit, WM_CHAR, 27, 1);
@@ -216,7 +209,7 @@ int TipHeightAfterF1(HWND edit, DWORD pid, const std::string& name) {
     WaitFor(
         [&] {
             Sleep(300);
-            HWND tip = ShownCallTip(pid);
+            HWND tip = FindCallTip(pid);
             RECT box = {};
             int now = tip && GetWindowRect(tip, &box) ? box.bottom - box.top : 0;
             same = now > 0 && now == height ? same + 1 : 0;
