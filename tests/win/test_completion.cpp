@@ -95,6 +95,10 @@ std::string NameHelp(LRESULT* shownAt) {
     return TypeTipShown(Console());
 }
 
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
 // Suspends every thread of process `id`: a toplevel that no longer answers.
 void Suspend(DWORD id) {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
@@ -273,7 +277,8 @@ TEST_F(Completion, F1ShowsTheTypeOfALibraryValueAndOfTheSessionsOwn) {
         TypeText(c.input);
         PlaceCaret(PromptIndex() + 2 + c.caret);
         LRESULT shownAt = -1;
-        EXPECT_EQ(c.text, NameHelp(&shownAt)) << c.input;
+        // The type on the tip's first line; a library name's doc may follow (test_doc_tips).
+        EXPECT_EQ(c.text, FirstLine(NameHelp(&shownAt))) << c.input;
         EXPECT_EQ(PromptIndex() + 2 + c.caret, shownAt) << c.input << ": a tip at the caret";
     }
 }
@@ -283,7 +288,7 @@ TEST_F(Completion, F1ShowsTheTypeOfALibraryValueAndOfTheSessionsOwn) {
 TEST_F(Completion, F1sTipClosesWithEscTypingOrAMoveOfTheCaret) {
     TypeText("List.length");
     LRESULT shownAt = -1;
-    ASSERT_EQ("val length : 'a list -> int", NameHelp(&shownAt));
+    ASSERT_EQ("val length : 'a list -> int", FirstLine(NameHelp(&shownAt)));
     PressKey(VK_ESCAPE);
     EXPECT_EQ("", TypeTipShown(Console()));
     EXPECT_FALSE(SendMessageW(Console(), SCI_CALLTIPACTIVE, 0, 0));
