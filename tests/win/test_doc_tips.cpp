@@ -111,6 +111,23 @@ TEST_F(DocTips, F1ShowsTheFirstParagraphUnderTheTypeAndF1AgainTheWholeComment) {
     EXPECT_EQ("# List.sort", text.substr(text.size() - 11)) << text;
 }
 
+TEST_F(DocTips, TheRestingMouseShowsTheDocToo) {
+    TypeText("List.length");
+    int over = PromptIndex() + 2 + 7; // in "length"
+    std::string tip;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            OnConsoleDwell(Console(), over, true);
+            tip = TypeTipShown(Console());
+            return tip.find("Return the length") != std::string::npos;
+        },
+        Patience))
+        << tip;
+    EXPECT_EQ(0u, tip.find("val length : 'a list -> int\n")) << tip;
+    OnConsoleDwell(Console(), over, false);
+    EXPECT_EQ("", TypeTipShown(Console()));
+}
+
 TEST_F(DocTips, ANameWithoutACommentAndTheSessionsOwnShowTheirTypeAlone) {
     // Lexing.sub_lexeme has no comment of its own: the one above it stands apart.
     TypeText("Lexing.sub_lexeme");
