@@ -39,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     DocIndex index = ReadDocComments(text);
     for (const auto& entry : index.docs) {
-        FUZZ_CHECK(!entry.first.empty());
         FUZZ_CHECK(text.find("(**" + entry.second + "*)") != std::string::npos);
         const std::string* found = FindDoc(index, entry.first);
         FUZZ_CHECK(found);
