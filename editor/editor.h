@@ -10,11 +10,11 @@
 HWND NewEditorWindow();
 // Opens PATH in an editor window, or brings its window to the front when it is open already.
 // nullptr when it cannot be read; the user was told why in a box naming the file.
-HWND OpenEditorFile(const wchar_t *path);
+HWND OpenEditorFile(const wchar_t* path);
 // The active MDI child when it is an editor window, else nullptr.
 HWND ActiveEditorWindow();
 // The editor window holding PATH (compared as Windows compares paths), else nullptr.
-HWND EditorWindowOfFile(const wchar_t *path);
+HWND EditorWindowOfFile(const wchar_t* path);
 // The file an editor window holds; empty for a new file never saved.
 std::wstring EditorFilePath(HWND editor);
 // Writes the window's file, asking for a name once for a new file. False when the user cancelled

@@ -3,8 +3,9 @@
 # configures it), `cpack` for the zip and the installer, then under Wine, in a throwaway
 # prefix of its own (build/wine-release-prefix) on an Xvfb of its own: a silent install,
 # its files, Start-menu shortcut and registry entries, the INSTALLED program started with a
-# .ml file as "Open with" starts it, up to its prompt and an answer, quit (the "Open with"
-# entries of .mli and .mll are checked beside the .ml one); then a silent
+# .ml file as "Open with" starts it, up to its prompt and an answer, its Help > User's guide
+# handed to the program for .html files (a stand-in that notes what it was asked to open),
+# quit (the "Open with" entries of .mli and .mll are checked beside the .ml one); then a silent
 # uninstall, after which nothing the installer wrote may be left while the user's settings
 # and history stay; then install again and uninstall through the windows, saying Yes to
 # removing the settings and the history, which must go too. Exits non-zero with a message on
@@ -38,7 +39,13 @@ installer=${zip%.zip}.exe
 version=$(basename "$zip" -win32.zip)
 version=${version#kestrune-}
 listing=$(unzip -Z1 "$zip")
-for name in kestrune.exe README.md Scintilla-License.txt; do
+guide=$build/windows/guide/guide.html
+[ -f "$guide" ] || fail "the build made no user's guide $guide (is pandoc installed?)"
+# One page that needs nothing beside it: every picture or script it names is inside it.
+if grep -o ' src="[^"]*"' "$guide" | grep -qv ' src="data:'; then
+  fail "guide.html names files outside it: $(grep -o ' src="[^"]*"' "$guide" | grep -v 'data:' | head -n 3)"
+fi
+for name in kestrune.exe README.md guide.html Scintilla-License.txt; do
   grep -qx "kestrune-$version-win32/$name" <<<"$listing" || fail "the zip lacks $name"
 done
 ls -l "$zip" "$installer"
@@ -101,10 +108,11 @@ done
 
 wine "$installer" /S >/dev/null 2>&1 </dev/null || fail "the silent install failed"
 settle "the install"
-for name in kestrune.exe README.md Scintilla-License.txt Uninstall.exe; do
+for name in kestrune.exe README.md guide.html Scintilla-License.txt Uninstall.exe; do
   [ -f "$dir/$name" ] || fail "no $name in $dir_win after the install"
 done
 cmp -s "$dir/README.md" "$root/README.md" || fail "the installed README.md is not the README"
+cmp -s "$dir/guide.html" "$guide" || fail "the installed guide.html is not the build's guide"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut Kestrune.lnk"
 command=$(reg_value "$app_key\\shell\\open\\command") || fail "no Open with command"
 [ "$command" = "\"$dir_win\\kestrune.exe\" \"%1\"" ] ||
@@ -138,6 +146,21 @@ xdotool mousemove --window "$frame" 300 200 click 1
 xdotool type --delay 30 '1 + 2;;'
 xdotool key Return
 wine "$probe" wait '- : int = 3' 60000 >/dev/null 2>&1 </dev/null || fail "the installed program did not answer"
+# Help > User's guide, by its keys, asks the system to open the guide beside the program: the
+# program the prefix has for .html files is a stand-in that writes down its argument.
+opened=$build/release-guide-opened.txt
+rm -f "$opened"
+wine reg add "$classes_key\.html" /ve /d KestruneReleasePage /f >/dev/null 2>&1
+wine reg add "$classes_key\KestruneReleasePage\shell\open\command" /ve \
+  /d "C:\windows\system32\cmd.exe /c echo %1>\"$(winepath -w "$opened")\"" /f >/dev/null 2>&1
+xdotool key alt+h u
+poll 30 test -s "$opened" || fail "Help > User's guide asked the system to open nothing"
+[ "$(tr -d '\r\n' <"$opened" | sed 's/ *$//')" = "$dir_win\guide.html" ] ||
+  fail "Help > User's guide asked to open [$(tr -d '\r\n' <"$opened")], not $dir_win\guide.html"
+echo "guide: Help > User's guide asked the system to open $dir_win\guide.html"
+# Back into the console, as a user comes back from the browser.
+xdotool windowfocus --sync "$frame"
+xdotool mousemove --window "$frame" 300 200 click 1
 # Quit as a user does: close the transcript and say Yes.
 question_shown() { xdotool search --name '^Ocaml$' >/dev/null 2>&1; }
 xdotool key ctrl+F4

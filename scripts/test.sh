@@ -10,6 +10,7 @@ build=${KESTRUNE_BUILD:-$root/build}
 jobs=$(nproc)
 
 bash "$root/scripts/check-layers.sh"
+bash "$root/scripts/check-links.sh"
 
 bash "$root/scripts/install-deps.sh"
 ocaml_dir=$(bash "$root/scripts/build-ocaml-windows.sh" | tail -n 1)

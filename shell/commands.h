@@ -1,9 +1,11 @@
-// The menu commands the shell owns itself: Open, Print Setup, Print and the About box. The
-// others are dispatched to the subsystem that owns their matter (DispatchCommand). All of it
-// runs on the user-interface thread.
+// The menu commands the shell owns itself: Open, Print Setup, Print, the user's guide and the
+// About box. The others are dispatched to the subsystem that owns their matter
+// (DispatchCommand). All of it runs on the user-interface thread.
 #pragma once
 
 #include <windows.h>
+
+#include <string>
 
 // The Open dialog for a source or bytecode file. Non-zero when a file was chosen; its full
 // path then stands in `buffer` with forward slashes. 0 when cancelled or failed (and the
@@ -26,6 +28,13 @@ int PrintTranscript();
 // each run of a style in the colour derived for the text colour on white, tabs set from
 // `tabOrigin`.
 void PrintConsoleLine(HDC dc, int x, int y, HWND edit, int line, int tabOrigin);
+
+// Where the user's guide is looked for: guide.html in the program's own folder (empty when
+// the program's path cannot be read).
+std::wstring UsersGuidePath();
+// Help > User's guide: the guide opened by the system's program for .html files (the "open"
+// verb). When it is not there, or nothing opens it, an error box gives its full path.
+void OpenUsersGuide();
 
 // The About box: closing its window ends it with 1; it handles nothing else, so Esc and
 // Enter do nothing.

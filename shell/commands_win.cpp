@@ -140,6 +140,9 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
     case IDM_ARRANGE:
         SendMessageW(MdiClient, WM_MDIICONARRANGE, 0, 0);
         return;
+    case IDM_USERS_GUIDE:
+        OpenUsersGuide();
+        return;
     case IDM_ABOUT:
         ShowAbout();
         return;
