@@ -80,7 +80,7 @@ struct Lexer {
     // A character literal at i ('x', '\n', '\''); false when the quote starts a type variable.
     bool SkipCharacter() {
         if (i + 2 < n && s[i + 1] == '\\') {
-            for (size_t j = i + 2; j < n && j < i + 12; ++j)
+            for (size_t j = i + 3; j < n && j < i + 12; ++j)
                 if (s[j] == '\'') {
                     i = j + 1;
                     return true;
