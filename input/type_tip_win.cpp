@@ -58,7 +58,13 @@ void ShowWithDoc(HWND edit, int position, const std::string& type, const std::st
             TipDoc.clear();
     }
     TipPage = page;
-    Show(edit, position, TypeTipPage(type, TipDoc, page, &TipPages), fromMouse);
+    std::string text = TypeTipPage(type, TipDoc, page, &TipPages);
+    // F1 pages F1's own tip; over the mouse's it asks about the caret's name.
+    const std::string more = std::string("\n") + TipMoreLine;
+    if (fromMouse && text.size() > more.size() &&
+        text.compare(text.size() - more.size(), more.size(), more) == 0)
+        text.resize(text.size() - more.size());
+    Show(edit, position, text, fromMouse);
 }
 
 } // namespace

@@ -112,18 +112,20 @@ TEST_F(DocTips, F1ShowsTheFirstParagraphUnderTheTypeAndF1AgainTheWholeComment) {
 }
 
 TEST_F(DocTips, TheRestingMouseShowsTheDocToo) {
-    TypeText("List.length");
-    int over = PromptIndex() + 2 + 7; // in "length"
+    TypeText("List.sort");
+    int over = PromptIndex() + 2 + 6; // in "sort"
     std::string tip;
     EXPECT_TRUE(WaitFor(
         [&] {
             OnConsoleDwell(Console(), over, true);
             tip = TypeTipShown(Console());
-            return tip.find("Return the length") != std::string::npos;
+            return tip.find("Sort a list") != std::string::npos;
         },
         Patience))
         << tip;
-    EXPECT_EQ(0u, tip.find("val length : 'a list -> int\n")) << tip;
+    EXPECT_EQ(0u, tip.find("val sort : ('a -> 'a -> int) -> 'a list -> 'a list\n")) << tip;
+    // F1 over the mouse's tip asks about the caret's name: the tip does not offer more.
+    EXPECT_EQ(std::string::npos, tip.find("(F1: more)")) << tip;
     OnConsoleDwell(Console(), over, false);
     EXPECT_EQ("", TypeTipShown(Console()));
 }
