@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -13,9 +14,11 @@ namespace {
 enum class TokenKind { Word, Symbol, TypeVariable, Literal, Doc };
 struct Token {
     TokenKind kind;
-    std::string text; // a word, a symbol's byte, a doc comment's inside
-    int line;         // where it starts
-    int endLine;      // where it ends
+    // A word, a symbol's byte, a doc comment's inside: a view of the text read, so that a
+    // token of a huge file costs a few bytes.
+    std::string_view text;
+    int line;    // where it starts
+    int endLine; // where it ends
 };
 
 bool IsWordByte(unsigned char c) {
@@ -31,6 +34,10 @@ struct Lexer {
     std::vector<Token> tokens;
 
     Lexer(const std::string& text, size_t limit) : s(text), n(limit) {}
+
+    std::string_view View(size_t start, size_t length) const {
+        return std::string_view(s).substr(start, length);
+    }
 
     // Steps over one byte, counting lines.
     void Step() {
@@ -130,8 +137,8 @@ struct Lexer {
         return false;
     }
 
-    void Add(TokenKind kind, std::string text, int startLine) {
-        tokens.push_back({kind, std::move(text), startLine, line});
+    void Add(TokenKind kind, std::string_view text, int startLine) {
+        tokens.push_back({kind, text, startLine, line});
     }
 
     // Reads up to the end, or up to text it cannot read.
@@ -147,7 +154,7 @@ struct Lexer {
                 if (!SkipComment())
                     return;
                 if (doc)
-                    Add(TokenKind::Doc, s.substr(start + 3, i - start - 5), startLine);
+                    Add(TokenKind::Doc, View(start + 3, i - start - 5), startLine);
             } else if (c == '"') {
                 if (!SkipString())
                     return;
@@ -163,15 +170,15 @@ struct Lexer {
                     ++i;
                     while (i < n && IsWordByte(static_cast<unsigned char>(s[i])))
                         ++i;
-                    Add(TokenKind::TypeVariable, s.substr(start, i - start), startLine);
+                    Add(TokenKind::TypeVariable, View(start, i - start), startLine);
                 }
             } else if (IsWordByte(c)) {
                 while (i < n && IsWordByte(static_cast<unsigned char>(s[i])))
                     ++i;
-                Add(TokenKind::Word, s.substr(start, i - start), startLine);
+                Add(TokenKind::Word, View(start, i - start), startLine);
             } else {
                 ++i;
-                Add(TokenKind::Symbol, std::string(1, static_cast<char>(c)), startLine);
+                Add(TokenKind::Symbol, View(start, 1), startLine);
             }
         }
     }
@@ -243,7 +250,7 @@ struct Walk {
         if (k >= t.size())
             return "";
         if (t[k].kind == TokenKind::Word)
-            return t[k].text;
+            return std::string(t[k].text);
         if (!IsSymbol(t[k], '('))
             return "";
         std::string op;
@@ -270,7 +277,7 @@ struct Walk {
         while (k < t.size() && (t[k].kind == TokenKind::TypeVariable || IsSymbol(t[k], '+') ||
                                 IsSymbol(t[k], '-') || IsSymbol(t[k], '!') || IsWord(t[k], "_")))
             k = NextCode(k + 1);
-        return k < t.size() && t[k].kind == TokenKind::Word ? t[k].text : "";
+        return k < t.size() && t[k].kind == TokenKind::Word ? std::string(t[k].text) : "";
     }
 
     // `module X ...` at k: X's key, its alias or the signature that follows.
@@ -282,7 +289,7 @@ struct Walk {
             return "";
         if (t[k].text == "type")
             return ""; // a module type: its members are no value's
-        std::string name = t[k].text;
+        std::string name(t[k].text);
         size_t next = NextCode(k + 1);
         if (next < t.size() && IsSymbol(t[next], ':')) {
             signatureAt = NextCode(next + 1);
@@ -324,7 +331,7 @@ struct Walk {
         } else if (word.text == "exception") {
             size_t next = NextCode(k + 1);
             if (next < t.size() && t[next].kind == TokenKind::Word)
-                *key = Prefixed(t[next].text);
+                *key = Prefixed(std::string(t[next].text));
         } else if (word.text == "module") {
             if (afterConstraint)
                 return false;
@@ -338,7 +345,7 @@ struct Walk {
                 *key = name.empty() ? "" : Prefixed("type " + name);
             } else if (lastKeyword == "module" && next < t.size() &&
                        t[next].kind == TokenKind::Word) {
-                *key = Prefixed(t[next].text);
+                *key = Prefixed(std::string(t[next].text));
                 size_t colon = NextCode(next + 1);
                 if (colon < t.size() && IsSymbol(t[colon], ':')) {
                     signatureAt = NextCode(colon + 1);
@@ -441,7 +448,7 @@ struct Walk {
             claimed.insert(doc);
             if (item.key.empty() || t[doc].text == "/*")
                 continue;
-            index->docs.emplace(item.key, t[doc].text);
+            index->docs.emplace(item.key, std::string(t[doc].text));
         }
     }
 };
@@ -458,7 +465,7 @@ DocIndex ReadDocComments(const std::string& text) {
     // The file's first comment, before any item and no item's: the module's own.
     const std::vector<Token>& tokens = lexer.tokens;
     if (!tokens.empty() && tokens[0].kind == TokenKind::Doc && !walk.claimed.count(0))
-        index.docs.emplace("", tokens[0].text);
+        index.docs.emplace("", std::string(tokens[0].text));
     return index;
 }
 
