@@ -163,6 +163,7 @@ TEST(DocComments, WhichItemACommentBelongsTo) {
         {"val c : char [@@deprecated \"(** no *)\"]\nval g : int\n(** G. *)\n", "g", " G. "},
         {"val q : string [@@x {|(**|}]\n(** Q. *)\n", "q", " Q. "},
         {"val f : 'a -> 'b\n(** Vars. *)\n", "f", " Vars. "},
+        {"val f : int\r\n(** Windows\r\n lines. *)\r\n", "f", " Windows\r\n lines. "},
         // The file's first comment, when no item's, is the module's own.
         {"(** The module. *)\n\nval f : int\n", "", " The module. "},
         {"(** F. *)\nval f : int\n", "", nullptr},
@@ -220,6 +221,7 @@ TEST(DocMarkup, AsAReaderSeesIt) {
         {" Bare {{!List.map}} and {:https://ocaml.org}. ", "Bare List.map and https://ocaml.org."},
         {" Lines\n   are joined.\n\n   A second paragraph. ",
          "Lines are joined.\n\nA second paragraph."},
+        {" Windows\r\n lines.\r\n\r\n {[ code\r\n ]}\r\n", "Windows lines.\n\n  code"},
         {" Example:\n{[\n  let x = 1\n  let y =\n    x\n]}\nafter. ",
          "Example:\n  let x = 1\n  let y =\n    x\nafter."},
         {" {v  verbatim [not code] v} ", "  verbatim [not code]"},
