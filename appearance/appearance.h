@@ -12,7 +12,6 @@ extern LOGFONTW ConsoleLogFont; // the font as kept: its height and width are fo
 extern UINT ConsoleDpi;         // the DPI of the screen the console is on
 extern COLORREF TextColour;
 extern COLORREF BackColour;
-extern HBRUSH BackBrush; // a solid brush of BackColour
 // Whether the console colours what it shows (phrases as code, answers, reports) or shows it in
 // TextColour alone: off when the environment variable KESTRUNE_COLOURING is "off" at start-up.
 extern bool ColouringOn;

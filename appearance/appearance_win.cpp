@@ -23,7 +23,6 @@ LOGFONTW ConsoleLogFont;
 UINT ConsoleDpi = BaseDpi;
 COLORREF TextColour;
 COLORREF BackColour = 0x00FFFFFF;
-HBRUSH BackBrush;
 bool ColouringOn = true;
 
 LOGFONTW DefaultConsoleLogFont() {
@@ -100,7 +99,6 @@ void InitAppearance() {
     TextColour = 0;
     BackColour = 0x00FFFFFF;
     ApplySavedSettings();
-    BackBrush = CreateSolidBrush(BackColour);
     char colouring[8] = {};
     DWORD length = GetEnvironmentVariableA("KESTRUNE_COLOURING", colouring, sizeof colouring);
     ColouringOn = !(length > 0 && length < sizeof colouring && lstrcmpiA(colouring, "off") == 0);

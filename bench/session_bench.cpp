@@ -7,8 +7,9 @@
 //                               console and bare pipe; the window's answer time during it;
 //                               peak memory; every byte in the saved session
 //   session_bench.exe --save    the time to save a 10 MB session
-//   session_bench.exe --find    Find over a full 1 MB console (not found, and found at the
-//                               end from the start), beside a plain search of the same text
+//   session_bench.exe --find    Find over a full console (not found, and found at the end
+//                               from the start), beside a plain search of the same text; then
+//                               the trim of a full console
 //   session_bench.exe --idle    the program's CPU over 20 s idle, and the Wine server's when
 //                               KESTRUNE_WINESERVER_PID names it
 //
@@ -318,7 +319,7 @@ int BenchFind() {
     auto row = [&](const char* figure, std::pair<double, double> kestrune,
                    std::pair<double, double> bare) {
         Row(figure, Format("%.1f / %.1f", kestrune.first, kestrune.second),
-            Format("%.1f / %.1f (std::string::find)", bare.first, bare.second), "<= 100");
+            Format("%.1f / %.1f (std::string::find)", bare.first, bare.second), "<= 10");
     };
     std::printf("| console held for Find (KB) | %.0f | | |\n", text.size() / 1024.0);
     row("Find, not found, case folded, median / worst (ms)", find("no such needle", 0),
@@ -327,6 +328,36 @@ int BenchFind() {
         plain("no such needle"));
     row("Find, found at the end from the start, median / worst (ms)", find("END MARKER", 0),
         plain("end marker"));
+    // A trim of the full console: it keeps the newest half and hands the rest to the kept text.
+    std::vector<double> trims;
+    for (int run = 0; run < 5; ++run) {
+        while (TextLength(edit) + static_cast<int>(lines.size()) < ConsoleTextLimit) {
+            SetSelection(edit, 0, 0);
+            ReplaceSelection(edit, lines.c_str(), false);
+        }
+        double start = Milliseconds();
+        TrimTranscript();
+        trims.push_back(Milliseconds() - start);
+    }
+    Row("Trim of a full console, median / worst (ms)",
+        Format("%.1f / %.1f", Percentile(trims, 0.5), Percentile(trims, 1.0)), "", "<= 10");
+    // Its parts, once: the dropped half written to the kept text from the control, then taken
+    // out of the control.
+    while (TextLength(edit) + static_cast<int>(lines.size()) < ConsoleTextLimit) {
+        SetSelection(edit, 0, 0);
+        ReplaceSelection(edit, lines.c_str(), false);
+    }
+    double start = Milliseconds();
+    const char* whole = TextInPlace(edit, 0, -1);
+    int32_t kept = TrimKeepPosition(whole, TextLength(edit));
+    double found = Milliseconds();
+    KeepTrimmedText(TextInPlace(edit, 0, kept), kept);
+    double written = Milliseconds();
+    SetSelection(edit, 0, kept);
+    ReplaceSelection(edit, "", false);
+    double removed = Milliseconds();
+    Row("  its parts: find the cut / write the kept text / remove it (ms)",
+        Format("%.1f / %.1f / %.1f", found - start, written - found, removed - written), "", "");
     StopProgram();
     return 0;
 }

@@ -19,6 +19,7 @@ set(FUZZ_TARGETS
   toplevel_answer
   output_style
   code_style
+  ocaml_lex
   style_palette
   doc_comments
 )

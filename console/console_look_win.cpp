@@ -27,8 +27,6 @@ void ChangeTextColour() {
 
 void ChangeBackColour() {
     BackColour = ChooseColour(BackColour);
-    DeleteObject(BackBrush);
-    BackBrush = CreateSolidBrush(BackColour);
     RedrawTranscript();
     SaveAppearanceSettings();
 }

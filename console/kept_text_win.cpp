@@ -59,6 +59,17 @@ bool WriteToFile(const char* text, int64_t length) {
 }
 
 void KeepInMemory(const char* text, int64_t length) {
+    // A trim hands over up to half the console at once: when only its newest part would stay
+    // (the drop below), the rest is dropped before it is copied, so that the memory never
+    // holds more than the cap.
+    if (static_cast<int64_t>(KeptMemory.size()) + length > KeptMemoryCap &&
+        length >= KeptMemoryCap / 2) {
+        int64_t drop = length - KeptMemoryCap / 2;
+        KeptMemoryLost += static_cast<int64_t>(KeptMemory.size()) + drop;
+        std::string().swap(KeptMemory);
+        text += drop;
+        length -= drop;
+    }
     KeptMemory.append(text, static_cast<size_t>(length));
     int64_t over = static_cast<int64_t>(KeptMemory.size()) - KeptMemoryCap;
     if (over <= 0)

@@ -74,14 +74,6 @@ int32_t TrimKeepPosition(const char* text, int32_t length) {
     return position;
 }
 
-int32_t TrimLineShift(const char* text, int32_t kept) {
-    int32_t lines = 0;
-    for (int32_t i = 0; text && i + 1 < kept; ++i)
-        if (text[i] == '\r' && text[i + 1] == '\n')
-            ++lines;
-    return lines;
-}
-
 int32_t PositionAfterTrim(int32_t position, int32_t kept) {
     return position > kept ? position - kept : 0;
 }

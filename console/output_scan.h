@@ -45,10 +45,6 @@ bool OutputEndsWithPrompt(const OutputScan* scan);
 // Only text[0..length) is read. 0 for length <= 0.
 int32_t TrimKeepPosition(const char* text, int32_t length);
 
-// The lines a trim removes: the CR LF pairs in text[0..kept). A line is numbered that much lower
-// after the trim.
-int32_t TrimLineShift(const char* text, int32_t kept);
-
 // A character position after the text before `kept` was removed: on the same character, or 0
 // when that character was removed.
 int32_t PositionAfterTrim(int32_t position, int32_t kept);

@@ -8,6 +8,7 @@
 #include "console/output_style.h"
 
 #include "console/report_header.h"
+#include "ground/ocaml_lex.h"
 
 #include <cstring>
 #include <string>
@@ -86,9 +87,9 @@ constexpr uint8_t PlainStyle = StyleOf(ConsoleStyle::Plain);
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
+// A name's bytes, a module path's dots among them.
 bool IsNameByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '\'' || c == '.' || c >= 0x80;
+    return IsIdentifierByte(static_cast<char>(c)) || c == '.';
 }
 
 void Emit(std::vector<StyleRun>* runs, int64_t start, int64_t length, uint8_t style) {

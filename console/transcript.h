@@ -1,7 +1,7 @@
 // The transcript console: the output pump that moves the interpreter's output into the edit
-// control of the transcript window every poll, the prompt recognition that fixes
-// InputAnchorLine, and the trim of a full transcript. Output goes in at OutputEnd, never at the
-// caret: older text and the user's unsent input stay as they are.
+// control of the transcript window every poll, the prompt recognition, and the trim of a full
+// transcript. Output goes in at OutputEnd, never at the caret: older text and the user's unsent
+// input stay as they are.
 // Every variable and function here belongs to the user-interface thread; those that act on
 // the console do nothing harmful without one (GetTranscriptEdit is then null).
 #pragma once
@@ -12,8 +12,6 @@
 
 #include <cstdint>
 
-// Zero-based transcript line of the last recognised prompt "# ".
-extern int InputAnchorLine;
 // Character index in TranscriptEdit where the next output goes: just after the output so far
 // and everything already sent to the toplevel. The text from here to the end is what the user
 // has typed and not sent (the phrase after the prompt, or type-ahead while the toplevel
@@ -38,9 +36,8 @@ void ListenToOutput(OutputListener onChunk, AnswerListener onAnswerBegins);
 // ShowPendingOutput, all at once). Output that would pass the console's bound,
 // ConsoleTextLimit or ConsoleLineLimit, trims first; an output larger than ConsoleFloodShown
 // that would pass it sends the console's output and all but its newest ConsoleFloodShown bytes
-// straight to the kept text. When the output then ends with a prompt, PromptShown is set and
-// InputAnchorLine is the prompt's line. The output listener is given the whole output. The poll's
-// period is told how much came.
+// straight to the kept text. When the output then ends with a prompt, PromptShown is set. The
+// output listener is given the whole output. The poll's period is told how much came.
 void PumpOutput();
 // MSG_OUTPUT_ARRIVED, posted by the output reader: the wake is taken, then PumpOutput.
 void OnOutputArrived();
@@ -62,12 +59,10 @@ void AddConsoleNote(const char* line);
 // The toplevel was replaced: the old one's last output goes in, then `line` on a line of its
 // own at OutputEnd, before the user's unsent input; what follows is the new one's banner.
 void NoteToplevelRestarted(const char* line);
-// InputAnchorLine becomes the line of OutputEnd.
-void UpdateInputAnchor(HWND edit);
 // Keeps the text from the line break after the middle of a full transcript (or, of one full of
 // lines but not of bytes, its newest ConsoleLinesKept lines); what goes before it is appended
-// to the kept text. InputAnchorLine, OutputEnd and the selection stay on the
-// same text (on its start when their text went). Returns 0.
+// to the kept text, written there from the control's own copy of its text. OutputEnd and the
+// selection stay on the same text (on its start when their text went). Returns 0.
 int TrimTranscript();
 // Trims first when `characters` more would not fit in the console, so that a keystroke or a
 // text that follows goes in whole instead of being refused.

@@ -23,13 +23,13 @@ namespace {
 
 constexpr int MessageBufferSize = 1024;
 
-// The console's records: its text, then the CR LF that ends its last line.
+// The console's records: its text, written from the control without a copy, then the CR LF
+// that ends its last line.
 bool WriteConsoleRecords(HANDLE file, HWND edit) {
-    std::string text;
-    if (!ReadTextRange(edit, 0, -1, &text))
-        return false;
-    text += "\r\n";
-    return WriteAll(file, text.data(), text.size());
+    int length = TextLength(edit);
+    const char* text = TextInPlace(edit, 0, -1);
+    return (!text || WriteAll(file, text, static_cast<size_t>(length))) &&
+           WriteAll(file, "\r\n", 2);
 }
 
 } // namespace

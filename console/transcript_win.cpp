@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-int InputAnchorLine;
 int OutputEnd;
 bool PromptShown;
 
@@ -46,8 +45,6 @@ OutputScan PumpScan;
 OutputTake PumpTake;
 // The wake lines PumpScan has been told of.
 uint32_t WakeLinesNoted;
-// Characters removed by trims so far: an insertion learns from it that a trim ran inside it.
-int TrimmedCharacters;
 
 // Output that ended inside a character waits for the rest of it, which a writer pausing
 // between two writes may send much later; when no more came for this long, the bytes held
@@ -181,8 +178,8 @@ void FinishStyledOutput(HWND edit) {
     ApplyOutputRuns(edit, PumpRuns, place);
 }
 
-// Keeps text[0..kept), the console's first bytes, with the backfill in its place when it
-// stands among them.
+// Keeps text[0..kept), the console's first bytes where the control holds them, with the
+// backfill in its place when it stands among them.
 void KeepConsoleText(const char* text, int32_t kept) {
     if (Backfill.empty() || BackfillAt > kept) {
         KeepTrimmedText(text, kept);
@@ -196,38 +193,35 @@ void KeepConsoleText(const char* text, int32_t kept) {
     BackfillAt = 0;
 }
 
-// Removes text[0..kept) from the console, its first bytes, after keeping it; InputAnchorLine,
-// OutputEnd, BackfillAt and the selection stay on their text.
-void RemoveConsoleHead(HWND edit, const char* text, int32_t kept) {
+// Removes the console's first `kept` bytes after keeping them, written to the kept text
+// straight from the control (no copy of the console); OutputEnd, BackfillAt and the selection
+// stay on their text.
+void RemoveConsoleHead(HWND edit, int32_t kept) {
+    const char* text = TextInPlace(edit, 0, kept);
+    if (!text)
+        return;
     KeepConsoleText(text, kept);
     int32_t units = kept;
-    int32_t lines = TrimLineShift(text, kept);
     int userStart = 0;
     int userEnd = 0;
     GetSelection(edit, &userStart, &userEnd);
     SetSelection(edit, 0, units);
     ReplaceSelection(edit, "", false);
-    TrimmedCharacters += units;
-    InputAnchorLine = InputAnchorLine > lines ? InputAnchorLine - lines : 0;
     OutputEnd = PositionAfterTrim(OutputEnd, units);
     BackfillAt = PositionAfterTrim(BackfillAt, units);
     SetSelection(edit, PositionAfterTrim(userStart, units), PositionAfterTrim(userEnd, units));
     ScrollCaretIntoView(edit);
 }
 
-// The console's output before OutputEnd goes to the kept text, the user's input stays. False
-// when the console's text could not be copied: nothing moved.
-bool KeepConsoleOutput(HWND edit) {
+// The console's output before OutputEnd goes to the kept text, the user's input stays.
+void KeepConsoleOutput(HWND edit) {
     int before = TextLength(edit);
     if (OutputEnd > before)
         OutputEnd = before;
-    if (OutputEnd == 0 && Backfill.empty())
-        return true;
-    std::string text;
-    if (!ReadTextRange(edit, 0, OutputEnd, &text))
-        return false;
-    RemoveConsoleHead(edit, text.data(), static_cast<int32_t>(text.size()));
-    return true;
+    if (OutputEnd > 0)
+        RemoveConsoleHead(edit, OutputEnd);
+    else
+        KeepConsoleText(nullptr, 0); // the backfill alone
 }
 
 // One insertion of text[0..count) at `at` (OutputEnd or BackfillAt) with the user's selection
@@ -245,22 +239,13 @@ int InsertOnce(HWND edit, int at, const char* text, int count) {
     bool viewBelow = LineFromChar(edit, at) < firstVisible;
     // A user who scrolled up to read stays there until they type or scroll back to the end.
     bool viewAtEnd = firstVisible + LinesInView(edit) >= linesBefore;
-    int trimmed = TrimmedCharacters;
     // The caret already there (as after Enter) needs no move.
     if (userStart != at || userEnd != at)
         SetSelection(edit, at, at);
     ReplaceSelection(edit, text, count, false);
-    // A trim inside the call (the control found itself full after all) moved every position;
-    // what it took is then counted against the shorter text.
-    int removed = TrimmedCharacters - trimmed;
-    int inserted = TextLength(edit) - (before - removed);
+    int inserted = TextLength(edit) - before;
     if (inserted < 0 || inserted > count)
         inserted = 0;
-    if (removed > 0) {
-        at = PositionAfterTrim(at, removed);
-        userStart = PositionAfterTrim(userStart, removed);
-        userEnd = PositionAfterTrim(userEnd, removed);
-    }
     OutputEnd = PositionAfterInsertion(OutputEnd, at, inserted);
     if (!Backfill.empty() && BackfillAt > at)
         BackfillAt += inserted;
@@ -323,8 +308,6 @@ bool TakeBackShownBackfill(HWND edit, std::string* older, std::string* olderStyl
     }
     int from = BackfillAt;
     int removed = OutputEnd - BackfillAt;
-    bool anchorMoves = LineIndex(edit, InputAnchorLine) >= OutputEnd;
-    int lines = LineCount(edit);
     int userStart = 0;
     int userEnd = 0;
     GetSelection(edit, &userStart, &userEnd);
@@ -335,8 +318,6 @@ bool TakeBackShownBackfill(HWND edit, std::string* older, std::string* olderStyl
                                           : (position > from ? from : position);
     };
     SetSelection(edit, after(userStart), after(userEnd));
-    if (anchorMoves)
-        InputAnchorLine -= lines - LineCount(edit);
     OutputEnd = from;
     *older = Backfill + shown;
     Backfill.clear();
@@ -369,14 +350,9 @@ void ShowBackfillPiece(HWND edit) {
         BackfillStyles.resize(static_cast<size_t>(start));
     }
     int at = BackfillAt;
-    // Every line that starts at or after the insertion moves down, the prompt's among them.
-    bool anchorMoves = LineIndex(edit, InputAnchorLine) >= at;
-    int lines = LineCount(edit);
     InsertOnce(edit, at, piece.data(), count);
     if (pieceStyles.find_first_not_of('\0') != std::string::npos)
         SetStyles(edit, at, reinterpret_cast<const uint8_t*>(pieceStyles.data()), count);
-    if (anchorMoves)
-        InputAnchorLine += LineCount(edit) - lines;
     if (LineCount(edit) > ConsoleLineLimit)
         TrimTranscript();
     NoteOutputPending(!Backfill.empty());
@@ -397,10 +373,9 @@ void ShowOutput(HWND edit, const char* output, int32_t length) {
     int64_t console = OutputEnd + static_cast<int64_t>(Backfill.size());
     int32_t shown = 0;
     if (console + length > ConsoleTextLimit && length > ConsoleFloodShown) {
-        if (KeepConsoleOutput(edit)) {
-            shown = NewestPartStart(output, length, ConsoleFloodShown, true);
-            KeepTrimmedText(output, shown);
-        }
+        KeepConsoleOutput(edit);
+        shown = NewestPartStart(output, length, ConsoleFloodShown, true);
+        KeepTrimmedText(output, shown);
     }
     int32_t piece = NewestPartStart(output + shown, length - shown, ConsolePieceBytes, false);
     std::string older;
@@ -432,7 +407,6 @@ void ShowOutput(HWND edit, const char* output, int32_t length) {
         TrimTranscript();
     PromptShown = OutputEndsWithPrompt(&PumpScan);
     if (PromptShown) {
-        UpdateInputAnchor(edit);
         NoteToplevelPrompted();
         NotePhraseDone();
     }
@@ -469,10 +443,6 @@ void ShowHeldBytesWhenStale(HWND edit) {
 void ListenToOutput(OutputListener onChunk, AnswerListener onAnswerBegins) {
     ChunkListener = onChunk;
     AnswerBeginsListener = onAnswerBegins;
-}
-
-void UpdateInputAnchor(HWND edit) {
-    InputAnchorLine = LineFromChar(edit, OutputEnd);
 }
 
 void PumpOutput() {
@@ -575,24 +545,24 @@ void NoteToplevelRestarted(const char* line) {
 
 int TrimTranscript() {
     HWND edit = GetTranscriptEdit();
-    // A transcript too large to copy is left as it is rather than ending the program.
-    std::string text;
-    if (!ReadTextRange(edit, 0, -1, &text))
+    int32_t length = TextLength(edit);
+    const char* text = TextInPlace(edit, 0, -1);
+    if (!text)
         return 0;
     // Too many lines: the newest ConsoleLinesKept stay, and half the bytes go when they are
     // too many too.
     int lines = LineCount(edit);
     int32_t kept = 0;
     if (lines < ConsoleLineLimit ||
-        static_cast<int64_t>(text.size()) + ConsolePieceBytes > ByteBound(edit))
-        kept = TrimKeepPosition(text.data(), static_cast<int32_t>(text.size()));
+        static_cast<int64_t>(length) + ConsolePieceBytes > ByteBound(edit))
+        kept = TrimKeepPosition(text, length);
     if (lines >= ConsoleLineLimit) {
         int oldestKept = LineIndex(edit, lines - ConsoleLinesKept);
         if (oldestKept > kept)
             kept = oldestKept;
     }
     if (kept > 0)
-        RemoveConsoleHead(edit, text.data(), kept);
+        RemoveConsoleHead(edit, kept);
     InvalidateRect(edit, nullptr, TRUE);
     return 0;
 }
@@ -605,9 +575,8 @@ void ClearConsole() {
     if (OutputEnd > TextLength(edit))
         OutputEnd = TextLength(edit);
     int kept = LineIndex(edit, LineFromChar(edit, OutputEnd));
-    std::string text;
-    if (kept > 0 && ReadTextRange(edit, 0, kept, &text))
-        RemoveConsoleHead(edit, text.data(), static_cast<int32_t>(text.size()));
+    if (kept > 0)
+        RemoveConsoleHead(edit, kept);
     ScrollToLine(edit, 0);
 }
 

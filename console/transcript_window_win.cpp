@@ -40,8 +40,7 @@ bool ScrollBarTimerSet;
 ConsoleScrollState ShownScroll;
 
 HWND EditOf(HWND window) {
-    return reinterpret_cast<HWND>(
-        static_cast<LONG_PTR>(GetWindowLongW(window, TranscriptEditIndex)));
+    return reinterpret_cast<HWND>(GetWindowLongPtrW(window, TranscriptEditIndex));
 }
 
 HWND CreateBar(HWND window, DWORD style, int id) {
@@ -56,8 +55,7 @@ bool CreateTranscriptEdit(HWND window) {
     HWND edit = CreateConsoleControl(window, TranscriptEditId, client);
     if (!edit)
         return false;
-    SetWindowLongW(window, TranscriptEditIndex,
-                   static_cast<LONG>(reinterpret_cast<LONG_PTR>(edit)));
+    SetWindowLongPtrW(window, TranscriptEditIndex, reinterpret_cast<LONG_PTR>(edit));
     VerticalBar = CreateBar(window, SBS_VERT, VerticalBarId);
     HorizontalBar = CreateBar(window, SBS_HORZ, HorizontalBarId);
     ShownScroll = {};
@@ -279,8 +277,7 @@ void ListenToPointer(DwellListener onDwell, UpdateListener onUpdate) {
 HWND GetTranscriptEdit() {
     if (!TranscriptWindow || !IsWindow(TranscriptWindow))
         return nullptr;
-    return reinterpret_cast<HWND>(
-        static_cast<LONG_PTR>(GetWindowLongW(TranscriptWindow, TranscriptEditIndex)));
+    return reinterpret_cast<HWND>(GetWindowLongPtrW(TranscriptWindow, TranscriptEditIndex));
 }
 
 LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

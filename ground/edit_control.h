@@ -65,6 +65,12 @@ char* ReadWholeLine(HWND edit, int line, int* length);
 // The control's bytes [from, to) (clamped to the text) in *text; `to` < 0 reads to the end.
 // False, with *text empty, when the copy could not be made (memory).
 bool ReadTextRange(HWND edit, int from, int to, std::string* text);
+// The control's bytes [from, to) (clamped to the text; `to` < 0 is the end) where the control
+// holds them, without a copy: read-only, and good only until the text next changes. The
+// control keeps its text in two parts around its gap; to the end, the gap goes to the end,
+// which moves only what stands after it (the input, after output went in). Null for an empty
+// range.
+const char* TextInPlace(HWND edit, int from, int to);
 // Selects bytes [from, to) and scrolls them into view.
 void SelectAndShow(HWND edit, int from, int to);
 

@@ -433,14 +433,23 @@ char* ReadWholeLine(HWND edit, int line, int* length) {
     return copy;
 }
 
+namespace {
+
+// [*from, *to) clamped to the text of `length` bytes, `to` < 0 its end; false when nothing is
+// left of it.
+bool ClampRange(int length, int* from, int* to) {
+    if (*to < 0 || *to > length)
+        *to = length;
+    if (*from < 0)
+        *from = 0;
+    return *from < *to;
+}
+
+} // namespace
+
 bool ReadTextRange(HWND edit, int from, int to, std::string* text) {
     text->clear();
-    int length = TextLength(edit);
-    if (to < 0 || to > length)
-        to = length;
-    if (from < 0)
-        from = 0;
-    if (from >= to)
+    if (!ClampRange(TextLength(edit), &from, &to))
         return true;
     // Not through CheckedAlloc: a transcript too large to copy must not end the program.
     char* buffer = static_cast<char*>(std::malloc(static_cast<size_t>(to - from) + 1));
@@ -451,6 +460,16 @@ bool ReadTextRange(HWND edit, int from, int to, std::string* text) {
     text->assign(buffer, static_cast<size_t>(to - from));
     std::free(buffer);
     return true;
+}
+
+const char* TextInPlace(HWND edit, int from, int to) {
+    int length = TextLength(edit);
+    if (!ClampRange(length, &from, &to))
+        return nullptr;
+    if (to == length)
+        return reinterpret_cast<const char*>(Call(edit, SCI_GETCHARACTERPOINTER)) + from;
+    return reinterpret_cast<const char*>(
+        Call(edit, SCI_GETRANGEPOINTER, static_cast<uptr_t>(from), to - from));
 }
 
 void SelectAndShow(HWND edit, int from, int to) {

@@ -33,5 +33,3 @@ void NotePhraseDone(bool quietly = false);
 // at once (the search that had found nothing found something).
 void PassStatusMessage(const char* text);
 void ClearStatusMessage();
-// What the bar says now (its part 0).
-std::string StatusBarText();

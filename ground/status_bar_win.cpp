@@ -143,7 +143,3 @@ void ClearStatusMessage() {
     ::ClearStatusMessage(&Status);
     Refresh();
 }
-
-std::string StatusBarText() {
-    return Written;
-}

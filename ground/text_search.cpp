@@ -1,13 +1,17 @@
 // Text search over UTF-8 by characters. The needle is decoded and folded once; the text is
-// walked character by character, ASCII bytes compared directly, so a search of the console's
-// megabyte costs one pass. Case folding is a small table of the scripts the console meets
-// most, not Unicode's full one.
+// walked character by character, ASCII bytes compared directly, or, when the needle can only
+// begin at an ASCII byte, from one such byte to the next, sixteen bytes a step. Case folding is a
+// small table of the scripts the console meets most, not Unicode's full one.
 #include "ground/text_search.h"
 
 #include "ground/utf8.h"
 
 #include <cstring>
 #include <vector>
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -86,12 +90,77 @@ int32_t MatchAt(const char* text, int32_t bytes, int32_t at, const Needle& needl
     return end;
 }
 
+// The next byte at or after `at`, before `to`, that is `a` or `b`; `to` when none. Sixteen bytes
+// a step where the processor has SSE2 (every x86 that runs Windows today), so that one pass
+// over a full console takes a few milliseconds.
+#if defined(__i386__) || defined(__x86_64__)
+__attribute__((target("sse2"))) const char* NextOfPair(const char* at, const char* to,
+                                                       unsigned char a, unsigned char b) {
+    const __m128i wantA = _mm_set1_epi8(static_cast<char>(a));
+    const __m128i wantB = _mm_set1_epi8(static_cast<char>(b));
+    for (; to - at >= 16; at += 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        int hits = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(block, wantA), _mm_cmpeq_epi8(block, wantB)));
+        if (hits)
+            return at + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+    for (; at < to; ++at)
+        if (static_cast<unsigned char>(*at) == a || static_cast<unsigned char>(*at) == b)
+            return at;
+    return to;
+}
+#else
+const char* NextOfPair(const char* at, const char* to, unsigned char a, unsigned char b) {
+    for (; at < to; ++at)
+        if (static_cast<unsigned char>(*at) == a || static_cast<unsigned char>(*at) == b)
+            return at;
+    return to;
+}
+#endif
+
+// Whether a character other than ASCII folds to the ASCII `first` (as U+0130 folds to 'i'):
+// a match may then begin at a byte from 0x80 on.
+bool FoldsFromBeyondAscii(char32_t first, int options) {
+    if (first >= 0x80)
+        return true;
+    if (options & SearchMatchCase)
+        return false;
+    // The table's scripts end below U+2000; past them every character folds to itself.
+    struct Sources {
+        bool folds[0x80] = {};
+        Sources() {
+            for (char32_t c = 0x80; c < 0x2000; ++c)
+                if (FoldCase(c) < 0x80)
+                    folds[FoldCase(c)] = true;
+        }
+    };
+    static const Sources sources;
+    return sources.folds[first];
+}
+
 // Walks the character starts of text[from..to) and calls `found` for each match until it
 // returns false. A start inside a sequence is reached only when `from` is one.
 template <typename Found>
 void EachMatch(const char* text, int32_t bytes, int32_t from, int32_t to, const Needle& needle,
                Found found) {
     const char32_t first = needle.characters[0];
+    if (!FoldsFromBeyondAscii(first, needle.options)) {
+        // A match begins only at one of the (one or two) ASCII bytes of its first character,
+        // and an ASCII byte always begins a character: the walk jumps from one to the next.
+        unsigned char lower = static_cast<unsigned char>(first);
+        unsigned char upper = lower;
+        if (!(needle.options & SearchMatchCase) && lower >= 'a' && lower <= 'z')
+            upper = static_cast<unsigned char>(lower - 32);
+        const char* end = text + to;
+        for (const char* at = text + from; (at = NextOfPair(at, end, lower, upper)) < end; ++at) {
+            int32_t start = static_cast<int32_t>(at - text);
+            int32_t matchEnd = MatchAt(text, bytes, start, needle);
+            if (matchEnd >= 0 && !found(start, matchEnd))
+                return;
+        }
+        return;
+    }
     for (int32_t at = from; at < to;) {
         unsigned char byte = static_cast<unsigned char>(text[at]);
         if (byte < 0x80) {
@@ -184,8 +253,9 @@ bool FindInText(const char* text, int32_t bytes, const char* needle, int32_t nee
     };
     if (forward) {
         EachMatch(text, bytes, from, bytes, made, take);
+        // Past the end, only the starts before `from` are new: the rest were seen.
         if (!found)
-            EachMatch(text, bytes, 0, bytes, made, take);
+            EachMatch(text, bytes, 0, from, made, take);
     } else {
         EachMatch(text, bytes, 0, from, made, take);
         if (!found)

@@ -248,50 +248,6 @@ std::string WellFormedUtf8(const char* text, int32_t bytes) {
     return converted;
 }
 
-int32_t UnitOffsetOfByte(const char* text, int32_t bytes, int32_t byteOffset) {
-    if (byteOffset > bytes)
-        byteOffset = bytes;
-    int32_t units = 0;
-    char32_t character;
-    for (int32_t i = 0; i < byteOffset;) {
-        int32_t length = ReadCharacter(text + i, bytes - i, &character);
-        if (i + length > byteOffset)
-            break;
-        i += length;
-        units += UnitsOf(character);
-    }
-    return units;
-}
-
-int32_t ByteOffsetOfUnit(const char* text, int32_t bytes, int32_t unitOffset) {
-    int32_t units = 0;
-    char32_t character;
-    int32_t i = 0;
-    while (i < bytes) {
-        int32_t length = ReadCharacter(text + i, bytes - i, &character);
-        units += UnitsOf(character);
-        if (units > unitOffset)
-            return i;
-        i += length;
-    }
-    return bytes;
-}
-
-int32_t CharacterStartAtOrBefore(const char* text, int32_t bytes, int32_t limit) {
-    if (limit > bytes)
-        limit = bytes;
-    int32_t at = 0;
-    while (at < limit) {
-        char32_t character;
-        int32_t length = DecodeUtf8Sequence(text + at, bytes - at, &character);
-        int32_t step = length > 0 ? length : 1;
-        if (at + step > limit)
-            break;
-        at += step;
-    }
-    return at;
-}
-
 int32_t CutSequenceLength(const char* text, int32_t bytes) {
     // A sequence is at most four bytes: its start is among the last three.
     for (int32_t back = 1; back <= 3 && back <= bytes; ++back) {

@@ -47,17 +47,6 @@ std::string Utf8FromLegacyText(const std::string& text);
 // replaced by its character by the Windows-1252 table; well-formed text comes back as it is.
 std::string WellFormedUtf8(const char* text, int32_t bytes);
 
-// Position maps over text[0..bytes). UnitOffsetOfByte: the units of the characters that lie
-// wholly before byte `byteOffset` (clamped to 0..bytes). ByteOffsetOfUnit: the byte at which
-// the character holding unit `unitOffset` starts (clamped; the second unit of a surrogate pair
-// maps to the pair's start), `bytes` for an offset at or past the end.
-int32_t UnitOffsetOfByte(const char* text, int32_t bytes, int32_t byteOffset);
-int32_t ByteOffsetOfUnit(const char* text, int32_t bytes, int32_t unitOffset);
-
-// The last offset at or before `limit` (clamped to 0..bytes) where a character of
-// text[0..bytes) starts, or the end: a cut there splits no character.
-int32_t CharacterStartAtOrBefore(const char* text, int32_t bytes, int32_t limit);
-
 // How many bytes at the end of text[0..bytes) are the start of a sequence cut off by the end
 // (0 to 3): output that a read split inside a character holds them back for the next read.
 int32_t CutSequenceLength(const char* text, int32_t bytes);

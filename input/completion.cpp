@@ -2,6 +2,8 @@
 // takes them in identifiers), so a site never starts inside a character.
 #include "input/completion.h"
 
+#include "ground/ocaml_lex.h"
+
 #include <algorithm>
 
 namespace {

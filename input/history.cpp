@@ -61,6 +61,20 @@ HistoryNode* NewerHistoryEntry(HistoryNode* newest, HistoryNode* cursor) {
     return cursor->previous;
 }
 
+void AppendOlderHistory(HistoryNode** newest, HistoryNode* older) {
+    if (!newest || !older)
+        return;
+    if (!*newest) {
+        *newest = older;
+        return;
+    }
+    HistoryNode* oldest = *newest;
+    while (oldest->next)
+        oldest = oldest->next;
+    oldest->next = older;
+    older->previous = oldest;
+}
+
 void FreeHistory(HistoryNode* newest) {
     while (newest) {
         HistoryNode* older = newest->next;

@@ -41,6 +41,11 @@ HistoryNode* OlderHistoryEntry(HistoryNode* newest, HistoryNode* cursor);
 // is null, or the cursor is at the newest entry; the caller then changes nothing.
 HistoryNode* NewerHistoryEntry(HistoryNode* newest, HistoryNode* cursor);
 
+// Puts the history whose newest entry is `older` beneath the oldest entry of *newest (it
+// becomes the whole history when *newest is empty): phrases of an earlier run read after this
+// run sent its own go under them. Nothing for a null `newest` or `older`.
+void AppendOlderHistory(HistoryNode** newest, HistoryNode* older);
+
 // Frees every entry and its lines. The program keeps its history until it ends; this is for
 // callers that own a history of their own.
 void FreeHistory(HistoryNode* newest);

@@ -7,6 +7,7 @@
 #include "input/history_file.h"
 
 #include "console/transcript.h"
+#include "input/history.h"
 #include "input/phrase.h"
 
 #include "ground/files.h"
@@ -30,40 +31,46 @@ bool HistoryPaths(std::string* folder, std::string* path) {
     return true;
 }
 
-enum class FileRead { Missing, Read, Unreadable };
+enum class FileRead { Missing, Read, Unreadable, Busy };
 
 // Another run renaming its saved file into place holds the file open for delete for a
-// moment, and another program may be reading it: a file busy so is waited for, up to about
-// two seconds, rather than taken for damaged or left unsaved.
+// moment, and another program may be reading it: a file busy so is tried again, up to about
+// two seconds, rather than taken for damaged or left unsaved. At start-up a timer of the
+// window's thread tries again, so the window answers meanwhile; at the end, when the window
+// is gone, the save simply waits.
 constexpr int BusyTries = 40;
 constexpr DWORD BusyPauseMilliseconds = 50;
+
+bool IsBusy(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+}
 
 // Calls `attempt` until it succeeds or fails for another reason than a busy file.
 template <typename Attempt> bool RetryWhileBusy(Attempt attempt) {
     for (int tries = 1;; ++tries) {
         if (attempt())
             return true;
-        DWORD error = GetLastError();
-        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) ||
-            tries == BusyTries)
+        if (!IsBusy(GetLastError()) || tries == BusyTries)
             return false;
         Sleep(BusyPauseMilliseconds);
     }
 }
 
-FileRead ReadWholeFile(const std::string& path, std::string* text) {
+// Reads the file whole; a busy file is waited for (`wait`), or said to be Busy at once.
+FileRead ReadWholeFile(const std::string& path, std::string* text, bool wait) {
     // Shared for delete, so that a run saving at the same moment can still rename over it.
     HANDLE file = INVALID_HANDLE_VALUE;
-    if (!RetryWhileBusy([&] {
-            file = CreateFileW(Widen(path.c_str()).c_str(), GENERIC_READ,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-            return file != INVALID_HANDLE_VALUE;
-        })) {
+    auto open = [&] {
+        file = CreateFileW(Widen(path.c_str()).c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return file != INVALID_HANDLE_VALUE;
+    };
+    if (!(wait ? RetryWhileBusy(open) : open())) {
         DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-                   ? FileRead::Missing
-                   : FileRead::Unreadable;
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return FileRead::Missing;
+        return !wait && IsBusy(error) ? FileRead::Busy : FileRead::Unreadable;
     }
     text->clear();
     char buffer[65536];
@@ -89,23 +96,24 @@ void SetAside(const std::string& path) {
     AddConsoleNote(note.c_str());
 }
 
-// The file's phrases; empty for a missing file. False when it is there but could not be
-// used: it has been set aside then, or is still there (unreadable and not renamed).
-bool ReadHistoryFile(const std::string& path, HistoryPhrases* phrases) {
+// The phrases of what ReadWholeFile gave; empty for a missing file. False when the file is
+// there but could not be used: it has been set aside then, or is still there (unreadable and
+// not renamed).
+bool UseHistoryFile(const std::string& path, FileRead read, const std::string& text,
+                    HistoryPhrases* phrases) {
     phrases->clear();
-    std::string text;
-    switch (ReadWholeFile(path, &text)) {
-    case FileRead::Missing:
+    if (read == FileRead::Missing)
         return true;
-    case FileRead::Read:
-        if (ParseHistoryFile(text, phrases))
-            return true;
-        break;
-    case FileRead::Unreadable:
-        break;
-    }
+    if (read == FileRead::Read && ParseHistoryFile(text, phrases))
+        return true;
     SetAside(path);
     return !PathExists(path.c_str());
+}
+
+bool ReadHistoryFile(const std::string& path, HistoryPhrases* phrases) {
+    std::string text;
+    FileRead read = ReadWholeFile(path, &text, true);
+    return UseHistoryFile(path, read, text, phrases);
 }
 
 HistoryPhrase PhraseOf(const HistoryNode* entry) {
@@ -117,24 +125,46 @@ HistoryPhrase PhraseOf(const HistoryNode* entry) {
     return lines;
 }
 
-} // namespace
-
-void LoadHistoryFile() {
+// One try at loading the file: its phrases go under this run's. False while the file is busy
+// and `lastTry` is not set; a busy file at the last try is taken for unreadable.
+bool TryLoadHistory(bool lastTry) {
     std::string folder, path;
     if (!HistoryPaths(&folder, &path))
-        return;
+        return true;
+    std::string text;
+    FileRead read = ReadWholeFile(path, &text, false);
+    if (read == FileRead::Busy && !lastTry)
+        return false;
     HistoryPhrases phrases;
-    if (!ReadHistoryFile(path, &phrases))
-        return;
+    if (!UseHistoryFile(path, read, text, &phrases))
+        return true;
+    HistoryNode* loaded = nullptr;
     for (const HistoryPhrase& phrase : phrases) {
         LineList* lines = NewLineList();
         for (const std::string& line : phrase)
             AppendLine(lines, line.c_str());
-        if (PushHistory(&PhraseHistory, lines))
+        if (PushHistory(&loaded, lines))
             ++LoadedEntries;
         else
             FreeLineList(lines);
     }
+    AppendOlderHistory(&PhraseHistory, loaded);
+    return true;
+}
+
+int LoadTries;
+
+void CALLBACK RetryHistoryLoad(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (TryLoadHistory(++LoadTries >= BusyTries))
+        KillTimer(nullptr, timer);
+}
+
+} // namespace
+
+void LoadHistoryFile() {
+    LoadTries = 1;
+    if (!TryLoadHistory(false))
+        SetTimer(nullptr, 0, BusyPauseMilliseconds, RetryHistoryLoad);
 }
 
 void SaveHistoryFile() {

@@ -26,8 +26,6 @@ LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
 
 // The operations below act on TranscriptEdit unless they take an edit control.
 
-// Types one character at the caret, through InputEditProc.
-void TypeChar(int character);
 // Enters `text` at the end of the transcript as if typed and completed with Enter; nothing for
 // a null or empty text.
 void SubmitText(const char* text);

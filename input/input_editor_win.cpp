@@ -331,9 +331,8 @@ LRESULT OnEdit(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void InstallInputEditor(HWND edit) {
     if (!PreviousEditProc)
-        PreviousEditProc =
-            reinterpret_cast<WNDPROC>(static_cast<LONG_PTR>(GetWindowLongW(edit, GWL_WNDPROC)));
-    SetWindowLongW(edit, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(InputEditProc)));
+        PreviousEditProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(edit, GWLP_WNDPROC));
+    SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(InputEditProc));
 }
 
 LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -384,10 +383,6 @@ LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
         return PassOn(edit, message, wParam, lParam);
     }
     }
-}
-
-void TypeChar(int character) {
-    SendCharacter(GetTranscriptEdit(), static_cast<char32_t>(character));
 }
 
 void SubmitText(const char* text) {

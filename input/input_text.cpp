@@ -4,9 +4,9 @@
 
 #include "console/output_scan.h"
 #include "ground/alloc.h"
+#include "ground/ocaml_lex.h"
 #include "ground/utf8.h"
 
-#include <cctype>
 #include <string>
 #include <cstdlib>
 #include <cstring>
@@ -90,92 +90,8 @@ char* ProgramInputWireText(const char* text) {
     return ReplaceLineBreaks(text, "\n", "\n");
 }
 
-namespace {
-
-bool IsIdentifierByte(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return std::isalnum(u) || c == '_' || c == '\'' || u >= 0x80;
-}
-
-// After a string's opening quote at text[at - 1]: the index after its closing quote, or
-// `length` when it never closes. A backslash escapes the byte after it.
-int32_t SkipString(const char* text, int32_t length, int32_t at) {
-    for (int32_t i = at; i < length; ++i) {
-        if (text[i] == '\\')
-            ++i;
-        else if (text[i] == '"')
-            return i + 1;
-    }
-    return length;
-}
-
-// At a '{': the index after the quoted string {id|...|id} that opens there, `length` when it
-// never closes, or -1 when none opens there.
-int32_t SkipQuotedString(const char* text, int32_t length, int32_t at) {
-    int32_t i = at + 1;
-    while (i < length && (std::islower(static_cast<unsigned char>(text[i])) || text[i] == '_'))
-        ++i;
-    if (i >= length || text[i] != '|')
-        return -1;
-    std::string close = "|" + std::string(text + at + 1, static_cast<size_t>(i - at - 1)) + "}";
-    std::string rest(text + i + 1, static_cast<size_t>(length - i - 1));
-    size_t end = rest.find(close);
-    return end == std::string::npos ? length : i + 1 + static_cast<int32_t>(end + close.size());
-}
-
-// At a '\'': the index after the character literal that opens there ('x', '\n', '\'', '\065',
-// '\xAB', '\u{E9}'), or -1 when it is not one (a type variable 'a, a name's prime x').
-int32_t SkipCharacterLiteral(const char* text, int32_t length, int32_t at) {
-    if (at > 0 && IsIdentifierByte(text[at - 1]))
-        return -1;
-    if (at + 2 < length && text[at + 1] != '\\' && text[at + 2] == '\'')
-        return at + 3;
-    if (at + 3 < length && text[at + 1] == '\\') {
-        // The escaped byte, then up to a dozen more before the closing quote.
-        for (int32_t i = at + 3; i < length && i < at + 14; ++i)
-            if (text[i] == '\'')
-                return i + 1;
-    }
-    return -1;
-}
-
-} // namespace
-
 int32_t CodePhraseEnd(const char* text, int32_t length, int32_t from) {
-    if (!text)
-        return -1;
-    int depth = 0; // of comments
-    for (int32_t i = 0; i < length;) {
-        char c = text[i];
-        char next = i + 1 < length ? text[i + 1] : '\0';
-        int32_t after = -1;
-        if (c == '"')
-            after = SkipString(text, length, i + 1);
-        else if (c == '{')
-            after = SkipQuotedString(text, length, i);
-        else if (c == '\'')
-            after = SkipCharacterLiteral(text, length, i);
-        if (after > i) {
-            i = after;
-            continue;
-        }
-        if (c == '(' && next == '*') {
-            ++depth;
-            i += 2;
-        } else if (depth > 0 && c == '*' && next == ')') {
-            --depth;
-            i += 2;
-        } else if (depth == 0 && c == ';' && next == ';' && i >= from) {
-            return i;
-        } else {
-            ++i;
-        }
-    }
-    return -1;
-}
-
-int TextEndsPhrase(const char* text) {
-    return text && CodePhraseEnd(text, static_cast<int32_t>(std::strlen(text)), 0) >= 0 ? 1 : 0;
+    return OcamlPhraseEnd(text, length, from);
 }
 
 int LastLineEndsPhrase(LineList* input) {

@@ -22,14 +22,10 @@ char* PasteText(const char* text);
 // made one LF, then one LF at the end. A new text owned by the caller (free()); "\n" for null.
 char* ProgramInputWireText(const char* text);
 
-// Where the first ";;" of OCaml code at or after byte `from` of text[0..length) stands, or -1:
-// one inside a string ("...", {|...|}, {id|...|id}), a character literal (';') or a comment
-// (nested, with the strings and characters the toplevel's lexer reads inside comments) ends
-// nothing. Text that opens one and never closes it holds no code after.
+// Where the first ";;" of OCaml code at or after byte `from` of text[0..length) stands, or -1,
+// by OCaml's lexical rules (OcamlPhraseEnd): one inside a string ("...", {|...|},
+// {id|...|id}), a character literal (';') or a comment ends nothing.
 int32_t CodePhraseEnd(const char* text, int32_t length, int32_t from);
-
-// 1 when `text` holds a ";;" of code (CodePhraseEnd), 0 otherwise or when null.
-int TextEndsPhrase(const char* text);
 
 // The phrase-complete test: the last line that holds more than blanks and tabs (a line break
 // pasted or made after ";;" leaves empty lines behind it) holds a ";;" of code, read with the

@@ -45,7 +45,8 @@ void RestoreHistorySearch();
 
 // The history of earlier runs (%APPDATA%\Kestrune\history.ml): loaded under this run's
 // phrases at start-up; at the end this run's new phrases are added to the file as it is then.
-// A damaged or unreadable file is set aside with a line in the console.
+// A damaged or unreadable file is set aside with a line in the console; one another program
+// holds at start-up is tried again by a timer for about two seconds, not waited for.
 void LoadHistoryFile();
 void SaveHistoryFile();
 

@@ -38,9 +38,6 @@ void ForgetSession();
 // How long a question may be out before the status bar says it is awaited.
 constexpr uint32_t AwaitedShownAfter = 300;
 
-// Whether completion is on (the assistant did not fail to start).
-bool AssistantAvailable();
-
 enum class AssistantLookup {
     Found,   // the answer is known
     None,    // nothing is known: no such name or module, or completion is off

@@ -166,10 +166,6 @@ void ForgetSession() {
         Listener(AssistantEvent::Dropped);
 }
 
-bool AssistantAvailable() {
-    return !AssistantOff;
-}
-
 AssistantLookup AssistantModule(const std::string& path, const std::vector<NameItem>** members) {
     if (!IsNamePath(path) || !IsCapitalized(LastPart(path)))
         return AssistantLookup::None;

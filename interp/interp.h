@@ -97,6 +97,11 @@ int StartInterpreter();
 // Returns 1.
 int RestartInterpreter();
 
+// The message the interpreter's thread posts to the frame when the toplevel could not be
+// started: the frame's procedure hands every message it does not know here first. True when
+// it was that message: its error box has been shown (by the window's thread, which owns it).
+bool ShowStartFailure(UINT message, LPARAM lParam);
+
 // Whether the current run could not start a toplevel (its error was shown and it ended
 // without MSG_INTERPRETER_EXITED). Any thread.
 bool InterpreterStartFailed();

@@ -12,31 +12,12 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-bool IsOperatorByte(char c) {
-    switch (c) {
-    case '!':
-    case '$':
-    case '%':
-    case '&':
-    case '*':
-    case '+':
-    case '-':
-    case '.':
-    case '/':
-    case ':':
-    case '<':
-    case '=':
-    case '>':
-    case '?':
-    case '@':
-    case '^':
-    case '|':
-    case '~':
-    case '#':
-        return true;
-    default:
-        return false;
-    }
+// The lexical rules count in int32_t: an answer is far smaller.
+int32_t Size(const std::string& text) {
+    return static_cast<int32_t>(text.size());
+}
+int32_t Index(size_t at) {
+    return static_cast<int32_t>(at);
 }
 
 enum class TokenKind { Word, Symbol, Literal };
@@ -47,28 +28,6 @@ struct Token {
     size_t end;
     std::string text;
 };
-
-// The end of a string literal opened at `at` (just past its closing quote, or the text's end).
-size_t StringLiteralEnd(const std::string& text, size_t at) {
-    size_t i = at + 1;
-    while (i < text.size() && text[i] != '"')
-        i += text[i] == '\\' ? 2 : 1;
-    return i < text.size() ? i + 1 : text.size();
-}
-
-// The end of a character literal at `at` ('x', '\n', '\''), or `at` when the quote opens a
-// type variable instead.
-size_t CharLiteralEnd(const std::string& text, size_t at) {
-    if (at + 2 < text.size() && text[at + 1] != '\\' && text[at + 1] != '\n' &&
-        text[at + 2] == '\'')
-        return at + 3;
-    if (at + 1 < text.size() && text[at + 1] == '\\') {
-        for (size_t i = at + 3; i < text.size() && i <= at + 6; ++i)
-            if (text[i] == '\'')
-                return i + 1;
-    }
-    return at;
-}
 
 std::vector<Token> Tokenize(const std::string& text) {
     std::vector<Token> tokens;
@@ -86,12 +45,12 @@ std::vector<Token> Tokenize(const std::string& text) {
             // runs past a line's end is cut there (program output, or a damaged answer), so
             // that an item stays one line.
             size_t lineEnd = text.find('\n', i);
-            i = StringLiteralEnd(text, i);
+            i = static_cast<size_t>(OcamlStringEnd(text.data(), Size(text), Index(i)));
             if (lineEnd != std::string::npos && lineEnd < i)
                 i = lineEnd;
             kind = TokenKind::Literal;
-        } else if (c == '\'' && CharLiteralEnd(text, i) > i) {
-            i = CharLiteralEnd(text, i);
+        } else if (c == '\'' && OcamlCharacterEnd(text.data(), Size(text), Index(i)) > 0) {
+            i = static_cast<size_t>(OcamlCharacterEnd(text.data(), Size(text), Index(i)));
             kind = TokenKind::Literal;
         } else if (IsIdentifierByte(c)) {
             while (i < text.size() && IsIdentifierByte(text[i]))
@@ -132,15 +91,19 @@ int DepthChange(const Token& token) {
     return token.text == "end" ? -1 : 0;
 }
 
-bool IsItemKeyword(const Token& token) {
-    static const char* const keywords[] = {"val",   "external",  "type", "module",
-                                           "class", "exception", "and"};
-    if (token.kind != TokenKind::Word)
-        return false;
+// The words that open an item: at a line's start they open a block of the answer, inside one a
+// new item; `and` opens one only after another.
+bool IsItemWord(const std::string& word, bool andToo) {
+    static const char* const keywords[] = {"val",    "external", "type",
+                                           "module", "class",    "exception"};
     for (const char* keyword : keywords)
-        if (token.text == keyword)
+        if (word == keyword)
             return true;
-    return false;
+    return andToo && word == "and";
+}
+
+bool IsItemKeyword(const Token& token) {
+    return token.kind == TokenKind::Word && IsItemWord(token.text, true);
 }
 
 // Token `i` opens an item: an item keyword that is not the `type` of `module type` or
@@ -288,24 +251,15 @@ bool ContinuesBlock(const std::string& line) {
 }
 
 bool OpensBlock(const std::string& line) {
-    static const char* const keywords[] = {"val ",    "external ", "type ",
-                                           "module ", "class ",    "exception "};
-    for (const char* keyword : keywords) {
-        size_t length = std::char_traits<char>::length(keyword);
-        if (line.compare(0, length, keyword) == 0)
-            return true;
-    }
-    return false;
+    int32_t end = OcamlNameEnd(line.data(), Size(line), 0);
+    return end < Size(line) && line[static_cast<size_t>(end)] == ' ' &&
+           IsItemWord(line.substr(0, static_cast<size_t>(end)), false);
 }
 
 void ReadBlock(const std::string& block, std::vector<NameItem>* items) {
     std::vector<Token> tokens = Tokenize(block);
     std::vector<NameItem> read = ReadLevel(tokens, 0, tokens.size());
     items->insert(items->end(), read.begin(), read.end());
-}
-
-bool IsLetterStart(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
 }
 
 // Decodes the OCaml string literal at `text[*at]` (a quote); false on anything but the
@@ -380,21 +334,18 @@ std::string Trimmed(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-// The phrases of `text`, cut at each ";;" outside string literals.
+// The phrases of `text`, cut at each ";;" of code.
 std::vector<std::string> SplitPhrases(const std::string& text) {
     std::vector<std::string> phrases;
     size_t start = 0;
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '"') {
-            i = StringLiteralEnd(text, i);
-        } else if (text[i] == ';' && i + 1 < text.size() && text[i + 1] == ';') {
-            phrases.push_back(text.substr(start, i - start));
-            i += 2;
-            start = i;
-        } else {
-            ++i;
-        }
+    // A ";;" of code ends every token, so the rest is read from there as a text of its own:
+    // each byte is read once, however many phrases the text holds.
+    for (;;) {
+        int32_t end = OcamlPhraseEnd(text.data() + start, Size(text) - Index(start), 0);
+        if (end < 0)
+            break;
+        phrases.push_back(text.substr(start, static_cast<size_t>(end)));
+        start += static_cast<size_t>(end) + 2;
     }
     phrases.push_back(text.substr(start));
     return phrases;
@@ -501,25 +452,6 @@ std::vector<NameItem> ReadAnswerItems(const std::string& output) {
     if (inItem)
         ReadBlock(block, &items);
     return items;
-}
-
-bool IsIdentifierByte(char c) {
-    unsigned char b = static_cast<unsigned char>(c);
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' ||
-           b == '\'' || b >= 0x80;
-}
-
-bool IsIdentifier(const std::string& name) {
-    if (name.empty() || !IsLetterStart(static_cast<unsigned char>(name[0])))
-        return false;
-    for (char c : name)
-        if (!IsIdentifierByte(c))
-            return false;
-    return true;
-}
-
-bool IsCapitalized(const std::string& name) {
-    return IsIdentifier(name) && name[0] >= 'A' && name[0] <= 'Z';
 }
 
 bool IsNamePath(const std::string& path) {

@@ -9,6 +9,8 @@
 // followed, so an item's end and a module's members are found whatever the line breaks.
 #pragma once
 
+#include "ground/ocaml_lex.h"
+
 #include <string>
 #include <vector>
 
@@ -29,14 +31,8 @@ struct NameItem {
 // (errors, warnings, program output) are skipped. CR LF and LF both end lines.
 std::vector<NameItem> ReadAnswerItems(const std::string& output);
 
-// Whether byte `c` may stand in an identifier: a letter, a digit, '_' or '\'', or any byte
-// from 0x80 on (OCaml 5 takes letters beyond ASCII, so a name never ends inside a character).
-bool IsIdentifierByte(char c);
-// Whether `name` is an identifier: a letter or '_' first, then letters, digits, '_' and '\''
-// (bytes from 0x80 on count as letters, for the identifiers of OCaml 5). Capitalized: a
-// module's or a constructor's name.
-bool IsIdentifier(const std::string& name);
-bool IsCapitalized(const std::string& name);
+// IsIdentifierByte, IsIdentifier and IsCapitalized, the identifier rules the readers of names
+// share, are OCaml's lexical rules (ground/ocaml_lex.h).
 // Whether `path` is a well-formed dotted name whose parts before the last are capitalized
 // identifiers ("List", "List.map", "Stdlib.List.map"): the only text the assistant is asked
 // about.

@@ -20,6 +20,8 @@
 #include "ground/wide_text.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,27 @@ void FailStart(const char* message) {
     ShowError(message);
 }
 
+// The same from the interpreter's thread: the box is the window's thread's to show, as the
+// frame owns it, from a posted message that carries the text (a registered message, as the
+// Find dialog's). Shown here only when it cannot be posted.
+UINT StartFailureMessage() {
+    static UINT message = RegisterWindowMessageW(L"Kestrune start failure");
+    return message;
+}
+
+void PostStartFailure(HWND frame, const char* message) {
+    StartFailed = true;
+    size_t size = std::strlen(message) + 1;
+    char* text = static_cast<char*>(std::malloc(size));
+    if (text) {
+        std::memcpy(text, message, size);
+        if (frame && PostMessageW(frame, StartFailureMessage(), 0, reinterpret_cast<LPARAM>(text)))
+            return;
+    }
+    std::free(text);
+    ShowError(message);
+}
+
 DWORD WINAPI InterpreterThread(LPVOID parameter) {
     HWND frame = static_cast<HWND>(parameter);
     SECURITY_ATTRIBUTES security = {};
@@ -108,14 +131,16 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
 
     if (!CreatePipe(&StdoutPipe.read, &StdoutPipe.write, &security, PipeBufferSize) ||
         !CreatePipe(&StdinPipe.read, &StdinPipe.write, &security, PipeBufferSize)) {
-        FailStart("Impossible to start ocaml.exe: the pipes to it could not be made.");
+        PostStartFailure(frame,
+                         "Impossible to start ocaml.exe: the pipes to it could not be made.");
         return 0;
     }
     // The writer's end must not reach the toplevel, or its input would never end.
     SetHandleInformation(StdinPipe.write, HANDLE_FLAG_INHERIT, 0);
     InputWriter* writer = StartInputWriter(StdinPipe.write);
     if (!writer) {
-        FailStart("Impossible to start ocaml.exe: its input could not be made ready.");
+        PostStartFailure(frame,
+                         "Impossible to start ocaml.exe: its input could not be made ready.");
         return 0;
     }
     StdinPipe.write = nullptr; // the writer's to close
@@ -124,7 +149,8 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     // pipe and stop, unseen.
     HANDLE reader = StartOutputReader(StdoutPipe.read);
     if (!reader) {
-        FailStart("Impossible to start ocaml.exe: its output could not be made ready.");
+        PostStartFailure(frame,
+                         "Impossible to start ocaml.exe: its output could not be made ready.");
         return 0;
     }
 
@@ -145,7 +171,7 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
         char message[1024];
         std::snprintf(message, sizeof message, "Impossible to start ocaml.exe in:\n%s",
                       InterpreterExe);
-        FailStart(message);
+        PostStartFailure(frame, message);
         return 0;
     }
     // The toplevel holds the only write end now, so the pipe breaks, and the reader ends, when
@@ -234,6 +260,15 @@ bool InterpreterRunning() {
 void EndInterpreterNow() {
     if (InterpreterRunning())
         TerminateProcess(InterpreterShutdownHandle, 1);
+}
+
+bool ShowStartFailure(UINT message, LPARAM lParam) {
+    if (message != StartFailureMessage())
+        return false;
+    char* text = reinterpret_cast<char*>(lParam);
+    ShowError(text);
+    std::free(text);
+    return true;
 }
 
 bool InterpreterStartFailed() {

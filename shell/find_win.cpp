@@ -1,6 +1,6 @@
-// Find over the console's text with the common Find dialog. The text is read whole as UTF-8,
-// searched by the core's rules (text_search.h) from the selection, and the match selected
-// through the ground's byte-to-unit map; the dialog is modeless, so the message loop hands it
+// Find over the console's text with the common Find dialog. The text is searched where the
+// control holds it, as UTF-8, by the core's rules (text_search.h) from the selection, and the
+// match selected by its bytes; the dialog is modeless, so the message loop hands it
 // its keys (TakeFindDialogMessage).
 #include "shell/find.h"
 
@@ -46,16 +46,17 @@ bool FindInConsole(const std::string& needle, int options, bool forward) {
         return false;
     LastNeedle = needle;
     LastOptions = options;
-    std::string text;
-    if (!ReadTextRange(edit, 0, -1, &text))
-        return false;
     int start = 0;
     int end = 0;
     GetSelection(edit, &start, &end);
     int32_t from = forward ? end : start;
+    // Searched where the control holds it: a copy of a full console would cost more than the
+    // search.
+    int32_t length = TextLength(edit);
+    const char* text = TextInPlace(edit, 0, -1);
     TextMatch match;
-    if (!FindInText(text.data(), static_cast<int32_t>(text.size()), needle.data(),
-                    static_cast<int32_t>(needle.size()), from, forward, options, &match)) {
+    if (!text || !FindInText(text, length, needle.data(), static_cast<int32_t>(needle.size()), from,
+                             forward, options, &match)) {
         PassStatusMessage("Not found");
         return false;
     }

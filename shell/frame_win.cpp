@@ -14,6 +14,7 @@
 #include "ground/status_bar.h"
 #include "interp/assistant.h"
 #include "interp/doc_index.h"
+#include "interp/interp.h"
 #include "shell/commands.h"
 #include "shell/find.h"
 #include "shell/given_files.h"
@@ -182,6 +183,8 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
             OnFindMessage(lParam);
             return 0;
         }
+        if (ShowStartFailure(message, lParam))
+            return 0;
         return DefFrameProcW(frame, MdiClient, message, wParam, lParam);
     }
 }

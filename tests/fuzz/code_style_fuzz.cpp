@@ -6,26 +6,17 @@
 
 #include "tests/fuzz/fuzz.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The other bracket of its pair: pairs stand side by side in "()[]{}".
 char Partner(char c) {
-    switch (c) {
-    case '(':
-        return ')';
-    case ')':
-        return '(';
-    case '[':
-        return ']';
-    case ']':
-        return '[';
-    case '{':
-        return '}';
-    default:
-        return '{';
-    }
+    const char* pairs = "()[]{}";
+    const char* at = std::strchr(pairs, c);
+    return at && c ? pairs[(at - pairs) ^ 1] : '\0';
 }
 
 } // namespace

@@ -92,11 +92,6 @@ void CheckTrim(const std::string& bytes, int32_t position) {
     FUZZ_CHECK(kept == length || bytes[static_cast<size_t>(kept)] == '\r');
     for (int32_t i = length / 2; i < kept; ++i)
         FUZZ_CHECK(bytes[static_cast<size_t>(i)] != '\r');
-    int32_t lines = 0;
-    for (size_t at = bytes.find("\r\n"); at != std::string::npos && at + 1 < size_t(kept);
-         at = bytes.find("\r\n", at + 1))
-        ++lines;
-    FUZZ_CHECK(TrimLineShift(block.data(), kept) == lines);
     int32_t moved = PositionAfterTrim(position, kept);
     FUZZ_CHECK(moved >= 0 && moved <= (position > 0 ? position : 0));
     if (position > kept)

@@ -102,13 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool plain = expectedWire.find_first_of("\"'{(") == std::string::npos;
         if (plain) {
             FUZZ_CHECK(last == (ends ? 1 : 0));
-            FUZZ_CHECK(TextEndsPhrase(wire) ==
-                       (expectedWire.find(";;") != std::string::npos ? 1 : 0));
         }
         int32_t length = static_cast<int32_t>(expectedWire.size());
         int32_t end = CodePhraseEnd(expectedWire.data(), length, 0);
         FUZZ_CHECK(end == -1 || (end + 1 < length && expectedWire.compare(end, 2, ";;") == 0));
-        FUZZ_CHECK(TextEndsPhrase(wire) == (end >= 0 ? 1 : 0));
+        if (plain)
+            FUZZ_CHECK(end == static_cast<int32_t>(expectedWire.find(";;")));
     }
     std::free(wire);
     std::free(display);

@@ -1,7 +1,7 @@
 // The text boundary on any bytes: output cut into reads anywhere comes out as the whole read at
 // once, the first read never ends inside a character, the counts agree with the conversions,
-// a round trip through UTF-16 is the identity on what comes out and is what the console shows,
-// and the position maps are monotonic and each other's inverse on character starts.
+// and a round trip through UTF-16 is the identity on what comes out and is what the console
+// shows.
 #include "fuzz.h"
 
 #include "ground/utf8.h"
@@ -36,14 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             Utf8ToUtf16(second.data(), int32_t(second.size())) +
                             Utf8ToUtf16(rest.data(), int32_t(rest.size()));
     FUZZ_CHECK(pieces == units);
-
-    int32_t previous = 0;
-    for (int32_t b = 0; b <= bytes; ++b) {
-        int32_t unit = UnitOffsetOfByte(text.data(), bytes, b);
-        FUZZ_CHECK(unit >= previous && unit <= static_cast<int32_t>(units.size()));
-        FUZZ_CHECK(ByteOffsetOfUnit(text.data(), bytes, unit) <= b);
-        previous = unit;
-    }
-    FUZZ_CHECK(previous == static_cast<int32_t>(units.size()));
     return 0;
 }

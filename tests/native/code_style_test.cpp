@@ -57,7 +57,9 @@ TEST(CodeStyle, EachKindOfTokenHasItsStyle) {
         {"match v with Some y -> y | None -> 0", "kkkkkkcckkkkkCCCCCccoooccooCCCCCooon"},
         {"fun (x : 'a) -> x", "kkkkoccoottoooooc"},
         {"`Red 0x1F 1.5e-3", "pppppnnnnnnnnnnn"},
-        {"'a' '\\n' '\\'' 'é'", "ssssssssssssssssss"},
+        {"'a' '\\n' '\\''", "sssssssssssss"},
+        {"'\n'", "sss"}, // a quote, a line break and a quote
+        {"'é'", "occc"}, // a character is one byte: a quote, then the name é'
         {"#use \"f.ml\";;", "kkkkkssssssoo"},
         {"{|raw \"q|} {id|x|}|id}", "ssssssssssssssssssssss"},
         {"x' + y_1", "cccooccc"},
@@ -72,6 +74,9 @@ TEST(CodeStyle, CommentsNestAndSkipTheStringsInsideThem) {
     EXPECT_EQ(Picture("(* \"*)\" *) 1"), "***********n");
     // Nor does a quote in a character literal open a string there.
     EXPECT_EQ(Picture("(* '\"' *) 1"), "**********n");
+    // A name is read whole there, its prime with it: the quote after x opens no character,
+    // so the string it is followed by runs on, and the comment with it.
+    EXPECT_EQ(Picture("(* x'\"' *) 1"), "************");
 }
 
 TEST(CodeStyle, WhatCannotBeReadIsColouredAsFarAsItGoes) {

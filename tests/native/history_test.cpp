@@ -49,6 +49,30 @@ TEST_F(HistoryFixture, PushLinksNewestFirst) {
     EXPECT_EQ(HistoryCount(nullptr), 0);
 }
 
+TEST_F(HistoryFixture, AnOlderHistoryGoesBeneathTheOldestEntry) {
+    HistoryNode* older = nullptr;
+    AppendOlderHistory(&newest, older);
+    EXPECT_EQ(newest, nullptr);
+    ASSERT_EQ(PushHistory(&older, MakeLineList({"file 1"})), 1);
+    ASSERT_EQ(PushHistory(&older, MakeLineList({"file 2"})), 1);
+    Push({"run 1"});
+    Push({"run 2"});
+    AppendOlderHistory(&newest, older);
+    const char* order[] = {"run 2", "run 1", "file 2", "file 1"};
+    ASSERT_EQ(HistoryCount(newest), 4);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(FirstLine(HistoryEntry(newest, i)), order[i]);
+    // Linked both ways across the join: the cursor walks back up through it.
+    EXPECT_EQ(FirstLine(NewerHistoryEntry(newest, HistoryEntry(newest, 2))), "run 1");
+    // Into an empty history, it is the history.
+    HistoryNode* alone = nullptr;
+    ASSERT_EQ(PushHistory(&alone, MakeLineList({"only"})), 1);
+    HistoryNode* empty = nullptr;
+    AppendOlderHistory(&empty, alone);
+    EXPECT_EQ(empty, alone);
+    FreeHistory(empty);
+}
+
 TEST_F(HistoryFixture, TextIsTheDisplayFormOrEmpty) {
     Push({"let x =", "  1;;"});
     Push({"2;;"});

@@ -1,5 +1,5 @@
 // Text rules of the input editor: the prompt mark of captured lines, the
-// phrase-end test and the two forms of a sent phrase.
+// phrase-complete test over the input's lines and the two forms of a sent phrase.
 #include "input/input_text.h"
 
 #include "tests/native/line_list_fixture.h"
@@ -67,48 +67,6 @@ TEST(LineBreaks, PasteAndProgramInputForms) {
     char* paste = PasteText(nullptr);
     EXPECT_STREQ(paste, "");
     std::free(paste);
-}
-
-// Only a ";;" of code ends a phrase: not one in a string, a character or a comment.
-TEST(PhraseEnd, DoubleSemicolonOfCode) {
-    const struct {
-        const char* text;
-        int complete;
-    } cases[] = {
-        {"1;;", 1},
-        {";; (* done *)", 1},
-        {"x;", 0},
-        {"; ;", 0},
-        {"", 0},
-        {"let s = \";;\"", 0},
-        {"let s = \"x;;y\" in", 0},
-        {"let s = \"x;;y\" in s;;", 1},
-        {"let s = \"a\\\";;\"", 0}, // an escaped quote stays in the string
-        {"let s = \"a\\\\\";;", 1}, // an escaped backslash does not
-        {"let c = ';' in", 0},
-        {"let c = ';';;", 1},
-        {"let c = '\\'' ;; ", 1}, // the escaped quote is a character
-        {"let c = '\\059';; ", 1},
-        {"let f (x : 'a) = x;;", 1}, // a type variable opens no character
-        {"let x' = 1;;", 1},         // nor a name's prime
-        {"(* ;; *)", 0},
-        {"(* (* ;; *) ;; *)", 0}, // comments nest
-        {"(* (* *) *) 1;;", 1},
-        {"(* \"*)\" ;; *)", 0}, // a string inside a comment
-        {"(* '\"' *) 1;;", 1},  // a character inside a comment
-        {"{|;;|}", 0},
-        {"{|;;|} ;;", 1},
-        {"{id|;; |} ;;|id}", 0},
-        {"{id|;;|id};;", 1},
-        {"{ x = 1 };;", 1}, // a record is no quoted string
-        {"\"unclosed ;;", 0},
-        {"(* unclosed ;;", 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(TextEndsPhrase(c.text), c.complete);
-    }
-    EXPECT_EQ(TextEndsPhrase(nullptr), 0);
 }
 
 TEST(PhraseEnd, OnlyTheLastFilledLineCounts) {

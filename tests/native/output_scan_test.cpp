@@ -169,14 +169,13 @@ TEST(OutputScan, TrimKeepsFromTheBreakAfterTheMiddle) {
         const char* name;
         std::string text;
         int32_t position;
-        int32_t lines; // removed before the kept text
     } cases[] = {
-        {"three lines", "AAAA\r\nBBBB\r\nCCCC", 10, 1},
-        {"no CR in second half", "AA\r\nBBBBBBBBBB", 14, 1},
-        {"CR right at the middle", "ab\rc", 2, 0},
-        {"lone CR and LF are no line breaks", "a\rb\nc\r\nddddddddddddddd\r\n", 22, 1},
-        {"single CR", "\r", 0, 0},
-        {"empty", "", 0, 0},
+        {"three lines", "AAAA\r\nBBBB\r\nCCCC", 10},
+        {"no CR in second half", "AA\r\nBBBBBBBBBB", 14},
+        {"CR right at the middle", "ab\rc", 2},
+        {"a lone LF is no line break", "a\rb\nc\r\nddddddddddddddd\r\n", 22},
+        {"single CR", "\r", 0},
+        {"empty", "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,11 +183,9 @@ TEST(OutputScan, TrimKeepsFromTheBreakAfterTheMiddle) {
         std::vector<char> block(c.text.begin(), c.text.end());
         int32_t kept = TrimKeepPosition(block.data(), static_cast<int32_t>(block.size()));
         EXPECT_EQ(c.position, kept);
-        EXPECT_EQ(c.lines, TrimLineShift(block.data(), kept));
     }
     EXPECT_EQ(0, TrimKeepPosition(nullptr, 5));
     EXPECT_EQ(0, TrimKeepPosition("abc", -1));
-    EXPECT_EQ(0, TrimLineShift(nullptr, 5));
 }
 
 TEST(OutputScan, TheNewestPartStartsOnALineOrACharacter) {

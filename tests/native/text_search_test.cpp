@@ -32,6 +32,12 @@ const SearchCase SearchCases[] = {
     {"backward wraps to the last", "abc abc xyz", "abc", 0, false, 0, 4, 7},
     {"backward from past the end", "abc abc", "ABC", 99, false, 0, 4, 7},
     {"not found", "let x = 1;;", "y", 0, true, 0, -1, -1},
+    // A needle of ASCII may still begin beyond it: the capital dotted I folds to i.
+    {"a letter beyond ASCII folds to the first",
+     "x\xC4\xB0"
+     "f if",
+     "if", 0, true, 0, 1, 4},
+    {"the wrap reaches a match over the caret", "abc xyz", "bc x", 2, true, 0, 1, 5},
     {"not found with match case", "Error: x", "error", 0, true, SearchMatchCase, -1, -1},
     {"needle longer than the text", "ab", "abc", 0, true, 0, -1, -1},
     {"empty needle", "abc", "", 0, true, 0, -1, -1},

@@ -245,6 +245,10 @@ TEST(RepeatedDirectives, OpensAndFoldersInTheirSafeFormAndNoLoadOfCode) {
          "#directory \"a\\\";; Sys.command \\\"x\";;\n",
          {"#directory \"a\\\";; Sys.command \\\"x\";;\n"}},
         {"code after a directive", "#cd \"a\" ;; \"x\";;", {"#cd \"a\";;\n"}},
+        // Phrases end at a ";;" of code only: one in a comment or a character ends nothing.
+        {"a comment holding phrases",
+         "1;; (* ;; open Unix;; *) ';';; open List;;",
+         {"open List;;\n"}},
         {"trailing text is refused", "#cd \"a\" foo;;", {}},
         {"require of odd characters", "#require \"a\\\"b\";;", {}},
         {"require of nothing", "#require \" , \";;", {}},

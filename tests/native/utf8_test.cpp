@@ -82,31 +82,6 @@ TEST(Utf8, UnitsGoBackAsUtf8AndLoneSurrogatesAsReplacement) {
     EXPECT_EQ(text, Bytes(Units(text)));
 }
 
-TEST(Utf8, PositionMapsCountUnitsOverEveryWidth) {
-    // 'a' (1 byte, 1 unit), 'é' (2, 1), '天' (3, 1), U+1F600 (4, 2), 'z'.
-    const std::string line = "a\xC3\xA9\xE5\xA4\xA9\xF0\x9F\x98\x80z";
-    const int32_t bytes = static_cast<int32_t>(line.size());
-    struct Case {
-        int32_t byte;
-        int32_t unit;
-    } starts[] = {{0, 0}, {1, 1}, {3, 2}, {6, 3}, {10, 5}, {11, 6}};
-    for (const Case& c : starts) {
-        EXPECT_EQ(c.unit, UnitOffsetOfByte(line.data(), bytes, c.byte)) << "byte " << c.byte;
-        EXPECT_EQ(c.byte, ByteOffsetOfUnit(line.data(), bytes, c.unit)) << "unit " << c.unit;
-    }
-    // Inside a character: the bytes map to the characters wholly before; the pair's second
-    // unit to the pair's start.
-    EXPECT_EQ(1, UnitOffsetOfByte(line.data(), bytes, 2));
-    EXPECT_EQ(3, UnitOffsetOfByte(line.data(), bytes, 8));
-    EXPECT_EQ(6, ByteOffsetOfUnit(line.data(), bytes, 4));
-    // Clamped at both ends.
-    EXPECT_EQ(6, UnitOffsetOfByte(line.data(), bytes, 500));
-    EXPECT_EQ(0, UnitOffsetOfByte(line.data(), bytes, -3));
-    EXPECT_EQ(bytes, ByteOffsetOfUnit(line.data(), bytes, 99));
-    // Bytes that are not UTF-8 count one unit each, as they are shown.
-    EXPECT_EQ(3, UnitOffsetOfByte("\xE9t\xE9", 3, 3));
-}
-
 // Every split of every text, in two reads, comes out as the whole text read at once.
 TEST(Utf8, OutputSplitAtEveryByteComesOutWhole) {
     const std::string texts[] = {
@@ -153,24 +128,6 @@ TEST(Utf8, CutSequenceIsHeldOnlyWhenItCanStillComplete) {
     for (const Case& c : cases)
         EXPECT_EQ(c.held, CutSequenceLength(c.text.data(), int32_t(c.text.size())))
             << Hex(Units(c.text));
-}
-
-TEST(Utf8, CutsFallBetweenCharactersAsTheyAreRead) {
-    struct Case {
-        std::string text;
-        int32_t limit;
-        int32_t start;
-    } cases[] = {
-        {"abc", 2, 2},       {"abc", 9, 3}, // past the end: the end
-        {"a\xC3\xA9", 2, 1},                // inside "é"
-        {"a\xC3\xA9", 3, 3}, {"\xF0\x9F\x98\x80", 3, 0},
-        {"\xECo", 1, 1},    // a lead that begins nothing is a character of its own
-        {"\xE2\x86", 1, 1}, // so is a sequence cut off by the end, byte by byte
-        {"\x80\x80", 1, 1},  {"x", -1, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.start, CharacterStartAtOrBefore(c.text.data(), int32_t(c.text.size()), c.limit))
-            << Hex(Units(c.text)) << " limit " << c.limit;
 }
 
 TEST(Utf8, LegacyTextIsReadByWindows1252UnlessItIsUtf8) {

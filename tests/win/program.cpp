@@ -122,7 +122,8 @@ std::string ConsoleSelectedText() {
 }
 
 int PromptIndex() {
-    return static_cast<int>(SendMessageA(Console(), EM_LINEINDEX, InputAnchorLine, 0));
+    return static_cast<int>(
+        SendMessageA(Console(), EM_LINEINDEX, LineFromChar(Console(), OutputEnd), 0));
 }
 
 std::vector<std::string> InputLines() {

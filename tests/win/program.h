@@ -44,7 +44,7 @@ void PlaceCaret(int index);
 void ConsoleSelection(DWORD* start, DWORD* end);
 // The selected characters, as UTF-8.
 std::string ConsoleSelectedText();
-// Where the prompt's line starts: the first character of line InputAnchorLine.
+// Where the line of OutputEnd starts (at a prompt, the prompt's line), in UTF-16 units.
 int PromptIndex();
 // The lines of CurrentInput, as the editor last read them from the input area.
 std::vector<std::string> InputLines();

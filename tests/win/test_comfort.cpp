@@ -187,7 +187,6 @@ TEST_F(Comfort, SelectAllAndClearConsole) {
     std::string before = ConsoleTextNow();
     Command(IDM_CLEARCONSOLE);
     EXPECT_EQ("# abc", ConsoleTextNow()) << "the prompt and the input stay";
-    EXPECT_EQ(0, InputAnchorLine);
     std::string saved = SavedSession();
     EXPECT_EQ(before + "\r\n", saved) << "Save still writes the whole session";
     // The input typed before goes on ("abc" is unbound).

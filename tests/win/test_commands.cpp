@@ -324,7 +324,6 @@ TEST_F(ShownCommands, ColourCommandsRepaintWithTheNewColourEvenWhenCancelled) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HBRUSH oldBrush = BackBrush;
         COLORREF opened = CLR_INVALID;
         ValidateRect(Console(), nullptr);
         WhileModal([&] { Command(c.command); },
@@ -343,13 +342,6 @@ TEST_F(ShownCommands, ColourCommandsRepaintWithTheNewColourEvenWhenCancelled) {
         EXPECT_TRUE(GetUpdateRect(Console(), &dirty, FALSE)) << "the console is repainted";
         if (c.command == IDM_BACKCOLOR) {
             EXPECT_EQ(0xFFFFFFu, opened) << "the dialog opens on the current colour";
-            EXPECT_NE(oldBrush, BackBrush) << "a new brush every time";
-            EXPECT_EQ(0u, GetObjectType(oldBrush));
-            LOGBRUSH brush = {};
-            GetObjectA(BackBrush, sizeof brush, &brush);
-            EXPECT_EQ(BackColour, brush.lbColor);
-        } else {
-            EXPECT_EQ(oldBrush, BackBrush);
         }
         // What the console paints with: its text's style and the space past the text, the
         // text colour moved just far enough to be read on the background (black on 0x336699
@@ -392,9 +384,6 @@ TEST_F(Commands, FontAndColoursChosenComeBackInTheNextRun) {
     InitAppearance(); // as the next run starts
     EXPECT_EQ(0x00C000u, TextColour);
     EXPECT_EQ(0x336699u, BackColour);
-    LOGBRUSH brush = {};
-    GetObjectA(BackBrush, sizeof brush, &brush);
-    EXPECT_EQ(0x336699u, brush.lbColor);
     EXPECT_STREQ(chosen.lfFaceName, ConsoleLogFont.lfFaceName);
     EXPECT_EQ(chosen.lfHeight, ConsoleLogFont.lfHeight);
     EXPECT_EQ(chosen.lfWeight, ConsoleLogFont.lfWeight);

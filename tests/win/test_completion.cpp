@@ -71,10 +71,7 @@ bool Holds(const std::vector<std::string>& names, const char* name) {
 
 // The input area's text: from just after the prompt (a position in UTF-16 units) to the end.
 std::string InputText() {
-    std::string text = ConsoleTextNow();
-    int32_t start =
-        ByteOffsetOfUnit(text.data(), static_cast<int32_t>(text.size()), PromptIndex() + 2);
-    return text.substr(static_cast<size_t>(start));
+    return Utf8FromWide(ConsoleUnitsNow().substr(static_cast<size_t>(PromptIndex()) + 2));
 }
 
 // Replaces the whole input with `text` (typed).
@@ -443,7 +440,6 @@ TEST(CompletionOff, AnAssistantThatCannotStartTurnsCompletionOff) {
     TypeText("pri");
     PressTab();
     EXPECT_EQ("Completion is off: the assistant toplevel could not be started.", StatusText());
-    EXPECT_FALSE(AssistantAvailable());
     EXPECT_EQ("pri  ", InputText());
     TypeText("nt");
     PressTab();

@@ -71,24 +71,13 @@ void ReleaseChunk(size_t i) {
 class ConsoleOcaml : public RealToplevelTest {};
 
 const std::string Banner = OcamlBanner();
-// The banner's prompt line: 2 after 4.13's banner, 3 after 5.3's, which adds a help line.
-int BannerLines() {
-    int lines = 0;
-    for (size_t at = Banner.find("\r\n"); at != std::string::npos; at = Banner.find("\r\n", at + 1))
-        ++lines;
-    return lines;
-}
 
-TEST_F(ConsoleOcaml, BannerPromptAndAnswerMoveTheAnchor) {
+TEST_F(ConsoleOcaml, TheBannerThenTheAnswerAndItsPromptShow) {
     EXPECT_EQ(Banner, ConsoleTextNow());
-    EXPECT_EQ(BannerLines(), InputAnchorLine);
-    EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine);
 
     ASSERT_TRUE(SendToInterpreter("1+2;;\n"));
     ASSERT_TRUE(WaitForPrompt(Banner.size() + 1)) << ConsoleTextNow();
     EXPECT_EQ(Banner + "- : int = 3\r\n# ", ConsoleTextNow());
-    EXPECT_EQ(BannerLines() + 1, InputAnchorLine);
-    EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine);
 }
 
 TEST_F(ConsoleOcaml, OutputLandsWhileAMessageBoxIsOpen) {
@@ -112,7 +101,6 @@ TEST_F(ConsoleOcaml, OutputLandsWhileAMessageBoxIsOpen) {
     watcher.join();
     EXPECT_EQ("Waiting", boxText);
     EXPECT_EQ(Banner + "- : int = 3\r\n# ", seenWhileOpen);
-    EXPECT_EQ(BannerLines() + 1, InputAnchorLine);
 }
 
 TEST_F(ConsoleOcaml, OutputStaysAtTheEndWhileTheCaretIsInOlderText) {
@@ -123,7 +111,6 @@ TEST_F(ConsoleOcaml, OutputStaysAtTheEndWhileTheCaretIsInOlderText) {
     ASSERT_TRUE(WaitForConsole("- : int = 3\r\n# ")) << ConsoleTextNow();
     Pump(300); // nothing more may follow
     EXPECT_EQ(Banner + "- : int = 3\r\n# ", ConsoleTextNow());
-    EXPECT_EQ(BannerLines() + 1, InputAnchorLine);
     DWORD start = 0, end = 0;
     ConsoleSelection(&start, &end);
     EXPECT_EQ(static_cast<DWORD>(afterVersion), start) << "the caret stays in the older text";
@@ -136,19 +123,18 @@ TEST(ConsoleChunks, EachPollInsertsItsChunkAtTheOutputEnd) {
         const char* name;
         std::string chunk;
         std::string inserted;
-        int anchor;
         bool prompt;
     };
     const std::vector<Step> steps = {
-        {"answer start drops white space, prompt recognised", "\r\n  x\r\n# ", "x\r\n# ", 1, true},
-        {"text after the prompt", "- : int = 3\r\n", "- : int = 3\r\n", 1, false},
-        {"CR LF opening a chunk kept", "\r\nz", "\r\nz", 1, false},
-        {"blanks opening a chunk kept", "  y\r", "  y\r", 1, false},
-        {"prompt cut after its CR", "\n# ", "\n# ", 4, true},
-        {"line break of a split prompt", "w\r\n", "w\r\n", 4, false},
-        {"its hash and blank in the next poll", "# ", "# ", 5, true},
-        {"NUL dropped, the rest kept", std::string("v\0u\r\n# ", 7), "vu\r\n# ", 6, true},
-        {"white space alone, after text, kept", " \t\r\n", " \t\r\n", 6, false},
+        {"answer start drops white space, prompt recognised", "\r\n  x\r\n# ", "x\r\n# ", true},
+        {"text after the prompt", "- : int = 3\r\n", "- : int = 3\r\n", false},
+        {"CR LF opening a chunk kept", "\r\nz", "\r\nz", false},
+        {"blanks opening a chunk kept", "  y\r", "  y\r", false},
+        {"prompt cut after its CR", "\n# ", "\n# ", true},
+        {"line break of a split prompt", "w\r\n", "w\r\n", false},
+        {"its hash and blank in the next poll", "# ", "# ", true},
+        {"NUL dropped, the rest kept", std::string("v\0u\r\n# ", 7), "vu\r\n# ", true},
+        {"white space alone, after text, kept", " \t\r\n", " \t\r\n", false},
     };
     std::vector<std::string> chunks;
     for (const Step& step : steps)
@@ -167,7 +153,6 @@ TEST(ConsoleChunks, EachPollInsertsItsChunkAtTheOutputEnd) {
         text += step.inserted;
         EXPECT_TRUE(WaitFor([&] { return ConsoleTextNow() == text; }, 10000))
             << "console: " << Escaped(ConsoleTextNow());
-        EXPECT_EQ(step.anchor, InputAnchorLine);
         EXPECT_EQ(step.prompt, PromptShown);
         EXPECT_EQ(static_cast<int>(text.size()), OutputEnd);
         DWORD start = 0, end = 0;
@@ -186,18 +171,15 @@ TEST(ConsoleChunks, SplitPromptThenPhraseSentAndAnswered) {
     ASSERT_TRUE(StartProgram(StandinExe()));
     ASSERT_TRUE(WaitFor([] { return PromptShown; }, 10000)) << Escaped(ConsoleTextNow());
     EXPECT_EQ("OCaml\r\n# ", ConsoleTextNow());
-    EXPECT_EQ(1, InputAnchorLine);
     TypeText("1+2;;");
     PressEnter();
     EXPECT_FALSE(PromptShown);
     ASSERT_TRUE(WaitFor([] { return PromptShown; }, 10000)) << Escaped(ConsoleTextNow());
     EXPECT_EQ("OCaml\r\n# 1+2;;\r\n- : int = 3\r\n# ", ConsoleTextNow());
-    EXPECT_EQ(3, InputAnchorLine);
     TypeText("2+2;;");
     PressEnter();
     ASSERT_TRUE(WaitForConsole("- : int = 4\r\n# ", 10000)) << Escaped(ConsoleTextNow());
     EXPECT_EQ("OCaml\r\n# 1+2;;\r\n- : int = 3\r\n# 2+2;;\r\n- : int = 4\r\n# ", ConsoleTextNow());
-    EXPECT_EQ(5, InputAnchorLine);
     StopProgram();
 }
 
@@ -239,7 +221,6 @@ TEST(ConsoleChunks, PollWithoutOutputChangesNothing) {
     UseStandinScript("out a\\r\\nb\\r\\n# \n");
     ASSERT_TRUE(StartProgram(StandinExe()));
     ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
-    ASSERT_EQ(2, InputAnchorLine);
     SendMessageA(Console(), EM_SETSEL, 1, 4); // "\r\nb"
     Pump(500);
     SendMessageA(TranscriptWindow, MSG_POLL_OUTPUT, 0, 0);
@@ -248,7 +229,6 @@ TEST(ConsoleChunks, PollWithoutOutputChangesNothing) {
     ConsoleSelection(&start, &end);
     EXPECT_EQ(1u, start);
     EXPECT_EQ(4u, end);
-    EXPECT_EQ(2, InputAnchorLine);
     StopProgram();
 }
 
@@ -273,9 +253,8 @@ TEST(ConsoleFlood, AGatheredOutputShowsItsNewestPieceFirstThenTheOlderInFront) {
                      "\nout \\r\\n# \n");
     ASSERT_TRUE(StartProgram(StandinExe()));
     SendMessageW(Console(), SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT, 0);
-    Underneath = reinterpret_cast<WNDPROC>(static_cast<LONG_PTR>(
-        SetWindowLongW(TranscriptWindow, GWL_WNDPROC,
-                       static_cast<LONG>(reinterpret_cast<LONG_PTR>(RecordChunks)))));
+    Underneath = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        TranscriptWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordChunks)));
     ChunksInserted.clear();
     ASSERT_TRUE(SendToInterpreter("go\n"));
     // No polls while the reader gathers, far past what the pipe itself holds.
@@ -291,7 +270,6 @@ TEST(ConsoleFlood, AGatheredOutputShowsItsNewestPieceFirstThenTheOlderInFront) {
                              ChunksInserted[0]) == 0)
         << "the newest piece, the prompt in it";
     EXPECT_TRUE(PromptShown);
-    EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine);
     for (DWORD waited = 0; ConsoleTextNow().size() < sent.size() && waited < 10000; waited += 20)
         Pump(20);
     EXPECT_TRUE(ConsoleTextNow() == sent)
@@ -299,10 +277,8 @@ TEST(ConsoleFlood, AGatheredOutputShowsItsNewestPieceFirstThenTheOlderInFront) {
     EXPECT_EQ(4u, ChunksInserted.size()) << "in pieces of ConsolePieceBytes";
     for (const std::string& chunk : ChunksInserted)
         EXPECT_LE(chunk.size(), static_cast<size_t>(ConsolePieceBytes));
-    EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine) << "the prompt's line";
     EXPECT_EQ(static_cast<int>(ConsoleTextNow().size()), OutputEnd);
-    SetWindowLongW(TranscriptWindow, GWL_WNDPROC,
-                   static_cast<LONG>(reinterpret_cast<LONG_PTR>(Underneath)));
+    SetWindowLongPtrW(TranscriptWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Underneath));
     SendMessageW(Console(), SCI_SETMODEVENTMASK, 0, 0);
     StopProgram();
 }
@@ -313,7 +289,6 @@ TEST(ConsoleTrim, FullConsoleKeepsTheTextFromTheBreakAfterItsMiddle) {
     ASSERT_TRUE(StartProgram(StandinExe()));
     ReleaseChunk(0);
     ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
-    ASSERT_EQ(2, InputAnchorLine);
     ReleaseChunk(1);
     ASSERT_TRUE(WaitForConsole("CCCC"));
     SendMessageA(Console(), EM_LIMITTEXT, 18, 0); // exactly the 18 characters it holds
@@ -321,7 +296,6 @@ TEST(ConsoleTrim, FullConsoleKeepsTheTextFromTheBreakAfterItsMiddle) {
     EXPECT_TRUE(WaitFor([] { return ConsoleTextNow().size() != 18; }, 10000));
     // The middle, index 9, is a B; the kept text starts at the CR after it.
     EXPECT_EQ("\r\n# CCCCDD", ConsoleTextNow());
-    EXPECT_EQ(1, InputAnchorLine) << "the prompt's line, one line up";
     EXPECT_EQ(10, OutputEnd);
     StopProgram();
 }
@@ -342,7 +316,6 @@ TEST(ConsoleTrim, AfterATrimRecallReplacesOnlyTheInputAndTheGuardsHold) {
     int32_t kept = TrimKeepPosition(full.data(), static_cast<int32_t>(full.size()));
     std::string trimmed = full.substr(static_cast<size_t>(kept)) + "CCCC\r\n# ";
     EXPECT_EQ(Escaped(trimmed), Escaped(ConsoleTextNow())) << "the chunk went in after the trim";
-    EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine);
     EXPECT_TRUE(PromptShown);
 
     SendMessageA(Console(), EM_LIMITTEXT, static_cast<WPARAM>(-1), 0); // room again
@@ -366,7 +339,6 @@ TEST(ConsoleTrim, KeystrokeIntoAFullConsoleGoesInAfterTheTrim) {
     SendMessageA(Console(), EM_LIMITTEXT, ConsoleTextNow().size(), 0);
     TypeText("x");
     EXPECT_EQ("\r\n# x", ConsoleTextNow());
-    EXPECT_EQ(1, InputAnchorLine);
     EXPECT_EQ(4, OutputEnd);
     StopProgram();
 }

@@ -10,6 +10,7 @@
 #include "input/input_editor.h"
 #include "interp/interp.h"
 #include "ground/app_window.h"
+#include "ground/edit_control.h"
 
 #include <gtest/gtest.h>
 
@@ -297,7 +298,7 @@ TEST(Faults, LargePhraseOfManyDefinitionsIsAnsweredWhileTheWindowAnswers) {
     }
     AppendToTranscript(text.c_str());
     ReReadInput();
-    TypeChar('\r');
+    SendCharacter(Console(), '\r');
     --last;
     std::string answer =
         "val d" + std::to_string(last) + " : int = " + std::to_string(last) + "\r\n# ";

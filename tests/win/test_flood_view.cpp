@@ -82,7 +82,6 @@ TEST_F(FloodView, AFloodLeavesItsNewestLinesUpToTheBoundAndAllOfThemInSave) {
     EXPECT_TRUE(inOrder);
     EXPECT_EQ(lines, first + whole - 1) << "the newest lines, up to the last";
     EXPECT_EQ("line 100000\r\n- : unit = ()\r\n# ", text.substr(text.size() - 30));
-    EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine);
 
     std::string saved = SavedSession();
     size_t start = saved.find(phrase);
@@ -108,7 +107,6 @@ TEST_F(FloodView, ALongLineLeavesThePhraseTheLinesEndTheAnswerAndThePrompt) {
         << "the line's end, the answer, the prompt";
     EXPECT_EQ(std::string(600000, 'k'), text.substr(at + phrase.size() + 4, 600000));
     EXPECT_TRUE(PromptShown);
-    EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine);
 }
 
 TEST_F(FloodView, TypeAheadDuringAFloodLandsAfterTheNewPrompt) {

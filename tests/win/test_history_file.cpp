@@ -196,6 +196,29 @@ TEST_F(HistoryFile, SaveWaitsForAReaderToLetGo) {
     EXPECT_EQ("new;;", back[1][0]);
 }
 
+// A file another program holds at start-up, sharing nothing, is tried again by a timer of the
+// window's thread instead of being waited for there: nothing is loaded at first, and once it
+// is let go its phrases come, under the phrases this run sent meanwhile.
+TEST_F(HistoryFile, ABusyFileAtStartUpIsLoadedLaterUnderThisRunsPhrases) {
+    CreateDirectoryA((AppData() + "\\Kestrune").c_str(), nullptr);
+    ASSERT_TRUE(WriteTextFile(HistoryPath(), FormatHistoryFile({{"old;;"}})));
+    HANDLE holder = CreateFileA(HistoryPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    LoadHistoryFile();
+    EXPECT_EQ(0, HistoryCount(PhraseHistory)) << "not read yet";
+    LineList* mine = NewLineList();
+    AppendLine(mine, "mine;;");
+    ASSERT_TRUE(PushHistory(&PhraseHistory, mine));
+    Pump(300);
+    CloseHandle(holder);
+    ASSERT_TRUE(WaitFor([] { return HistoryCount(PhraseHistory) == 2; }, 10000))
+        << HistoryCount(PhraseHistory);
+    EXPECT_STREQ("mine;;", HistoryEntry(PhraseHistory, 0)->lines->first->text);
+    EXPECT_STREQ("old;;", HistoryEntry(PhraseHistory, 1)->lines->first->text);
+    EXPECT_FALSE(FileExists((HistoryPath() + ".damaged").c_str()));
+}
+
 // In the program itself: a loaded phrase is what Ctrl+P brings back.
 TEST_F(HistoryFile, CtrlPRecallsALoadedPhrase) {
     CreateDirectoryA((AppData() + "\\Kestrune").c_str(), nullptr);

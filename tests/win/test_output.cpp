@@ -126,8 +126,6 @@ TEST_F(Output, TypeAheadStandsAfterTheNewPromptAndIsSentByTheNextEnter) {
     ASSERT_TRUE(WaitForConsole("- : int = 7\r\n# 8;;", 30000, before.size())) << ConsoleTextNow();
     EXPECT_TRUE(PromptShown);
     EXPECT_EQ(before + "wait 1.5; 7;;\r\n- : int = 7\r\n# 8;;", ConsoleTextNow());
-    int lines = LineCount(Console());
-    EXPECT_EQ(lines - 1, InputAnchorLine);
     PressEnter();
     ASSERT_TRUE(WaitForConsole("- : int = 8\r\n# ", 30000, before.size())) << ConsoleTextNow();
     EXPECT_EQ(before + "wait 1.5; 7;;\r\n- : int = 7\r\n# 8;;\r\n- : int = 8\r\n# ",

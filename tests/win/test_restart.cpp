@@ -17,7 +17,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -167,22 +169,31 @@ TEST(Restart, WithNoToplevelStartedStartsOneAtOnce) {
     UseStandinScript("out        Standin version 1\\r\\n\\r\\n# \n");
     DWORD ui = GetCurrentThreadId();
     std::string shown;
-    // The error box comes from the interpreter thread; this thread answers it.
+    // The interpreter thread posts the failure and the window's thread shows the box (it owns
+    // it); another thread answers it while this one, the window's, runs the box.
     auto answerError = [&] {
-        HWND box = nullptr;
-        WaitFor(
-            [&] {
-                HWND any = FindWindowA("#32770", "Error");
-                if (any && GetWindowThreadProcessId(any, nullptr) != ui)
-                    box = any;
-                return box != nullptr;
-            },
-            Patience);
-        if (!box)
-            return false;
-        shown = MessageBoxText(box);
-        PressButton(box, IDOK);
-        return WaitFor([&] { return !IsWindow(box); }, Patience);
+        std::atomic<bool> done{false};
+        bool answered = false;
+        DWORD owner = 0;
+        std::thread answerer([&] {
+            DWORD start = GetTickCount();
+            HWND box = nullptr;
+            while (!(box = FindWindowA("#32770", "Error")) && GetTickCount() - start < Patience)
+                Sleep(20);
+            if (box) {
+                owner = GetWindowThreadProcessId(box, nullptr);
+                shown = MessageBoxText(box);
+                PressButton(box, IDOK);
+                while (IsWindow(box) && GetTickCount() - start < Patience)
+                    Sleep(20);
+                answered = !IsWindow(box);
+            }
+            done = true;
+        });
+        WaitFor([&] { return done.load(); }, 2 * Patience);
+        answerer.join();
+        EXPECT_EQ(ui, owner) << "the box is the window's thread's";
+        return answered;
     };
     ASSERT_TRUE(StartProgram(exe));
     ASSERT_TRUE(answerError());

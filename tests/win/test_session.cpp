@@ -71,7 +71,6 @@ TEST(ConsoleBound, FloodsTrimUnderTheBoundAndSaveWritesEveryLineOnceInOrder) {
     std::string text = ConsoleTextNow();
     EXPECT_LE(text.size(), static_cast<size_t>(ConsoleTextLimit));
     EXPECT_TRUE(PromptShown);
-    EXPECT_EQ(LineCount(Console()) - 1, InputAnchorLine) << "the prompt's line";
     EXPECT_EQ(static_cast<int>(text.size()) - 3, OutputEnd);
     TypeText("d");
     EXPECT_EQ("\r\n# abcd", ConsoleTextNow().substr(ConsoleTextNow().size() - 8));
