@@ -4,6 +4,8 @@
 // its size whatever it holds.
 #include "interp/doc_comments.h"
 
+#include "ground/ocaml_lex.h"
+
 #include <cstdint>
 #include <set>
 #include <string_view>
@@ -21,120 +23,34 @@ struct Token {
     int endLine; // where it ends
 };
 
-bool IsWordByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '\'' || c >= 0x80;
-}
-
+// The tokens of text[0..n), by the language's own rules (ground/ocaml_lex.h), with their
+// lines.
 struct Lexer {
     const std::string& s;
-    size_t n;
-    size_t i = 0;
+    int32_t n;
+    int32_t i = 0;
     int line = 1;
     std::vector<Token> tokens;
 
-    Lexer(const std::string& text, size_t limit) : s(text), n(limit) {}
+    Lexer(const std::string& text, size_t limit) : s(text), n(static_cast<int32_t>(limit)) {}
 
-    std::string_view View(size_t start, size_t length) const {
-        return std::string_view(s).substr(start, length);
+    std::string_view View(int32_t start, int32_t length) const {
+        return std::string_view(s).substr(static_cast<size_t>(start), static_cast<size_t>(length));
     }
 
-    // Steps over one byte, counting lines.
-    void Step() {
-        if (s[i] == '\n')
-            ++line;
-        ++i;
+    // Moves to `end`, counting the lines passed.
+    void MoveTo(int32_t end) {
+        for (; i < end; ++i)
+            if (s[static_cast<size_t>(i)] == '\n')
+                ++line;
     }
 
-    // A string from its opening quote: false when it does not end.
-    bool SkipString() {
-        ++i;
-        while (i < n) {
-            if (s[i] == '\\' && i + 1 < n) {
-                Step();
-                Step();
-            } else if (s[i] == '"') {
-                ++i;
-                return true;
-            } else {
-                Step();
-            }
-        }
-        return false;
-    }
-
-    // The identifier of a quoted string `{id|` at i: its length, or -1 when none starts here.
-    long QuotedStringId() const {
-        size_t j = i + 1;
-        while (j < n && ((s[j] >= 'a' && s[j] <= 'z') || s[j] == '_'))
-            ++j;
-        return j < n && s[j] == '|' ? static_cast<long>(j - i - 1) : -1;
-    }
-
-    bool SkipQuotedString(size_t idLength) {
-        std::string close = "|" + s.substr(i + 1, idLength) + "}";
-        i += idLength + 2;
-        while (i < n) {
-            if (s.compare(i, close.size(), close) == 0 && i + close.size() <= n) {
-                i += close.size();
-                return true;
-            }
-            Step();
-        }
-        return false;
-    }
-
-    // A character literal at i ('x', '\n', '\''); false when the quote starts a type variable.
-    bool SkipCharacter() {
-        if (i + 2 < n && s[i + 1] == '\\') {
-            for (size_t j = i + 3; j < n && j < i + 12; ++j)
-                if (s[j] == '\'') {
-                    i = j + 1;
-                    return true;
-                }
-            return false;
-        }
-        if (i + 2 < n && s[i + 1] != '\n' && s[i + 2] == '\'') {
-            i += 3;
-            return true;
-        }
-        // A character of several bytes of UTF-8.
-        size_t j = i + 1;
-        while (j < n && j < i + 5 && static_cast<unsigned char>(s[j]) >= 0x80)
-            ++j;
-        if (j > i + 2 && j < n && s[j] == '\'') {
-            i = j + 1;
-            return true;
-        }
-        return false;
-    }
-
-    // A comment from its "(*": false when it does not end. Strings, quoted strings and
-    // characters inside it are followed, as OCaml's lexer does.
-    bool SkipComment() {
-        int depth = 0;
-        while (i < n) {
-            if (s[i] == '(' && i + 1 < n && s[i + 1] == '*') {
-                ++depth;
-                i += 2;
-            } else if (s[i] == '*' && i + 1 < n && s[i + 1] == ')') {
-                i += 2;
-                if (--depth == 0)
-                    return true;
-            } else if (s[i] == '"') {
-                if (!SkipString())
-                    return false;
-            } else if (s[i] == '{' && QuotedStringId() >= 0) {
-                if (!SkipQuotedString(static_cast<size_t>(QuotedStringId())))
-                    return false;
-            } else if (s[i] == '\'') {
-                if (!SkipCharacter())
-                    ++i;
-            } else {
-                Step();
-            }
-        }
-        return false;
+    // Whether text[at..end) ends with `close`: the lexical rules run a token that never closes
+    // to the text's end.
+    bool ClosedWith(int32_t at, int32_t end, const char* close, int32_t closeLength) const {
+        return end - at >= closeLength + 1 &&
+               s.compare(static_cast<size_t>(end - closeLength), static_cast<size_t>(closeLength),
+                         close) == 0;
     }
 
     void Add(TokenKind kind, std::string_view text, int startLine) {
@@ -143,41 +59,52 @@ struct Lexer {
 
     // Reads up to the end, or up to text it cannot read.
     void Run() {
+        const char* text = s.data();
         while (i < n) {
-            unsigned char c = static_cast<unsigned char>(s[i]);
+            char c = text[i];
             int startLine = line;
-            size_t start = i;
+            int32_t start = i;
             if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f') {
-                Step();
-            } else if (c == '(' && i + 1 < n && s[i + 1] == '*') {
-                bool doc = i + 3 < n && s[i + 2] == '*' && s[i + 3] != '*' && s[i + 3] != ')';
-                if (!SkipComment())
+                MoveTo(i + 1);
+            } else if (c == '(' && i + 1 < n && text[i + 1] == '*') {
+                bool doc =
+                    i + 3 < n && text[i + 2] == '*' && text[i + 3] != '*' && text[i + 3] != ')';
+                int32_t end = OcamlCommentEnd(text, n, i);
+                if (!ClosedWith(start, end, "*)", 2) || (doc && end - start < 5))
                     return;
+                MoveTo(end);
                 if (doc)
-                    Add(TokenKind::Doc, View(start + 3, i - start - 5), startLine);
+                    Add(TokenKind::Doc, View(start + 3, end - start - 5), startLine);
             } else if (c == '"') {
-                if (!SkipString())
+                int32_t end = OcamlStringEnd(text, n, i);
+                if (!ClosedWith(start, end, "\"", 1))
                     return;
+                MoveTo(end);
                 Add(TokenKind::Literal, "\"", startLine);
-            } else if (c == '{' && QuotedStringId() >= 0) {
-                if (!SkipQuotedString(static_cast<size_t>(QuotedStringId())))
+            } else if (c == '{' && OcamlQuotedStringEnd(text, n, i) >= 0) {
+                int32_t end = OcamlQuotedStringEnd(text, n, i);
+                if (!ClosedWith(start, end, "}", 1))
                     return;
+                MoveTo(end);
                 Add(TokenKind::Literal, "\"", startLine);
             } else if (c == '\'') {
-                if (SkipCharacter()) {
+                int32_t end = OcamlCharacterEnd(text, n, i);
+                if (end >= 0) {
+                    MoveTo(end);
                     Add(TokenKind::Literal, "'", startLine);
                 } else {
-                    ++i;
-                    while (i < n && IsWordByte(static_cast<unsigned char>(s[i])))
-                        ++i;
+                    // A type variable, or a lone quote.
+                    MoveTo(OcamlNameEnd(text, n, i + 1));
                     Add(TokenKind::TypeVariable, View(start, i - start), startLine);
                 }
-            } else if (IsWordByte(c)) {
-                while (i < n && IsWordByte(static_cast<unsigned char>(s[i])))
-                    ++i;
+            } else if (c >= '0' && c <= '9') {
+                MoveTo(OcamlNumberEnd(text, n, i));
+                Add(TokenKind::Word, View(start, i - start), startLine);
+            } else if (IsIdentifierStart(c)) {
+                MoveTo(OcamlNameEnd(text, n, i));
                 Add(TokenKind::Word, View(start, i - start), startLine);
             } else {
-                ++i;
+                MoveTo(i + 1);
                 Add(TokenKind::Symbol, View(start, 1), startLine);
             }
         }
