@@ -14,3 +14,8 @@ void SaveTranscript(const char* fileName);
 
 // The Save command: ChooseSaveFile, then SaveTranscript.
 void SaveTranscriptToChosenFile();
+
+// Edit > Copy code: the phrases of the selection (those sent and the input) on the clipboard,
+// each on its own lines, without the prompts and answers between them. Nothing when the
+// selection holds no code.
+void CopyCode();

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Registers the control's window class; false when it could not be.
 bool RegisterConsoleControl(HINSTANCE instance);
@@ -121,17 +123,38 @@ void ReadStyles(HWND edit, int from, int to, std::string* styles);
 void MarkStyled(HWND edit, int position);
 
 // Marks over ranges of text that move with it and go when it goes: a phrase the console sent
-// (not drawn), and the squiggles under an error's span and a warning's.
-enum class TextMark { Phrase, Error, Warning };
+// (not drawn), the squiggles under an error's span and a warning's, and the tint under a
+// failed phrase brought back to the input.
+enum class TextMark { Phrase, Error, Warning, Recalled };
 // The control's indicators of the marks, for a reader in another process (the probe).
 constexpr int PhraseMarkIndicator = 8;
 constexpr int ErrorMarkIndicator = 9;
 constexpr int WarningMarkIndicator = 10;
+constexpr int RecalledMarkIndicator = 11;
 void MarkText(HWND edit, TextMark mark, int from, int to);
+void UnmarkText(HWND edit, TextMark mark, int from, int to);
 // Whether byte `position` bears the mark.
 bool IsMarked(HWND edit, TextMark mark, int position);
+// The ranges of marked bytes that meet [from, to), in order, as they stand (not cut to it).
+std::vector<std::pair<int, int>> MarkedRanges(HWND edit, TextMark mark, int from, int to);
 // The last range of marked bytes that ends at or before `before`: false when there is none.
 bool LastMarkedBefore(HWND edit, TextMark mark, int before, int* from, int* to);
+
+// The control's own completion list under the caret: `names` in their order (none holding a
+// line break), the `entered` bytes before the caret being the part typed, which the choice
+// replaces; the first name that starts with them highlighted. At most 8 rows show.
+void ShowChoices(HWND edit, int entered, const std::vector<std::string>& names);
+bool ChoicesShown(HWND edit);
+void CancelChoices(HWND edit);
+// The highlighted name replaces the part typed; the list closes.
+void TakeChoice(HWND edit);
+// The highlighted name, "" when no list shows.
+std::string HighlightedChoice(HWND edit);
+// Where the list stands on the screen: false when none shows.
+bool ChoicesPlace(HWND edit, RECT* place);
+// The list moves inside `area` (screen coordinates): above the caret's line where it would run
+// past the area's bottom, and left where it would run past its right.
+void KeepChoicesInside(HWND edit, const RECT& area);
 
 // The bracket at `at` and its match at `match` drawn as matched, or, with `match` -1, the one at
 // `at` as unmatched; `at` -1 draws none.

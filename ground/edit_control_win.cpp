@@ -28,6 +28,7 @@ constexpr uint32_t NoTextLimit = 0x7FFFFFFE;
 constexpr int PhraseIndicator = PhraseMarkIndicator;
 constexpr int ErrorIndicator = ErrorMarkIndicator;
 constexpr int WarningIndicator = WarningMarkIndicator;
+constexpr int RecalledIndicator = RecalledMarkIndicator;
 static_assert(PhraseIndicator >= INDICATOR_CONTAINER, "the container's own indicators");
 
 int IndicatorOf(TextMark mark) {
@@ -36,6 +37,8 @@ int IndicatorOf(TextMark mark) {
         return ErrorIndicator;
     case TextMark::Warning:
         return WarningIndicator;
+    case TextMark::Recalled:
+        return RecalledIndicator;
     case TextMark::Phrase:
         break;
     }
@@ -332,6 +335,11 @@ HWND CreateConsoleControl(HWND parent, int id, const RECT& area) {
     Call(edit, SCI_INDICSETSTYLE, PhraseIndicator, INDIC_HIDDEN);
     Call(edit, SCI_INDICSETSTYLE, ErrorIndicator, INDIC_SQUIGGLE);
     Call(edit, SCI_INDICSETSTYLE, WarningIndicator, INDIC_SQUIGGLE);
+    // A light box of the error's colour behind the text, under the squiggles.
+    Call(edit, SCI_INDICSETSTYLE, RecalledIndicator, INDIC_STRAIGHTBOX);
+    Call(edit, SCI_INDICSETALPHA, RecalledIndicator, 40);
+    Call(edit, SCI_INDICSETOUTLINEALPHA, RecalledIndicator, 0);
+    Call(edit, SCI_INDICSETUNDER, RecalledIndicator, 1);
     // The mouse resting over a name for this long asks for its type (SCN_DWELLSTART).
     Call(edit, SCI_SETMOUSEDWELLTIME, 500);
     return edit;
@@ -559,6 +567,7 @@ void ApplyControlLook(HWND edit, HFONT font, const ControlLook& look) {
     Call(edit, SCI_CALLTIPSETBACK, static_cast<uptr_t>(look.tip.back));
     Call(edit, SCI_INDICSETFORE, ErrorIndicator, static_cast<sptr_t>(look.errorMark));
     Call(edit, SCI_INDICSETFORE, WarningIndicator, static_cast<sptr_t>(look.warningMark));
+    Call(edit, SCI_INDICSETFORE, RecalledIndicator, static_cast<sptr_t>(look.errorMark));
     Call(edit, SCI_SETCARETFORE, static_cast<uptr_t>(look.text));
     // The selection in the system's colours, as an edit control shows it; it stays visible
     // in grey when another window has the focus (a dialog's Find Next).
@@ -626,8 +635,34 @@ void MarkText(HWND edit, TextMark mark, int from, int to) {
     Call(edit, SCI_INDICATORFILLRANGE, static_cast<uptr_t>(from), to - from);
 }
 
+void UnmarkText(HWND edit, TextMark mark, int from, int to) {
+    from = Clamp(edit, from);
+    to = Clamp(edit, to);
+    if (to <= from)
+        return;
+    Call(edit, SCI_SETINDICATORCURRENT, static_cast<uptr_t>(IndicatorOf(mark)));
+    Call(edit, SCI_INDICATORCLEARRANGE, static_cast<uptr_t>(from), to - from);
+}
+
 bool IsMarked(HWND edit, TextMark mark, int position) {
     return Call(edit, SCI_INDICATORVALUEAT, static_cast<uptr_t>(IndicatorOf(mark)), position) != 0;
+}
+
+std::vector<std::pair<int, int>> MarkedRanges(HWND edit, TextMark mark, int from, int to) {
+    std::vector<std::pair<int, int>> ranges;
+    uptr_t indicator = static_cast<uptr_t>(IndicatorOf(mark));
+    from = Clamp(edit, from);
+    to = Clamp(edit, to);
+    for (int at = from; at < to;) {
+        int end = static_cast<int>(Call(edit, SCI_INDICATOREND, indicator, at));
+        if (IsMarked(edit, mark, at))
+            ranges.emplace_back(static_cast<int>(Call(edit, SCI_INDICATORSTART, indicator, at)),
+                                end);
+        if (end <= at)
+            break;
+        at = end;
+    }
+    return ranges;
 }
 
 bool LastMarkedBefore(HWND edit, TextMark mark, int before, int* from, int* to) {
@@ -659,6 +694,109 @@ void ShowBrackets(HWND edit, int at, int match) {
 void ShowTip(HWND edit, int position, const char* utf8) {
     Call(edit, SCI_CALLTIPSHOW, static_cast<uptr_t>(Clamp(edit, position)),
          reinterpret_cast<sptr_t>(utf8 ? utf8 : ""));
+}
+
+void ShowChoices(HWND edit, int entered, const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) {
+        if (!list.empty())
+            list += '\n';
+        list += name;
+    }
+    Call(edit, SCI_AUTOCSETSEPARATOR, '\n');
+    // Names never hold this byte: nothing reads as a type number.
+    Call(edit, SCI_AUTOCSETTYPESEPARATOR, 0x1E);
+    Call(edit, SCI_AUTOCSETORDER, SC_ORDER_CUSTOM); // the caller's ranking, not sorted
+    Call(edit, SCI_AUTOCSETIGNORECASE, 0);
+    Call(edit, SCI_AUTOCSETAUTOHIDE, 1);
+    Call(edit, SCI_AUTOCSETCHOOSESINGLE, 0);
+    // Backspace past where the list opened widens it (the caller shows it anew); only going
+    // before the part typed closes it.
+    Call(edit, SCI_AUTOCSETCANCELATSTART, 0);
+    Call(edit, SCI_AUTOCSETDROPRESTOFWORD, 0);
+    Call(edit, SCI_AUTOCSETMAXHEIGHT, 8);
+    Call(edit, SCI_AUTOCSHOW, static_cast<uptr_t>(entered < 0 ? 0 : entered),
+         reinterpret_cast<sptr_t>(list.c_str()));
+}
+
+bool ChoicesShown(HWND edit) {
+    return edit && Call(edit, SCI_AUTOCACTIVE) != 0;
+}
+
+void CancelChoices(HWND edit) {
+    if (ChoicesShown(edit))
+        Call(edit, SCI_AUTOCCANCEL);
+}
+
+void TakeChoice(HWND edit) {
+    if (ChoicesShown(edit))
+        Call(edit, SCI_AUTOCCOMPLETE);
+}
+
+std::string HighlightedChoice(HWND edit) {
+    if (!ChoicesShown(edit))
+        return std::string();
+    int length = static_cast<int>(Call(edit, SCI_AUTOCGETCURRENTTEXT, 0, 0));
+    if (length <= 0)
+        return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    Call(edit, SCI_AUTOCGETCURRENTTEXT, 0, reinterpret_cast<sptr_t>(&text[0]));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+namespace {
+
+struct PopupSearch {
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisiblePopup(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<PopupSearch*>(data);
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    if (IsWindowVisible(window) && lstrcmpW(name, search->className) == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The control's visible popup of class `className` (its list, its tip), made on this thread.
+HWND VisiblePopup(const wchar_t* className) {
+    PopupSearch search = {className, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindVisiblePopup, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+} // namespace
+
+bool ChoicesPlace(HWND edit, RECT* place) {
+    HWND list = VisiblePopup(L"ListBoxX");
+    return ChoicesShown(edit) && list && GetWindowRect(list, place);
+}
+
+void KeepChoicesInside(HWND edit, const RECT& area) {
+    HWND list = VisiblePopup(L"ListBoxX");
+    RECT place;
+    if (!ChoicesShown(edit) || !list || !GetWindowRect(list, &place))
+        return;
+    int width = place.right - place.left;
+    int height = place.bottom - place.top;
+    int caret = static_cast<int>(Call(edit, SCI_GETCURRENTPOS));
+    POINT line = {0, static_cast<LONG>(Call(edit, SCI_POINTYFROMPOSITION, 0, caret))};
+    ClientToScreen(edit, &line);
+    int x = place.left;
+    int y = place.top;
+    if (place.bottom > area.bottom && line.y - height >= area.top)
+        y = line.y - height;
+    if (x + width > area.right)
+        x = area.right - width;
+    if (x < area.left)
+        x = area.left;
+    if (x != place.left || y != place.top)
+        SetWindowPos(list, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void HideTip(HWND edit) {

@@ -14,6 +14,7 @@
 // waits for, then what the toplevel is doing.
 enum class StatusState {
     HistorySearch,
+    Recalled,         // a failed phrase stands in the input again, for mending
     Awaiting,         // the assistant's answer
     AwaitingVersions, // the chooser's versions
     Restarting,

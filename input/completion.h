@@ -13,12 +13,19 @@
 // What Tab completes in a line: `stem`, the identifier's start before the caret (bytes from
 // `stemBegin` to the caret), after an optional module path ("List" in "List.ma", "" for a bare
 // name). Not found at a line's start, after a blank, in a number, or after a path that is not
-// made of module names (a record's field "r.na").
+// made of module names, unless it is a value's name (a record's field "r.na": a Field site).
+// What stands before the stem, which decides the names that complete it: a name (after an
+// optional module path), a toplevel directive after a `#` that starts the phrase, a label after
+// `~` or `?` (of the function `owner` being applied), a record field after a value's `.` (of the
+// value `owner`), or a package name inside `#require "..."`.
+enum class SiteKind { Name, Directive, Label, Field, Package };
 struct CompletionSite {
     bool found;
     int32_t stemBegin;
     std::string path;
     std::string stem;
+    SiteKind kind;
+    std::string owner;
 };
 // `column` is the caret's byte offset in `line` (length bytes, UTF-8).
 CompletionSite FindCompletionSite(const char* line, int32_t length, int32_t column);
@@ -60,3 +67,21 @@ const std::vector<NameItem>* ModuleMembers(const std::vector<NameItem>& items,
 // member (at most MembersDescribed, then "...").
 constexpr size_t MembersDescribed = 30;
 std::string DescribeItem(const NameItem& item);
+
+// The toplevel's directives (without their `#`), in byte order: those of both toplevels and
+// topfind's.
+const std::vector<std::string>& ToplevelDirectives();
+
+// The labels of a function whose item text is `text` ("val f : int -> times:int -> ?step:int ->
+// int" gives "times", "step"), in order.
+std::vector<std::string> LabelsOfType(const std::string& text);
+// The constructors of a variant type's item text ("type t = A of int | B" gives "A", "B"),
+// and the fields of a record type's ("type p = { x : float; mutable y : float; }" gives "x",
+// "y"); none for any other item.
+std::vector<std::string> ConstructorsOfType(const std::string& text);
+std::vector<std::string> FieldsOfType(const std::string& text);
+// The fields of the record that value `value` holds, by the items of the session: its type's
+// name read from its item ("val r : point"), then that type's fields. None when either is
+// unknown or the type is no record.
+std::vector<std::string> FieldsOfValue(const std::vector<NameItem>& items,
+                                       const std::string& value);

@@ -10,15 +10,12 @@
 
 #include "interp/assistant.h"
 #include <string>
-
-// The window class of the completion list: a popup that holds one list box, never activated,
-// so the keyboard stays with the console.
-constexpr wchar_t CompletionListClass[] = L"KestruneCompletions";
+#include <vector>
 
 // Tab at a prompt: a single completion goes in, several first put in the part they all share
-// and then open the list; with nothing to complete (a line's start, after a blank, an unknown
-// name, completion off) two blanks go in as the indentation does. When the assistant must be
-// asked, nothing happens until its answers have come.
+// and then open the list of them; with nothing to complete (a line's start, after a blank, an
+// unknown name, completion off) two blanks go in as the indentation does. When the assistant must
+// be asked, nothing happens until its answers have come.
 void CompleteAtCaret(HWND edit);
 // F1: a tip under the caret (type_tip.h) showing the type or signature of the name under the
 // caret, or saying that none is known; after the assistant's answer when it must be asked.
@@ -33,11 +30,23 @@ void ResumeNameQuestion(AssistantEvent event);
 // Whether a Tab or F1 waits for the assistant.
 bool NameQuestionWaits();
 
+// The list is the console control's own (edit_control.h's choices).
 bool CompletionListShown();
 void HideCompletionList();
-// The console's procedure hands it each message first. While the list is shown Up and Down
-// walk it, Enter and Tab take the name, Esc dismisses it (its character, which follows, is taken
-// too, so that the input stays), and any other key or character, or a change of the text, the
-// selection or the view under it, dismisses it and goes on as usual (false). True when the
-// message was taken, with its result.
+// The names the list shows now, in its order; none when it is closed.
+std::vector<std::string> CompletionListNames();
+// The console's procedure hands it each message first. While the list is shown Up, Down, Page
+// Up and Page Down walk it, Enter and Tab take the highlighted name, Esc dismisses it (its
+// character, which follows, is taken too, so that the input stays), a character or Backspace
+// goes on to the input (false) and FollowCompletionList then narrows the list; any other key,
+// or a change of the selection or the view under it, dismisses it and goes on as usual
+// (false). True when the message was taken, with its result.
 bool CompletionListTakesMessage(HWND edit, UINT message, WPARAM wParam, LRESULT* result);
+// After a character went into the input: the list shows only the names that still start with
+// what was typed, and closes when none does.
+void FollowCompletionList(HWND edit);
+// The text of the tip beside the list, "" when none shows.
+std::string CompletionTipShown();
+// What the tip beside the list says of the highlighted name `name` (a member of the module the
+// list completes in, or a bare name): its type or signature, "" when none is known.
+std::string HighlightedNameTip(const std::string& name);

@@ -1,11 +1,12 @@
-// The completion list and the name help on the console. The list is a popup owned by the
-// frame and shown without activation; the console keeps the focus and its procedure hands
-// the list the keys that walk it (CompletionListTakesMessage), so typing goes on as before the
-// moment the list is dismissed. Names are gathered when Tab is pressed: the session's own
-// first, then the opened modules' and the library's from the assistant, whose answers are
-// cached, so a warm Tab costs one parse at most. A Tab or F1 whose answers are not known yet
-// asks for all of them at once, notes the caret and the text, and returns; the assistant's
-// listener runs it again once they have come, if the console is as it was.
+// The completion list and the name help on the console. The list is the control's own
+// autocompletion list: the console keeps the focus and its procedure hands the list the keys
+// that walk and take it (CompletionListTakesMessage); each character typed while it shows
+// narrows it to the names that still fit, and it closes when none does. The type of the
+// highlighted name stands in the control's tip beside the list. Names are gathered when Tab is
+// pressed: the session's own first, then the opened modules' and the library's from the assistant,
+// whose answers are cached, so a warm Tab costs one parse at most. A Tab or F1 whose answers are
+// not known yet asks for all of them at once, notes the caret and the text, and returns; the
+// assistant's listener runs it again once they have come, if the console is as it was.
 #include "input/completion_ui.h"
 
 #include "appearance/appearance.h"
@@ -19,6 +20,7 @@
 #include "input/input_editor.h"
 #include "input/type_tip.h"
 #include "interp/assistant.h"
+#include "interp/interp.h"
 
 #include <cstdlib>
 #include <string>
@@ -29,13 +31,13 @@ namespace {
 // Set by the Esc key that closed the list, until its character has come.
 bool EscapeCharPending;
 
-// The list shown, its names, and the console's range its choice replaces (UTF-16 units).
-HWND CompletionPopup;
-HWND CompletionBox;
+// The names the list was opened with, the module path they are members of ("" for bare names),
+// where the name being completed starts, and whether the tip beside the list shows.
 std::vector<std::string> ListedNames;
-int ReplaceFrom;
-int ReplaceTo;
-constexpr int ListRowsShown = 8;
+std::vector<std::string> ShownNames; // those of them that fit what is typed now
+std::string ListedPath;
+SiteKind ListedKind = SiteKind::Name;
+int StemStart;
 
 // A Tab or F1 waiting for the assistant, and the console as it stood then.
 struct WaitingQuestion {
@@ -70,14 +72,75 @@ const std::vector<NameItem>* MembersOf(const std::string& path, bool* pending) {
     return AssistantMembers(path, pending);
 }
 
+// The packages of the toplevel's switch: the folders of its library that hold a META file
+// (findlib's description of a package), named as `#require` names them.
+std::vector<std::string> SwitchPackages() {
+    std::vector<std::string> roots;
+    if (InterpreterSwitch[0]) {
+        roots.push_back(std::string(InterpreterSwitch) + "\\lib");
+    } else if (LibraryDir[0]) {
+        std::string library = LibraryDir;
+        size_t slash = library.find_last_of("\\/");
+        if (slash != std::string::npos)
+            roots.push_back(library.substr(0, slash));
+        roots.push_back(library);
+    }
+    std::vector<std::string> packages;
+    for (const std::string& root : roots) {
+        WIN32_FIND_DATAW entry;
+        HANDLE search = FindFirstFileW(Widen((root + "\\*").c_str()).c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE)
+            continue;
+        do {
+            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || entry.cFileName[0] == L'.')
+                continue;
+            std::string name = Narrow(entry.cFileName);
+            std::wstring meta = Widen((root + "\\" + name + "\\META").c_str());
+            if (GetFileAttributesW(meta.c_str()) != INVALID_FILE_ATTRIBUTES)
+                packages.push_back(name);
+        } while (FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    return packages;
+}
+
+void AddNames(const std::vector<std::string>& names, NameOrigin origin,
+              std::vector<NameCandidate>* candidates) {
+    for (const std::string& name : names)
+        candidates->push_back({name, origin});
+}
+
+// The labels of the function `owner` by its type; *pending while its type is asked for.
+std::vector<std::string> LabelsOf(const std::string& owner, bool* pending);
+
 // The names that complete `site`; *pending when an answer they need is asked for (every one
 // missing is asked at once, so that one wait serves).
 std::vector<std::string> CompletionsFor(const CompletionSite& site, bool* pending) {
     std::vector<NameCandidate> candidates;
+    switch (site.kind) {
+    case SiteKind::Directive:
+        AddNames(ToplevelDirectives(), NameOrigin::Library, &candidates);
+        return RankCompletions(candidates, site.stem);
+    case SiteKind::Label:
+        AddNames(LabelsOf(site.owner, pending), NameOrigin::Session, &candidates);
+        return RankCompletions(candidates, site.stem);
+    case SiteKind::Field:
+        AddNames(FieldsOfValue(SessionItems(), site.owner), NameOrigin::Session, &candidates);
+        return RankCompletions(candidates, site.stem);
+    case SiteKind::Package:
+        AddNames(SwitchPackages(), NameOrigin::Library, &candidates);
+        return RankCompletions(candidates, site.stem);
+    case SiteKind::Name:
+        break;
+    }
     if (!site.path.empty()) {
         AddMembers(MembersOf(site.path, pending), NameOrigin::Library, &candidates);
     } else {
         AddCompletable(SessionItems(), NameOrigin::Session, &candidates);
+        // The constructors of the session's own types.
+        for (const NameItem& item : SessionItems())
+            if (item.kind == NameKind::Type)
+                AddNames(ConstructorsOfType(item.text), NameOrigin::Session, &candidates);
         for (const std::string& opened : SessionOpens())
             AddMembers(MembersOf(opened, pending), NameOrigin::Opened, &candidates);
         AddMembers(AssistantMembers("Stdlib", pending), NameOrigin::Library, &candidates);
@@ -120,132 +183,6 @@ bool AsWhenAsked(HWND edit) {
     return CaretLineText(edit, start, &column, &lineStart) == Waiting.line;
 }
 
-void Replace(HWND edit, int from, int to, const std::string& text) {
-    SetSelection(edit, from, to);
-    ReplaceSelection(edit, text.c_str(), true);
-}
-
-void TakeSelected(HWND edit) {
-    LRESULT selected = SendMessageW(CompletionBox, LB_GETCURSEL, 0, 0);
-    std::string name = selected >= 0 && static_cast<size_t>(selected) < ListedNames.size()
-                           ? ListedNames[static_cast<size_t>(selected)]
-                           : std::string();
-    int from = ReplaceFrom;
-    int to = ReplaceTo;
-    HideCompletionList();
-    if (!name.empty())
-        Replace(edit, from, to, name);
-}
-
-LRESULT CALLBACK CompletionPopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE; // a click picks a name, the console keeps the keyboard
-    case WM_COMMAND:
-        if (HIWORD(wParam) == LBN_DBLCLK)
-            TakeSelected(GetTranscriptEdit());
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
-
-bool RegisterCompletionClass() {
-    static bool registered;
-    if (registered)
-        return true;
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = CompletionPopupProc;
-    windowClass.hInstance = AppInstance;
-    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    windowClass.lpszClassName = CompletionListClass;
-    registered = RegisterClassW(&windowClass) != 0;
-    return registered;
-}
-
-// The widest name and the row height in the console's font.
-void MeasureNames(const std::vector<std::string>& names, int* width, int* rowHeight) {
-    HDC dc = GetDC(CompletionBox);
-    HGDIOBJ old = SelectObject(dc, ConsoleFont ? ConsoleFont : GetStockObject(ANSI_FIXED_FONT));
-    TEXTMETRICW metrics = {};
-    GetTextMetricsW(dc, &metrics);
-    *rowHeight = metrics.tmHeight;
-    *width = 0;
-    for (const std::string& name : names) {
-        std::wstring wide = Widen(name.c_str());
-        SIZE size = {};
-        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-        if (size.cx > *width)
-            *width = size.cx;
-    }
-    SelectObject(dc, old);
-    ReleaseDC(CompletionBox, dc);
-}
-
-// Where a list of `width` x `height` stands: under the line of position `from`, at the stem's
-// first character (after the dot when nothing follows it), inside the frame's area for windows
-// (the MDI client, above the status bar); above the line when there is no room below it.
-POINT ListPlace(HWND edit, int from, int width, int height) {
-    POINT top = PointOfPosition(edit, from);
-    ClientToScreen(edit, &top);
-    POINT at = {top.x, top.y + LineHeight(edit)};
-    RECT area;
-    HWND client = GetParent(GetParent(edit));
-    if (!client || !GetWindowRect(client, &area))
-        return at;
-    if (at.y + height > area.bottom && top.y - height >= area.top)
-        at.y = top.y - height;
-    if (at.x + width > area.right)
-        at.x = area.right - width;
-    if (at.x < area.left)
-        at.x = area.left;
-    return at;
-}
-
-void ShowList(HWND edit, const std::vector<std::string>& names, int from, int to) {
-    if (!RegisterCompletionClass())
-        return;
-    if (!CompletionPopup) {
-        CompletionPopup = CreateWindowExW(
-            WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, CompletionListClass, L"", WS_POPUP | WS_BORDER, 0,
-            0, 10, 10, GetAncestor(edit, GA_ROOT), nullptr, AppInstance, nullptr);
-        CompletionBox =
-            CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 0,
-                            0, 10, 10, CompletionPopup, nullptr, AppInstance, nullptr);
-        if (!CompletionPopup || !CompletionBox)
-            return;
-    }
-    SendMessageW(CompletionBox, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFont), 0);
-    SendMessageW(CompletionBox, LB_RESETCONTENT, 0, 0);
-    for (size_t i = 0; i < names.size(); ++i)
-        InsertListBoxText(CompletionBox, static_cast<int>(i), names[i].c_str());
-    SendMessageW(CompletionBox, LB_SETCURSEL, 0, 0);
-    ListedNames = names;
-    ReplaceFrom = from;
-    ReplaceTo = to;
-
-    int width = 0;
-    int rowHeight = 0;
-    MeasureNames(names, &width, &rowHeight);
-    int rows = static_cast<int>(names.size()) < ListRowsShown ? static_cast<int>(names.size())
-                                                              : ListRowsShown;
-    int boxWidth = width + GetSystemMetrics(SM_CXVSCROLL) + 8;
-    int boxHeight = rows * static_cast<int>(SendMessageW(CompletionBox, LB_GETITEMHEIGHT, 0, 0));
-    MoveWindow(CompletionBox, 0, 0, boxWidth, boxHeight, TRUE);
-    POINT at = ListPlace(edit, from, boxWidth + 2, boxHeight + 2);
-    SetWindowPos(CompletionPopup, HWND_TOP, at.x, at.y, boxWidth + 2, boxHeight + 2,
-                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
-}
-
-void MoveSelection(int step) {
-    LRESULT count = SendMessageW(CompletionBox, LB_GETCOUNT, 0, 0);
-    LRESULT current = SendMessageW(CompletionBox, LB_GETCURSEL, 0, 0);
-    LRESULT next = current + step;
-    if (next < 0 || next >= count)
-        return;
-    SendMessageW(CompletionBox, LB_SETCURSEL, static_cast<WPARAM>(next), 0);
-}
-
 std::string Joined(const std::vector<const NameItem*>& items) {
     std::string text;
     for (const NameItem* item : items)
@@ -277,7 +214,169 @@ bool DescribeName(const std::string& name, std::string* text, bool* library) {
     return true;
 }
 
+// The tip beside the list: a popup of its own, since the control closes its list when its
+// call tip opens. Never activated; it paints its text in the console's font.
+HWND ListTip;
+std::wstring ListTipText;
+constexpr wchar_t ListTipClass[] = L"KestruneListTip";
+constexpr int ListTipMargin = 4;
+
+LRESULT CALLBACK ListTipProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT area;
+        GetClientRect(window, &area);
+        FillRect(dc, &area, GetSysColorBrush(COLOR_INFOBK));
+        HGDIOBJ old = SelectObject(dc, ConsoleFont ? ConsoleFont : GetStockObject(ANSI_FIXED_FONT));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+        InflateRect(&area, -ListTipMargin, -ListTipMargin);
+        DrawTextW(dc, ListTipText.c_str(), static_cast<int>(ListTipText.size()), &area,
+                  DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS);
+        SelectObject(dc, old);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+bool MakeListTip(HWND edit) {
+    if (ListTip)
+        return true;
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = ListTipProc;
+    windowClass.hInstance = AppInstance;
+    windowClass.lpszClassName = ListTipClass;
+    RegisterClassW(&windowClass); // fails harmlessly when registered already
+    ListTip = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST, ListTipClass,
+                              L"", WS_POPUP | WS_BORDER, 0, 0, 10, 10, GetAncestor(edit, GA_ROOT),
+                              nullptr, AppInstance, nullptr);
+    return ListTip != nullptr;
+}
+
+void HideListTip() {
+    if (ListTip)
+        ShowWindow(ListTip, SW_HIDE);
+    ListTipText.clear();
+}
+
+// `text` beside the list: to its right, or to its left where the screen has no room.
+void ShowListTip(HWND edit, const std::string& text) {
+    RECT list;
+    if (!ChoicesPlace(edit, &list) || !MakeListTip(edit))
+        return;
+    ListTipText = Widen(text.c_str());
+    HDC dc = GetDC(ListTip);
+    HGDIOBJ old = SelectObject(dc, ConsoleFont ? ConsoleFont : GetStockObject(ANSI_FIXED_FONT));
+    RECT size = {0, 0, 0, 0};
+    DrawTextW(dc, ListTipText.c_str(), static_cast<int>(ListTipText.size()), &size,
+              DT_CALCRECT | DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS);
+    SelectObject(dc, old);
+    ReleaseDC(ListTip, dc);
+    int width = size.right + 2 * ListTipMargin + 2;
+    int height = size.bottom + 2 * ListTipMargin + 2;
+    MONITORINFO screen = {};
+    screen.cbSize = sizeof screen;
+    GetMonitorInfoW(MonitorFromRect(&list, MONITOR_DEFAULTTONEAREST), &screen);
+    int x = list.right + 2;
+    if (x + width > screen.rcWork.right && list.left - 2 - width >= screen.rcWork.left)
+        x = list.left - 2 - width;
+    SetWindowPos(ListTip, HWND_TOPMOST, x, list.top, width, height,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    InvalidateRect(ListTip, nullptr, TRUE);
+}
+
+// The tip beside the list follows its highlighted name.
+void FollowHighlight(HWND edit) {
+    std::string tip = ChoicesShown(edit) ? HighlightedNameTip(HighlightedChoice(edit)) : "";
+    if (tip.empty())
+        HideListTip();
+    else
+        ShowListTip(edit, tip);
+}
+
+// The list shows the names that start with what stands between the name's start and the caret;
+// it closes when none does, or when the caret went before the name's start.
+void NarrowList(HWND edit) {
+    int start = 0;
+    int end = 0;
+    GetSelection(edit, &start, &end);
+    std::string typed;
+    std::vector<std::string> fitting;
+    if (start == end && end >= StemStart && ReadTextRange(edit, StemStart, end, &typed))
+        for (const std::string& name : ListedNames)
+            if (name.compare(0, typed.size(), typed) == 0)
+                fitting.push_back(name);
+    if (fitting.empty()) {
+        HideCompletionList();
+        return;
+    }
+    ShowChoices(edit, end - StemStart, fitting);
+    // Inside the frame's area for windows (the MDI client), above the status bar.
+    RECT area;
+    HWND client = GetParent(GetParent(edit));
+    if (client && GetWindowRect(client, &area))
+        KeepChoicesInside(edit, area);
+    ShownNames = fitting;
+    FollowHighlight(edit);
+}
+
+void ShowList(HWND edit, const std::vector<std::string>& names, int from) {
+    ListedNames = names;
+    StemStart = from;
+    NarrowList(edit);
+}
+
+std::vector<std::string> LabelsOf(const std::string& owner, bool* pending) {
+    std::string text;
+    if (!DescribeName(owner, &text)) {
+        *pending = true;
+        return {};
+    }
+    std::vector<std::string> labels;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::vector<std::string> more =
+            LabelsOfType(text.substr(start, end == std::string::npos ? end : end - start));
+        labels.insert(labels.end(), more.begin(), more.end());
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return labels;
+}
+
 } // namespace
+
+std::string HighlightedNameTip(const std::string& name) {
+    // Names and members have types; directives, labels, fields and packages none to show.
+    if (name.empty() || ListedKind != SiteKind::Name)
+        return std::string();
+    // The members the list was made of are known already: nothing is asked.
+    bool pending = false;
+    std::vector<const std::vector<NameItem>*> levels;
+    if (!ListedPath.empty()) {
+        levels.push_back(MembersOf(ListedPath, &pending));
+    } else {
+        levels.push_back(&SessionItems());
+        for (const std::string& opened : SessionOpens())
+            levels.push_back(MembersOf(opened, &pending));
+        levels.push_back(AssistantMembers("Stdlib", &pending));
+    }
+    for (const std::vector<NameItem>* level : levels) {
+        std::string text = level ? Joined(ItemsNamed(*level, name)) : "";
+        if (!text.empty())
+            return text;
+    }
+    return std::string();
+}
 
 void CompleteAtCaret(HWND edit) {
     HideCompletionList();
@@ -285,7 +384,7 @@ void CompleteAtCaret(HWND edit) {
     int start = 0;
     int end = 0;
     GetSelection(edit, &start, &end);
-    CompletionSite site = {false, 0, "", ""};
+    CompletionSite site = {false, 0, "", "", SiteKind::Name, ""};
     int column = 0;
     int lineStart = 0;
     std::string line;
@@ -315,8 +414,9 @@ void CompleteAtCaret(HWND edit) {
             InsertInputText(shared.substr(site.stem.size()).c_str());
             GetSelection(edit, &start, &end);
         }
-        int from = lineStart + site.stemBegin;
-        ShowList(edit, names, from, start);
+        ListedPath = site.path;
+        ListedKind = site.kind;
+        ShowList(edit, names, lineStart + site.stemBegin);
         return;
     }
     InsertInputText("  ");
@@ -381,13 +481,27 @@ bool NameQuestionWaits() {
 }
 
 bool CompletionListShown() {
-    return CompletionPopup && IsWindowVisible(CompletionPopup);
+    return ChoicesShown(GetTranscriptEdit());
 }
 
 void HideCompletionList() {
-    if (CompletionPopup)
-        ShowWindow(CompletionPopup, SW_HIDE);
-    ListedNames.clear();
+    CancelChoices(GetTranscriptEdit());
+    HideListTip();
+}
+
+std::string CompletionTipShown() {
+    return ListTip && IsWindowVisible(ListTip) ? Narrow(ListTipText.c_str()) : std::string();
+}
+
+std::vector<std::string> CompletionListNames() {
+    return CompletionListShown() ? ShownNames : std::vector<std::string>();
+}
+
+void FollowCompletionList(HWND edit) {
+    if (ChoicesShown(edit))
+        NarrowList(edit);
+    else if (!ListTipText.empty())
+        HideListTip(); // the list closed by itself (a double click took a name)
 }
 
 bool CompletionListTakesMessage(HWND edit, UINT message, WPARAM wParam, LRESULT* result) {
@@ -397,22 +511,18 @@ bool CompletionListTakesMessage(HWND edit, UINT message, WPARAM wParam, LRESULT*
         if (message == WM_CHAR && wParam == 27)
             return true;
     }
-    if (!CompletionListShown())
+    if (!ChoicesShown(edit))
         return false;
     switch (message) {
     case WM_KEYDOWN:
         switch (wParam) {
         case VK_UP:
-            MoveSelection(-1);
-            return true;
         case VK_DOWN:
-            MoveSelection(1);
-            return true;
         case VK_PRIOR:
-            MoveSelection(-ListRowsShown);
-            return true;
         case VK_NEXT:
-            MoveSelection(ListRowsShown);
+            // The control's own keys of its list.
+            *result = CallWindowProcW(PreviousEditProc, edit, message, wParam, 0);
+            FollowHighlight(edit);
             return true;
         case VK_ESCAPE:
             // The list's Esc closes it and nothing more: its character leaves the input alone.
@@ -425,25 +535,26 @@ bool CompletionListTakesMessage(HWND edit, UINT message, WPARAM wParam, LRESULT*
         case VK_SHIFT:
         case VK_CONTROL:
         case VK_MENU:
+        case VK_BACK: // its character erases, and the list widens again
             return false;
         default:
             HideCompletionList();
             return false;
         }
     case WM_KEYUP:
-        return wParam == VK_UP || wParam == VK_DOWN || wParam == VK_ESCAPE || wParam == VK_RETURN ||
-               wParam == VK_TAB;
+        return wParam == VK_UP || wParam == VK_DOWN || wParam == VK_PRIOR || wParam == VK_NEXT ||
+               wParam == VK_ESCAPE || wParam == VK_RETURN || wParam == VK_TAB;
     case WM_CHAR:
         if (wParam == '\r' || wParam == '\t') {
-            TakeSelected(edit);
+            TakeChoice(edit);
+            HideCompletionList();
             return true;
         }
         if (wParam == 27) {
             HideCompletionList();
             return true;
         }
-        HideCompletionList();
-        return false;
+        return false; // typed, then the list narrows (FollowCompletionList)
     case WM_KILLFOCUS:
     case WM_LBUTTONDOWN:
     case WM_PASTE:

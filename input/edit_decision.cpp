@@ -119,9 +119,20 @@ EditAction DecideKey(bool down, int32_t code, const EditFacts& facts) {
         return facts.selectionStart < facts.inputStart ? EditAction::Consume : EditAction::PassOn;
     case KeyUp:
         // Nothing above the input's first line is input; the mouse still reaches the output.
-        return facts.lineStart <= facts.inputStart ? EditAction::Consume : EditAction::PassOn;
+        // On that line at a prompt, Up recalls as Ctrl+P does.
+        if (facts.lineStart > facts.inputStart)
+            return EditAction::PassOn;
+        if (down && facts.promptShown && StartsInInput(facts) && !facts.ctrl && !facts.shift)
+            return EditAction::RecallOlder;
+        return EditAction::Consume;
     case KeyDown:
-        return facts.lineEnd < facts.inputStart ? EditAction::Consume : EditAction::PassOn;
+        if (facts.lineEnd < facts.inputStart)
+            return EditAction::Consume;
+        // On the input's last line at a prompt, Down recalls as Ctrl+N does.
+        if (facts.onLastLine && facts.promptShown && StartsInInput(facts) && !facts.ctrl &&
+            !facts.shift)
+            return down ? EditAction::RecallNewer : EditAction::Consume;
+        return EditAction::PassOn;
     case KeyInsert:
         if (facts.shift && !facts.ctrl)
             return down ? EditAction::Paste : EditAction::Consume;
@@ -196,7 +207,7 @@ int FactsNeeded(EditMessage message, int32_t code) {
         return NeedModifiers | NeedCaret | NeedCaretLine;
     case KeyUp:
     case KeyDown:
-        return NeedCaret | NeedCaretLine;
+        return NeedModifiers | NeedCaret | NeedCaretLine;
     case 'C':
         return NeedModifiers | NeedCaret;
     case 'P':

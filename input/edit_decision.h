@@ -40,6 +40,8 @@ struct EditFacts {
     bool breakCharPending;
     // A history search (Ctrl+R) runs: characters go to its text, not to the input.
     bool historySearch;
+    // The line of the selection start is the console's last, so the input's last.
+    bool onLastLine;
 };
 
 enum class EditAction {
@@ -52,8 +54,8 @@ enum class EditAction {
     HomeToInputStart,   // caret just after the prompt
     SelectToInputStart, // Shift+Home: selection from the input start to the selection's end
     Paste,              // the clipboard's text through the one paste path
-    RecallOlder,        // Ctrl+P
-    RecallNewer,        // Ctrl+N
+    RecallOlder,        // Ctrl+P, or Up on the input's first line at a prompt
+    RecallNewer,        // Ctrl+N, or Down on the input's last line at a prompt
     WordHelp,           // F1: the word under the caret is shown, then the key goes on
     Complete,           // Tab in the input at a prompt: the name before the caret completes
     Interrupt,          // Ctrl+Break, or Ctrl+C with nothing selected

@@ -12,14 +12,10 @@
 // chunks of one answer are gathered; when `promptArrived` (the output now ends with a prompt)
 // the gathered report is examined: the places it names get squiggles in the phrase it
 // answers, an error's and a warning's each their own, and an error's span is selected in the
-// phrase recalled (SelectErrorSpan).
+// phrase recalled (ShowFailedPhrase); a paste's next phrase goes (ContinuePaste).
 void MarkErrorLocation(const char* chunk, int32_t length, bool promptArrived);
 // Drops what was gathered: a new answer begins.
 void ForgetErrorReport();
-
-// Recalls the phrase and selects characters n to m (m excluded) of it after the prompt.
-// Nothing without a console.
-void SelectErrorSpan(int32_t n, int32_t m);
 
 // After a double click on line `line` of the console: when it is a report's header, the place
 // it names is selected in the phrase shown above it (scrolled into view), or, for a file's

@@ -8,7 +8,9 @@
 #include "console/output_scan.h"
 #include "input/error_location.h"
 #include "console/transcript.h"
+#include "input/paste.h"
 #include "input/phrase.h"
+#include "input/recall.h"
 #include "ground/edit_control.h"
 #include "ground/status_bar.h"
 
@@ -27,16 +29,6 @@ AnswerReport GatheredAnswer;
 // than allowed to overflow.
 int ClampedPosition(int base, int32_t offset) {
     int64_t bound = static_cast<int64_t>(base) + offset;
-    if (bound < 0)
-        bound = 0;
-    if (bound > INT_MAX)
-        bound = INT_MAX;
-    return static_cast<int>(bound);
-}
-
-// A selection bound after the prompt that starts at `lineStart`.
-int SelectionBound(int lineStart, int offset) {
-    int64_t bound = static_cast<int64_t>(lineStart) + PromptWidth + offset;
     if (bound < 0)
         bound = 0;
     if (bound > INT_MAX)
@@ -84,39 +76,40 @@ void UnderlineReportedPlaces(const char* report, const char* phrase) {
 
 } // namespace
 
+namespace {
+
+// The gathered answer examined at its prompt: its places squiggled in the phrase it answers,
+// and true with the error's span n to m when it reports an error there.
+bool ExamineAnswer(int32_t* n, int32_t* m) {
+    bool error = MayReportAnError(GatheredAnswer.text);
+    if (!error && !MayNameAPlace(GatheredAnswer.text))
+        return false;
+    // Line-based reports count in the phrase that the recall is about to show.
+    char* phrase = PhraseToRecall();
+    UnderlineReportedPlaces(GatheredAnswer.text, phrase);
+    ErrorMark mark = error ? FindErrorLocation(GatheredAnswer.text, phrase, n, m) : ErrorMark::None;
+    std::free(phrase);
+    return mark != ErrorMark::None;
+}
+
+} // namespace
+
 void MarkErrorLocation(const char* chunk, int32_t length, bool promptArrived) {
     GatherReport(&GatheredAnswer, chunk, length);
     if (!promptArrived)
         return; // the recall waits for the prompt it goes after
-    bool error = MayReportAnError(GatheredAnswer.text);
-    if (!error && !MayNameAPlace(GatheredAnswer.text)) {
-        ClearReport(&GatheredAnswer);
-        return;
-    }
-    // Line-based reports count in the phrase that the recall is about to show.
-    char* phrase = PhraseToRecall();
-    UnderlineReportedPlaces(GatheredAnswer.text, phrase);
     int32_t n = 0;
     int32_t m = 0;
-    ErrorMark mark =
-        error ? FindErrorLocation(GatheredAnswer.text, phrase, &n, &m) : ErrorMark::None;
-    std::free(phrase);
+    bool failed = ExamineAnswer(&n, &m);
     ClearReport(&GatheredAnswer);
-    if (mark != ErrorMark::None)
-        SelectErrorSpan(n, m);
+    if (ContinuePaste(failed, n, m))
+        return;
+    if (failed)
+        ShowFailedPhrase(OlderHistoryEntry(PhraseHistory, HistoryCursor), n, m);
 }
 
 void ForgetErrorReport() {
     ClearReport(&GatheredAnswer);
-}
-
-void SelectErrorSpan(int32_t n, int32_t m) {
-    HWND edit = GetTranscriptEdit();
-    if (!edit)
-        return;
-    int lineStart = OutputEnd - PromptWidth; // the recalled phrase stands from OutputEnd
-    RecallOlderPhrase();
-    SetSelection(edit, SelectionBound(lineStart, n), SelectionBound(lineStart, m));
 }
 
 bool GoToReportPlace(HWND edit, int line) {

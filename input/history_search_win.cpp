@@ -2,6 +2,8 @@
 // input area as a recall shows it, and its text in the status bar.
 #include "input/phrase.h"
 
+#include "console/transcript.h"
+#include "ground/edit_control.h"
 #include "ground/status_bar.h"
 #include "ground/utf8.h"
 #include "input/history_search.h"
@@ -30,6 +32,9 @@ void ShowFound(int32_t index) {
         CurrentInput = CopyLineList(entry->lines);
         ShowCurrentInput();
         MoveCaretToEnd();
+        // A phrase found over lines ends in a short line: no sideways offset stays from a
+        // longer one shown before.
+        ShowCaretFromFirstColumn(GetTranscriptEdit());
     }
     ShowStatus();
 }
@@ -91,6 +96,7 @@ void RestoreHistorySearch() {
     CurrentInput = SplitInputLines(ConsoleSearch.before.c_str());
     ShowCurrentInput();
     MoveCaretToEnd();
+    ShowCaretFromFirstColumn(GetTranscriptEdit());
     HistoryCursor = CursorBefore;
     EndSearch();
 }

@@ -18,6 +18,7 @@
 #include "input/input_text.h"
 #include "input/paste.h"
 #include "input/phrase.h"
+#include "input/recall.h"
 #include "input/type_tip.h"
 #include "interp/interp.h"
 
@@ -72,6 +73,7 @@ EditFacts MeasureFacts(HWND edit, EditMessage message, int32_t code) {
     if (needed & NeedCaretLine) {
         facts.lineStart = LineIndex(edit, LineFromChar(edit, facts.selectionStart));
         facts.lineEnd = facts.lineStart + LineLength(edit, facts.lineStart);
+        facts.onLastLine = LineFromChar(edit, facts.selectionStart) >= LineCount(edit) - 1;
     }
     return facts;
 }
@@ -190,12 +192,31 @@ void EnterProgramLine(HWND edit) {
     std::free(text);
 }
 
-// Esc: the input area empties in one change that Undo gives back.
+// Esc: the input area empties in one change that Undo gives back, and the view shows the
+// prompt from the first column again, whatever a long input had scrolled it to.
 void ClearInputArea(HWND edit) {
+    ForgetRecall();
     SetSelection(edit, InputStart(edit), TextLength(edit));
     ReplaceSelection(edit, "", true);
     ScrollCaretIntoView(edit);
+    ScrollToColumnPixel(edit, 0);
     ReReadInput();
+}
+
+// Whether `message` may change the input: a recalled phrase's tint goes at its first edit.
+bool MayEdit(UINT message, WPARAM wParam) {
+    switch (message) {
+    case WM_CHAR:
+        return wParam != 3; // Ctrl+C copies
+    case WM_KEYDOWN:
+        return wParam == VK_DELETE;
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A text put in the input area at the caret, or at the end of the input when the selection
@@ -341,10 +362,15 @@ LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
         return listResult;
     if (TypeTipTakesMessage(edit, message, wParam))
         return 0;
+    if (MayEdit(message, wParam))
+        EndRecallTint();
     switch (message) {
-    case WM_CHAR:
+    case WM_CHAR: {
         MakeRoomFor(2); // a line break takes two characters
-        return OnEdit(edit, message, wParam, lParam);
+        LRESULT result = OnEdit(edit, message, wParam, lParam);
+        FollowCompletionList(edit);
+        return result;
+    }
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_PASTE:

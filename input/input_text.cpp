@@ -144,3 +144,80 @@ char* PhraseWireText(LineList* input) {
 char* PhraseDisplayText(LineList* input) {
     return JoinLinesWithBlanks(input);
 }
+
+namespace {
+
+// The index after the line break that ends the line holding text[at], or -1 when that line
+// is the last and unfinished.
+int32_t AfterLineEnd(const char* text, int32_t length, int32_t at) {
+    for (int32_t i = at; i < length; ++i) {
+        if (text[i] == '\n')
+            return i + 1;
+        if (text[i] == '\r')
+            return i + 1 < length && text[i + 1] == '\n' ? i + 2 : i + 1;
+    }
+    return -1;
+}
+
+// [from, to) of `text` without the blank lines that lead it, its line breaks made CR LF.
+std::string PhraseText(const char* text, int32_t from, int32_t to) {
+    int32_t start = from;
+    for (int32_t i = from; i < to; ++i) {
+        if (text[i] == '\r' || text[i] == '\n')
+            start = i + 1;
+        else if (text[i] != ' ' && text[i] != '\t')
+            break;
+    }
+    std::string piece(text + start, static_cast<size_t>(to - start));
+    char* joined = PasteText(piece.c_str());
+    std::string phrase = joined;
+    std::free(joined);
+    // The line break that finished the phrase's last line is Enter's, not the phrase's.
+    while (!phrase.empty() && (phrase.back() == '\n' || phrase.back() == '\r'))
+        phrase.pop_back();
+    return phrase;
+}
+
+} // namespace
+
+PastedPhrases SplitPastedPhrases(const char* text) {
+    PastedPhrases result;
+    if (!text)
+        return result;
+    int32_t length = static_cast<int32_t>(std::strlen(text));
+    int32_t begin = 0;
+    while (begin < length) {
+        // The first ";;" of code since the phrase began is the one the typed rule meets
+        // first: the lines before it hold none.
+        int32_t end = CodePhraseEnd(text + begin, length - begin, 0);
+        if (end < 0)
+            break;
+        int32_t next = AfterLineEnd(text, length, begin + end);
+        if (next < 0)
+            break; // the line is not finished: no Enter has ended it yet
+        result.phrases.push_back(PhraseText(text, begin, next));
+        begin = next;
+    }
+    result.rest.assign(text + begin, static_cast<size_t>(length - begin));
+    return result;
+}
+
+bool PhraseTypedOverRecall(const std::string& input, const std::string& before,
+                           const std::string& after, std::string* typed) {
+    if (input.size() < before.size() + after.size() || input.compare(0, before.size(), before) ||
+        input.compare(input.size() - after.size(), after.size(), after))
+        return false;
+    std::string middle = input.substr(before.size(), input.size() - before.size() - after.size());
+    int32_t size = static_cast<int32_t>(middle.size());
+    // Whole: it ends with a ";;" of code, nothing but blanks after; a ";;" with code after it
+    // is no phrase of its own.
+    int32_t last = -1;
+    for (int32_t end = CodePhraseEnd(middle.data(), size, 0); end >= 0;
+         end = CodePhraseEnd(middle.data(), size, end + 2))
+        last = end;
+    if (last < 0 ||
+        middle.find_first_not_of(" \t\r\n", static_cast<size_t>(last) + 2) != std::string::npos)
+        return false;
+    *typed = PhraseText(middle.data(), 0, static_cast<int32_t>(middle.size()));
+    return true;
+}

@@ -7,6 +7,8 @@
 #include "input/line_list.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The lines of `text` (the input area, from its start to the end of the console) as a new list
 // owned by the caller: split at CR LF, and at a CR or LF alone. An empty text is one empty
@@ -43,3 +45,23 @@ char* PhraseWireText(LineList* input);
 
 // What the History dialog lists: JoinLinesWithBlanks of the lines. Ownership as above.
 char* PhraseDisplayText(LineList* input);
+
+// Pasted text as typed: each finished line (one a line break follows) that holds the first
+// ";;" of code since the last phrase ended (CodePhraseEnd) ends a phrase there, as Enter at
+// the end of that line would. `phrases` are the complete phrases in order, each its lines
+// joined with CR LF, without the blank lines before it; `rest` is what follows the last one
+// (the unfinished tail, its line breaks as they were), which stays in the input.
+struct PastedPhrases {
+    std::vector<std::string> phrases;
+    std::string rest;
+};
+PastedPhrases SplitPastedPhrases(const char* text);
+
+// A recalled phrase that the user typed over: `input` is the input area now, `before` and
+// `after` the recalled text on either side of the span that was selected. When the input still
+// holds both around what was typed, and what was typed is itself a whole phrase (it holds a
+// ";;" of code, so the phrase ends before the recalled text resumes), that phrase is put in
+// *typed and the answer is true: it goes alone. False otherwise (the span mended in place, or
+// the recalled text changed), and *typed is left alone.
+bool PhraseTypedOverRecall(const std::string& input, const std::string& before,
+                           const std::string& after, std::string* typed);

@@ -25,7 +25,10 @@ int SendPhrase();
 // or null when there is none.
 char* PhraseToRecall();
 
-// Ctrl+P / Ctrl+N: the next older / newer entry replaces the input; nothing when there is none.
+// `entry` replaces the input, the caret at its start, and becomes the recall cursor.
+void RecallHistoryEntry(HistoryNode* entry);
+// Ctrl+P / Ctrl+N, and Up / Down at the input's first / last line: the next older / newer entry
+// replaces the input; nothing when there is none.
 void RecallOlderPhrase();
 void RecallNewerPhrase();
 

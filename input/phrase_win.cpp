@@ -8,6 +8,7 @@
 #include "input/history_search.h"
 #include "input/input_editor.h"
 #include "input/input_text.h"
+#include "input/recall.h"
 #include "interp/assistant.h"
 #include "interp/interp.h"
 #include "ground/alloc.h"
@@ -24,15 +25,6 @@ HistoryNode* PhraseHistory;
 HistoryNode* HistoryCursor;
 
 namespace {
-
-// The recalled entry replaces the input, on a copy so the entry itself never changes.
-void RecallEntry(HistoryNode* entry) {
-    HistoryCursor = entry;
-    FreeLineList(CurrentInput);
-    CurrentInput = CopyLineList(entry->lines);
-    ShowCurrentInput();
-    MoveCaretToInputStart();
-}
 
 // The entries whose display form holds `filter` (all for an empty one), the oldest first; the
 // item data carry the entry's index whatever the filter leaves out.
@@ -69,13 +61,46 @@ void LayOutHistoryDialog(HWND dialog) {
                client.bottom - client.top - height, TRUE);
 }
 
+// The input's lines as the input area holds them, joined with CR LF.
+std::string InputAsShown() {
+    std::string text;
+    for (LineNode* node = CurrentInput ? CurrentInput->first : nullptr; node; node = node->next) {
+        if (node != CurrentInput->first)
+            text += "\r\n";
+        text += node->text ? node->text : "";
+    }
+    return text;
+}
+
+// The input area then shows `text` alone, finished with its line break.
+void ReplaceInputWith(const std::string& text) {
+    FreeLineList(CurrentInput);
+    CurrentInput = SplitInputLines(text.c_str());
+    ShowCurrentInput();
+    AppendToTranscript("\r\n");
+}
+
 } // namespace
+
+void RecallHistoryEntry(HistoryNode* entry) {
+    HistoryCursor = entry;
+    FreeLineList(CurrentInput);
+    // A copy, so the entry itself never changes.
+    CurrentInput = CopyLineList(entry->lines);
+    ShowCurrentInput();
+    MoveCaretToInputStart();
+    // The view follows the caret back to the prompt: the end of a long phrase may have
+    // scrolled it sideways.
+    ShowCaretFromFirstColumn(GetTranscriptEdit());
+    NoteRecalledEntry(entry);
+}
 
 int PhraseIsComplete() {
     return LastLineEndsPhrase(CurrentInput);
 }
 
 int SendPhrase() {
+    ForgetRecall();
     // Blank lines after the phrase would reach the toplevel as the start of another phrase,
     // whose continuation prompt shows as blanks at the next prompt.
     LineList* phrase = PhraseLines(CurrentInput);
@@ -95,6 +120,11 @@ int SendPhrase() {
 
 void OnLineEntered() {
     if (PhraseIsComplete()) {
+        // A new phrase typed over a recalled one's span goes alone; the recalled one stays in
+        // the History, one Up away.
+        std::string typed;
+        if (TakePhraseTypedOverRecall(InputAsShown(), &typed))
+            ReplaceInputWith(typed);
         SendPhrase();
         HistoryCursor = nullptr;
     } else {
@@ -109,12 +139,12 @@ char* PhraseToRecall() {
 
 void RecallOlderPhrase() {
     if (HistoryNode* entry = OlderHistoryEntry(PhraseHistory, HistoryCursor))
-        RecallEntry(entry);
+        RecallHistoryEntry(entry);
 }
 
 void RecallNewerPhrase() {
     if (HistoryNode* entry = NewerHistoryEntry(PhraseHistory, HistoryCursor))
-        RecallEntry(entry);
+        RecallHistoryEntry(entry);
 }
 
 int ShowHistoryDialog() {

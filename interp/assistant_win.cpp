@@ -121,7 +121,9 @@ void NoteSessionOutput(const char* chunk, int32_t length, bool promptArrived) {
     if (!promptArrived)
         return;
     std::vector<NameItem> items = ReadAnswerItems(SessionAnswer);
+    size_t from = SessionNames.size();
     SessionNames.insert(SessionNames.end(), items.begin(), items.end());
+    SealModules(&SessionNames, from);
     SessionAnswer.clear();
 }
 

@@ -196,8 +196,10 @@ NameItem ReadItem(const std::vector<Token>& tokens, size_t from, size_t to, Name
             textEnd = k; // the printed value, or an external's primitive
             break;
         }
-        if (depth == 0 && item.kind == NameKind::Module && IsSymbol(tokens[k], ":") && k + 1 < to &&
-            IsWord(tokens[k + 1], "sig")) {
+        // A module's signature, or a module type's (which sealed modules then take).
+        bool opensSignature = (item.kind == NameKind::Module && IsSymbol(tokens[k], ":")) ||
+                              (item.kind == NameKind::ModuleType && IsSymbol(tokens[k], "="));
+        if (depth == 0 && opensSignature && k + 1 < to && IsWord(tokens[k + 1], "sig")) {
             size_t close = ClosingIndex(tokens, k + 1, to);
             bool elided = close == k + 3 && IsSymbol(tokens[k + 2], "...");
             if (!elided) {
@@ -452,6 +454,48 @@ std::vector<NameItem> ReadAnswerItems(const std::string& output) {
     if (inItem)
         ReadBlock(block, &items);
     return items;
+}
+
+namespace {
+
+// The module type at `path` ("STACK", "Shapes.SHAPE") among `items` (the last of a name, as a
+// later definition shadows), when its signature was printed; else null.
+const NameItem* ModuleTypeAt(const std::vector<NameItem>& items, size_t before,
+                             const std::string& path) {
+    size_t dot = path.find('.');
+    std::string part = path.substr(0, dot);
+    const NameItem* found = nullptr;
+    NameKind kind = dot == std::string::npos ? NameKind::ModuleType : NameKind::Module;
+    for (size_t i = 0; i < before && i < items.size(); ++i)
+        if (items[i].kind == kind && items[i].name == part)
+            found = &items[i];
+    if (!found || !found->hasMembers)
+        return nullptr;
+    if (dot == std::string::npos)
+        return found;
+    return ModuleTypeAt(found->members, found->members.size(), path.substr(dot + 1));
+}
+
+} // namespace
+
+void SealModules(std::vector<NameItem>* items, size_t from) {
+    for (size_t i = from; i < items->size(); ++i) {
+        NameItem& item = (*items)[i];
+        if (item.kind != NameKind::Module || item.hasMembers)
+            continue;
+        // "module ListStack : STACK", perhaps "with type t = int" after it.
+        std::string head = "module " + item.name + " : ";
+        if (item.text.compare(0, head.size(), head) != 0)
+            continue;
+        std::string path = item.text.substr(head.size());
+        path = path.substr(0, path.find(' '));
+        if (!IsNamePath(path))
+            continue;
+        if (const NameItem* type = ModuleTypeAt(*items, i, path)) {
+            item.hasMembers = true;
+            item.members = type->members;
+        }
+    }
 }
 
 bool IsNamePath(const std::string& path) {

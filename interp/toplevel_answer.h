@@ -22,7 +22,8 @@ struct NameItem {
     // The item as one line, white space collapsed; a value without its printed value
     // ("val x : int", not "val x : int = 3").
     std::string text;
-    bool hasMembers; // a module whose signature was printed: `members` is all of it
+    // A module or module type whose signature was printed: `members` is all of it.
+    bool hasMembers;
     std::vector<NameItem> members;
 };
 
@@ -30,6 +31,13 @@ struct NameItem {
 // with a prompt "# " have it dropped first; lines not starting an item or continuing one
 // (errors, warnings, program output) are skipped. CR LF and LF both end lines.
 std::vector<NameItem> ReadAnswerItems(const std::string& output);
+
+// Modules the toplevel printed sealed by a module type of the session (`module ListStack :
+// STACK`, `module M : S with type t = int`, a functor's result `module M : Shapes.S`): each
+// such module among items[from, end) that has no members takes those of the last module type
+// at that path before it, printed earlier as `module type STACK = sig ... end`; so its names
+// complete and F1 describes them.
+void SealModules(std::vector<NameItem>* items, size_t from);
 
 // IsIdentifierByte, IsIdentifier and IsCapitalized, the identifier rules the readers of names
 // share, are OCaml's lexical rules (ground/ocaml_lex.h).

@@ -34,6 +34,11 @@
 #define IDM_FINDPREVIOUS 362
 #define IDM_SELECTALL 370
 #define IDM_CLEARCONSOLE 286
+/* Workspace > After an error: the failed phrase comes back, or the prompt stays empty. */
+#define IDM_AFTERERROR_RECALL 5200
+#define IDM_AFTERERROR_EMPTY 5201
+/* Edit > Copy code: the selection's phrases without prompts and answers. */
+#define IDM_COPYCODE 5202
 #define IDM_TILE 410
 #define IDM_CASCADE 420
 #define IDM_ARRANGE 430

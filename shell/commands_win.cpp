@@ -12,6 +12,7 @@
 #include "input/input_editor.h"
 #include "input/paste.h"
 #include "input/phrase.h"
+#include "input/recall.h"
 #include "ground/edit_control.h"
 #include "interp/interp.h"
 #include "shell/find.h"
@@ -43,7 +44,9 @@ void RecallFromHistory() {
     int chosen = ShowHistoryDialog();
     if (chosen == 0)
         return;
-    char* text = HistoryText(PhraseHistory, chosen - 1);
+    // Its lines as they were typed: a string over two lines keeps its line break.
+    HistoryNode* entry = HistoryEntry(PhraseHistory, chosen - 1);
+    char* text = entry ? JoinLinesWithCrLf(entry->lines) : nullptr;
     SubmitText(text);
     std::free(text);
 }
@@ -116,8 +119,15 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
     case IDM_BACKCOLOR:
         ChangeBackColour();
         return;
+    case IDM_COPYCODE:
+        CopyCode();
+        return;
     case IDM_HISTORY:
         RecallFromHistory();
+        return;
+    case IDM_AFTERERROR_RECALL:
+    case IDM_AFTERERROR_EMPTY:
+        ChooseAfterError(id == IDM_AFTERERROR_RECALL);
         return;
     case IDM_GC:
         SubmitText("Gc.full_major();;");

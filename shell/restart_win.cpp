@@ -2,6 +2,7 @@
 // The old one is ended as at shutdown (the quit directive, the grace time, then it is ended);
 // its end, reported by the interpreter thread, is what starts the next run.
 #include "console/transcript.h"
+#include "input/paste.h"
 #include "interp/interp.h"
 #include "interp/run_end.h"
 #include "shell/restart.h"
@@ -30,6 +31,8 @@ void RestartChosenToplevel() {
 void RestartToplevel() {
     if (RestartAsked)
         return;
+    // The rest of a paste was meant for the toplevel that answered the phrases before it.
+    DropPastedPhrases();
     Restarting = true;
     HoldStatus(StatusState::Restarting, "Restarting...");
     // No toplevel could be started: there is none to end, the next one starts at once.
@@ -56,6 +59,7 @@ void OnRestartTimer(UINT_PTR id) {
 
 void OnInterpreterExited(HWND frame) {
     KillTimer(frame, RestartGraceTimer);
+    DropPastedPhrases();
     bool asked = RestartAsked;
     RestartAsked = false;
     DWORD code = InterpreterExitCode;

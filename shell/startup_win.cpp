@@ -14,6 +14,7 @@
 #include "input/error_mark.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
+#include "input/recall.h"
 #include "input/type_tip.h"
 #include "interp/assistant.h"
 #include "interp/doc_index.h"
@@ -98,6 +99,7 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     if (!FrameWindow)
         return false;
     CreateFrameStatusBar(FrameWindow);
+    LoadAfterErrorSetting();
     ShowWindow(FrameWindow, steps.showFrame ? SW_SHOW : SW_HIDE);
     TranscriptWindow = CreateTranscriptWindow(MdiClient, "Session transcript", false);
     HWND edit = GetTranscriptEdit();

@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     facts.shift = flags & 4;
     facts.breakCharPending = flags & 8;
     facts.historySearch = flags & 16;
+    facts.onLastLine = flags & 32;
 
     EditAction action = DecideEdit(message, code, facts);
     if (ChangesAtSelection(message, code, action)) {
@@ -72,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!(needed & NeedCaretLine)) {
         other.lineStart = Position(input);
         other.lineEnd = other.lineStart + input.Byte();
+        other.onLastLine = !facts.onLastLine;
     }
     if (!(needed & NeedCaret)) {
         other.selectionStart = Position(input);

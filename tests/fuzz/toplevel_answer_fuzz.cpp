@@ -16,8 +16,12 @@ void CheckItems(const std::vector<NameItem>& items, int depth) {
         FUZZ_CHECK(!item.name.empty());
         FUZZ_CHECK(item.text.find('\n') == std::string::npos);
         FUZZ_CHECK(item.hasMembers || item.members.empty());
-        FUZZ_CHECK(!item.hasMembers || item.kind == NameKind::Module);
+        FUZZ_CHECK(!item.hasMembers || item.kind == NameKind::Module ||
+                   item.kind == NameKind::ModuleType);
         DescribeItem(item);
+        LabelsOfType(item.text);
+        ConstructorsOfType(item.text);
+        FieldsOfType(item.text);
         CheckItems(item.members, depth + 1);
     }
 }
@@ -49,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (which % 3) {
     case 0: {
         std::vector<NameItem> items = ReadAnswerItems(text);
+        SealModules(&items, 0);
         CheckItems(items, 0);
         for (const NameItem& item : items) {
             ItemsNamed(items, item.name);

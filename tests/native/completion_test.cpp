@@ -31,7 +31,6 @@ TEST(FindCompletionSite, PathAndStemBeforeTheCaret) {
         {"caret at column 0 of text", "abc", 0, false, "", "", 0},
         {"after a blank", "let x = ", -1, false, "", "", 0},
         {"a number", "x + 12", -1, false, "", "", 0},
-        {"a record field", "r.na", -1, false, "", "", 0},
         {"a lowercase path part", "List.map.x", -1, false, "", "", 0},
         {"a leading dot", ".ma", -1, false, "", "", 0},
         {"a double dot", "List..ma", -1, false, "", "", 0},
@@ -49,6 +48,82 @@ TEST(FindCompletionSite, PathAndStemBeforeTheCaret) {
         EXPECT_EQ(c.stem, site.stem) << c.name;
         EXPECT_EQ(c.stemBegin, site.stemBegin) << c.name;
     }
+}
+
+TEST(FindCompletionSite, DirectivesLabelsFieldsAndPackagesHaveTheirOwnSites) {
+    const struct {
+        const char* name;
+        const char* line; // the console's line, with its prompt
+        bool found;
+        SiteKind kind;
+        const char* stem;
+        const char* owner;
+    } cases[] = {
+        {"a directive after the prompt", "# #us", true, SiteKind::Directive, "us", ""},
+        {"a directive's # alone", "# #", true, SiteKind::Directive, "", ""},
+        {"a # inside a phrase is a name's", "# x #y", true, SiteKind::Name, "y", ""},
+        {"a label of the function applied", "# List.init ~le", true, SiteKind::Label, "le",
+         "List.init"},
+        {"a label after other arguments", "# f (g 1) ~x:2 3 ~ti", true, SiteKind::Label, "ti", "f"},
+        {"an optional label", "# let y = fold ?in", true, SiteKind::Label, "in", "fold"},
+        {"a label inside brackets", "# g (h ~s", true, SiteKind::Label, "s", "h"},
+        {"a label with no function", "# ~x", false, SiteKind::Label, "", ""},
+        {"a record's field", "# p.na", true, SiteKind::Field, "na", "p"},
+        {"a record's fields, none typed", "# (p.", true, SiteKind::Field, "", "p"},
+        {"a module's member is no field", "# List.le", true, SiteKind::Name, "le", ""},
+        {"a package", "# #require \"zar", true, SiteKind::Package, "zar", ""},
+        {"a second package", "# #require \"zarith, core.to", true, SiteKind::Package, "core.to",
+         ""},
+        {"a package's empty name", "# #require \"", true, SiteKind::Package, "", ""},
+        {"after the string: a name", "# #require \"a\" ;; x", true, SiteKind::Name, "x", ""},
+        {"a string of another directive holds no package", "# #use \"fi", true, SiteKind::Name,
+         "fi", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t length = static_cast<int32_t>(std::string(c.line).size());
+        CompletionSite site = FindCompletionSite(c.line, length, length);
+        EXPECT_EQ(c.found, site.found);
+        if (!c.found || !site.found)
+            continue;
+        EXPECT_EQ(c.kind, site.kind);
+        EXPECT_EQ(c.stem, site.stem);
+        EXPECT_EQ(c.owner, site.owner);
+        EXPECT_EQ(length - static_cast<int32_t>(std::string(c.stem).size()), site.stemBegin);
+    }
+}
+
+TEST(TypeParts, LabelsConstructorsAndFieldsOfItemTexts) {
+    using Names = std::vector<std::string>;
+    EXPECT_EQ((Names{"times", "step"}),
+              LabelsOfType("val f : int -> times:int -> ?step:int -> (x:int -> int) -> int"));
+    EXPECT_EQ((Names{"len", "f"}), LabelsOfType("val init : len:int -> f:(int -> 'a) -> 'a list"));
+    EXPECT_EQ(Names{}, LabelsOfType("val x : int"));
+    EXPECT_EQ(Names{}, LabelsOfType("type t = a:int -> int"));
+
+    EXPECT_EQ((Names{"Leaf", "Node"}),
+              ConstructorsOfType("type 'a tree = Leaf | Node of 'a tree * 'a * 'a tree"));
+    EXPECT_EQ((Names{"A", "B"}), ConstructorsOfType("type t = Other.t = | A of int | B"));
+    EXPECT_EQ((Names{"Red"}), ConstructorsOfType("type c = private Red"));
+    EXPECT_EQ(Names{}, ConstructorsOfType("type t = int list"));
+    EXPECT_EQ(Names{}, ConstructorsOfType("type t = Other.t"));
+    EXPECT_EQ(Names{}, ConstructorsOfType("type t = [ `A | `B ]"));
+    EXPECT_EQ(Names{}, ConstructorsOfType("type t"));
+    EXPECT_EQ(Names{}, ConstructorsOfType("val x : A | B"));
+
+    EXPECT_EQ(
+        (Names{"x", "y", "tag"}),
+        FieldsOfType("type p = { x : float; mutable y : float; tag : (int, string) Hashtbl.t; }"));
+    EXPECT_EQ(Names{}, FieldsOfType("type t = A | B"));
+
+    std::vector<NameItem> items = {
+        {NameKind::Type, "point", "type point = { x : float; y : float; }", false, {}},
+        {NameKind::Value, "p", "val p : point", false, {}},
+        {NameKind::Value, "n", "val n : int", false, {}},
+    };
+    EXPECT_EQ((Names{"x", "y"}), FieldsOfValue(items, "p"));
+    EXPECT_EQ(Names{}, FieldsOfValue(items, "n"));
+    EXPECT_EQ(Names{}, FieldsOfValue(items, "unknown"));
 }
 
 TEST(NameAtColumn, TheDottedNameUpToThePartUnderTheCaret) {

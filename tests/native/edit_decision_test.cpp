@@ -20,10 +20,13 @@ enum Place {
     PromptToInput,    // selection from column 0 of the prompt line into the input
     InputSelection,   // selection inside the input
     OutputSelection,  // selection inside the output
+    InOneLineInput,   // caret inside an input of one line: its first and its last
+    OnLastLine,       // caret inside the phrase's second and last line
 };
 
 EditFacts Facts(Place place) {
-    EditFacts facts{Input, Input, Input, Prompt, Input + 10, true, false, false, false, false};
+    EditFacts facts{Input, Input, Input, Prompt, Input + 10, true,
+                    false, false, false, false,  false};
     auto caret = [&](int32_t at, int32_t lineStart, int32_t lineEnd) {
         facts.selectionStart = facts.selectionEnd = at;
         facts.lineStart = lineStart;
@@ -62,6 +65,14 @@ EditFacts Facts(Place place) {
     case OutputSelection:
         caret(50, 40, 60);
         facts.selectionEnd = 55;
+        break;
+    case InOneLineInput:
+        caret(Input + 4, Prompt, Input + 10);
+        facts.onLastLine = true;
+        break;
+    case OnLastLine:
+        caret(Input + 15, Input + 12, Input + 20);
+        facts.onLastLine = true;
         break;
     }
     return facts;
@@ -184,10 +195,22 @@ const Row Rows[] = {
     {"Right on the prompt mark", M::KeyDown, KeyRight, OnPromptMark, None, A::Consume},
     {"Right at the input start", M::KeyDown, KeyRight, AtInputStart, None, A::PassOn},
     {"Right in the output", M::KeyDown, KeyRight, InOutput, None, A::Consume},
-    {"Up on the prompt line", M::KeyDown, KeyUp, InInput, None, A::Consume},
+    {"Up on the prompt line recalls", M::KeyDown, KeyUp, InInput, None, A::RecallOlder},
+    {"Up at the input start recalls", M::KeyDown, KeyUp, AtInputStart, None, A::RecallOlder},
+    {"Up key-up on the prompt line", M::KeyUp, KeyUp, InInput, None, A::Consume},
+    {"Up on the prompt line while computing", M::KeyDown, KeyUp, InInput, Computing, A::Consume},
+    {"Shift+Up on the prompt line", M::KeyDown, KeyUp, InInput, Shift, A::Consume},
+    {"Up on the prompt mark", M::KeyDown, KeyUp, OnPromptMark, None, A::Consume},
     {"Up on a later line", M::KeyDown, KeyUp, OnLaterLine, None, A::PassOn},
     {"Up in the output", M::KeyDown, KeyUp, InOutput, None, A::Consume},
-    {"Down on the prompt line", M::KeyDown, KeyDown, InInput, None, A::PassOn},
+    {"Down on a longer input's first line", M::KeyDown, KeyDown, InInput, None, A::PassOn},
+    {"Down on a one-line input recalls", M::KeyDown, KeyDown, InOneLineInput, None, A::RecallNewer},
+    {"Down key-up on a one-line input", M::KeyUp, KeyDown, InOneLineInput, None, A::Consume},
+    {"Down on the input's last line recalls", M::KeyDown, KeyDown, OnLastLine, None,
+     A::RecallNewer},
+    {"Shift+Down on the last line selects", M::KeyDown, KeyDown, OnLastLine, Shift, A::PassOn},
+    {"Down on the last line while computing", M::KeyDown, KeyDown, OnLastLine, Computing,
+     A::PassOn},
     {"Down on a later line", M::KeyDown, KeyDown, OnLaterLine, None, A::PassOn},
     {"Down in the output", M::KeyDown, KeyDown, InOutput, None, A::Consume},
     // History, help and interrupt.

@@ -145,3 +145,90 @@ TEST(PhraseForms, WireAndDisplayForms) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PastedPhrases, EachFinishedLineWithCodeEndsAPhrase) {
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<std::string> phrases;
+        std::string rest;
+    } cases[] = {
+        {"three phrases, each on its line",
+         "let a = 1;;\nlet b = a + \"x\";;\r\nlet c = 3;;\r\n",
+         {"let a = 1;;", "let b = a + \"x\";;", "let c = 3;;"},
+         ""},
+        {"an unfinished last line stays", "1;;\n2;;", {"1;;"}, "2;;"},
+        {"a tail without ;; stays with its breaks",
+         "1;;\nlet f x =\n  x",
+         {"1;;"},
+         "let f x =\n  x"},
+        {"no line break: nothing sent", "1 + 2;;", {}, "1 + 2;;"},
+        {"a phrase over lines, breaks as CR LF",
+         "let f x =\n  x + 1;;\n",
+         {"let f x =\r\n  x + 1;;"},
+         ""},
+        {"two on one line go together, as typed",
+         "let a = 1;; let b = 2;;\n",
+         {"let a = 1;; let b = 2;;"},
+         ""},
+        {"blank lines before a phrase are dropped", "1;;\n\n  \n2;;\n", {"1;;", "2;;"}, ""},
+        {"a string over lines keeps its ;; and break",
+         "let s = \"a;;\nb\";;\n",
+         {"let s = \"a;;\r\nb\";;"},
+         ""},
+        {"comments and quoted strings end nothing",
+         "(* ;; *) {|;;|};;\n(* open\n;;\n",
+         {"(* ;; *) {|;;|};;"},
+         "(* open\n;;\n"},
+        {"a line of text after the phrase's ;; belongs to it",
+         "1;; (* c *)\n",
+         {"1;; (* c *)"},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PastedPhrases split = SplitPastedPhrases(c.text);
+        EXPECT_EQ(c.phrases, split.phrases);
+        EXPECT_EQ(c.rest, split.rest);
+    }
+    EXPECT_TRUE(SplitPastedPhrases(nullptr).phrases.empty());
+}
+
+TEST(PastedPhrases, ManyLinesWithoutAnEndStayWhole) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "let x = 1 in\n";
+    PastedPhrases split = SplitPastedPhrases(text.c_str());
+    EXPECT_TRUE(split.phrases.empty());
+    EXPECT_EQ(text, split.rest);
+}
+
+TEST(RecallTypedOver, AWholePhraseTypedOverTheSpanGoesAlone) {
+    const struct {
+        const char* name;
+        std::string input, before, after;
+        bool alone;
+        std::string typed;
+    } cases[] = {
+        {"next phrase over an unbound name", "let y = 2;;;;", "", ";;", true, "let y = 2;;"},
+        {"next phrase over a syntax error's ;;", "let x = 1 + 1;;", "let x = ", "", true,
+         "1 + 1;;"},
+        {"a mend in place", "bar;;", "", ";;", false, ""},
+        {"a mend holding a string with ;;", "let s = \";;\";;", "let s = ", ";;", false, ""},
+        {"a phrase with code after its ;; is no phrase", "1;; foo;;", "", ";;", false, ""},
+        {"over lines", "let f x =\r\n  x;;\r\n  ;;", "", "\r\n  ;;", true, "let f x =\r\n  x;;"},
+        {"the recalled text before it changed", "xlet y = 2;;", "let ", ";;", false, ""},
+        {"the recalled text after it changed", "let y = 2;;", "", "; ;", false, ""},
+        {"shorter than the recalled text", ";;", "foo", ";;", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string typed;
+        EXPECT_EQ(c.alone, PhraseTypedOverRecall(c.input, c.before, c.after, &typed));
+        EXPECT_EQ(c.typed, typed);
+    }
+}
+
+} // namespace

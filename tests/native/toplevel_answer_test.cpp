@@ -189,6 +189,61 @@ TEST(ReadAnswerItems, ShapesTheRealOutputDoesNotShowAbove) {
     }
 }
 
+// Each answer as the session reads it: its items added, then the sealed among them resolved.
+std::vector<NameItem> SessionOf(const std::vector<std::string>& answers) {
+    std::vector<NameItem> session;
+    for (const std::string& answer : answers) {
+        size_t from = session.size();
+        std::vector<NameItem> items = ReadAnswerItems(answer);
+        session.insert(session.end(), items.begin(), items.end());
+        SealModules(&session, from);
+    }
+    return session;
+}
+
+std::vector<std::string> MemberNames(const NameItem& item) {
+    std::vector<std::string> names;
+    for (const NameItem& member : item.members)
+        names.push_back(member.name);
+    return names;
+}
+
+TEST(SealModules, ASealedModuleTakesTheMembersOfItsPrintedModuleType) {
+    const std::string stack =
+        "module type STACK =\r\n  sig\r\n    type 'a t\r\n    val empty : 'a t\r\n"
+        "    val push : 'a -> 'a t -> 'a t\r\n  end\r\n# ";
+    const std::string shapes =
+        "module Shapes : sig module type S = sig val area : float end end\r\n# ";
+    const struct {
+        const char* name;
+        std::vector<std::string> answers;
+        std::vector<std::string> members; // of the last item
+    } cases[] = {
+        {"sealed", {stack, "module ListStack : STACK\r\n# "}, {"t", "empty", "push"}},
+        {"sealed with a constraint",
+         {stack, "module IntStack : STACK with type 'a t = 'a list\r\n"},
+         {"t", "empty", "push"}},
+        {"a module type inside a module", {shapes, "module Square : Shapes.S\r\n"}, {"area"}},
+        {"a later module type of the name shadows",
+         {stack, "module type STACK = sig val size : int end\r\n", "module S : STACK\r\n"},
+         {"size"}},
+        {"an unknown module type gives nothing", {"module M : UNKNOWN\r\n"}, {}},
+        {"a module type defined after gives nothing", {"module M : STACK\r\n", stack}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<NameItem> session = SessionOf(c.answers);
+        ASSERT_FALSE(session.empty());
+        const NameItem* module = nullptr;
+        for (const NameItem& item : session)
+            if (item.kind == NameKind::Module)
+                module = &item;
+        ASSERT_NE(nullptr, module);
+        EXPECT_EQ(c.members, MemberNames(*module));
+        EXPECT_EQ(!c.members.empty(), module->hasMembers);
+    }
+}
+
 TEST(NamePaths, OnlyWellFormedNamesAreAskedAbout) {
     const struct {
         const char* path;

@@ -10,7 +10,7 @@ xdotool mousemove --window "$frame" 300 200 click 1
 xdotool type --delay 30 'List.ma'
 xdotool key Tab
 # The first Tab starts the assistant toplevel: the keys that walk the list wait for it.
-wine "$build/probe.exe" shown KestruneCompletions 60000 >/dev/null 2>&1 </dev/null ||
+wine "$build/probe.exe" shown ListBoxX 60000 >/dev/null 2>&1 </dev/null ||
   fail "Tab after List.ma showed no list: $(console_text)"
 [[ "$(console_text)" == *$'\n# List.map' ]] || fail "Tab did not put in the shared map: $(console_text)"
 xdotool key Down

@@ -106,7 +106,7 @@ struct ListPlacement {
 
 ListPlacement PlaceOfList() {
     ListPlacement placed = {};
-    HWND list = FindWindowW(CompletionListClass, nullptr);
+    HWND list = FindWindowW(L"ListBoxX", nullptr);
     if (list)
         GetWindowRect(list, &placed.list);
     int start = 0, end = 0;
@@ -131,7 +131,9 @@ TEST_F(Comfort, TheCompletionListStandsUnderTheCaretInsideTheFrame) {
     TypeText("\t");
     ASSERT_TRUE(WaitFor([] { return CompletionListShown(); }, Patience));
     ListPlacement placed = PlaceOfList();
-    EXPECT_EQ(placed.caret.x, placed.list.left) << "just after the dot";
+    // Its names start just after the dot: the list's edge stands a few pixels before.
+    EXPECT_LE(placed.list.left, placed.caret.x);
+    EXPECT_GE(placed.list.left + 8, placed.caret.x);
     EXPECT_EQ(placed.caret.y + placed.line, placed.list.top) << "under the caret's line";
     ExpectInsideTheFrame(placed.list);
     TypeText("\x1b");
@@ -157,11 +159,10 @@ TEST_F(Comfort, ADoubleSemicolonInAStringIsNoPhraseEnd) {
     Answer("String.length s;;", "- : int = 4");
 }
 
-TEST_F(Comfort, APasteEndingWithALineBreakLeavesNoBlanksAtTheNextPrompt) {
+TEST_F(Comfort, APastedPhraseEndingWithALineBreakGoesAndLeavesNoBlanksAtTheNextPrompt) {
+    size_t from = ConsoleTextNow().size();
     PutTextOnClipboard("1 + 2;;\r\n");
     PressCtrlV();
-    size_t from = ConsoleTextNow().size();
-    PressEnter();
     ASSERT_TRUE(WaitForPromptAfter("- : int = 3", from, Patience));
     Pump(1000);
     std::string text = ConsoleTextNow();

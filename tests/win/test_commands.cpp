@@ -224,12 +224,12 @@ TEST_F(Commands, SaveReportsATargetItCannotWrite) {
     EXPECT_EQ("kept", ReadTextFile(inUse)) << "nothing is written";
 }
 
-TEST_F(Commands, PasteTypesTheTextWithoutSendingIt) {
-    PutTextOnClipboard("1 + 1;;\r\n");
+TEST_F(Commands, PasteOfAnUnfinishedLineTypesItWithoutSendingIt) {
+    PutTextOnClipboard("1 + 1;;");
     size_t before = ConsoleTextNow().size();
     Command(IDM_PASTE);
-    EXPECT_EQ("# 1 + 1;;\r\n", ConsoleTextNow().substr(before - 2));
-    EXPECT_EQ((std::vector<std::string>{"1 + 1;;", ""}), InputLines());
+    EXPECT_EQ("# 1 + 1;;", ConsoleTextNow().substr(before - 2));
+    EXPECT_EQ((std::vector<std::string>{"1 + 1;;"}), InputLines());
     Pump(1000);
     EXPECT_EQ(nullptr, PhraseHistory);
     EXPECT_EQ(std::string::npos, ConsoleTextNow().find("- : int = 2")) << "nothing was sent";
@@ -804,6 +804,30 @@ TEST(Resources, AboutBoxShowsItsTextsWholeInsideIt) {
                 << "over " << texts[j].text;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Commands, CopyCodeTakesTheSelectionsPhrasesWithoutPromptsAndAnswers) {
+    Answer("let x = 1;;");
+    size_t before = ConsoleTextNow().size();
+    TypeText("let f y =");
+    PressEnter();
+    TypeText("y + x;;");
+    PressEnter();
+    ASSERT_TRUE(WaitForPrompt(before + 10)) << ConsoleTextNow();
+    TypeText("f 2");
+    Command(IDM_SELECTALL);
+    Command(IDM_COPYCODE);
+    EXPECT_EQ("let x = 1;;\r\nlet f y =\r\n  y + x;;\r\nf 2\r\n", UnicodeClipboardText());
+    // Only the answers selected: nothing is copied, the clipboard stays.
+    std::string text = ConsoleTextNow();
+    size_t answer = text.find("val x");
+    SetSelection(Console(), static_cast<int>(answer), static_cast<int>(answer + 5));
+    Command(IDM_COPYCODE);
+    EXPECT_EQ("let x = 1;;\r\nlet f y =\r\n  y + x;;\r\nf 2\r\n", UnicodeClipboardText());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "input/type_tip.h"
 #include "shell/find.h"
 #include "interp/assistant.h"
+#include "interp/interp.h"
 #include "res/resource.h"
 
 #include <Scintilla.h>
@@ -47,21 +48,18 @@ void PressTab() {
     EXPECT_TRUE(WaitFor([] { return !NameQuestionWaits(); }, 30000)) << "the Tab still waits";
 }
 
+// The control's list: the list box of its popup, while one shows.
 HWND CompletionList() {
-    HWND popup = FindWindowW(CompletionListClass, nullptr);
+    HWND popup = FindWindowW(L"ListBoxX", nullptr);
     return popup && IsWindowVisible(popup) ? GetWindow(popup, GW_CHILD) : nullptr;
 }
 
+// The names the list shows, as many as its rows.
 std::vector<std::string> ListedNames() {
-    std::vector<std::string> names;
     HWND list = CompletionList();
-    LRESULT count = list ? SendMessageA(list, LB_GETCOUNT, 0, 0) : 0;
-    for (LRESULT i = 0; i < count; ++i) {
-        wchar_t name[256] = {};
-        if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < 256)
-            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(name));
-        names.push_back(Narrow(name));
-    }
+    std::vector<std::string> names = list ? CompletionListNames() : std::vector<std::string>();
+    LRESULT rows = list ? SendMessageW(list, LB_GETCOUNT, 0, 0) : 0;
+    EXPECT_EQ(static_cast<size_t>(rows), names.size()) << "the list's own rows";
     return names;
 }
 
@@ -189,6 +187,106 @@ TEST_F(Completion, SessionValuesAndModulesCompleteAndTabWithNothingIndents) {
     EXPECT_TRUE(WaitForConsole("- : int = 2", 30000, before)) << ConsoleTextNow();
 }
 
+TEST_F(Completion, TheListNarrowsAsLettersAreTypedAndItsTipGivesTheHighlightedNamesType) {
+    TypeAndTab("List.");
+    ASSERT_GT(ListedNames().size(), 10u);
+    TypeText("ma");
+    const std::vector<std::string> maps = {"map", "map2", "mapi"};
+    EXPECT_EQ(maps, ListedNames());
+    EXPECT_EQ("val map : ('a -> 'b) -> 'a list -> 'b list", CompletionTipShown());
+    HWND tip = FindWindowW(L"KestruneListTip", nullptr);
+    ASSERT_NE(nullptr, tip);
+    RECT list = {};
+    RECT beside = {};
+    GetWindowRect(GetParent(CompletionList()), &list);
+    GetWindowRect(tip, &beside);
+    EXPECT_TRUE(beside.left >= list.right || beside.right <= list.left) << "beside the list";
+    PressKey(VK_DOWN);
+    EXPECT_EQ("val map2 : ('a -> 'b -> 'c) -> 'a list -> 'b list -> 'c list", CompletionTipShown());
+    TypeText("pi");
+    EXPECT_EQ(std::vector<std::string>{"mapi"}, ListedNames());
+    TypeText("\b");
+    EXPECT_EQ(maps, ListedNames()) << "Backspace widens it again";
+    EXPECT_EQ("List.map", InputText());
+    TypeText("x");
+    EXPECT_EQ(nullptr, CompletionList()) << "nothing fits: it closes";
+    EXPECT_EQ("", CompletionTipShown());
+    EXPECT_EQ("List.mapx", InputText());
+    // Enter takes the highlighted name and sends nothing.
+    RetypeInput("List.ma");
+    PressTab();
+    PressKey(VK_DOWN);
+    SendMessageA(Console(), WM_KEYDOWN, VK_RETURN, 1);
+    PressEnter();
+    EXPECT_EQ("List.map2", InputText());
+    EXPECT_EQ(nullptr, PhraseHistory);
+}
+
+TEST_F(Completion, DirectivesConstructorsFieldsLabelsAndPackagesComplete) {
+    Enter("type shape = Circle of float | Square of float;;");
+    Enter("type point = { px : float; py : float };;");
+    Enter("let pt = { px = 1.; py = 2. };;");
+    Enter("let scale ~factor ~offset x = factor * x + offset;;");
+    const struct {
+        const char* typed;
+        const char* completed;           // the input after Tab
+        std::vector<std::string> listed; // the list it opens, if any
+    } cases[] = {
+        {"#requ", "#require", {}},
+        {"#show_m", "#show_module", {"show_module", "show_module_type"}},
+        {"Cir", "Circle", {}},
+        {"pt.p", "pt.p", {"px", "py"}},
+        {"scale ~f", "scale ~factor", {}},
+        {"scale ~factor:2 ~o", "scale ~factor:2 ~offset", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        RetypeInput(c.typed);
+        PressTab();
+        EXPECT_EQ(c.completed, InputText());
+        EXPECT_EQ(c.listed, ListedNames());
+        HideCompletionList();
+    }
+    // The packages are the folders of the library's parent that hold a META file.
+    std::string root = TempDir();
+    for (const char* folder :
+         {"\\lib", "\\lib\\ocaml", "\\lib\\zarith", "\\lib\\zed", "\\lib\\zoo"})
+        ASSERT_TRUE(MakeFolder(root + folder));
+    ASSERT_TRUE(WriteTextFile(root + "\\lib\\zarith\\META", "version = \"1\"\n"));
+    ASSERT_TRUE(WriteTextFile(root + "\\lib\\zed\\META", "version = \"1\"\n"));
+    std::string library = WindowsPath(root + "\\lib\\ocaml");
+    lstrcpynA(LibraryDir, library.c_str(), sizeof LibraryDir);
+    RetypeInput("#require \"z");
+    PressTab();
+    EXPECT_EQ((std::vector<std::string>{"zarith", "zed"}), ListedNames()) << "zoo has no META";
+    PressTab();
+    EXPECT_EQ("#require \"zarith", InputText());
+}
+
+TEST_F(Completion, ASealedModulesNamesCompleteAndF1GivesTheirTypes) {
+    Enter("module type STACK = sig type 'a t val empty : 'a t val push_it : 'a -> 'a t -> 'a t "
+          "end;;");
+    Enter("module ListStack : STACK = struct type 'a t = 'a list let empty = [] let push_it x s "
+          "= x :: s end;;");
+    ASSERT_NE(std::string::npos, ConsoleTextNow().find("module ListStack : STACK\r\n"))
+        << "printed sealed: " << ConsoleTextNow();
+    TypeAndTab("ListStack.pu");
+    EXPECT_EQ("ListStack.push_it", InputText());
+    PlaceCaret(PromptIndex() + 2 + 12);
+    LRESULT shownAt = -1;
+    EXPECT_EQ("val push_it : 'a -> 'a t -> 'a t", NameHelp(&shownAt));
+    RetypeInput("ListStack.");
+    PressTab();
+    EXPECT_EQ((std::vector<std::string>{"empty", "push_it"}), ListedNames());
+    // A functor's result, sealed by the same signature.
+    HideCompletionList();
+    RetypeInput("");
+    Enter("module Make (X : sig end) : STACK = ListStack;;");
+    Enter("module Made = Make (struct end);;");
+    TypeAndTab("Made.pu");
+    EXPECT_EQ("Made.push_it", InputText()) << ConsoleTextNow();
+}
+
 // The console counts UTF-16 units, the completion rule bytes of UTF-8: the list stands under
 // the stem and its choice replaces the stem, whatever wide characters come before it; and on
 // OCaml 5, names with accented letters complete and F1 shows their types.
@@ -205,7 +303,9 @@ TEST_F(Completion, NamesCompleteAfterWideCharactersAndWithAccentedLetters) {
     ClientToScreen(Console(), &under);
     RECT list = {};
     GetWindowRect(GetParent(CompletionList()), &list);
-    EXPECT_EQ(under.x, list.left) << "the list stands under the stem's first character";
+    // Its names start under the stem's first character: its edge a few pixels before.
+    EXPECT_LE(list.left, under.x);
+    EXPECT_GE(list.left + 8, under.x) << "the list stands under the stem's first character";
     EXPECT_GT(list.top, under.y);
     PressKey(VK_DOWN);
     PressTab();

@@ -327,16 +327,16 @@ TEST_F(Typing, AHundredThousandCharacterPhraseIsSentRecalledAndResentWhole) {
     EXPECT_EQ((std::vector<std::string>{phrase}), HistoryLines(0));
 }
 
-TEST_F(Typing, AHundredKilobytePasteStandsWholeAndSendsNothing) {
+TEST_F(Typing, AHundredKilobytePasteWithoutAPhraseEndStandsWholeAndSendsNothing) {
     std::string text;
     for (int i = 0; text.size() < 100000; ++i)
-        text += "let v" + std::to_string(i) + " = " + std::to_string(i) + " (* pasted *);;\n";
+        text += "let v" + std::to_string(i) + " = " + std::to_string(i) + " (* pasted *) in\n";
     ASSERT_TRUE(PutTextOnClipboard(text));
     size_t before = ConsoleTextNow().size();
     PressShiftKey(VK_INSERT);
     std::vector<std::string> lines = InputLines();
     EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1, lines.size());
-    EXPECT_EQ("let v0 = 0 (* pasted *);;", lines.front());
+    EXPECT_EQ("let v0 = 0 (* pasted *) in", lines.front());
     Pump(300);
     EXPECT_EQ(nullptr, PhraseHistory);
     EXPECT_EQ(before + text.size() + lines.size() - 1, ConsoleTextNow().size()) << "CR LF each";

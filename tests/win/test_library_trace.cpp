@@ -93,7 +93,7 @@ class LibraryTrace : public testing::Test {
         PostTab();
         EXPECT_TRUE(WaitFor(
             [] {
-                HWND popup = FindWindowW(L"KestruneCompletions", nullptr);
+                HWND popup = FindWindowW(L"ListBoxX", nullptr);
                 return popup && IsWindowVisible(popup);
             },
             Patience));
