@@ -48,5 +48,8 @@ void FollowCompletionList(HWND edit);
 // The text of the tip beside the list, "" when none shows.
 std::string CompletionTipShown();
 // What the tip beside the list says of the highlighted name `name` (a member of the module the
-// list completes in, or a bare name): its type or signature, "" when none is known.
+// list completes in, or a bare name): its type or signature, "" when none is known; under it, a
+// library name's first sentence of its doc, once its interface is read (interp/doc_index.h).
 std::string HighlightedNameTip(const std::string& name);
+// More interfaces are read: the tip beside the list says its name's doc line, if it has come.
+void RefreshListTip();

@@ -19,7 +19,10 @@
 #include "input/completion.h"
 #include "input/input_editor.h"
 #include "input/type_tip.h"
+#include "input/type_tip_text.h"
 #include "interp/assistant.h"
+#include "interp/doc_comments.h"
+#include "interp/doc_index.h"
 #include "interp/interp.h"
 
 #include <cstdlib>
@@ -335,7 +338,8 @@ void ShowList(HWND edit, const std::vector<std::string>& names, int from) {
 
 std::vector<std::string> LabelsOf(const std::string& owner, bool* pending) {
     std::string text;
-    if (!DescribeName(owner, &text)) {
+    bool library = false;
+    if (!DescribeName(owner, &text, &library)) {
         *pending = true;
         return {};
     }
@@ -370,12 +374,26 @@ std::string HighlightedNameTip(const std::string& name) {
             levels.push_back(MembersOf(opened, &pending));
         levels.push_back(AssistantMembers("Stdlib", &pending));
     }
+    const std::vector<NameItem>* own =
+        ListedPath.empty() ? &SessionItems() : ModuleMembers(SessionItems(), ListedPath);
     for (const std::vector<NameItem>* level : levels) {
         std::string text = level ? Joined(ItemsNamed(*level, name)) : "";
-        if (!text.empty())
-            return text;
+        if (text.empty())
+            continue;
+        // A library name's doc: its first sentence under the type, once its interface is read.
+        std::string sentence =
+            level == own
+                ? ""
+                : NameDocFirstSentence(ListedPath.empty() ? name : ListedPath + "." + name);
+        return sentence.empty() ? text : text + "\n" + WrapDocText(sentence, TipDocWidth);
     }
     return std::string();
+}
+
+void RefreshListTip() {
+    HWND edit = GetTranscriptEdit();
+    if (edit && ChoicesShown(edit))
+        FollowHighlight(edit);
 }
 
 void CompleteAtCaret(HWND edit) {

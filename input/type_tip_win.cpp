@@ -138,6 +138,7 @@ void OnConsoleUpdate(HWND edit) {
 }
 
 void OnDocsRead() {
+    RefreshListTip();
     if (!TipDocPending || !TipEdit || !TipShown(TipEdit))
         return;
     int caret = TipCaret;

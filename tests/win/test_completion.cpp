@@ -193,7 +193,8 @@ TEST_F(Completion, TheListNarrowsAsLettersAreTypedAndItsTipGivesTheHighlightedNa
     TypeText("ma");
     const std::vector<std::string> maps = {"map", "map2", "mapi"};
     EXPECT_EQ(maps, ListedNames());
-    EXPECT_EQ("val map : ('a -> 'b) -> 'a list -> 'b list", CompletionTipShown());
+    // The type on the tip's first line; the doc's first sentence may follow (test_doc_tips).
+    EXPECT_EQ("val map : ('a -> 'b) -> 'a list -> 'b list", FirstLine(CompletionTipShown()));
     HWND tip = FindWindowW(L"KestruneListTip", nullptr);
     ASSERT_NE(nullptr, tip);
     RECT list = {};
@@ -202,7 +203,8 @@ TEST_F(Completion, TheListNarrowsAsLettersAreTypedAndItsTipGivesTheHighlightedNa
     GetWindowRect(tip, &beside);
     EXPECT_TRUE(beside.left >= list.right || beside.right <= list.left) << "beside the list";
     PressKey(VK_DOWN);
-    EXPECT_EQ("val map2 : ('a -> 'b -> 'c) -> 'a list -> 'b list -> 'c list", CompletionTipShown());
+    EXPECT_EQ("val map2 : ('a -> 'b -> 'c) -> 'a list -> 'b list -> 'c list",
+              FirstLine(CompletionTipShown()));
     TypeText("pi");
     EXPECT_EQ(std::vector<std::string>{"mapi"}, ListedNames());
     TypeText("\b");

@@ -38,6 +38,14 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// Tab as the keyboard gives it, then the messages until the assistant's answers have come.
+void PressTab() {
+    SendMessageA(Console(), WM_KEYDOWN, VK_TAB, 1);
+    SendMessageA(Console(), WM_CHAR, '\t', 1);
+    SendMessageA(Console(), WM_KEYUP, VK_TAB, 0xC0000001);
+    WaitFor([] { return !NameQuestionWaits(); }, Patience);
+}
+
 // Replaces the whole input with `text` (typed).
 void RetypeInput(const std::string& text) {
     SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
@@ -176,6 +184,33 @@ TEST_F(DocTips, AnOpenedModulesNameShowsItsDocAndTheFirstSentenceIsGiven) {
     EXPECT_EQ("Return the length (number of elements) of the given list.", sentence);
     EXPECT_EQ("", NameDocFirstSentence("Lexing.sub_lexeme"));
     EXPECT_EQ("", NameDocFirstSentence("No_such_module.x"));
+}
+
+TEST_F(DocTips, TheListsTipGivesTheHighlightedNamesFirstSentence) {
+    TypeText("List.ma");
+    PressTab();
+    std::string tip;
+    // The tip beside the list gets the doc line once the interface is read.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            tip = CompletionTipShown();
+            return tip.find("applies function") != std::string::npos;
+        },
+        Patience))
+        << tip;
+    EXPECT_EQ(0u, tip.find("val map : ('a -> 'b) -> 'a list -> 'b list\n")) << tip;
+    EXPECT_NE(std::string::npos, OneLine(tip).find("with the results returned by f.")) << tip;
+    EXPECT_EQ(std::string::npos, tip.find("Not tail-recursive")) << "the first sentence only";
+    PressKey(VK_ESCAPE);
+
+    // The session's own names have no doc line.
+    RetypeInput("");
+    Enter("let mine_a = 1;;");
+    Enter("let mine_b = 2;;");
+    TypeText("mine_");
+    PressTab();
+    EXPECT_TRUE(WaitFor([] { return !CompletionTipShown().empty(); }, Patience));
+    EXPECT_EQ("val mine_a : int", CompletionTipShown());
 }
 
 // A switch's toplevel with findlib: a function of a package the session `#require`s shows the
