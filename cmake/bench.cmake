@@ -21,7 +21,17 @@ add_executable(session_bench bench/session_bench.cpp tests/win/program.cpp
 target_link_libraries(session_bench PRIVATE kestrune_win psapi)
 add_dependencies(session_bench standin)
 
-foreach(bench console_bench phrase_bench input_bench session_bench)
+# Opening and typing in an editor window, beside a plain Scintilla.
+add_executable(editor_bench bench/editor_bench.cpp tests/win/program.cpp tests/win/harness.cpp
+  res/kestrune.rc)
+target_link_libraries(editor_bench PRIVATE kestrune_win)
+
+# Run file of a 2,000-line file beside the same #use typed.
+add_executable(run_file_bench bench/run_file_bench.cpp tests/win/program.cpp
+  tests/win/harness.cpp res/kestrune.rc)
+target_link_libraries(run_file_bench PRIVATE kestrune_win)
+
+foreach(bench console_bench phrase_bench input_bench session_bench editor_bench run_file_bench)
   kestrune_test_paths(${bench})
 endforeach()
 

@@ -22,6 +22,9 @@ set(FUZZ_TARGETS
   ocaml_lex
   style_palette
   doc_comments
+  top_phrase
+  file_report
+  editor_file
 )
 
 set(FUZZ_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

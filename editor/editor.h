@@ -31,3 +31,33 @@ void ShowEditorPlace(HWND editor, int line, int start, int end);
 // until ClearEditorMarks or an edit of that text.
 void MarkEditorSpan(HWND editor, int line, int start, int end, bool warning);
 void ClearEditorMarks(HWND editor);
+
+// Registers the editor windows' class; false when that fails.
+bool RegisterEditorClass();
+// The Scintilla control of an editor window.
+HWND EditorControl(HWND editor);
+// Save As: always asks for a name, starting in the file's folder. False when cancelled or failed.
+bool SaveEditorFileAs(HWND editor);
+// File > "Edit file...": the Open dialog (several files at once), each chosen file in an
+// editor window; starts in the active file's folder, else the folder used last.
+void ChooseFilesToEdit();
+// Whether any editor window is open.
+bool EditorWindowsOpen();
+// Close All: every editor window closes, each with unsaved changes asked about (Save, Don't
+// save, Cancel). False when the user cancelled: that window and those after it stay open.
+bool CloseEditorWindows();
+// Before quitting: for each window with unsaved changes, Save / Don't save / Cancel. False on
+// Cancel (or a failed save): nothing is to close.
+bool AskToSaveEditors();
+// Edit > Go to line... (Ctrl+G) in the active editor window.
+void GoToLineInEditor(HWND editor);
+// The keys that only an editor window has (Ctrl+G...), for a key message to one of their
+// controls; true when the key was a command. Called by the message loop before the frame's
+// keys.
+bool TakeEditorKey(MSG* message);
+// The editor windows take the console's font and colours again (after the Workspace commands).
+void RestyleEditorWindows();
+// `kestrune.exe /edit FILE...`: the files wait until the frame exists, then open
+// (OpenFilesToEdit, at the end of the start-up).
+void EditFileLater(const wchar_t* path);
+void OpenFilesToEdit();

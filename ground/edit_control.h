@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+// A control about to be destroyed: the direct function kept for it is forgotten, so that a
+// later control given the same handle is not called through it.
+void ForgetControl(HWND edit);
+
 // Registers the control's window class; false when it could not be.
 bool RegisterConsoleControl(HINSTANCE instance);
 // A new console control, a child `id` of `parent` filling `area`, set up as the console wants

@@ -14,7 +14,7 @@
 
 namespace {
 
-// The one console's direct function, looked up at its first call.
+// The direct function of the control last called, looked up when another is called.
 HWND DirectFor;
 SciFnDirect DirectFunction;
 sptr_t DirectPointer;
@@ -49,12 +49,18 @@ sptr_t Call(HWND edit, unsigned int message, uptr_t wParam = 0, sptr_t lParam = 
     if (!edit)
         return 0;
     if (edit != DirectFor) {
-        DirectFunction =
-            reinterpret_cast<SciFnDirect>(SendMessageW(edit, SCI_GETDIRECTFUNCTION, 0, 0));
-        DirectPointer = static_cast<sptr_t>(SendMessageW(edit, SCI_GETDIRECTPOINTER, 0, 0));
+        // Asked of the class's own procedure: a subclass (the input editor's) may call here
+        // for every message it sees, and would find the three half set.
+        auto own = reinterpret_cast<WNDPROC>(GetClassLongPtrW(edit, GCLP_WNDPROC));
+        auto function = reinterpret_cast<SciFnDirect>(
+            own ? CallWindowProcW(own, edit, SCI_GETDIRECTFUNCTION, 0, 0) : 0);
+        auto pointer =
+            static_cast<sptr_t>(own ? CallWindowProcW(own, edit, SCI_GETDIRECTPOINTER, 0, 0) : 0);
+        DirectFunction = function;
+        DirectPointer = pointer;
         DirectFor = edit;
     }
-    if (!DirectFunction)
+    if (!DirectFunction || !DirectPointer)
         return SendMessageW(edit, message, wParam, lParam);
     return DirectFunction(DirectPointer, message, wParam, lParam);
 }
@@ -285,6 +291,14 @@ bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LR
         return true;
     default:
         return false;
+    }
+}
+
+void ForgetControl(HWND edit) {
+    if (edit == DirectFor) {
+        DirectFor = nullptr;
+        DirectFunction = nullptr;
+        DirectPointer = 0;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 enum class FileDialogKind { Open, Save };
 
@@ -15,3 +17,11 @@ enum class FileDialogKind { Open, Save };
 // capacity of Utf8PathCapacity, path_capacity.h, takes every name).
 int AskForFileName(FileDialogKind kind, const char* filterPairs, const char* initialDir,
                    const char* title, DWORD flags, char* path, size_t capacity);
+// The same with the name box holding `initialName` (UTF-8; null or empty for none).
+int AskForFileNameFrom(FileDialogKind kind, const char* filterPairs, const char* initialDir,
+                       const char* initialName, const char* title, DWORD flags, char* path,
+                       size_t capacity);
+// The Open dialog with several files chosen at once (OFN_ALLOWMULTISELECT is added to
+// `flags`): their full paths as UTF-8, none when the user cancelled or the dialog failed.
+std::vector<std::string> AskForFileNames(const char* filterPairs, const char* initialDir,
+                                         const char* title, DWORD flags);

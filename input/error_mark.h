@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "console/report_header.h"
+
 #include <cstdint>
 
 // Given each chunk of output as it went into the console (NUL bytes already dropped). The
@@ -17,8 +19,13 @@ void MarkErrorLocation(const char* chunk, int32_t length, bool promptArrived);
 // Drops what was gathered: a new answer begins.
 void ForgetErrorReport();
 
+// What a double click on a report that names a file does with its header: set by the layer
+// that shows files, true when it showed the place. While it is null the status bar names the
+// file and line.
+extern bool (*GoToFilePlace)(const ReportHeader& header);
+
 // After a double click on line `line` of the console: when it is a report's header, the place
 // it names is selected in the phrase shown above it (scrolled into view), or, for a file's
-// header, the file and line go in the status bar. True when the line was a header whose place
-// was shown; the control's own word selection stays otherwise.
+// header, the file is shown at that place (GoToFilePlace). True when the line was a header whose
+// place was shown; the control's own word selection stays otherwise.
 bool GoToReportPlace(HWND edit, int line);

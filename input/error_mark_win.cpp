@@ -20,6 +20,8 @@
 #include <cstring>
 #include <string>
 
+bool (*GoToFilePlace)(const ReportHeader& header);
+
 namespace {
 
 // The answer's output since it began or since the last prompt.
@@ -125,6 +127,11 @@ bool GoToReportPlace(HWND edit, int line) {
         SelectAndShow(edit, from + place.from, from + place.to);
         return true;
     case PlaceKind::File: {
+        ReportHeader header;
+        if (GoToFilePlace &&
+            ReadReportHeader(text.c_str() + (LineIndex(edit, line) - from), &header) &&
+            GoToFilePlace(header))
+            return true;
         std::string where = "File \"" + place.file + "\", line " + std::to_string(place.line);
         PassStatusMessage(where.c_str());
         return true;

@@ -52,3 +52,20 @@
 /* The toplevel chooser (Workspace > Choose toplevel...). */
 #define IDD_CHOOSE_TOPLEVEL 320
 #define IDC_TOPLEVEL_LIST 321
+
+/* The editor windows. */
+#define IDM_NEWFILE 5500
+#define IDM_EDITFILE 5501
+#define IDM_GOTOLINE 5502
+#define IDM_REDO 5503
+#define IDM_NEXTWINDOW 5504
+#define IDM_PREVWINDOW 5505
+#define IDM_RECENT_FIRST 5510 /* to 5517: the eight recent files */
+#define IDM_RECENT_SEPARATOR 5518
+#define IDD_GOTO_LINE 5520
+#define IDC_GOTO_LINE_NUMBER 5521
+#define IDC_GOTO_LINE_RANGE 5522
+
+/* Run file and Send phrase. */
+#define IDM_RUNFILE 5600
+#define IDM_SENDPHRASE 5601

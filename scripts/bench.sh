@@ -36,7 +36,7 @@ scintilla_dir=$(bash "$root/scripts/build-scintilla-windows.sh" | tail -n 1)
 (cd "$root" && cmake --preset windows -B "$build/windows" -DKESTRUNE_SCINTILLA="$scintilla_dir" \
   -DKESTRUNE_OCAML="$ocaml_dir/bin/ocaml.exe" >/dev/null)
 cmake --build "$build/windows" -j"$(nproc)" --target session_bench console_bench phrase_bench \
-  input_bench visible_bench change_cost_bench colour_bench kestrune standin >/dev/null
+  input_bench visible_bench change_cost_bench colour_bench editor_bench kestrune standin >/dev/null
 
 . "$root/scripts/wine-env.sh"
 wine_env win32 "$build/wine-bench-prefix"
@@ -96,7 +96,7 @@ if [ "$parts" = 1 ]; then
   wine "$build/windows/change_cost_bench.exe" | tr -d '\r'
   # The older benches print as they go; one that fails says so and the others still run.
   wine "$build/windows/console_bench.exe" || echo "console_bench failed"
-  for bench in phrase_bench input_bench; do
+  for bench in phrase_bench input_bench editor_bench; do
     wine "$build/windows/$bench.exe" || echo "$bench failed"
   done
 fi

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the layering of the sources. Folders from the bottom: ground, interp, appearance,
-# console, input, shell; a folder includes only itself, the folders below it,
+# console, input, editor, shell; a folder includes only itself, the folders below it,
 # res/resource.h and the configured res/version.h. The portable core (every source that is not *_win.cpp) includes no Win32
 # header, neither directly nor through a header of the program that does. Prints each
 # offending include and exits non-zero when there is one.
@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-layers=(ground interp appearance console input shell)
+layers=(ground interp appearance console input editor shell)
 rank() {
   local i
   for i in "${!layers[@]}"; do

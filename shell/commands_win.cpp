@@ -6,6 +6,9 @@
 #include "console/console_look.h"
 #include "console/transcript.h"
 #include "console/transcript_commands.h"
+#include "editor/editor.h"
+#include "editor/recent_files.h"
+#include "editor/recent_files_menu.h"
 #include "ground/app_window.h"
 #include "ground/modal_dialog.h"
 #include "input/history.h"
@@ -18,8 +21,11 @@
 #include "shell/find.h"
 #include "shell/frame.h"
 #include "shell/restart.h"
+#include "shell/run_file.h"
 
 #include "res/resource.h"
+
+#include <Scintilla.h>
 
 #include <cstdlib>
 
@@ -51,6 +57,28 @@ void RecallFromHistory() {
     std::free(text);
 }
 
+// The active editor window's view, for the Edit commands; null when the transcript is active.
+HWND ActiveEditorView() {
+    HWND editor = ActiveEditorWindow();
+    return editor ? EditorControl(editor) : nullptr;
+}
+
+// An Edit command in an editor window: the control's own, every key of it undoable.
+bool EditInEditor(UINT message) {
+    HWND view = ActiveEditorView();
+    if (!view)
+        return false;
+    SendMessageW(view, message, 0, 0);
+    return true;
+}
+
+void CloseActiveWindow() {
+    if (HWND editor = ActiveEditorWindow())
+        PostMessageW(editor, WM_CLOSE, 0, 0);
+    else // the transcript: closing it is closing the program
+        PostMessageW(FrameWindow, WM_CLOSE, 0, 0);
+}
+
 void ShowAbout() {
     ShowModalDialog(AboutDlgProc, IDD_ABOUT);
 }
@@ -60,12 +88,26 @@ void ShowAbout() {
 void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
     int id = LOWORD(wParam);
     switch (id) {
+    case IDM_NEWFILE:
+        NewEditorWindow();
+        return;
+    case IDM_EDITFILE:
+        ChooseFilesToEdit();
+        return;
     case IDM_OPEN:
         OpenSourceFile();
         return;
     case IDM_SAVE:
+        if (HWND editor = ActiveEditorWindow())
+            SaveEditorFile(editor);
+        else
+            SaveTranscriptToChosenFile();
+        return;
     case IDM_SAVEAS:
-        SaveTranscriptToChosenFile();
+        if (HWND editor = ActiveEditorWindow())
+            SaveEditorFileAs(editor);
+        else
+            SaveTranscriptToChosenFile();
         return;
     case IDM_PRINT:
         PrintTranscript();
@@ -73,30 +115,56 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
     case IDM_PRINTSETUP:
         ShowPageSetup();
         return;
-    // The transcript is the program's only window: closing it is closing the program.
     case IDM_CLOSE:
+        CloseActiveWindow();
+        return;
+    // Close All closes the editor windows; with none open it is closing the transcript, which
+    // is closing the program.
     case IDM_CLOSEALL:
+        if (EditorWindowsOpen())
+            CloseEditorWindows();
+        else
+            PostMessageW(FrameWindow, WM_CLOSE, 0, 0);
+        return;
     case IDM_EXIT:
         PostMessageW(FrameWindow, WM_CLOSE, 0, 0);
         return;
     case IDM_UNDO:
-        SendToEdit(EM_UNDO);
+        if (!EditInEditor(SCI_UNDO))
+            SendToEdit(EM_UNDO);
+        return;
+    case IDM_REDO:
+        EditInEditor(SCI_REDO);
         return;
     case IDM_CUT:
-        EditInput(WM_CUT);
+        if (!EditInEditor(SCI_CUT))
+            EditInput(WM_CUT);
         return;
     case IDM_COPY:
-        SendToEdit(WM_COPY);
+        if (!EditInEditor(SCI_COPY))
+            SendToEdit(WM_COPY);
         return;
     case IDM_PASTE:
-        PasteClipboard();
+        if (!EditInEditor(SCI_PASTE))
+            PasteClipboard();
         return;
     case IDM_DELETE:
-        EditInput(WM_CLEAR);
+        if (!EditInEditor(SCI_CLEAR))
+            EditInput(WM_CLEAR);
         return;
     case IDM_SELECTALL:
+        if (EditInEditor(SCI_SELECTALL))
+            return;
         if (HWND edit = GetTranscriptEdit())
             SetSelection(edit, 0, TextLength(edit));
+        return;
+    case IDM_GOTOLINE:
+        if (HWND editor = ActiveEditorWindow())
+            GoToLineInEditor(editor);
+        return;
+    case IDM_NEXTWINDOW:
+    case IDM_PREVWINDOW:
+        SendMessageW(MdiClient, WM_MDINEXT, 0, id == IDM_PREVWINDOW ? 1 : 0);
         return;
     case IDM_CLEARCONSOLE:
         ClearConsole();
@@ -112,12 +180,15 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
         return;
     case IDM_FONT:
         ChangeConsoleFont();
+        RestyleEditorWindows();
         return;
     case IDM_TEXTCOLOR:
         ChangeTextColour();
+        RestyleEditorWindows();
         return;
     case IDM_BACKCOLOR:
         ChangeBackColour();
+        RestyleEditorWindows();
         return;
     case IDM_COPYCODE:
         CopyCode();
@@ -150,6 +221,12 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
     case IDM_ARRANGE:
         SendMessageW(MdiClient, WM_MDIICONARRANGE, 0, 0);
         return;
+    case IDM_RUNFILE:
+        RunEditorFile();
+        return;
+    case IDM_SENDPHRASE:
+        SendEditorPhrase();
+        return;
     case IDM_USERS_GUIDE:
         OpenUsersGuide();
         return;
@@ -157,6 +234,8 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
         ShowAbout();
         return;
     default:
+        if (id >= IDM_RECENT_FIRST && id < IDM_RECENT_FIRST + RecentFileCount)
+            OpenRecentFile(id - IDM_RECENT_FIRST);
         return;
     }
 }

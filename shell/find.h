@@ -13,9 +13,9 @@ void ShowFindDialog();
 // Searches again for the dialog's text (down from the selection's end, or up from its start);
 // opens the dialog when nothing was searched for yet.
 void FindAgain(bool forward);
-// Searches the console for `needle` (UTF-8) by SearchMatchCase / SearchWholeWord `options`:
-// a match is selected and scrolled into view; none puts "Not found" in the status bar. False
-// when nothing was found (or there is no console).
+// Searches the active window (an editor window's file, else the console) for `needle` (UTF-8) by
+// SearchMatchCase / SearchWholeWord `options`: a match is selected and scrolled into view; none
+// puts "Not found" in the status bar. False when nothing was found (or there is no console).
 bool FindInConsole(const std::string& needle, int options, bool forward);
 
 // The message the Find dialog sends its owner (FINDMSGSTRING), registered on first use.

@@ -5,6 +5,7 @@
 #include "shell/find.h"
 
 #include "console/transcript.h"
+#include "editor/editor.h"
 #include "ground/app_window.h"
 #include "ground/edit_control.h"
 #include "input/completion_ui.h"
@@ -41,7 +42,9 @@ HWND FindDialogWindow() {
 }
 
 bool FindInConsole(const std::string& needle, int options, bool forward) {
-    HWND edit = GetTranscriptEdit();
+    // The active window's text: an editor's file, else the console.
+    HWND editor = ActiveEditorWindow();
+    HWND edit = editor ? EditorControl(editor) : GetTranscriptEdit();
     if (!edit || needle.empty())
         return false;
     LastNeedle = needle;
@@ -60,7 +63,7 @@ bool FindInConsole(const std::string& needle, int options, bool forward) {
         PassStatusMessage("Not found");
         return false;
     }
-    if (CompletionListShown())
+    if (!editor && CompletionListShown())
         HideCompletionList();
     SelectAndShow(edit, match.from, match.to);
     if (match.wrapped)

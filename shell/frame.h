@@ -21,5 +21,5 @@ bool CreateFrameStatusBar(HWND frame);
 HWND CreateMdiClient(HWND frame);
 LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam);
 // Each tick of the poll timer: the output pump (MSG_POLL_OUTPUT to TranscriptWindow), then the
-// restart's progress and the next given file.
+// restart's progress, the next given file and the next text of a Run file or Send phrase.
 void CALLBACK PollTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);

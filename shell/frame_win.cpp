@@ -7,6 +7,7 @@
 #include "console/console_look.h"
 #include "console/poll.h"
 #include "console/transcript_window.h"
+#include "editor/editor.h"
 #include "ground/app_window.h"
 #include "ground/dpi.h"
 #include "ground/errors.h"
@@ -19,6 +20,7 @@
 #include "shell/find.h"
 #include "shell/given_files.h"
 #include "shell/restart.h"
+#include "shell/run_file.h"
 
 #include "res/resource.h"
 #include "res/version.h"
@@ -76,6 +78,7 @@ LRESULT OnFrameCreate(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT OnDpiChanged(HWND frame, WPARAM wParam, LPARAM lParam) {
     UINT dpi = HIWORD(wParam);
     ScaleConsoleTo(dpi);
+    RestyleEditorWindows();
     SetStatusBarDpi(dpi);
     const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
     SetWindowPos(frame, nullptr, suggested->left, suggested->top,
@@ -88,7 +91,10 @@ LRESULT OnDpiChanged(HWND frame, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+// Each file with unsaved changes is asked about first; Cancel there keeps everything open.
 LRESULT OnFrameClose(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!AskToSaveEditors())
+        return 0;
     if (!AskYesNo("Quit Kestrune?"))
         return 0;
     return DefFrameProcW(frame, MdiClient, message, wParam, lParam);
@@ -143,6 +149,7 @@ void CALLBACK PollTimerProc(HWND, UINT, UINT_PTR, DWORD) {
     NoteRunProgress();
     ShowToplevelVersion(FrameWindow);
     LoadGivenFiles();
+    SubmitRunSteps();
 }
 
 LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {

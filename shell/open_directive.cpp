@@ -55,6 +55,29 @@ int FormatOpenDirective(const char* path, char* directive, int32_t capacity) {
     return 1;
 }
 
+namespace {
+
+std::string QuotedPathDirective(const char* name, const std::string& path) {
+    if (path.empty())
+        return "";
+    for (char c : path)
+        if (c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return "";
+    std::string slashed = path;
+    ForwardSlashes(&slashed[0]);
+    return std::string(name) + " \"" + slashed + "\";;";
+}
+
+} // namespace
+
+std::string FolderDirective(const std::string& folder) {
+    return QuotedPathDirective("#cd", folder);
+}
+
+std::string RunDirective(const std::string& file) {
+    return QuotedPathDirective("#use", file);
+}
+
 bool LoadSameFile(const std::string& a, const std::string& b) {
     std::string first = a;
     std::string second = b;

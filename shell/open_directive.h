@@ -23,6 +23,13 @@ void ForwardSlashes(char* path);
 // would not fit in `capacity` bytes.
 int FormatOpenDirective(const char* path, char* directive, int32_t capacity);
 
+// The directives of Run file: "#cd \"folder\";;" (the session's working folder becomes the
+// file's) and "#use \"file\";;", the path with forward slashes. Empty for a path that an OCaml
+// string would not read back as itself, one holding a quote or a control character: a line break
+// in it would end the directive and start a phrase of its own.
+std::string FolderDirective(const std::string& folder);
+std::string RunDirective(const std::string& file);
+
 // A file given to the program (its command line, a drop, "Open with") that the toplevel cannot
 // read itself: an ocamllex lexer (.mll) or an interface (.mli), case ignored. Its place is
 // taken by the implementation beside it, the same name ending in ".ml" (what ocamllex makes

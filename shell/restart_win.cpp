@@ -6,6 +6,7 @@
 #include "interp/interp.h"
 #include "interp/run_end.h"
 #include "shell/restart.h"
+#include "shell/run_file.h"
 
 #include "ground/app_window.h"
 #include "ground/status_bar.h"
@@ -38,6 +39,7 @@ void RestartToplevel() {
     // No toplevel could be started: there is none to end, the next one starts at once.
     if (InterpreterStartFailed()) {
         NoteToplevelRestarted(RestartLine);
+        ForgetSessionFolder();
         RestartInterpreter();
         return;
     }
@@ -91,6 +93,7 @@ void OnInterpreterExited(HWND frame) {
     NoteToplevelRestarted(line);
     Restarting = true;
     HoldStatus(StatusState::Restarting, "Restarting...");
+    ForgetSessionFolder();
     RestartInterpreter();
 }
 

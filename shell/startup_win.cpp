@@ -7,6 +7,8 @@
 #include "console/kept_text.h"
 #include "console/poll.h"
 #include "console/transcript.h"
+#include "editor/editor.h"
+#include "editor/recent_files_menu.h"
 #include "ground/app_window.h"
 #include "ground/errors.h"
 #include "ground/status_bar.h"
@@ -22,6 +24,7 @@
 #include "shell/find.h"
 #include "shell/frame.h"
 #include "shell/restart.h"
+#include "shell/run_file.h"
 
 #include <commctrl.h>
 
@@ -35,7 +38,13 @@ void HearOutput(const char* chunk, int32_t length, bool promptArrived) {
     if (CompletionListShown())
         HideCompletionList();
     MarkErrorLocation(chunk, length, promptArrived);
+    MarkFileReports(chunk, length, promptArrived);
     NoteSessionOutput(chunk, length, promptArrived);
+}
+
+void ForgetReports() {
+    ForgetErrorReport();
+    ForgetFileReports();
 }
 
 void HideOwnConsole() {
@@ -48,7 +57,10 @@ void HideOwnConsole() {
 int RunMessageLoop() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // The program's own keys first: Ctrl+F6 is Restart, not the MDI client's next window.
+        // An editor window's own keys, then the program's: Ctrl+F6 is Restart, not the MDI
+        // client's next window.
+        if (TakeEditorKey(&message))
+            continue;
         if (TranslateAcceleratorW(FrameWindow, AcceleratorTable, &message))
             continue;
         // The modeless Find dialog's own keys (Tab, Enter, Esc) after the program's: F3 still
@@ -66,7 +78,7 @@ int RunMessageLoop() {
 } // namespace
 
 bool RegisterWindowClasses() {
-    return RegisterFrameClass() && RegisterTranscriptClass();
+    return RegisterFrameClass() && RegisterTranscriptClass() && RegisterEditorClass();
 }
 
 bool InitResources(HACCEL* accelerators) {
@@ -81,7 +93,9 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     CurrentInput = NewLineList();
     HistoryCursor = nullptr;
     // The console's output goes to the error marking from the first poll on.
-    ListenToOutput(HearOutput, ForgetErrorReport);
+    ListenToOutput(HearOutput, ForgetReports);
+    // A double click on a report that names a file opens the file there.
+    GoToFilePlace = ShowReportedPlace;
     // The assistant's answers go back to the Tab or F1 that waits for them.
     ListenToAssistant(ResumeNameQuestion);
     // A tip waiting for its name's doc shows it once the interface is read.
@@ -117,6 +131,8 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     StartInterpreter();
     ShowWindow(TranscriptWindow, SW_SHOW);
     SendMessageW(MdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(TranscriptWindow), 0);
+    LoadRecentFiles();
+    OpenFilesToEdit();
     return true;
 }
 

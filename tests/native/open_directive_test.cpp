@@ -98,4 +98,15 @@ TEST(LoadSameFile, AnInterfaceOrALexerAndItsImplementationAreOneFile) {
         EXPECT_EQ(c.same, LoadSameFile(c.a, c.b)) << c.a << " " << c.b;
 }
 
+TEST(OpenDirective, RunFileDirectivesQuoteThePathOrRefuseIt) {
+    EXPECT_EQ(FolderDirective("C:\\work\\course"), "#cd \"C:/work/course\";;");
+    EXPECT_EQ(RunDirective("C:\\work\\Ünï.ml"), "#use \"C:/work/Ünï.ml\";;");
+    // A quote or a line break would end the directive and send the rest as a phrase of its own.
+    for (const char* unsafe : {"C:/a\";;Sys.command \"x", "C:/a\n#quit;;", "", "C:/a\tb"}) {
+        SCOPED_TRACE(unsafe);
+        EXPECT_EQ(FolderDirective(unsafe), "");
+        EXPECT_EQ(RunDirective(unsafe), "");
+    }
+}
+
 } // namespace

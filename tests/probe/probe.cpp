@@ -11,6 +11,11 @@
 //   probe where TEXT           print the screen point "X Y" inside the first character of
 //                              TEXT's first occurrence in the console (for a mouse to click)
 //   probe clipboard            print the clipboard's text (CF_UNICODETEXT)
+//   probe editor NAME          print the editor window whose title holds NAME: "active 1" when
+//                              it is the active window (else 0), "caret LINE COLUMN" (line from
+//                              1, byte column), and a line "error LINE FROM-TO" (or "warning")
+//                              for each run of a squiggle
+//   probe window               print the title of the frame's active child window
 //   probe selection            print the console's selected text
 //   probe shown CLASS [MS]     wait until a window of class CLASS is shown (a popup such as
 //                              the completion list)
@@ -172,6 +177,50 @@ int PrintMarks(HWND edit, const std::string& text, bool first) {
     return 0;
 }
 
+// The editor window whose title holds `name`, among the MDI children beside the console.
+HWND FindEditorWindow(HWND console, const std::string& name) {
+    HWND client = console ? GetParent(GetParent(console)) : nullptr;
+    for (HWND child = client ? FindWindowExW(client, nullptr, L"KestruneEditorWindow", nullptr)
+                             : nullptr;
+         child; child = FindWindowExW(client, child, L"KestruneEditorWindow", nullptr))
+        if (WindowText(child).find(name) != std::string::npos)
+            return child;
+    return nullptr;
+}
+
+// An editor window as a user sees it: whether it is the active one, the caret's line (from 1)
+// and byte column, and each run of an error's or a warning's squiggle as "kind line from-to".
+int PrintEditor(HWND console, const std::string& name) {
+    HWND editor = FindEditorWindow(console, name);
+    HWND view = editor ? FindWindowExW(editor, nullptr, L"Scintilla", nullptr) : nullptr;
+    if (!view)
+        return 1;
+    HWND active = reinterpret_cast<HWND>(SendMessageW(GetParent(editor), WM_MDIGETACTIVE, 0, 0));
+    std::printf("active %d\n", active == editor ? 1 : 0);
+    LRESULT caret = SendMessageW(view, SCI_GETCURRENTPOS, 0, 0);
+    LRESULT line = SendMessageW(view, SCI_LINEFROMPOSITION, caret, 0);
+    std::printf("caret %ld %ld\n", static_cast<long>(line + 1),
+                static_cast<long>(caret - SendMessageW(view, SCI_POSITIONFROMLINE, line, 0)));
+    LRESULT length = SendMessageW(view, SCI_GETLENGTH, 0, 0);
+    for (int indicator : {ErrorMarkIndicator, WarningMarkIndicator}) {
+        for (LRESULT at = 0; at < length;) {
+            LRESULT end = SendMessageW(view, SCI_INDICATOREND, indicator, at);
+            if (end <= at)
+                break;
+            if (SendMessageW(view, SCI_INDICATORVALUEAT, indicator, at)) {
+                LRESULT from = SendMessageW(view, SCI_LINEFROMPOSITION, at, 0);
+                LRESULT start = SendMessageW(view, SCI_POSITIONFROMLINE, from, 0);
+                std::printf("%s %ld %ld-%ld\n",
+                            indicator == ErrorMarkIndicator ? "error" : "warning",
+                            static_cast<long>(from + 1), static_cast<long>(at - start),
+                            static_cast<long>(end - start));
+            }
+            at = end;
+        }
+    }
+    return 0;
+}
+
 int PrintClipboard() {
     if (!IsClipboardFormatAvailable(CF_UNICODETEXT))
         return 1;
@@ -191,6 +240,19 @@ std::vector<std::string> Arguments() {
         LocalFree(wide);
     }
     return arguments;
+}
+
+// The title of the frame's active child window (the transcript or an editor window).
+int PrintActiveWindow() {
+    HWND frame = WaitForWindow(0, "vastiWndClass", nullptr, 0);
+    HWND client = frame ? FindWindowExA(frame, nullptr, "MDIClient", nullptr) : nullptr;
+    HWND active =
+        client ? reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0)) : nullptr;
+    if (!active)
+        return 1;
+    std::string title = WindowText(active);
+    std::fwrite(title.data(), 1, title.size(), stdout);
+    return 0;
 }
 
 } // namespace
@@ -307,6 +369,11 @@ int main() {
         ClientToScreen(edit, &point);
         std::printf("%ld %ld\n", point.x, point.y);
         return 0;
+    } else if (verb == "editor" && argc >= 3) {
+        edit = WaitForConsole(patience);
+        return PrintEditor(edit, argv[2]);
+    } else if (verb == "window") {
+        return PrintActiveWindow();
     } else if (verb == "clipboard") {
         return PrintClipboard();
     } else if (verb == "selection") {

@@ -55,13 +55,13 @@ poll() {
 # A window of that name is on the screen: mapped, so that it can take the focus.
 window_named() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
-# Starts kestrune.exe with the real toplevel and waits for the banner's prompt; $frame is
-# then the frame window, focused.
+# Starts kestrune.exe with the real toplevel (and the arguments given, if any) and waits for
+# the banner's prompt; $frame is then the frame window, focused.
 start_kestrune() {
   wine_start
   wine reg add 'HKCU\Software\Objective Caml' /v InterpreterPath \
     /d "$(winepath -w "$KESTRUNE_OCAML")" /f >/dev/null 2>&1
-  wine "$build/kestrune.exe" >/dev/null 2>&1 </dev/null &
+  wine "$build/kestrune.exe" "$@" >/dev/null 2>&1 </dev/null &
   program_pid=$!
   wine "$build/probe.exe" wait-prompt 60000 >/dev/null 2>&1 </dev/null ||
     fail "no prompt in the console"

@@ -20,7 +20,7 @@ lines=$(wine "$build/probe.exe" text 2>/dev/null </dev/null | wc -l)
 
 saved=$work/session.txt
 xdotool windowfocus --sync "$frame"
-xdotool key --delay 150 alt Right Return Down Return
+xdotool key --delay 150 alt Right Return Down Down Down Return
 shown() { xdotool search --onlyvisible --name '^Save as$' >/dev/null 2>&1; }
 poll shown || fail "no Save dialog"
 # The dialog takes the keys once its file name box has the focus.

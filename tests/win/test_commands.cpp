@@ -680,6 +680,10 @@ std::string KeyName(const ACCEL& entry) {
         name += "Alt+";
     if (entry.key >= VK_F1 && entry.key <= VK_F24)
         return name + "F" + std::to_string(entry.key - VK_F1 + 1);
+    if (entry.key == VK_TAB)
+        return name + "Tab";
+    if (entry.key == VK_RETURN)
+        return name + "Enter";
     return name + static_cast<char>(entry.key);
 }
 
@@ -701,18 +705,22 @@ TEST(Resources, EveryKeyTheMenuNamesDoesItsItemAndEveryKeyDoesAnItem) {
         }
     }
     DestroyMenu(bar);
-    HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), "BARMDI");
-    ASSERT_NE(nullptr, table);
-    ACCEL entries[32] = {};
-    int count = CopyAcceleratorTableA(table, entries, 32);
-    ASSERT_GT(count, 0);
+    // The frame's keys, and those of an editor window only.
     std::set<std::pair<UINT, std::string>> keys;
-    for (int i = 0; i < count; ++i) {
-        std::string key = KeyName(entries[i]);
-        SCOPED_TRACE(key);
-        EXPECT_TRUE(entries[i].fVirt & FVIRTKEY);
-        EXPECT_EQ(1u, named.count(entries[i].cmd)) << "the key does no item of the menu";
-        keys.insert({entries[i].cmd, key});
+    for (const char* tableName : {"BARMDI", "EDITORKEYS"}) {
+        SCOPED_TRACE(tableName);
+        HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), tableName);
+        ASSERT_NE(nullptr, table);
+        ACCEL entries[32] = {};
+        int count = CopyAcceleratorTableA(table, entries, 32);
+        ASSERT_GT(count, 0);
+        for (int i = 0; i < count; ++i) {
+            std::string key = KeyName(entries[i]);
+            SCOPED_TRACE(key);
+            EXPECT_TRUE(entries[i].fVirt & FVIRTKEY);
+            EXPECT_EQ(1u, named.count(entries[i].cmd)) << "the key does no item of the menu";
+            keys.insert({entries[i].cmd, key});
+        }
     }
     int shown = 0;
     for (const auto& item : named) {

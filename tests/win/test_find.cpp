@@ -6,6 +6,7 @@
 #include "tests/win/real_toplevel.h"
 #include "tests/win/typing.h"
 
+#include "editor/editor.h"
 #include "ground/edit_control.h"
 #include "ground/text_search.h"
 #include "input/phrase.h"
@@ -75,7 +76,15 @@ TEST_F(Places, DoubleClickOnAHeaderSelectsItsPlace) {
     DoubleClickLine("Line 1, characters 14-15:");
     EXPECT_EQ("y", Selected()) << "a warning's place";
     DoubleClickLine("File \"");
-    EXPECT_EQ("File \"" + slashed + "\", line 2", StatusText());
+    // The file opens in an editor window, the caret on the place the report names.
+    HWND editor = EditorWindowOfFile(WideFromUtf8(file).c_str());
+    ASSERT_NE(nullptr, editor) << StatusText();
+    HWND view = EditorControl(editor);
+    int caret = static_cast<int>(SendMessageW(view, SCI_GETCURRENTPOS, 0, 0));
+    EXPECT_EQ(1, SendMessageW(view, SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret), 0));
+    // Line 2's characters 12-15, "x", selected: the file's bytes 22 to 25.
+    EXPECT_EQ(22, SendMessageW(view, SCI_GETSELECTIONSTART, 0, 0));
+    EXPECT_EQ(25, SendMessageW(view, SCI_GETSELECTIONEND, 0, 0));
     EXPECT_EQ(before, ConsoleTextNow()) << "nothing changed";
 }
 

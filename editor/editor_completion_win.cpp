@@ -1,0 +1,115 @@
+// Tab and F1 in an editor window, over the completion rules of the input area
+// (input/completion.h): the names are the file's own top-level names and the session's, then
+// the assistant's (its members of a module path, else Stdlib's). An answer the assistant has
+// not given yet is asked for and the key does nothing this time: the next Tab finds it.
+// Several names open Scintilla's own list at the caret.
+#include "editor/editor_names.h"
+
+#include "editor/file_names.h"
+#include "ground/edit_control.h"
+#include "input/completion.h"
+#include "interp/assistant.h"
+
+#include <Scintilla.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The caret's line and the caret's byte column in it.
+std::string CaretLine(HWND view, int* column) {
+    int caret = 0;
+    int end = 0;
+    GetSelection(view, &caret, &end);
+    int line = LineFromChar(view, caret);
+    int length = 0;
+    char* text = ReadWholeLine(view, line, &length);
+    std::string copy(text, static_cast<size_t>(length));
+    std::free(text);
+    *column = caret - LineIndex(view, line);
+    return copy;
+}
+
+const std::vector<NameItem>* AssistantMembers(const std::string& path) {
+    const std::vector<NameItem>* members = nullptr;
+    return AssistantModule(path, &members) == AssistantLookup::Found ? members : nullptr;
+}
+
+std::vector<std::string> NamesFor(HWND view, const CompletionSite& site) {
+    std::vector<NameCandidate> candidates;
+    if (!site.path.empty()) {
+        const std::vector<NameItem>* members = ModuleMembers(SessionItems(), site.path);
+        if (!members)
+            members = AssistantMembers(site.path);
+        if (members)
+            AddCompletable(*members, NameOrigin::Library, &candidates);
+        return RankCompletions(candidates, site.stem);
+    }
+    std::string text;
+    ReadTextRange(view, 0, -1, &text);
+    for (const std::string& name : TopLevelNames(text))
+        candidates.push_back({name, NameOrigin::Session});
+    AddCompletable(SessionItems(), NameOrigin::Session, &candidates);
+    if (const std::vector<NameItem>* library = AssistantMembers("Stdlib"))
+        AddCompletable(*library, NameOrigin::Library, &candidates);
+    return RankCompletions(candidates, site.stem);
+}
+
+} // namespace
+
+bool CompleteInEditor(HWND view) {
+    int start = 0;
+    int end = 0;
+    GetSelection(view, &start, &end);
+    if (start != end)
+        return false;
+    int column = 0;
+    std::string line = CaretLine(view, &column);
+    CompletionSite site =
+        FindCompletionSite(line.data(), static_cast<int32_t>(line.size()), column);
+    if (!site.found)
+        return false; // Tab indents
+    std::vector<std::string> names = NamesFor(view, site);
+    if (names.empty())
+        return true;
+    std::string shared = names.size() == 1 ? names.front() : SharedPrefix(names);
+    if (shared.size() > site.stem.size())
+        ReplaceSelection(view, shared.c_str() + site.stem.size(),
+                         static_cast<int>(shared.size() - site.stem.size()), true);
+    if (names.size() > 1) {
+        std::string list;
+        for (const std::string& name : names)
+            list += (list.empty() ? "" : "\n") + name;
+        SendMessageW(view, SCI_AUTOCSETSEPARATOR, '\n', 0);
+        SendMessageW(view, SCI_AUTOCSHOW,
+                     shared.size() > site.stem.size() ? shared.size() : site.stem.size(),
+                     reinterpret_cast<LPARAM>(list.c_str()));
+    }
+    return true;
+}
+
+bool ShowEditorNameHelp(HWND view) {
+    int column = 0;
+    std::string line = CaretLine(view, &column);
+    std::string name = NameAtColumn(line.data(), static_cast<int32_t>(line.size()), column);
+    if (name.empty())
+        return false;
+    const std::vector<NameItem>* items = nullptr;
+    std::string described;
+    std::vector<const NameItem*> own = ItemsNamed(SessionItems(), name);
+    if (!own.empty()) {
+        described = DescribeItem(*own.back());
+    } else if (AssistantShow(name, &items) == AssistantLookup::Found && items && !items->empty()) {
+        for (const NameItem& item : *items)
+            described += (described.empty() ? "" : "\n") + DescribeItem(item);
+    } else {
+        return true;
+    }
+    int caret = 0;
+    int end = 0;
+    GetSelection(view, &caret, &end);
+    ShowTip(view, caret, described.c_str());
+    return true;
+}

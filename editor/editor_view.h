@@ -1,0 +1,25 @@
+// The code view of an editor window: its Scintilla control set up for editing OCaml (line
+// numbers, indentation, the console's colours) and what it does on the control's
+// notifications. User-interface thread only.
+#pragma once
+
+#include "editor/editor_file.h"
+
+#include <windows.h>
+
+// Control id of an editor window's view.
+constexpr int EditorViewId = 15500;
+
+// A new view filling `parent`, styled as the console; null when it could not be made.
+HWND CreateEditorView(HWND parent);
+// The console's font and colours given to the view, its line-number margin sized to them.
+void ApplyEditorLook(HWND view);
+// The whole text replaced by `text` (UTF-8), new lines typed as `lineEnds`; no undo of it, and
+// the unchanged state is the loaded one.
+void LoadEditorText(HWND view, const std::string& text, LineEnds lineEnds);
+// The view's notifications: colours as it shows text, brackets at the caret, indentation
+// after Enter, marks dropped from text that changes.
+void OnEditorViewNotify(HWND view, const NMHDR* header);
+// Whether the text differs from the state last loaded or saved, and that it is saved now.
+bool EditorViewChanged(HWND view);
+void MarkEditorViewSaved(HWND view);

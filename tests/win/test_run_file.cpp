@@ -1,0 +1,132 @@
+// Run file and the reports of files in the running program: every warning and error of a run
+// is marked in the file's window and a corrected run takes the marks away; a relative name in
+// the report of a #use typed in the console counts from the folder of the file run last.
+#include "tests/win/harness.h"
+#include "tests/win/program.h"
+#include "tests/win/real_toplevel.h"
+
+#include "console/transcript_window.h"
+#include "editor/editor.h"
+#include "ground/edit_control.h"
+#include "input/input_editor.h"
+#include "input/phrase.h"
+#include "res/resource.h"
+#include "shell/frame.h"
+
+#include <Scintilla.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class RunFile : public RealToplevelTest {};
+
+// The marks at a byte of line `line` (from 1) of the window's view: "error", "warning" or "".
+std::string MarkAt(HWND editor, int line, int column) {
+    HWND view = EditorControl(editor);
+    LRESULT at =
+        SendMessageW(view, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line - 1), 0) + column;
+    if (SendMessageW(view, SCI_INDICATORVALUEAT, ErrorMarkIndicator, at))
+        return "error";
+    return SendMessageW(view, SCI_INDICATORVALUEAT, WarningMarkIndicator, at) ? "warning" : "";
+}
+
+int CaretLine(HWND editor) {
+    HWND view = EditorControl(editor);
+    return static_cast<int>(SendMessageW(view, SCI_LINEFROMPOSITION,
+                                         SendMessageW(view, SCI_GETCURRENTPOS, 0, 0), 0)) +
+           1;
+}
+
+HWND ActiveChild() {
+    return reinterpret_cast<HWND>(SendMessageW(MdiClient, WM_MDIGETACTIVE, 0, 0));
+}
+
+TEST_F(RunFile, EveryPlaceOfARunIsMarkedAndACorrectedRunTakesTheMarksAway) {
+    std::string file = TempDir() + "\\shapes.ml";
+    ASSERT_TRUE(WriteTextFile(file, "let f x = let unused = 1 in x\n"
+                                    "let side = 3\n"
+                                    "let area = side *. 2.0\n"));
+    HWND editor = OpenEditorFile(WideFromUtf8(file).c_str());
+    ASSERT_NE(nullptr, editor);
+    size_t from = ConsoleTextNow().size();
+    Command(IDM_RUNFILE);
+    ASSERT_TRUE(WaitForPromptAfter("Error", from)) << ConsoleTextNow().substr(from);
+    PumpPending();
+    EXPECT_EQ("warning", MarkAt(editor, 1, 14)); // unused
+    EXPECT_EQ("error", MarkAt(editor, 3, 11));   // side, an int where a float is wanted
+    EXPECT_EQ("", MarkAt(editor, 2, 4));
+    EXPECT_EQ(3, CaretLine(editor)); // the error's line, not the warning's
+    EXPECT_EQ(editor, ActiveChild());
+
+    // Corrected and run again: the file is saved and nothing stays marked.
+    HWND view = EditorControl(editor);
+    SetSelection(view, 0, TextLength(view));
+    ReplaceSelection(view, "let side = 3\nlet area = side * 2\n", true);
+    from = ConsoleTextNow().size();
+    Command(IDM_RUNFILE);
+    ASSERT_TRUE(WaitForPromptAfter("val area : int = 6", from)) << ConsoleTextNow().substr(from);
+    PumpPending();
+    EXPECT_EQ("let side = 3\nlet area = side * 2\n", ReadTextFile(file));
+    EXPECT_EQ("", MarkAt(editor, 2, 11));
+    EXPECT_EQ("", MarkAt(editor, 1, 4));
+}
+
+TEST_F(RunFile, ARelativeNameCountsFromTheFolderOfTheFileRun) {
+    std::string folder = TempDir();
+    std::string main = folder + "\\main.ml", helper = folder + "\\helper.ml";
+    ASSERT_TRUE(WriteTextFile(main, "let base = 2\n"));
+    ASSERT_TRUE(WriteTextFile(helper, "let h = base\nlet i = h +. 1.0\n"));
+    HWND helperWindow = OpenEditorFile(WideFromUtf8(helper).c_str());
+    HWND mainWindow = OpenEditorFile(WideFromUtf8(main).c_str());
+    ASSERT_TRUE(helperWindow && mainWindow);
+    size_t from = ConsoleTextNow().size();
+    Command(IDM_RUNFILE);
+    ASSERT_TRUE(WaitForPromptAfter("val base : int = 2", from)) << ConsoleTextNow().substr(from);
+    EXPECT_EQ(TranscriptWindow, ActiveChild()); // the console in front for the answers
+
+    // Typed in the console: the report says "helper.ml", which is the one beside main.ml.
+    from = ConsoleTextNow().size();
+    SubmitText("#use \"helper.ml\";;");
+    ASSERT_TRUE(WaitForPromptAfter("File \"helper.ml\", line 2", from))
+        << ConsoleTextNow().substr(from);
+    PumpPending();
+    EXPECT_EQ("error", MarkAt(helperWindow, 2, 8));
+    EXPECT_EQ(2, CaretLine(helperWindow));
+    EXPECT_EQ(helperWindow, ActiveChild());
+}
+
+// The selection goes alone, with the ";;" it lacks; its error is marked where the selection
+// stands in the file, its first line's columns counted from the selection's start.
+TEST_F(RunFile, ASelectionIsSentAloneAndItsErrorMarkedWhereItStands) {
+    std::string file = TempDir() + "\\sel.ml";
+    ASSERT_TRUE(WriteTextFile(file, "let side = 3\nlet z = side +. 1.0\n"));
+    HWND editor = OpenEditorFile(WideFromUtf8(file).c_str());
+    ASSERT_NE(nullptr, editor);
+    HWND view = EditorControl(editor);
+    int line2 = static_cast<int>(SendMessageW(view, SCI_POSITIONFROMLINE, 1, 0));
+    SetSelection(view, 0, 12); // "let side = 3"
+    size_t from = ConsoleTextNow().size();
+    Command(IDM_SENDPHRASE);
+    ASSERT_TRUE(WaitForPromptAfter("# let side = 3;;\r\nval side : int = 3", from - 2))
+        << ConsoleTextNow().substr(from);
+    // Kept in the history as if typed.
+    ASSERT_NE(nullptr, PhraseHistory);
+    char* newest = JoinLinesWithCrLf(PhraseHistory->lines);
+    EXPECT_STREQ("let side = 3;;", newest);
+    std::free(newest);
+    SetSelection(view, line2 + 19, line2 + 8); // "side +. 1.0", selected backwards
+    from = ConsoleTextNow().size();
+    Command(IDM_SENDPHRASE);
+    ASSERT_TRUE(WaitForPromptAfter("Error", from)) << ConsoleTextNow().substr(from);
+    PumpPending();
+    EXPECT_NE(std::string::npos, ConsoleTextNow().find("# side +. 1.0;;", from - 2));
+    EXPECT_EQ("error", MarkAt(editor, 2, 8));
+    EXPECT_EQ("error", MarkAt(editor, 2, 11));
+    EXPECT_EQ("", MarkAt(editor, 2, 12));
+    EXPECT_EQ("", MarkAt(editor, 1, 4));
+}
+
+} // namespace
