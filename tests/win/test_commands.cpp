@@ -751,7 +751,9 @@ BOOL CALLBACK CollectText(HWND control, LPARAM parameter) {
     ShownText shown = {WindowText(control), {}, {}, false};
     GetWindowRect(control, &shown.rect);
     MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&shown.rect), 2);
-    HDC dc = GetDC(control);
+    // Measured on a screen DC of this thread's own, not the control's: this runs beside the
+    // dialog's thread, which may be painting the control through its own DC meanwhile.
+    HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old =
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     std::wstring wide = WideWindowText(control);
@@ -759,7 +761,7 @@ BOOL CALLBACK CollectText(HWND control, LPARAM parameter) {
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &needed,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, old);
-    ReleaseDC(control, dc);
+    DeleteDC(dc);
     int width = shown.rect.right - shown.rect.left;
     shown.whole = needed.right <= width && needed.bottom <= shown.rect.bottom - shown.rect.top;
     bool centred = (GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_CENTER;

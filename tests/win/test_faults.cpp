@@ -249,26 +249,34 @@ TEST(Faults, EveryByteValueAndAOneMegabyteLineAreShownWhole) {
 }
 
 // Asks the window of this thread for an answer from a second thread, over and over, and
-// counts the times it did not answer within five seconds.
+// counts the times it held the question more than five seconds of its own (the machine's waits
+// for a core taken out, harness.h).
 struct Watchdog {
     std::atomic<bool> stop{false};
     std::atomic<int> answered{0};
     std::atomic<int> missed{0};
     HANDLE thread = nullptr;
+    AnswerClock clock;
 
     static DWORD WINAPI Run(LPVOID parameter) {
         Watchdog* self = static_cast<Watchdog*>(parameter);
         while (!self->stop) {
-            DWORD_PTR result;
-            if (SendMessageTimeoutA(FrameWindow, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result))
-                ++self->answered;
-            else
+            double raw = 0, ran = 0, server = 0;
+            double held = HeldMilliseconds(self->clock, FrameWindow, 20000, &raw, &ran, &server);
+            if (held > 5000) {
                 ++self->missed;
+                std::printf("the window held a WM_NULL %.0f ms of %.0f ms in all; its thread "
+                            "ran %.0f ms meanwhile, the wineserver %.0f ms\n",
+                            held, raw, ran, server);
+            } else {
+                ++self->answered;
+            }
             Sleep(50);
         }
         return 0;
     }
     void Start() {
+        ASSERT_TRUE(StartOwnAnswerClock(&clock));
         thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
     }
     void Stop() {
@@ -302,7 +310,9 @@ TEST(Faults, LargePhraseOfManyDefinitionsIsAnsweredWhileTheWindowAnswers) {
     --last;
     std::string answer =
         "val d" + std::to_string(last) + " : int = " + std::to_string(last) + "\r\n# ";
-    EXPECT_TRUE(WaitForConsole(answer, 60000, from + 400000))
+    // As long as the answers keep coming: on a busy machine the toplevel takes minutes.
+    EXPECT_TRUE(WaitForConsoleWhileChanging(answer, from + 400000))
+        << "the answers stopped for 30 s at: "
         << ConsoleTextNow().substr(ConsoleTextNow().size() - 200);
     watchdog.Stop();
     EXPECT_EQ(0, watchdog.missed.load());

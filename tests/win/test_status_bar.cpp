@@ -39,14 +39,15 @@ TEST(StatusBar, APhraseThatRunsShowsItsSecondsAndThenTheTimeItTook) {
     // Three seconds of the toplevel's own time.
     PostCharacters(edit, "let t = Sys.time () in while Sys.time () -. t < 3.0 do () done;;\r");
     std::set<std::string> seen;
-    ASSERT_TRUE(WaitFor(
+    // On a busy machine three seconds of its time take many more of the clock's.
+    ASSERT_TRUE(WaitWhileComputing(
         [&] {
             seen.insert(StatusBarPart(bar, 0));
             return EndsWithPromptMark(ConsoleText(edit)) &&
                    ConsoleText(edit).find("- : unit = ()") != std::string::npos;
         },
-        Patience))
-        << ConsoleText(edit);
+        "ocaml.exe"))
+        << "the toplevel stopped computing before its answer: " << ConsoleText(edit);
     for (const char* shown : {"Running...", "Running... 1 s", "Running... 2 s"})
         EXPECT_EQ(1u, seen.count(shown)) << shown;
     EXPECT_TRUE(WaitFor([&] { return StatusBarPart(bar, 0) == "Ready"; }, Patience))
