@@ -109,12 +109,14 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     if (!InitResources(&AcceleratorTable))
         return false;
     steps.prepareConsole();
-    FrameWindow = CreateFrameWindow();
+    bool maximized = false;
+    FrameWindow = CreateFrameWindow(&maximized);
     if (!FrameWindow)
         return false;
     CreateFrameStatusBar(FrameWindow);
     LoadAfterErrorSetting();
-    ShowWindow(FrameWindow, steps.showFrame ? SW_SHOW : SW_HIDE);
+    FrameKeepsPlace = steps.showFrame;
+    ShowWindow(FrameWindow, !steps.showFrame ? SW_HIDE : maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
     TranscriptWindow = CreateTranscriptWindow(MdiClient, "Session transcript", false);
     HWND edit = GetTranscriptEdit();
     if (!edit) {

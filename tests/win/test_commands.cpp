@@ -21,6 +21,7 @@
 #include "ground/wide_text.h"
 #include "console/transcript_window.h"
 #include "shell/frame.h"
+#include "shell/key_list.h"
 #include "shell/startup.h"
 
 #include "tests/win/real_toplevel.h"
@@ -688,7 +689,8 @@ std::string KeyName(const ACCEL& entry) {
 }
 
 // A key the menu shows after an item's tab does that item, and every key of the table does
-// an item of the menu: a user finds the commands by the menu, and its keys by their names.
+// an item of the menu that names it and stands in Help > Keys: a user finds the commands by
+// the menu, and its keys by their names.
 TEST(Resources, EveryKeyTheMenuNamesDoesItsItemAndEveryKeyDoesAnItem) {
     HMENU bar = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINMENU));
     ASSERT_NE(nullptr, bar);
@@ -719,6 +721,9 @@ TEST(Resources, EveryKeyTheMenuNamesDoesItsItemAndEveryKeyDoesAnItem) {
             SCOPED_TRACE(key);
             EXPECT_TRUE(entries[i].fVirt & FVIRTKEY);
             EXPECT_EQ(1u, named.count(entries[i].cmd)) << "the key does no item of the menu";
+            EXPECT_EQ(key, named[entries[i].cmd]) << "its item does not name it";
+            EXPECT_NE(std::string::npos, std::string(KeysText()).find(key + "\t"))
+                << "not in the Keys window";
             keys.insert({entries[i].cmd, key});
         }
     }
