@@ -69,6 +69,7 @@ set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/lo
 file(WRITE ${CMAKE_BINARY_DIR}/serial-tests.cmake
   "set_tests_properties(\"NeverWaits.TabAndF1WithAnAssistantThatNeverAnswersLeaveTheWindowAnswering\"\n"
   "  \"NeverWaits.TheChooserOpensAtOnceWithAToplevelThatNeverTellsItsVersion\"\n"
+  "  \"NeverWaits.AHugeInterfaceIsReadWhileTheWindowAnswers\"\n"
   "  PROPERTIES RUN_SERIAL TRUE)\n")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/serial-tests.cmake)
 include(cmake/user-tests.cmake)

@@ -9,3 +9,4 @@ constexpr unsigned MSG_OUTPUT_CLOSED = 7031;      // output reader -> FrameWindo
 // Answers of the threads that ask other processes, so that the window never waits on them.
 constexpr unsigned MSG_ASSISTANT_ANSWERED = 7100; // assistant's thread -> FrameWindow, posted
 constexpr unsigned MSG_VERSION_ANSWERED = 7101;   // version question -> the chooser, posted
+constexpr unsigned MSG_DOCS_READ = 5400;          // doc thread -> FrameWindow, posted

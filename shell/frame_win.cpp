@@ -15,6 +15,7 @@
 #include "ground/registry.h"
 #include "ground/status_bar.h"
 #include "interp/assistant.h"
+#include "interp/doc_index.h"
 #include "interp/interp.h"
 #include "shell/commands.h"
 #include "shell/find.h"
@@ -238,6 +239,9 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     case MSG_ASSISTANT_ANSWERED:
         TakeAssistantAnswers();
+        return 0;
+    case MSG_DOCS_READ:
+        TakeDocsRead();
         return 0;
     default:
         // The Find dialog's requests come as a registered message, not a fixed number.

@@ -528,6 +528,35 @@ HWND FindConsoleEdit(DWORD pid) {
     return query.edit;
 }
 
+namespace {
+
+struct TipSearch {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindTipOf(HWND window, LPARAM data) {
+    TipSearch* search = reinterpret_cast<TipSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    // Scintilla's own window class of its call tip.
+    if (owner == search->pid && IsWindowVisible(window) && std::string(name) == "CallTip") {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+HWND FindCallTip(DWORD pid) {
+    TipSearch search = {pid, nullptr};
+    EnumWindows(FindTipOf, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 HWND FindStatusBar(DWORD pid) {
     HWND frame = WaitForWindow(pid, "vastiWndClass", nullptr, 0);
     return frame ? FindWindowExA(frame, nullptr, "msctls_statusbar32", nullptr) : nullptr;

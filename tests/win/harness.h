@@ -110,6 +110,8 @@ HWND FindConsoleEdit(DWORD pid);
 // (read through a buffer in that process, as SB_GETTEXTW needs).
 HWND FindStatusBar(DWORD pid);
 std::string StatusBarPart(HWND bar, int part);
+// The tip (F1's, the mouse's) that the console's control shows in process `pid`, or null.
+HWND FindCallTip(DWORD pid);
 // Whether `window`, of any process, answers a WM_NULL within `milliseconds`: its thread is
 // not held up.
 bool AnswersWithin(HWND window, DWORD milliseconds);

@@ -5,6 +5,7 @@
 // kept a thread waiting for a core taken out, harness.h), and typing goes on.
 #include "tests/win/harness.h"
 
+#include <Scintilla.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -135,6 +136,47 @@ TEST_F(NeverWaits, TabAndF1WithAnAssistantThatNeverAnswersLeaveTheWindowAnswerin
     // The session is untouched: the phrase is answered.
     PostCharacters(edit, ";;\r");
     EXPECT_TRUE(WaitForConsoleText(edit, "Error", Patience)) << ConsoleText(edit);
+    CloseWithYes();
+}
+
+TEST_F(NeverWaits, AHugeInterfaceIsReadWhileTheWindowAnswers) {
+    // A copy of the toplevel whose list.mli goes on for 12 MB after its own text.
+    std::string ocaml = OcamlExe();
+    std::string root = ocaml.substr(0, ocaml.rfind("\\bin\\"));
+    std::string copy = TempDir() + "\\ocaml";
+    ASSERT_TRUE(MakeFolder(copy));
+    ASSERT_TRUE(CopyFolderFiles(root + "\\bin", copy + "\\bin"));
+    ASSERT_TRUE(CopyFolderFiles(root + "\\lib", copy + "\\lib"));
+    std::string lib = copy + "\\lib";
+    if (FileExists((root + "\\lib\\ocaml\\stdlib.cma").c_str())) {
+        ASSERT_TRUE(CopyFolderFiles(root + "\\lib\\ocaml", copy + "\\lib\\ocaml"));
+        lib += "\\ocaml";
+    }
+    std::string list = ReadTextFile(lib + "\\list.mli");
+    ASSERT_NE(std::string::npos, list.find("val map")) << lib;
+    std::string padding;
+    for (int i = 0; padding.size() < (12u << 20); ++i)
+        padding +=
+            "val pad" + std::to_string(i) + " : int -> int\n(** Padding, [code] {b bold}. *)\n";
+    ASSERT_TRUE(WriteTextFile(lib + "\\list.mli", list + padding));
+    Start(copy + "\\bin\\ocaml.exe", {});
+
+    PostCharacters(edit, "List.map");
+    ASSERT_TRUE(WaitForConsoleText(edit, "# List.map", Patience));
+    PostMessageW(edit, WM_KEYDOWN, VK_F1, 1);
+    PostMessageW(edit, WM_KEYUP, VK_F1, 0xC0000001);
+    // The type shows when the assistant has answered, and its doc under it once the file is
+    // read; all the while the window answers.
+    int line = static_cast<int>(SendMessageW(edit, SCI_TEXTHEIGHT, 0, 0));
+    int height = 0;
+    EXPECT_EQ(0, PingFor(AssistantWait, [&] {
+                  HWND tip = FindCallTip(program.Id());
+                  RECT box = {};
+                  height = tip && GetWindowRect(tip, &box) ? box.bottom - box.top : 0;
+                  return height >= 3 * line;
+              }));
+    EXPECT_GE(height, 3 * line) << "no doc under the type";
+    EXPECT_EQ("List.map", InputOf(ConsoleText(edit)));
     CloseWithYes();
 }
 
