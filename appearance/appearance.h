@@ -15,6 +15,9 @@ extern COLORREF BackColour;
 // Whether the console colours what it shows (phrases as code, answers, reports) or shows it in
 // TextColour alone: off when the environment variable KESTRUNE_COLOURING is "off" at start-up.
 extern bool ColouringOn;
+// Whether the console wraps long lines at its right edge (Workspace > Wrap lines): off unless
+// kept on from an earlier run.
+extern bool WrapLines;
 
 // The default font: the face "Courier New" at a cell height of 18 pixels at 96 DPI, normal
 // weight, fixed pitch of the modern family, in the default character set: a face every
@@ -36,8 +39,8 @@ bool SetConsoleDpi(UINT dpi);
 // outlive ConsoleFont, which a change of DPI or the Font command replaces and deletes.
 HFONT CopyConsoleFont();
 
-// Keeps the font (face, size, style) and both colours for the next runs. The Workspace
-// commands call it after each change.
+// Keeps the font (face, size, style), both colours and the line wrap for the next runs. The
+// Workspace commands call it after each change.
 void SaveAppearanceSettings();
 // The registry values, under HKCU\Software\Objective Caml.
 constexpr const char* FontFaceSetting = "FontFace";
@@ -45,6 +48,7 @@ constexpr const char* FontSizeSetting = "FontSize";
 constexpr const char* FontStyleSetting = "FontStyle";
 constexpr const char* TextColourSetting = "TextColour";
 constexpr const char* BackColourSetting = "BackColour";
+constexpr const char* WrapLinesSetting = "WrapLines"; // "1" or "0"
 
 // The Font dialog, opened on the current font. On a choice the old font is deleted and
 // ConsoleFont is the new one, for ConsoleDpi: 1 (giving it to the console is the console's

@@ -24,6 +24,7 @@ UINT ConsoleDpi = BaseDpi;
 COLORREF TextColour;
 COLORREF BackColour = 0x00FFFFFF;
 bool ColouringOn = true;
+bool WrapLines;
 
 LOGFONTW DefaultConsoleLogFont() {
     LOGFONTW font = {};
@@ -60,6 +61,8 @@ void ApplySavedSettings() {
         TextColour = colour;
     if (ReadSetting(BackColourSetting, text) && ParseColourSetting(text, &colour))
         BackColour = colour;
+    if (ReadSetting(WrapLinesSetting, text))
+        WrapLines = lstrcmpA(text, "1") == 0;
     LOGFONTW font = ConsoleLogFont;
     bool changed = false;
     // IsFontFaceSetting keeps the face within LF_FACESIZE units: it always fits.
@@ -98,6 +101,7 @@ void InitAppearance() {
     ConsoleFont = MakeFontForDpi(ConsoleLogFont, ConsoleDpi);
     TextColour = 0;
     BackColour = 0x00FFFFFF;
+    WrapLines = false;
     ApplySavedSettings();
     char colouring[8] = {};
     DWORD length = GetEnvironmentVariableA("KESTRUNE_COLOURING", colouring, sizeof colouring);
@@ -135,6 +139,7 @@ void SaveAppearanceSettings() {
                        ConsoleLogFont.lfStrikeOut != 0};
     FormatFontStyleSetting(style, text, sizeof text);
     WriteSetting(FontStyleSetting, text);
+    WriteSetting(WrapLinesSetting, WrapLines ? "1" : "0");
 }
 
 int ChooseConsoleFont(HWND owner) {

@@ -42,23 +42,28 @@ struct StyleRole {
     bool italic;
 };
 
+// The hues stand apart from one another and from the text by a CIEDE2000 distance of at
+// least 10 once derived, on white and on dark backgrounds alike (the palette's tests hold
+// them to it): past 5 a person sees two colours, past 10 at a glance. Strings and warnings,
+// dark browns both once taken for one colour at 13, stand 20 apart. Two styles share a colour
+// only when they mean the same.
 constexpr StyleRole Roles[] = {
     {ConsoleStyle::Plain, "Plain", false, 0, false, false},
     {ConsoleStyle::Code, "Code", false, 0, false, false},
-    {ConsoleStyle::Keyword, "Keyword", true, Rgb(0, 0, 205), true, false},
-    {ConsoleStyle::Capitalised, "Capitalised", true, Rgb(0, 115, 115), false, false},
-    {ConsoleStyle::TypeVariable, "TypeVariable", true, Rgb(125, 40, 170), false, false},
-    {ConsoleStyle::PolyVariant, "PolyVariant", true, Rgb(120, 105, 0), false, false},
-    {ConsoleStyle::Number, "Number", true, Rgb(170, 30, 120), false, false},
-    {ConsoleStyle::String, "String", true, Rgb(165, 60, 0), false, false},
-    {ConsoleStyle::Comment, "Comment", true, Rgb(0, 125, 0), false, true},
-    {ConsoleStyle::Operator, "Operator", true, Rgb(90, 90, 120), false, false},
+    {ConsoleStyle::Keyword, "Keyword", true, Rgb(0, 0, 212), true, false},
+    {ConsoleStyle::Capitalised, "Capitalised", true, Rgb(42, 97, 97), false, false},
+    {ConsoleStyle::TypeVariable, "TypeVariable", true, Rgb(124, 41, 170), false, false},
+    {ConsoleStyle::PolyVariant, "PolyVariant", true, Rgb(131, 125, 15), false, false},
+    {ConsoleStyle::Number, "Number", true, Rgb(180, 0, 95), false, false},
+    {ConsoleStyle::String, "String", true, Rgb(156, 56, 61), false, false},
+    {ConsoleStyle::Comment, "Comment", true, Rgb(0, 126, 0), false, true},
+    {ConsoleStyle::Operator, "Operator", true, Rgb(91, 91, 120), false, false},
     {ConsoleStyle::AnswerName, "AnswerName", false, 0, true, false}, // the text, in bold
-    {ConsoleStyle::AnswerType, "AnswerType", true, Rgb(0, 115, 115), false, false},
-    {ConsoleStyle::AnswerValue, "AnswerValue", true, Rgb(140, 70, 0), false, false},
-    {ConsoleStyle::Error, "Error", true, Rgb(205, 0, 0), false, false},
-    {ConsoleStyle::Warning, "Warning", true, Rgb(170, 100, 0), false, false},
-    {ConsoleStyle::Hint, "Hint", true, Rgb(0, 110, 170), false, false},
+    {ConsoleStyle::AnswerType, "AnswerType", true, Rgb(0, 118, 79), false, false},
+    {ConsoleStyle::AnswerValue, "AnswerValue", true, Rgb(100, 63, 16), false, false},
+    {ConsoleStyle::Error, "Error", true, Rgb(228, 29, 7), false, false},
+    {ConsoleStyle::Warning, "Warning", true, Rgb(171, 108, 0), false, false},
+    {ConsoleStyle::Hint, "Hint", true, Rgb(14, 111, 167), false, false},
 };
 static_assert(sizeof Roles / sizeof Roles[0] == ConsoleStyleCount, "a role for every style");
 

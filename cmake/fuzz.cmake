@@ -21,6 +21,7 @@ set(FUZZ_TARGETS
   code_style
   ocaml_lex
   style_palette
+  doc_comments
   top_phrase
   file_report
   editor_file

@@ -56,12 +56,20 @@ gtest_discover_tests(win_tests
   DISCOVERY_MODE PRE_TEST
   DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS wine TIMEOUT 120 FIXTURES_REQUIRED Wine)
+# A test whose work follows the machine's speed (its waits follow the progress, not a clock)
+# gets the time a busy 2-core machine needs. Read after the discovered tests, which CTest
+# lists first.
+file(WRITE ${CMAKE_BINARY_DIR}/long-tests.cmake
+  "set_tests_properties(\"Faults.LargePhraseOfManyDefinitionsIsAnsweredWhileTheWindowAnswers\"\n"
+  "  PROPERTIES TIMEOUT 400)\n")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/long-tests.cmake)
 # The tests that hold the window to answering a WM_NULL from another process within 50 ms run
-# alone: beside a full load of other tests, a process can wait longer than that for a core.
-# Read after the discovered tests, which CTest lists first.
+# alone: their clock leaves out the time the threads waited for a core, but not the time Wine
+# kept the window's thread blocked while other tests churned the disk and the page cache.
 file(WRITE ${CMAKE_BINARY_DIR}/serial-tests.cmake
   "set_tests_properties(\"NeverWaits.TabAndF1WithAnAssistantThatNeverAnswersLeaveTheWindowAnswering\"\n"
   "  \"NeverWaits.TheChooserOpensAtOnceWithAToplevelThatNeverTellsItsVersion\"\n"
+  "  \"NeverWaits.AHugeInterfaceIsReadWhileTheWindowAnswers\"\n"
   "  PROPERTIES RUN_SERIAL TRUE)\n")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/serial-tests.cmake)
 include(cmake/user-tests.cmake)

@@ -5,6 +5,7 @@
 #include "appearance/appearance.h"
 #include "console/transcript.h"
 #include "ground/app_window.h"
+#include "res/resource.h"
 
 void ChangeConsoleFont() {
     if (!ChooseConsoleFont(FrameWindow))
@@ -17,6 +18,16 @@ void ScaleConsoleTo(UINT dpi) {
     if (!SetConsoleDpi(dpi))
         return;
     RedrawTranscript();
+}
+
+void ToggleWrapLines() {
+    WrapLines = !WrapLines;
+    RedrawTranscript();
+    SaveAppearanceSettings();
+}
+
+void CheckWrapLinesItem(HMENU menu) {
+    CheckMenuItem(menu, IDM_WRAPLINES, MF_BYCOMMAND | (WrapLines ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void ChangeTextColour() {

@@ -73,6 +73,7 @@ void ApplyConsoleLook(HWND edit) {
     look.errorMark = ErrorMarkColour(text, back);
     look.warningMark = WarningMarkColour(text, back);
     ApplyControlLook(edit, ConsoleFont, look);
+    SetLineWrap(edit, WrapLines);
 }
 
 void StyleConsoleInput(HWND edit) {

@@ -74,7 +74,16 @@ constexpr HeadPattern HeadPatterns[] = {
     {"Exception:", LineKind::Exception},
     {"Unknown directive", LineKind::Complaint},
     {"Cannot find file", LineKind::Complaint},
+    // the toplevel's words for an evaluation it gave up, and the runtime's for its own end
+    {"Interrupted.", LineKind::Complaint},
+    {"Stack overflow during evaluation", LineKind::Complaint},
+    {"Out of memory during evaluation", LineKind::Complaint},
+    {"Fatal error:", LineKind::Complaint},
+    // lines a warning goes on with though the line before does not end in ':' or ','
     {"Here is an example of a case that is not matched:", LineKind::WarningMore},
+    {"Either bind these labels explicitly", LineKind::WarningMore},
+    {"The first one was selected.", LineKind::WarningMore},
+    {"It is not visible in the current scope", LineKind::WarningMore},
 };
 // "Error (" or "Error:" tells an error's body from a program's "Errors..."
 constexpr int32_t BodyHeadNeeded = 7;
@@ -456,7 +465,7 @@ bool DecideHead(OutputStyler* s, bool complete, std::vector<StyleRun>* runs) {
         break;
     case LineKind::WarningMore:
         StyleWhole(s, WarningBlock, ConsoleStyle::Warning);
-        s->extraLines = 1; // the example
+        s->extraLines = 0; // an introduction's ':' brings its example
         break;
     default:
         ContinueBlock(s, false);
@@ -501,6 +510,11 @@ void EndLine(OutputStyler* s, int64_t at, std::vector<StyleRun>* runs) {
     if (s->phase == Head)
         DecideHead(s, true, runs);
     if (s->phase == Body || s->phase == Head) {
+        // A warning's line that ends in ':' (a list, an example follows) or ',' (the toplevel
+        // broke a long message) goes on with the next line.
+        if (s->mode == Whole && s->block == WarningBlock && s->extraLines == 0 &&
+            (s->lastByte == ':' || s->lastByte == ','))
+            s->extraLines = 1;
         if (s->mode == Whole)
             Emit(runs, at, 1, s->lineStyle);
         else if (s->mode == Item) {
@@ -523,11 +537,15 @@ void BeginHead(OutputStyler* s, int64_t at) {
 
 void AddToHead(OutputStyler* s, char c, std::vector<StyleRun>* runs) {
     s->head[s->headLength++] = c;
+    if (c != '\r')
+        s->lastByte = c;
     if (DecideHead(s, s->headLength >= StyleHeadCapacity, runs))
         s->phase = Body;
 }
 
 void StepBody(OutputStyler* s, int64_t at, char c, std::vector<StyleRun>* runs) {
+    if (c != '\r')
+        s->lastByte = c;
     if (s->mode == Whole)
         Emit(runs, at, 1, s->lineStyle);
     else if (s->mode == Item)

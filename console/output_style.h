@@ -2,8 +2,10 @@
 // the type and the value of `val x : t = v` and `- : t = v`, the name and definition of
 // `type`, `module`, `exception` and `class` answers), its error reports (header, source lines
 // and carets, the "Error:" body and all that follows it in the answer) in the error style,
-// warnings and alerts in the warning style, hints in their own, runtime exceptions and the
-// toplevel's complaints as errors; the banner, prompts and program output plain.
+// warnings and alerts in the warning style (every line of one), hints in their own, runtime
+// exceptions, the toplevel's complaints and its words for an evaluation it gave up
+// ("Interrupted.", "Stack overflow during evaluation ...", "Fatal error: ...") as errors;
+// the banner, prompts and program output plain.
 //
 // The rule reads the output as it arrives, chunk by chunk, cut anywhere: a line is styled once
 // its start tells what it is, and a report's header and source lines once its body says
@@ -53,6 +55,7 @@ struct OutputStyler {
     int64_t reportStart; // a report whose body has not come yet
     bool errorSeen;      // an error's body came in this answer: the rest is the error's
     int32_t extraLines;  // unindented lines still to come in a warning's body
+    char lastByte;       // of the line so far, line breaks aside (unset on plain lines)
 };
 
 // Reads chunk[0..length) and appends the runs it can decide to `runs` (in stream order, each

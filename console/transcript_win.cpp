@@ -472,6 +472,7 @@ void PumpOutput() {
         HeldSince = GetTickCount();
     if (!complete.empty())
         ShowOutput(edit, complete.data(), static_cast<int32_t>(complete.size()));
+    RefreshStatusBar();
 }
 
 void OnOutputArrived() {

@@ -113,6 +113,8 @@ struct ControlLook {
 // Gives the control its look and repaints it; the font is kept for WM_GETFONT (ControlFont), as
 // an edit control answers it.
 void ApplyControlLook(HWND edit, HFONT font, const ControlLook& look);
+// Long lines wrapped at the control's right edge, between words where it can, or not at all.
+void SetLineWrap(HWND edit, bool wrap);
 HFONT ControlFont(HWND edit);
 
 // Styles: every byte carries a style number, 0 when it goes in. Bytes [at, at + length) take

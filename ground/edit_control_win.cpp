@@ -419,7 +419,7 @@ int LinesInView(HWND edit) {
 }
 
 bool CaretInView(HWND edit) {
-    int line = LineFromChar(edit, -1);
+    int line = static_cast<int>(Call(edit, SCI_VISIBLEFROMDOCLINE, LineFromChar(edit, -1)));
     int first = FirstVisibleLine(edit);
     return line >= first && line <= first + LinesInView(edit);
 }
@@ -830,9 +830,14 @@ HFONT ControlFont(HWND edit) {
     return static_cast<HFONT>(GetPropW(edit, FontProperty));
 }
 
+void SetLineWrap(HWND edit, bool wrap) {
+    Call(edit, SCI_SETWRAPMODE, wrap ? SC_WRAP_WORD : SC_WRAP_NONE);
+}
+
 ConsoleScrollState ReadScrollState(HWND edit) {
     ConsoleScrollState state = {};
-    state.lines = LineCount(edit);
+    // Lines as shown: a wrapped line takes several.
+    state.lines = static_cast<int>(Call(edit, SCI_VISIBLEFROMDOCLINE, LineCount(edit)));
     state.linesInView = LinesInView(edit);
     state.firstLine = FirstVisibleLine(edit);
     RECT client;

@@ -33,3 +33,8 @@ void NotePhraseDone(bool quietly = false);
 // at once (the search that had found nothing found something).
 void PassStatusMessage(const char* text);
 void ClearStatusMessage();
+// Brings the bar's text up to date now, and paints it. The bar's timer is a timer message,
+// which waits while other messages keep coming (a flood of output, another program reading
+// the console): the output pump calls this as it shows output, so that a phrase's seconds
+// count on while it prints.
+void RefreshStatusBar();

@@ -45,6 +45,10 @@ void Refresh() {
     if (text != Written) {
         Written = text;
         WriteBar(0, text);
+        // Painted now: a flood of output keeps posted messages coming, and a paint waits for
+        // none to be left.
+        if (StatusBar)
+            UpdateWindow(StatusBar);
     }
     if (StatusTimeText(Status) != WrittenTime) {
         WrittenTime = StatusTimeText(Status);
@@ -141,5 +145,9 @@ void PassStatusMessage(const char* text) {
 
 void ClearStatusMessage() {
     ::ClearStatusMessage(&Status);
+    Refresh();
+}
+
+void RefreshStatusBar() {
     Refresh();
 }

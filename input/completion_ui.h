@@ -21,8 +21,9 @@ void CompleteAtCaret(HWND edit);
 // caret, or saying that none is known; after the assistant's answer when it must be asked.
 void ShowNameHelp(HWND edit);
 // The type or signature of the name at `position` of the console, as F1 shows it: "" when no
-// name stands there, none is known, or the assistant is still asked about it.
-std::string TypeOfNameAt(HWND edit, int position);
+// name stands there, none is known, or the assistant is still asked about it. *docName is the
+// name when it is a library's, whose doc the tip may show, else "".
+std::string TypeOfNameAt(HWND edit, int position, std::string* docName);
 // The assistant's listener: a Tab or F1 that waits goes on when answers came (or completion
 // went off) and the console is as it was; otherwise it is given up.
 void ResumeNameQuestion(AssistantEvent event);
@@ -47,5 +48,8 @@ void FollowCompletionList(HWND edit);
 // The text of the tip beside the list, "" when none shows.
 std::string CompletionTipShown();
 // What the tip beside the list says of the highlighted name `name` (a member of the module the
-// list completes in, or a bare name): its type or signature, "" when none is known.
+// list completes in, or a bare name): its type or signature, "" when none is known; under it, a
+// library name's first sentence of its doc, once its interface is read (interp/doc_index.h).
 std::string HighlightedNameTip(const std::string& name);
+// More interfaces are read: the tip beside the list says its name's doc line, if it has come.
+void RefreshListTip();

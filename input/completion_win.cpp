@@ -19,7 +19,10 @@
 #include "input/completion.h"
 #include "input/input_editor.h"
 #include "input/type_tip.h"
+#include "input/type_tip_text.h"
 #include "interp/assistant.h"
+#include "interp/doc_comments.h"
+#include "interp/doc_index.h"
 #include "interp/interp.h"
 
 #include <cstdlib>
@@ -191,8 +194,10 @@ std::string Joined(const std::vector<const NameItem*>& items) {
 }
 
 // The type or signature of `name` in *text: the session's answers first, then the
-// assistant's; false while the assistant's answer is asked for.
-bool DescribeName(const std::string& name, std::string* text) {
+// assistant's, which are a library's (*library); false while the assistant's answer is asked
+// for.
+bool DescribeName(const std::string& name, std::string* text, bool* library) {
+    *library = false;
     size_t dot = name.rfind('.');
     std::string last = dot == std::string::npos ? name : name.substr(dot + 1);
     const std::vector<NameItem>* own = dot == std::string::npos
@@ -208,6 +213,7 @@ bool DescribeName(const std::string& name, std::string* text) {
     if (lookup == AssistantLookup::Pending)
         return false;
     *text = lookup == AssistantLookup::Found ? Joined(ItemsNamed(*shown, last)) : "";
+    *library = !text->empty();
     return true;
 }
 
@@ -332,7 +338,8 @@ void ShowList(HWND edit, const std::vector<std::string>& names, int from) {
 
 std::vector<std::string> LabelsOf(const std::string& owner, bool* pending) {
     std::string text;
-    if (!DescribeName(owner, &text)) {
+    bool library = false;
+    if (!DescribeName(owner, &text, &library)) {
         *pending = true;
         return {};
     }
@@ -367,12 +374,26 @@ std::string HighlightedNameTip(const std::string& name) {
             levels.push_back(MembersOf(opened, &pending));
         levels.push_back(AssistantMembers("Stdlib", &pending));
     }
+    const std::vector<NameItem>* own =
+        ListedPath.empty() ? &SessionItems() : ModuleMembers(SessionItems(), ListedPath);
     for (const std::vector<NameItem>* level : levels) {
         std::string text = level ? Joined(ItemsNamed(*level, name)) : "";
-        if (!text.empty())
-            return text;
+        if (text.empty())
+            continue;
+        // A library name's doc: its first sentence under the type, once its interface is read.
+        std::string sentence =
+            level == own
+                ? ""
+                : NameDocFirstSentence(ListedPath.empty() ? name : ListedPath + "." + name);
+        return sentence.empty() ? text : text + "\n" + WrapDocText(sentence, TipDocWidth);
     }
     return std::string();
+}
+
+void RefreshListTip() {
+    HWND edit = GetTranscriptEdit();
+    if (edit && ChoicesShown(edit))
+        FollowHighlight(edit);
 }
 
 void CompleteAtCaret(HWND edit) {
@@ -434,16 +455,17 @@ void ShowNameHelp(HWND edit) {
         return;
     }
     std::string text;
-    if (!DescribeName(name, &text)) {
+    bool library = false;
+    if (!DescribeName(name, &text, &library)) {
         Await(edit, true);
         return;
     }
     if (text.empty())
         text = "No type or signature is known for " + name + ".";
-    ShowTypeTip(edit, start, text);
+    ShowTypeTip(edit, start, text, library ? name : std::string());
 }
 
-std::string TypeOfNameAt(HWND edit, int position) {
+std::string TypeOfNameAt(HWND edit, int position, std::string* docName) {
     int column = 0;
     int lineStart = 0;
     std::string line = CaretLineText(edit, position, &column, &lineStart);
@@ -451,8 +473,10 @@ std::string TypeOfNameAt(HWND edit, int position) {
     // A name the assistant is still asked about shows nothing now; its answer is kept, so the
     // next rest of the mouse over it shows its type.
     std::string text;
-    if (name.empty() || !DescribeName(name, &text))
+    bool library = false;
+    if (name.empty() || !DescribeName(name, &text, &library))
         return std::string();
+    *docName = library ? name : std::string();
     return text;
 }
 

@@ -4,6 +4,7 @@
 // assistant is bounded by its time limit and given up at once when the session changes, so a
 // hung assistant costs the question asked of it and nothing else.
 #include "interp/assistant_thread.h"
+#include "interp/doc_index.h"
 #include "interp/hidden_startup.h"
 #include "interp/pipe_answer.h"
 #include "interp/toplevel_answer.h"
@@ -171,6 +172,7 @@ Exchanged Give(const AssistantRequest& directive) {
     if (asked != Exchanged::Answered)
         return asked;
     for (const std::string& folder : ReadPackageFolders(answer)) {
+        NoteDocFolder(folder); // the package's interfaces document its names
         std::string given;
         Exchanged added =
             Exchange(DirectoryDirective(folder), AssistantDirectiveMilliseconds, &given);

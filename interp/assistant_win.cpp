@@ -5,6 +5,7 @@
 // any answer.
 #include "interp/assistant.h"
 #include "interp/assistant_thread.h"
+#include "interp/doc_index.h"
 #include "interp/interp.h"
 
 #include "ground/status_bar.h"
@@ -134,6 +135,8 @@ void NoteSessionPhrase(const char* text) {
                                  ? AssistantWork::PackageFolders
                                  : AssistantWork::Directive;
         QueueAssistantRequest({work, directive.text, 0});
+        if (work == AssistantWork::Directive)
+            NoteDocDirective(directive.text);
         ++DirectivesQueued;
         Answers.clear(); // a folder or an open may change any answer
         if (directive.text.compare(0, 5, "open ") == 0)
@@ -151,6 +154,7 @@ const std::vector<std::string>& SessionOpens() {
 
 void ForgetSession() {
     ResetAssistantThread();
+    ForgetDocFolders();
     SessionNames.clear();
     OpenedModules.clear();
     SessionAnswer.clear();

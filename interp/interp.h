@@ -158,8 +158,12 @@ int TakeInterpreterOutput(OutputTake* take);
 // lock once, on the user-interface thread before any run. StartOutputReader starts a thread
 // that reads `pipe` until it breaks and gathers the output for TakeInterpreterOutput; the
 // interpreter thread calls it once the process exists. AwaitOutputReader waits up to
-// `milliseconds` for that thread to end (all output gathered) and closes its handle.
+// `milliseconds` for that thread to end (all output gathered) and closes its handle. When the
+// pipe breaks, the reader posts MSG_OUTPUT_CLOSED to the frame with its run's number (wParam),
+// which the frame compares with ReaderRunNumber: a toplevel may close its output and run on.
 void PrepareOutputReader();
+// The number of the newest run's reader (one more for each StartOutputReader). Any thread.
+unsigned ReaderRunNumber();
 // The bytes gathered and not yet taken; safe from any thread.
 size_t GatheredOutputBytes();
 HANDLE StartOutputReader(HANDLE pipe);

@@ -6,6 +6,8 @@
 // while the console is busy, so the toplevel runs at its own speed and a poll never waits.
 #include "interp/interp.h"
 #include "interp/wake_line.h"
+#include "ground/app_window.h"
+#include "ground/messages.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -62,9 +64,20 @@ void Gather(const char* bytes, DWORD length) {
     }
 }
 
-// Reads until the pipe breaks: every copy of its write end is closed, the toplevel has ended.
+// The run number of the newest reader: StartOutputReader counts, on the interpreter thread.
+std::atomic<unsigned> NewestReader{0};
+
+struct ReaderStart {
+    HANDLE pipe;
+    unsigned run;
+};
+
+// Reads until the pipe breaks: every copy of its write end is closed, the toplevel has ended
+// or closed its output. The frame tells the two apart.
 DWORD WINAPI OutputReaderThread(LPVOID parameter) {
-    HANDLE pipe = static_cast<HANDLE>(parameter);
+    ReaderStart start = *static_cast<ReaderStart*>(parameter);
+    std::free(parameter);
+    HANDLE pipe = start.pipe;
     char* chunk = static_cast<char*>(std::malloc(ReaderChunkBytes));
     if (!chunk)
         return 0;
@@ -76,6 +89,8 @@ DWORD WINAPI OutputReaderThread(LPVOID parameter) {
             Gather(chunk, read);
     }
     std::free(chunk);
+    if (HWND frame = FrameWindow)
+        PostMessageW(frame, MSG_OUTPUT_CLOSED, start.run, 0);
     return 0;
 }
 
@@ -100,7 +115,22 @@ void NoteOutputWakeHandled() {
 }
 
 HANDLE StartOutputReader(HANDLE pipe) {
-    return CreateThread(nullptr, 0, OutputReaderThread, pipe, 0, nullptr);
+    auto* start = static_cast<ReaderStart*>(std::malloc(sizeof(ReaderStart)));
+    if (!start)
+        return nullptr;
+    unsigned run = NewestReader + 1;
+    start->pipe = pipe;
+    start->run = run;
+    // Counted before the thread runs: its notice is then never older than the number.
+    NewestReader = run;
+    HANDLE thread = CreateThread(nullptr, 0, OutputReaderThread, start, 0, nullptr);
+    if (!thread)
+        std::free(start);
+    return thread;
+}
+
+unsigned ReaderRunNumber() {
+    return NewestReader;
 }
 
 void AwaitOutputReader(HANDLE reader, DWORD milliseconds) {

@@ -6,7 +6,7 @@
 RunEndAction DecideRunEnd(uint32_t exitCode, bool prompted, bool restartAsked) {
     if (!prompted)
         return RunEndAction::StartupFailure;
-    if (restartAsked || IsCrashCode(exitCode))
+    if (restartAsked || exitCode != 0)
         return RunEndAction::Restart;
     return RunEndAction::Close;
 }
@@ -30,15 +30,22 @@ const char* CrashName(uint32_t code) {
     return nullptr;
 }
 
-size_t FormatCrashLine(uint32_t code, char* out, size_t capacity) {
+size_t FormatRunEndLine(uint32_t code, char* out, size_t capacity) {
     if (capacity == 0)
         return 0;
     const char* name = CrashName(code);
-    int length =
-        name ? std::snprintf(out, capacity, "--- the toplevel crashed (0x%08X, %s); restarted ---",
-                             static_cast<unsigned>(code), name)
-             : std::snprintf(out, capacity, "--- the toplevel crashed (0x%08X); restarted ---",
-                             static_cast<unsigned>(code));
+    int length;
+    if (!IsCrashCode(code))
+        length =
+            std::snprintf(out, capacity, "--- the toplevel ended with exit code %lu; restarted ---",
+                          static_cast<unsigned long>(code));
+    else if (name)
+        length =
+            std::snprintf(out, capacity, "--- the toplevel crashed (0x%08X, %s); restarted ---",
+                          static_cast<unsigned>(code), name);
+    else
+        length = std::snprintf(out, capacity, "--- the toplevel crashed (0x%08X); restarted ---",
+                               static_cast<unsigned>(code));
     if (length < 0) {
         out[0] = '\0';
         return 0;

@@ -69,3 +69,9 @@
 /* Run file and Send phrase. */
 #define IDM_RUNFILE 5600
 #define IDM_SENDPHRASE 5601
+
+/* Help > Keys, and Workspace > Wrap lines. */
+#define IDD_KEYS 5300
+#define IDC_KEYS_TEXT 5301
+#define IDM_KEYS 5302
+#define IDM_WRAPLINES 5303

@@ -18,7 +18,10 @@ ocaml_dir=$(bash "$here/build-ocaml-windows.sh" | tail -n 1)
 
 version=4.13.1
 findlib_version=1.9.6
-ocaml_build_start opam-switch-$version-findlib
+# The interfaces (.mli) stand beside the compiled ones, as opam installs them: the standard
+# library's, dynlink's and findlib's. A switch made before they were installed gets them from
+# the toplevel's cache and findlib's source package, without a new build.
+ocaml_build_start opam-switch-$version-findlib lib/findlib/findlib.mli
 
 pkgs=(dpkg-dev make ocaml-nox ocaml-compiler-libs)
 packages_missing "${pkgs[@]}"
@@ -36,6 +39,20 @@ step "apt-get source findlib"
 run apt-get source findlib
 src=$work/findlib-$findlib_version
 [ -d "$src" ] || { echo "no findlib-$findlib_version/ from apt-get source" >>"$log"; exit 1; }
+f=$src/src/findlib
+
+# The interfaces of the switch's libraries, into the switch's lib folder $1.
+copy_interfaces() {
+  cp "$ocaml_dir"/lib/*.mli "$1/ocaml/"
+  cp /usr/lib/ocaml/dynlink.mli "$1/ocaml/"
+  cp "$f"/*.mli "$1/findlib/"
+}
+if [ -n "$topup" ]; then
+  step "top up: the interfaces"
+  copy_interfaces "$out/lib"
+  ocaml_topup_finish
+  exit 0
+fi
 
 # The switch's lib as the toplevel under Wine names it.
 winlib="Z:$(printf '%s' "$out/lib")"
@@ -52,8 +69,8 @@ cp "$ocaml_dir/bin/ocaml.exe" "$stage/bin/"
 cp "$ocaml_dir"/lib/* "$stage/lib/ocaml/"
 cp /usr/lib/ocaml/compiler-libs/*.cmi "$stage/lib/ocaml/compiler-libs/"
 cp /usr/lib/ocaml/dynlink.cma /usr/lib/ocaml/dynlink.cmi "$stage/lib/ocaml/"
-f=$src/src/findlib
 cp "$f/findlib.cma" "$f/findlib_top.cma" "$f"/*.cmi "$f/META" "$stage/lib/findlib/"
+copy_interfaces "$stage/lib"
 cp "$f/topfind" "$stage/lib/toplevel/topfind"
 # The META files of the distribution's libraries, as findlib installs them.
 for meta in "$src"/site-lib-src/*/META; do

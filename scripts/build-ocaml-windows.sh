@@ -11,7 +11,10 @@ set -euo pipefail
 . "$(dirname "$0")/ocaml-build.sh"
 
 version=4.13.1
-ocaml_build_start ocaml-$version-win32
+# The standard library's interfaces (.mli) stand beside its compiled ones, as in a real
+# install (Kestrune reads their doc comments); a cache built before they were installed gets
+# them from the source package, without a new build.
+ocaml_build_start ocaml-$version-win32 lib/list.mli
 
 # Tools: a native gcc for the build-time bytecode runner, MinGW-w64 (posix variant) for the
 # Windows runtime, dpkg-dev for `apt-get source`.
@@ -20,6 +23,12 @@ source_build_prepare "${pkgs[@]}"
 step "apt-get source ocaml"
 run apt-get source ocaml
 [ -d "ocaml-$version" ] || { echo "no ocaml-$version/ from apt-get source" >>"$log"; exit 1; }
+if [ -n "$topup" ]; then
+  step "top up: the standard library's interfaces"
+  cp "ocaml-$version"/stdlib/*.mli "$out/lib/"
+  ocaml_topup_finish
+  exit 0
+fi
 mv "ocaml-$version" src
 cp -a src linux
 mv src win
@@ -89,5 +98,6 @@ mkdir -p "$stage/bin" "$stage/lib"
 run i686-w64-mingw32-strip -o ocamlrun.stripped.exe runtime/ocamlrun.exe
 cat ocamlrun.stripped.exe ocaml.bytecode >"$stage/bin/ocaml.exe"
 chmod 755 "$stage/bin/ocaml.exe"
-cp stdlib/*.cmi stdlib/stdlib.cma stdlib/std_exit.cmo "$stage/lib/"
+cp stdlib/*.cmi stdlib/*.mli stdlib/stdlib.cma stdlib/std_exit.cmo "$stage/lib/"
+for cmti in stdlib/*.cmti; do if [ -e "$cmti" ]; then cp "$cmti" "$stage/lib/"; fi; done
 ocaml_build_finish "$stage"

@@ -12,7 +12,10 @@ set -euo pipefail
 . "$(dirname "$0")/ocaml-build.sh"
 
 version=5.3.0
-ocaml_build_start ocaml-$version-win64
+# The standard library's interfaces (.mli) stand beside its compiled ones, as in a real
+# install (Kestrune reads their doc comments); a cache built before they were installed gets
+# them from the npm package, without a new build.
+ocaml_build_start ocaml-$version-win64 lib/ocaml/list.mli
 
 # Tools: a native gcc for the build-time bytecode runner, MinGW-w64 x86_64 (posix variant,
 # for winpthreads) for the Windows runtime; npm fetches the source tree.
@@ -26,11 +29,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   run as_root apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-rm -rf "$work" "$out"
+rm -rf "$work"
+[ -n "$topup" ] || rm -rf "$out"
 mkdir -p "$work"
 cd "$work"
 step "npm pack ocaml@$version"
 run npm pack --silent "ocaml@$version"
+if [ -n "$topup" ]; then
+  step "top up: the standard library's interfaces"
+  run tar xzf "ocaml-$version.tgz" --wildcards 'package/stdlib/*.mli'
+  cp package/stdlib/*.mli "$out/lib/ocaml/"
+  ocaml_topup_finish
+  exit 0
+fi
 run tar xzf "ocaml-$version.tgz"
 [ -f package/VERSION ] || { echo "no compiler source tree in ocaml-$version.tgz" >>"$log"; exit 1; }
 mv package src
@@ -130,5 +141,6 @@ mkdir -p "$stage/bin" "$stage/lib/ocaml"
 run x86_64-w64-mingw32-strip -o ocamlrun.stripped.exe runtime/ocamlrun.exe
 cat ocamlrun.stripped.exe ocaml.bytecode >"$stage/bin/ocaml.exe"
 chmod 755 "$stage/bin/ocaml.exe"
-cp stdlib/*.cmi stdlib/stdlib.cma stdlib/std_exit.cmo "$stage/lib/ocaml/"
+cp stdlib/*.cmi stdlib/*.mli stdlib/stdlib.cma stdlib/std_exit.cmo "$stage/lib/ocaml/"
+for cmti in stdlib/*.cmti; do if [ -e "$cmti" ]; then cp "$cmti" "$stage/lib/ocaml/"; fi; done
 ocaml_build_finish "$stage"

@@ -6,14 +6,15 @@
 # clang with libFuzzer for the fuzz programs, and clang-format-14 for the format check, NSIS for the installer,
 # DejaVu's monospaced face for the console's "Courier New" under Wine, and Debian's OCaml 4.13.1
 # compiler, which builds the small library the tests of the assistant load (its bytecode is the
-# Windows 4.13.1 toplevel's), and pandoc, which makes the user's guide the release carries.
+# Windows 4.13.1 toplevel's), pandoc, which makes the user's guide the release carries, and
+# python3, which reads the soak command's results.
 set -euo pipefail
 . "$(dirname "$0")/root.sh"
 
 need=(wine wine32:i386 wine64 g++-mingw-w64-i686 gcc-mingw-w64-i686 binutils-mingw-w64-i686
       xvfb xdotool x11-apps x11-utils x11-xserver-utils imagemagick fonts-wine fonts-dejavu-core cmake make g++ googletest libgtest-dev
       dpkg-dev clang-format-14 gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-      clang-14 libfuzzer-14-dev nsis unzip ocaml-nox pandoc)
+      clang-14 libfuzzer-14-dev nsis unzip ocaml-nox pandoc python3)
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,16 +1,21 @@
 # Sourced by the two builds of a Windows OCaml toplevel (build-ocaml-windows.sh for 4.13.1,
 # build-ocaml5-windows.sh for 5.3.0): the per-machine cache and its lock, the build log, the
 # package check and the minimal flexdll both builds link their runtime with.
-#   ocaml_build_start DIRNAME  the result goes to $cache/DIRNAME ($out); prints it and exits
-#                              when the cache already holds it; else takes the machine's lock
-#                              and sets $work and $log, whose tail is printed on a failure
+#   ocaml_build_start DIRNAME [MARK]  the result goes to $cache/DIRNAME ($out); prints it and
+#                              exits when the cache already holds it; else takes the machine's
+#                              lock and sets $work and $log, whose tail is printed on a failure.
+#                              MARK is a file of the result (relative to $out) that caches made
+#                              by an earlier version of the script lack: such a cache is not
+#                              built again but topped up, with $topup set to 1
+#   ocaml_topup_finish         ends a top-up: drops $work and prints $out
 #   step TEXT, run COMMAND...  a heading in the log; a command whose output goes to the log
 #   packages_missing PKG...    sets $missing to the packages that are not installed
 #   write_flexdll DIR C_FILE   writes DIR/flexdll.h and C_FILE, the API over LoadLibraryEx
 #   ocaml_build_finish STAGE   moves STAGE to $out, marks it complete and prints it
 #   enable_deb_src             a deb-src copy of the system's Debian sources, for apt-get source
 #   source_build_prepare PKG...  installs the packages missing of PKG, with deb-src enabled for
-#                              apt-get source, then makes $work anew and enters it
+#                              apt-get source, then makes $work anew and enters it ($out is
+#                              removed too, unless it is being topped up)
 . "$(dirname "${BASH_SOURCE[0]}")/root.sh"
 
 export DEBIAN_FRONTEND=noninteractive LC_ALL=C
@@ -18,18 +23,32 @@ cache=${KESTRUNE_CACHE:-/var/cache/kestrune}
 
 ocaml_build_start() {
   out=$cache/$1
-  [ -f "$out/.complete" ] && { echo "$out"; exit 0; }
+  mark=${2:-}
+  ocaml_build_done && { echo "$out"; exit 0; }
 
   own_dir "$cache"
   # One build at a time per machine: a second caller waits, then finds the cache.
   exec 9>"$out.lock"
   flock 9
-  [ -f "$out/.complete" ] && { echo "$out"; exit 0; }
+  ocaml_build_done && { echo "$out"; exit 0; }
 
   work=$out.build
   log=$out.log
+  topup=
+  [ -f "$out/.complete" ] && topup=1
   : >"$log"
   trap ocaml_build_on_exit EXIT
+}
+
+# Whether $out is complete and, when there is a $mark, holds it.
+ocaml_build_done() {
+  [ -f "$out/.complete" ] && { [ -z "$mark" ] || [ -e "$out/$mark" ]; }
+}
+
+ocaml_topup_finish() {
+  cd "$cache"
+  rm -rf "$work"
+  echo "$out"
 }
 
 ocaml_build_on_exit() {
@@ -156,7 +175,8 @@ source_build_prepare() {
     step "apt-get install ${missing[*]}"
     run as_root apt-get install -y --no-install-recommends "${missing[@]}"
   fi
-  rm -rf "$work" "$out"
+  rm -rf "$work"
+  [ -n "$topup" ] || rm -rf "$out"
   mkdir -p "$work"
   cd "$work"
 }

@@ -12,7 +12,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUNE_BUILD:-$root/build}
 cache=${KESTRUNE_CACHE:-/var/cache/kestrune}
 jobs=$(nproc)
-test_jobs=${KESTRUNE_TEST_JOBS:-$((2 * jobs))}
+. "$root/scripts/windows-tests.sh"
+test_jobs=$(windows_test_jobs)
 
 usage() {
   sed -n '2,10s/^# \{0,1\}//p' "$0" >&2

@@ -5,8 +5,11 @@
 # KESTRUNE_OCAML_VERSION=4.13.1. With a working display the program runs there until it is
 # closed. Without one it runs on Xvfb, waits for the banner's prompt in the console, saves a
 # screenshot, says where, and stops. With --screenshot it first types a few phrases, one with a
-# warning and one with an error, so the picture shows the colours, the answers and the
-# squiggles, and saves it as the README's docs/kestrune.png (or KESTRUNE_SCREENSHOT).
+# warning and one with an error, then opens a small file in an editor window, runs it (F5),
+# which marks a warning and an error in it, and tiles the two windows, so the picture shows
+# the colours, the answers, the squiggles and an editor beside the console; it saves it as
+# the README's docs/kestrune.png (or KESTRUNE_SCREENSHOT). The Xvfb takes a free display of
+# KESTRUNE_RUN_DISPLAYS ("FIRST LAST", 200 to 299 by default).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUNE_BUILD:-$root/build}
@@ -46,7 +49,11 @@ if have_display; then
 fi
 
 # No display: show it on a virtual one and take a picture.
-wine_display 200 299 1024x768x24
+read -r first_display last_display <<<"${KESTRUNE_RUN_DISPLAYS:-200 299}"
+# The README's picture holds two windows side by side: a wider screen, so a wider frame.
+screen=1024x768x24
+[ $readme_shot = 0 ] || screen=1600x1000x24
+wine_display "$first_display" "$last_display" "$screen"
 trap wine_cleanup EXIT
 wine_start
 
@@ -75,6 +82,55 @@ if [ $readme_shot = 1 ]; then
   type_phrase 'print_endline "program output";;' '- : unit'
   type_phrase 'let twice x = let unused = 1 in 2 * x;;' 'val twice'
   type_phrase 'let y = twice radius + 1;;' 'Error'
+
+  # A file beside them in an editor window, run with F5: a warning and an error marked in it.
+  course=$WINEPREFIX/drive_c/course
+  mkdir -p "$course"
+  cat >"$course/shapes.ml" <<'ML'
+(* shapes.ml: the areas of a few shapes *)
+type shape = Circle of float | Square of float
+
+let area = function
+  | Circle r -> Float.pi *. r *. r
+  | Square s -> s *. s
+
+let total shapes =
+  let count = List.length shapes in
+  List.fold_left (fun sum s -> sum +. area s) 0.0 shapes
+
+let () = Printf.printf "%.2f\n" (total [Circle 1.0; Square 2.0])
+
+let perimeter = function
+  | Circle r -> 2.0 *. Float.pi *. r
+  | Square s -> 4 * s
+ML
+  windows_file='C:\course\shapes.ml'
+  editor_says() {
+    wine "$build/run/probe.exe" editor shapes.ml 2>/dev/null </dev/null | tr -d '\r' | grep -qx "$1"
+  }
+  until_true() {
+    local i
+    for ((i = 0; i < 300; i++)); do
+      "$@" && return 0
+      sleep 0.1
+    done
+    return 1
+  }
+  xdotool key ctrl+o
+  until_true xdotool search --onlyvisible --name '^Edit file$' >/dev/null ||
+    { echo "Ctrl+O opened no Edit file dialog" >&2; exit 1; }
+  xdotool type --delay 20 "$windows_file"
+  xdotool key Return
+  until_true editor_says 'active 1' || { echo "shapes.ml did not open" >&2; exit 1; }
+  xdotool key F5
+  wine "$build/run/probe.exe" wait 'shapes.ml", line 16' 30000 >/dev/null 2>&1 ||
+    { echo "Run file did not report the error of shapes.ml" >&2; exit 1; }
+  until_true editor_says 'error 16 [0-9]*-[0-9]*' ||
+    { echo "the error of shapes.ml is not marked in its window" >&2; exit 1; }
+  # The console first, then Window > Tile: the console on the left, the file on the right.
+  xdotool key ctrl+Tab
+  until_true editor_says 'active 0' || { echo "Ctrl+Tab did not go to the console" >&2; exit 1; }
+  xdotool key alt+w t
 fi
 sleep 1 # let the last paint land
 mkdir -p "$(dirname "$shot")"

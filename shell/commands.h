@@ -40,5 +40,8 @@ void OpenUsersGuide();
 // Enter do nothing.
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Help > Keys: the keys of the console and of the program, in a modal window (keys_win.cpp).
+void ShowKeys();
+
 // Menu commands reaching the frame.
 void DispatchCommand(HWND frame, WPARAM wParam, LPARAM lParam);

@@ -169,6 +169,9 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
     case IDM_CLEARCONSOLE:
         ClearConsole();
         return;
+    case IDM_WRAPLINES:
+        ToggleWrapLines();
+        return;
     case IDM_FIND:
         ShowFindDialog();
         return;
@@ -229,6 +232,9 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
         return;
     case IDM_USERS_GUIDE:
         OpenUsersGuide();
+        return;
+    case IDM_KEYS:
+        ShowKeys();
         return;
     case IDM_ABOUT:
         ShowAbout();

@@ -12,11 +12,14 @@
 #include "ground/dpi.h"
 #include "ground/errors.h"
 #include "ground/messages.h"
+#include "ground/registry.h"
 #include "ground/status_bar.h"
 #include "interp/assistant.h"
+#include "interp/doc_index.h"
 #include "interp/interp.h"
 #include "shell/commands.h"
 #include "shell/find.h"
+#include "shell/frame_place.h"
 #include "shell/given_files.h"
 #include "shell/restart.h"
 #include "shell/run_file.h"
@@ -27,6 +30,7 @@
 #include <shellapi.h>
 
 HWND MdiClient;
+bool FrameKeepsPlace;
 
 namespace {
 
@@ -90,6 +94,50 @@ LRESULT OnDpiChanged(HWND frame, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+// What GetWindowPlacement and SetWindowPlacement count from: the main screen's work area.
+POINT WorkspaceOrigin() {
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    return {info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top};
+}
+
+// The kept place, inside the work area of the screen nearest to it; false when none is kept.
+bool KeptFramePlace(FramePlace* place) {
+    char text[RegistryBufferSize];
+    if (!ReadRegistryString(HKEY_CURRENT_USER, ProgramKeyParent, ProgramKey, FramePlaceSetting,
+                            text) ||
+        !ParseFramePlaceSetting(text, place))
+        return false;
+    RECT kept = {place->normal.left, place->normal.top, place->normal.right, place->normal.bottom};
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromRect(&kept, MONITOR_DEFAULTTONEAREST), &info))
+        return false;
+    place->normal = FitInside(
+        place->normal, {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom});
+    return true;
+}
+
+// The frame's restored place and whether it is maximized, for the next run. Called as it is
+// destroyed, when it is hidden already: its state is read from its styles.
+void KeepFramePlace(HWND frame) {
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (!FrameKeepsPlace || !GetWindowPlacement(frame, &placement))
+        return;
+    POINT origin = WorkspaceOrigin();
+    const RECT& normal = placement.rcNormalPosition;
+    bool maximized =
+        IsZoomed(frame) || (IsIconic(frame) && (placement.flags & WPF_RESTORETOMAXIMIZED));
+    FramePlace place = {{normal.left + origin.x, normal.top + origin.y, normal.right + origin.x,
+                         normal.bottom + origin.y},
+                        maximized};
+    char text[64];
+    FormatFramePlaceSetting(place, text, sizeof text);
+    WriteRegistryString(text, HKEY_CURRENT_USER, ProgramKeyParent, ProgramKey, FramePlaceSetting);
+}
+
 // Each file with unsaved changes is asked about first; Cancel there keeps everything open.
 LRESULT OnFrameClose(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!AskToSaveEditors())
@@ -135,11 +183,16 @@ HWND CreateMdiClient(HWND frame) {
     return client;
 }
 
-HWND CreateFrameWindow() {
+HWND CreateFrameWindow(bool* maximized) {
+    FramePlace place = {};
+    bool kept = KeptFramePlace(&place);
+    *maximized = kept && place.maximized;
+    const PlaceRect& r = place.normal;
     return CreateWindowExW(0, FrameClass, KESTRUNE_TITLE_W,
                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE,
-                           CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, nullptr, nullptr, AppInstance,
-                           nullptr);
+                           kept ? r.left : CW_USEDEFAULT, kept ? r.top : 0,
+                           kept ? r.right - r.left : CW_USEDEFAULT, kept ? r.bottom - r.top : 0,
+                           nullptr, nullptr, AppInstance, nullptr);
 }
 
 void CALLBACK PollTimerProc(HWND, UINT, UINT_PTR, DWORD) {
@@ -156,6 +209,7 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
     case WM_CREATE:
         return OnFrameCreate(frame, message, wParam, lParam);
     case WM_DESTROY:
+        KeepFramePlace(frame);
         PostQuitMessage(0);
         return DefFrameProcW(frame, MdiClient, message, wParam, lParam);
     case WM_SIZE:
@@ -166,6 +220,9 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMMAND:
         DispatchCommand(frame, wParam, lParam);
         return 0;
+    case WM_INITMENUPOPUP:
+        CheckWrapLinesItem(reinterpret_cast<HMENU>(wParam));
+        return DefFrameProcW(frame, MdiClient, message, wParam, lParam);
     case WM_DPICHANGED:
         return OnDpiChanged(frame, wParam, lParam);
     case WM_DROPFILES:
@@ -177,8 +234,14 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
     case MSG_INTERPRETER_EXITED:
         OnInterpreterExited(frame);
         return 0;
+    case MSG_OUTPUT_CLOSED:
+        OnOutputClosed(wParam);
+        return 0;
     case MSG_ASSISTANT_ANSWERED:
         TakeAssistantAnswers();
+        return 0;
+    case MSG_DOCS_READ:
+        TakeDocsRead();
         return 0;
     default:
         // The Find dialog's requests come as a registered message, not a fixed number.

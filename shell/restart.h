@@ -12,11 +12,14 @@ constexpr DWORD QuitGraceMilliseconds = 2000;
 // a new one is started at once. The status bar says "Restarting..." until the new prompt, or
 // "No toplevel is running." when the new one could not be started either.
 void RestartToplevel();
-// The frame's timer `id` went off (the restart's grace time).
+// The frame's timer `id` went off (the restart's grace time, or the wait after the output broke).
 void OnRestartTimer(UINT_PTR id);
-// The toplevel ended (MSG_INTERPRETER_EXITED): a new one after a restart or a crash once it
-// had prompted; the start-up failure box and the end of the program for one that never
-// prompted; the end of the program otherwise.
+// The output of run `run` broke (MSG_OUTPUT_CLOSED): when that toplevel still runs a moment
+// later, it closed its output and runs on; the console says so and stays as it is.
+void OnOutputClosed(WPARAM run);
+// The toplevel ended (MSG_INTERPRETER_EXITED): a new one after a restart, a crash or an end
+// with a code other than 0 once it had prompted; the start-up failure box and the end of the
+// program for one that never prompted; the end of the program otherwise.
 void OnInterpreterExited(HWND frame);
 // After each poll: the status bar says "Ready" again once a restarted toplevel prompted.
 void NoteRunProgress();

@@ -1,4 +1,5 @@
-// A new toplevel in the same console: asked for by Restart, or after the toplevel crashed.
+// A new toplevel in the same console: asked for by Restart, or after the toplevel crashed or
+// ended by itself with an exit code other than 0.
 // The old one is ended as at shutdown (the quit directive, the grace time, then it is ended);
 // its end, reported by the interpreter thread, is what starts the next run.
 #include "console/transcript.h"
@@ -21,6 +22,12 @@ bool Restarting;
 bool ChosenRun;
 
 constexpr UINT_PTR RestartGraceTimer = 1;
+// From the notice that the toplevel's output broke until it is told whether the toplevel still
+// runs: a toplevel that ends breaks its output first, and is gone a moment later.
+constexpr UINT_PTR OutputClosedTimer = 2;
+constexpr UINT OutputClosedMilliseconds = 1000;
+// The run whose output broke, while OutputClosedTimer runs.
+unsigned ClosedRun;
 
 } // namespace
 
@@ -53,14 +60,31 @@ void RestartToplevel() {
 }
 
 void OnRestartTimer(UINT_PTR id) {
+    if (id == OutputClosedTimer) {
+        KillTimer(FrameWindow, OutputClosedTimer);
+        if (ClosedRun != ReaderRunNumber() || !InterpreterRunning() || RestartAsked)
+            return;
+        AddConsoleNote(OutputClosedLine);
+        NotePhraseDone(true); // no prompt will say so
+        return;
+    }
     if (id != RestartGraceTimer)
         return;
     KillTimer(FrameWindow, RestartGraceTimer);
     EndInterpreterNow();
 }
 
+void OnOutputClosed(WPARAM run) {
+    // A notice of a run already replaced is old news.
+    if (run != ReaderRunNumber())
+        return;
+    ClosedRun = static_cast<unsigned>(run);
+    SetTimer(FrameWindow, OutputClosedTimer, OutputClosedMilliseconds, nullptr);
+}
+
 void OnInterpreterExited(HWND frame) {
     KillTimer(frame, RestartGraceTimer);
+    KillTimer(frame, OutputClosedTimer);
     DropPastedPhrases();
     bool asked = RestartAsked;
     RestartAsked = false;
@@ -89,7 +113,7 @@ void OnInterpreterExited(HWND frame) {
     if (asked)
         lstrcpynA(line, RestartLine, sizeof line);
     else
-        FormatCrashLine(code, line, sizeof line);
+        FormatRunEndLine(code, line, sizeof line);
     NoteToplevelRestarted(line);
     Restarting = true;
     HoldStatus(StatusState::Restarting, "Restarting...");

@@ -19,6 +19,7 @@
 #include "input/recall.h"
 #include "input/type_tip.h"
 #include "interp/assistant.h"
+#include "interp/doc_index.h"
 #include "interp/interp.h"
 #include "shell/find.h"
 #include "shell/frame.h"
@@ -97,6 +98,8 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     GoToFilePlace = ShowReportedPlace;
     // The assistant's answers go back to the Tab or F1 that waits for them.
     ListenToAssistant(ResumeNameQuestion);
+    // A tip waiting for its name's doc shows it once the interface is read.
+    ListenToDocs(OnDocsRead);
     // The mouse resting over a name shows its type as F1 does.
     ListenToPointer(OnConsoleDwell, OnConsoleUpdate);
     AppInstance = instance;
@@ -106,12 +109,14 @@ bool StartKestrune(HINSTANCE instance, const StartupSteps& steps) {
     if (!InitResources(&AcceleratorTable))
         return false;
     steps.prepareConsole();
-    FrameWindow = CreateFrameWindow();
+    bool maximized = false;
+    FrameWindow = CreateFrameWindow(&maximized);
     if (!FrameWindow)
         return false;
     CreateFrameStatusBar(FrameWindow);
     LoadAfterErrorSetting();
-    ShowWindow(FrameWindow, steps.showFrame ? SW_SHOW : SW_HIDE);
+    FrameKeepsPlace = steps.showFrame;
+    ShowWindow(FrameWindow, !steps.showFrame ? SW_HIDE : maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
     TranscriptWindow = CreateTranscriptWindow(MdiClient, "Session transcript", false);
     HWND edit = GetTranscriptEdit();
     if (!edit) {
@@ -143,6 +148,7 @@ int RunKestrune(HINSTANCE instance) {
     SendQuitDirective();
     KillTimer(nullptr, PollTimer);
     EndAssistant();
+    EndDocReader(200);
     AwaitInterpreterEnd(QuitGraceMilliseconds);
     EndKeptText();
     SaveHistoryFile();

@@ -181,8 +181,43 @@ TEST(OutputStyle, RealOutputOfBothToplevels) {
         "session-4.13.1.txt");
 }
 
+// Every line of a warning, however many its body takes (a list of labels, a message the
+// toplevel broke), and the toplevel's words for an evaluation it gave up; program output
+// right after a warning stays plain. Real output of reports-phrases.ml.
+TEST(OutputStyle, EveryLineOfAWarningAndTheToplevelsFatalWords) {
+    const std::vector<Expected> table = {
+        {"Warning 9 [missing-record-field-pattern]", "the following labels are not bound",
+         ConsoleStyle::Warning},
+        {"in this record pattern:\r\nb\r\n", "\r\nb\r\n", ConsoleStyle::Warning},
+        {"Either bind these labels",
+         "Either bind these labels explicitly or add '; _' to the pattern.", ConsoleStyle::Warning},
+        {"val f : r -> int", "val", ConsoleStyle::Keyword},
+        {"listed in this record:\r\n", "the 'with' clause is useless.", ConsoleStyle::Warning},
+        {"val g : r -> r", "g", ConsoleStyle::AnswerName},
+        {"type-directed disambiguation,", "it will not compile with OCaml 4.00 or earlier.",
+         ConsoleStyle::Warning},
+        {"unused variable unused.", "unused variable unused.", ConsoleStyle::Warning},
+        {"printed after a warning\r\n#", "printed after a warning", ConsoleStyle::Plain},
+        {"Stack overflow during evaluation",
+         "Stack overflow during evaluation (looping recursion?).", ConsoleStyle::Error},
+        {"- : int = 2", "2", ConsoleStyle::AnswerValue},
+    };
+    for (const char* name : {"reports-4.13.1.txt", "reports-5.3.0.txt"}) {
+        std::string output = ReadData(name);
+        ASSERT_FALSE(output.empty()) << name;
+        ExpectStyles(output, Styled(output), table, name);
+    }
+    // Words no pipe gives back at will: an interrupt, a lack of memory, the runtime's end.
+    for (const char* words : {"Interrupted.", "Out of memory during evaluation.",
+                              "Fatal error: exception Sys_error(\"Bad file descriptor\")"}) {
+        std::string output = std::string("# ") + words + "\r\n# ";
+        ExpectStyles(output, Styled(output), {{words, words, ConsoleStyle::Error}}, words);
+    }
+}
+
 TEST(OutputStyle, TheOutputIsStyledAlikeHoweverTheReadsCutIt) {
-    for (const char* name : {"styles-4.13.1.txt", "styles-5.3.0.txt"}) {
+    for (const char* name :
+         {"styles-4.13.1.txt", "styles-5.3.0.txt", "reports-4.13.1.txt", "reports-5.3.0.txt"}) {
         std::string output = ReadData(name);
         std::vector<uint8_t> whole = Styled(output);
         for (size_t cut = 1; cut < output.size(); ++cut)

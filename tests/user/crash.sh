@@ -4,7 +4,9 @@
 # dialog shown): the fault line and a new prompt appear, the next phrase is answered, and no
 # crashed toplevel or debugger is left. Then Ctrl+F6 starts a fresh toplevel in the same
 # console out of an endless loop; the earlier definition is gone there, and the new toplevel
-# answers the phrase typed right after Ctrl+F6.
+# answers the phrase typed right after Ctrl+F6. Last, a phrase that closes stdout makes the
+# toplevel stop with a fatal error (exit code 2): its last words and a line naming the code stay
+# in the console, and a new toplevel answers the next phrase.
 # Usage: crash.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
 . "$(dirname "$0")/common.sh" "${1:-}"
 
@@ -43,4 +45,18 @@ grep -q 'Unbound value "\?before' <<<"$after" || fail "the definition outlived t
 grep -q -- '- : int = 42' <<<"$after" && fail "the old toplevel answered the phrase: $after"
 count=$(wine "$build/probe.exe" running ocaml.exe 2>/dev/null </dev/null | grep -c ocaml.exe || true)
 [ "$count" -eq 1 ] || fail "$count toplevels run after the restart"
-echo "the crash and Ctrl+F6 each gave a new toplevel in the same console"
+
+# The failed phrase may stand at the prompt again: Esc clears it.
+xdotool key Escape
+xdotool type --delay 30 'close_out stdout;;'
+xdotool key Return
+wait_console "--- the toplevel ended with exit code 2; restarted ---" ||
+  fail "no end line for the fatal error: $(console_text)"
+fatal=$(console_text | sed -n '/close_out stdout;;/,/exit code 2/p')
+grep -q 'Fatal error: exception Sys_error' <<<"$fatal" || fail "the last words are lost: $fatal"
+wine "$build/probe.exe" wait-prompt 60000 >/dev/null 2>&1 </dev/null || fail "no new prompt"
+kill -0 "$program_pid" 2>/dev/null || fail "kestrune.exe ended with the toplevel"
+xdotool type --delay 30 'print_string "still here";;'
+xdotool key Return
+wait_console 'still here- : unit = ()' || fail "the next phrase was not answered: $(console_text)"
+echo "the crash, Ctrl+F6 and a fatal error each gave a new toplevel in the same console"

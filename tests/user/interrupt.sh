@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # As a user: stop a phrase that loops for ever with Ctrl+Break, with Ctrl+C while nothing is
-# selected and with Workspace > Interrupt, each time seeing "Interrupted." and getting the
-# next phrase answered; Ctrl+C with a selection copies and lets the loop run, Ctrl+Break
-# does not copy; three Ctrl+Break at once do no harm; a program waiting for a line stops at
-# once; Exit right after an interrupt still ends the program.
+# selected and with Workspace > Interrupt, each time seeing "Interrupted." (in the error
+# style) and getting the next phrase answered; Ctrl+C with a selection copies and lets the
+# loop run, Ctrl+Break does not copy; three Ctrl+Break at once do no harm; a program waiting
+# for a line stops at once; Exit right after an interrupt still ends the program.
 # Usage: interrupt.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
 . "$(dirname "$0")/common.sh" "${1:-}"
 
@@ -38,6 +38,9 @@ xdotool mousemove --window "$frame" 300 200 click 1
 start_loop
 xdotool key ctrl+Break
 answer 1 '1+2;;' '- : int = 3'
+# The toplevel's word for the evaluation it gave up reads as an error.
+styles=$(wine "$build/probe.exe" styles 'Interrupted.' 2>/dev/null </dev/null | tr -d '\r')
+grep -qxF 'Error Interrupted.' <<<"$styles" || fail "\"Interrupted.\" is not in the error style: $styles"
 
 start_loop
 xdotool key ctrl+c

@@ -14,9 +14,14 @@ xdotool mousemove --window "$frame" 300 200 click 1
 xdotool type --delay 20 'for i = 1 to 500000 do Printf.printf "%06d abcdefghijklmnopqrstuvwxyz\n" i done;;'
 xdotool key Return
 wait_console $'- : unit = ()\r\n# ' || fail "no end of the output: $(console_text | tail -n 3)"
-lines=$(wine "$build/probe.exe" text 2>/dev/null </dev/null | wc -l)
-[ "$lines" -ge 200000 ] && [ "$lines" -le 400000 ] || fail "the console holds $lines lines"
-[ -n "$(kept_files)" ] || fail "no temporary file keeps the trimmed text"
+# The answer shows with the output's newest part; the older part goes in behind it a piece at a
+# time, and the console trims once it passes its bound: until then no file keeps anything.
+lines=0
+trimmed() {
+  lines=$(wine "$build/probe.exe" text 2>/dev/null </dev/null | wc -l)
+  [ "$lines" -ge 200000 ] && [ "$lines" -le 400000 ] && [ -n "$(kept_files)" ]
+}
+poll trimmed || fail "the console holds $lines lines; temporary files: $(kept_files)"
 
 saved=$work/session.txt
 xdotool windowfocus --sync "$frame"

@@ -308,6 +308,47 @@ bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds) {
 
 namespace {
 
+// The processor time the processes named `exeName` have used, in 100 ns units.
+unsigned long long ProcessorTime(const char* exeName) {
+    unsigned long long total = 0;
+    for (DWORD id : ProcessesNamed(exeName)) {
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+        if (!process)
+            continue;
+        FILETIME created, ended, kernel, user;
+        if (GetProcessTimes(process, &created, &ended, &kernel, &user))
+            total +=
+                (static_cast<unsigned long long>(kernel.dwHighDateTime) << 32 |
+                 kernel.dwLowDateTime) +
+                (static_cast<unsigned long long>(user.dwHighDateTime) << 32 | user.dwLowDateTime);
+        CloseHandle(process);
+    }
+    return total;
+}
+
+} // namespace
+
+bool WaitWhileComputing(const std::function<bool()>& condition, const char* exeName, DWORD stall) {
+    unsigned long long used = ProcessorTime(exeName);
+    DWORD changed = GetTickCount();
+    bool held = false;
+    WaitFor(
+        [&] {
+            if ((held = condition()))
+                return true;
+            unsigned long long now = ProcessorTime(exeName);
+            if (now != used) {
+                used = now;
+                changed = GetTickCount();
+            }
+            return GetTickCount() - changed > stall;
+        },
+        INFINITE);
+    return held;
+}
+
+namespace {
+
 struct WindowQuery {
     DWORD pid;
     const char* className;
@@ -487,6 +528,35 @@ HWND FindConsoleEdit(DWORD pid) {
     return query.edit;
 }
 
+namespace {
+
+struct TipSearch {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindTipOf(HWND window, LPARAM data) {
+    TipSearch* search = reinterpret_cast<TipSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    // Scintilla's own window class of its call tip.
+    if (owner == search->pid && IsWindowVisible(window) && std::string(name) == "CallTip") {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+HWND FindCallTip(DWORD pid) {
+    TipSearch search = {pid, nullptr};
+    EnumWindows(FindTipOf, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 HWND FindStatusBar(DWORD pid) {
     HWND frame = WaitForWindow(pid, "vastiWndClass", nullptr, 0);
     return frame ? FindWindowExA(frame, nullptr, "msctls_statusbar32", nullptr) : nullptr;
@@ -527,6 +597,183 @@ bool AnswersWithin(HWND window, DWORD milliseconds) {
     DWORD_PTR result = 0;
     return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, milliseconds,
                                &result) != 0;
+}
+
+namespace {
+
+// The entries of a NUL-separated Unix file (/proc/PID/environ, cmdline).
+std::vector<std::string> NulSeparated(const std::string& bytes) {
+    std::vector<std::string> entries;
+    for (size_t start = 0; start < bytes.size();) {
+        size_t end = bytes.find('\0', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        entries.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    return entries;
+}
+
+bool HasEntry(const std::string& bytes, const std::string& entry) {
+    for (const std::string& each : NulSeparated(bytes))
+        if (each == entry)
+            return true;
+    return false;
+}
+
+// The Unix processes (their /proc folders, as Windows paths) whose environment holds `entry`
+// and, when `comm` is given, whose command name starts with it.
+std::vector<std::string> UnixProcessesWith(const std::string& entry, const char* comm) {
+    std::vector<std::string> found;
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA("Z:\\proc\\*", &data);
+    if (search == INVALID_HANDLE_VALUE)
+        return found;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || data.cFileName[0] < '1' ||
+            data.cFileName[0] > '9')
+            continue;
+        std::string folder = std::string("Z:\\proc\\") + data.cFileName;
+        if (comm && ReadTextFile(folder + "\\comm").rfind(comm, 0) != 0)
+            continue;
+        if (HasEntry(ReadTextFile(folder + "\\environ"), entry))
+            found.push_back(folder);
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+    return found;
+}
+
+// The nanoseconds a thread has waited for a core (the second figure of its schedstat), or -1;
+// 0 for no file. `cpu`, when given, receives the nanoseconds it ran (the first).
+long long RunDelay(const std::string& schedstat, long long* cpu = nullptr) {
+    long long ran = 0, delay = -1;
+    if (schedstat.empty())
+        return 0;
+    if (std::sscanf(ReadTextFile(schedstat).c_str(), "%lld %lld", &ran, &delay) != 2)
+        return -1;
+    if (cpu)
+        *cpu = ran;
+    return delay;
+}
+
+// What the machine's waits for a core took between two readings of a clock's threads, and
+// what the window's thread ran meanwhile.
+struct ClockReading {
+    long long caller = 0, window = 0, server = 0;
+    long long windowRan = 0, serverRan = 0;
+};
+
+ClockReading ReadClock(const AnswerClock& clock) {
+    ClockReading reading;
+    reading.caller = RunDelay(clock.caller);
+    reading.window = RunDelay(clock.window, &reading.windowRan);
+    reading.server = RunDelay(clock.server, &reading.serverRan);
+    return reading;
+}
+
+long long WaitedBetween(const ClockReading& before, const ClockReading& after) {
+    long long waited = 0;
+    auto add = [&](long long from, long long to) { waited += to > from ? to - from : 0; };
+    add(before.caller, after.caller);
+    add(before.window, after.window);
+    add(before.server, after.server);
+    return waited;
+}
+
+} // namespace
+
+namespace {
+
+// The clock's files are there to read.
+bool AnswerClockReads(const AnswerClock& clock) {
+    if (RunDelay(clock.caller) < 0 || RunDelay(clock.window) < 0 || RunDelay(clock.server) < 0) {
+        std::fprintf(stderr, "answer clock: no schedstat in %s, %s or %s\n", clock.caller.c_str(),
+                     clock.window.c_str(), clock.server.c_str());
+        return false;
+    }
+    return true;
+}
+
+// "WINEPREFIX=..." as this process's Unix environment has it, or "".
+std::string PrefixEntry() {
+    for (const std::string& entry : NulSeparated(ReadTextFile("Z:\\proc\\self\\environ")))
+        if (entry.rfind("WINEPREFIX=", 0) == 0)
+            return entry;
+    return "";
+}
+
+// The wineserver of this test's prefix, as its /proc folder; empty when not one is found.
+std::string PrefixServer() {
+    std::string prefix = PrefixEntry();
+    std::vector<std::string> servers;
+    if (!prefix.empty())
+        servers = UnixProcessesWith(prefix, "wineserver");
+    if (servers.size() != 1) {
+        std::fprintf(stderr, "answer clock: %u wineservers with %s\n",
+                     static_cast<unsigned>(servers.size()), prefix.c_str());
+        return "";
+    }
+    return servers[0];
+}
+
+} // namespace
+
+bool StartOwnAnswerClock(AnswerClock* clock) {
+    clock->caller = "Z:\\proc\\thread-self\\schedstat";
+    // The first figure of /proc/self/stat is the process's number, its main thread's too.
+    std::string pid = ReadTextFile("Z:\\proc\\self\\stat");
+    pid = pid.substr(0, pid.find(' '));
+    clock->window = "Z:\\proc\\" + pid + "\\task\\" + pid + "\\schedstat";
+    std::string server = PrefixServer();
+    if (server.empty())
+        return false;
+    clock->server = server + "\\schedstat";
+    return AnswerClockReads(*clock);
+}
+
+bool StartAnswerClock(AnswerClock* clock) {
+    clock->caller = "Z:\\proc\\thread-self\\schedstat";
+    std::string server = PrefixServer();
+    if (server.empty())
+        return false;
+    // Every Wine process of the prefix has it in its Unix environment, as the server has.
+    std::vector<std::string> windows = UnixProcessesWith(PrefixEntry(), "kestrune.exe");
+    if (windows.size() != 1) {
+        std::fprintf(stderr, "answer clock: %u kestrune.exe with %s\n",
+                     static_cast<unsigned>(windows.size()), PrefixEntry().c_str());
+        return false;
+    }
+    // The Unix process's own thread is Wine's main thread, which made the window.
+    std::string pid = windows[0].substr(windows[0].rfind('\\') + 1);
+    clock->window = windows[0] + "\\task\\" + pid + "\\schedstat";
+    clock->server = server + "\\schedstat";
+    return AnswerClockReads(*clock);
+}
+
+double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, double* raw,
+                        double* ran, double* serverRan) {
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    ClockReading before = ReadClock(clock);
+    QueryPerformanceCounter(&start);
+    DWORD_PTR result = 0;
+    bool answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, limit,
+                                        &result) != 0;
+    QueryPerformanceCounter(&end);
+    ClockReading after = ReadClock(clock);
+    double took = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+                  static_cast<double>(frequency.QuadPart);
+    if (raw)
+        *raw = took;
+    if (ran)
+        *ran = static_cast<double>(after.windowRan - before.windowRan) / 1e6;
+    if (serverRan)
+        *serverRan = static_cast<double>(after.serverRan - before.serverRan) / 1e6;
+    // A window that gave no answer (or one Windows calls hung) held it all its time.
+    if (!answered)
+        took = took > limit ? took : limit;
+    double held = took - static_cast<double>(WaitedBetween(before, after)) / 1e6;
+    return held > 0 ? held : 0;
 }
 
 std::string ConsoleText(HWND edit) {

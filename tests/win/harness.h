@@ -72,6 +72,13 @@ std::vector<DWORD> ProcessesNamed(const char* exeName);
 // Polls `condition` every 20 ms; true as soon as it holds, false after `milliseconds`.
 bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds);
 
+// The same for a condition that waits on a computation whose length follows the machine's
+// speed (a phrase that runs for seconds of the toplevel's own time): waits for as long as the
+// processes named `exeName` (of this test's prefix) keep using processor time, and gives up
+// once they have used none for `stall` milliseconds.
+bool WaitWhileComputing(const std::function<bool()>& condition, const char* exeName,
+                        DWORD stall = 30000);
+
 // A visible top-level window of process `pid` (or of any process for 0) with the class and,
 // when given, the caption; null when none appears in time.
 HWND WaitForWindow(DWORD pid, const char* className, const char* caption, DWORD milliseconds);
@@ -103,9 +110,31 @@ HWND FindConsoleEdit(DWORD pid);
 // (read through a buffer in that process, as SB_GETTEXTW needs).
 HWND FindStatusBar(DWORD pid);
 std::string StatusBarPart(HWND bar, int part);
+// The tip (F1's, the mouse's) that the console's control shows in process `pid`, or null.
+HWND FindCallTip(DWORD pid);
 // Whether `window`, of any process, answers a WM_NULL within `milliseconds`: its thread is
 // not held up.
 bool AnswersWithin(HWND window, DWORD milliseconds);
+// The wait a window of another process makes a message from this process bear, as that
+// process's own doing: from sending a WM_NULL to its answer, less the time the machine kept a
+// thread on the way (this one, the window's and the prefix's wineserver) waiting for a core,
+// as Linux counts it for each (/proc/.../schedstat, read through Wine's drive Z:). On a busy
+// machine a thread can wait for a core longer than a window may take to answer; that is not
+// the window waiting. The window's process is the one kestrune.exe of this test's prefix, its
+// window's thread its first (Wine runs a process's main thread on the Unix process's own).
+struct AnswerClock {
+    std::string caller, window, server; // the schedstat files of the three threads
+};
+// False, saying why on stderr, when the threads cannot be found or their counts read.
+bool StartAnswerClock(AnswerClock* clock);
+// The same for a window of this process's main thread (the program run in the test process).
+bool StartOwnAnswerClock(AnswerClock* clock);
+// Sends the WM_NULL and waits up to `limit` for its answer; the milliseconds it was held by
+// the window's process (at least `limit` less the machine's waits when it did not answer).
+// `raw`, when given, receives the milliseconds the answer took in all; `ran` and `serverRan`
+// the milliseconds the window's thread and the wineserver ran meanwhile.
+double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, double* raw = nullptr,
+                        double* ran = nullptr, double* serverRan = nullptr);
 std::string ConsoleText(HWND edit); // UTF-8
 // Types UTF-8 text into a window of any process as a keyboard or an IME delivers it: one
 // WM_CHAR per UTF-16 unit (a character outside the Basic Multilingual Plane as its two

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 int main(int argc, char** argv) {
+    // Written as it comes: a test that CTest ends at its timeout still shows how far it got.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
         return RunChildRoutine(argv[2]);
     // The program keeps its history under APPDATA: each test starts without one, and the

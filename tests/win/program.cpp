@@ -76,6 +76,23 @@ bool WaitForConsole(const std::string& needle, DWORD milliseconds, size_t from) 
                    milliseconds);
 }
 
+bool WaitForConsoleWhileChanging(const std::string& needle, size_t from, DWORD stall) {
+    std::string seen = ConsoleTextNow();
+    DWORD changed = GetTickCount();
+    return WaitFor(
+               [&] {
+                   std::string text = ConsoleTextNow();
+                   if (text != seen) {
+                       seen.swap(text);
+                       changed = GetTickCount();
+                   }
+                   return seen.find(needle, from) != std::string::npos ||
+                          GetTickCount() - changed > stall;
+               },
+               INFINITE) &&
+           seen.find(needle, from) != std::string::npos;
+}
+
 bool WaitForPromptAfter(const std::string& needle, size_t from, DWORD milliseconds) {
     return WaitFor(
         [&] {

@@ -24,6 +24,10 @@ void Pump(DWORD milliseconds);
 void PumpPending();
 // Dispatches messages until `needle` stands in the console (from `from` on).
 bool WaitForConsole(const std::string& needle, DWORD milliseconds = 30000, size_t from = 0);
+// The same for an answer whose length follows the machine's speed (thousands of phrases, a
+// long computation's output): waits for as long as the console keeps changing, and gives up
+// only once it has stood still for `stall` milliseconds.
+bool WaitForConsoleWhileChanging(const std::string& needle, size_t from, DWORD stall = 30000);
 // Dispatches messages until the console ends with the prompt "# ", found after `from`.
 bool WaitForPrompt(size_t from = 0, DWORD milliseconds = 30000);
 // Waits until the console holds `needle` at or after `from` with a prompt on a later line

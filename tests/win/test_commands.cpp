@@ -21,6 +21,7 @@
 #include "ground/wide_text.h"
 #include "console/transcript_window.h"
 #include "shell/frame.h"
+#include "shell/key_list.h"
 #include "shell/startup.h"
 
 #include "tests/win/real_toplevel.h"
@@ -688,7 +689,8 @@ std::string KeyName(const ACCEL& entry) {
 }
 
 // A key the menu shows after an item's tab does that item, and every key of the table does
-// an item of the menu: a user finds the commands by the menu, and its keys by their names.
+// an item of the menu that names it and stands in Help > Keys: a user finds the commands by
+// the menu, and its keys by their names.
 TEST(Resources, EveryKeyTheMenuNamesDoesItsItemAndEveryKeyDoesAnItem) {
     HMENU bar = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINMENU));
     ASSERT_NE(nullptr, bar);
@@ -719,6 +721,9 @@ TEST(Resources, EveryKeyTheMenuNamesDoesItsItemAndEveryKeyDoesAnItem) {
             SCOPED_TRACE(key);
             EXPECT_TRUE(entries[i].fVirt & FVIRTKEY);
             EXPECT_EQ(1u, named.count(entries[i].cmd)) << "the key does no item of the menu";
+            EXPECT_EQ(key, named[entries[i].cmd]) << "its item does not name it";
+            EXPECT_NE(std::string::npos, std::string(KeysText()).find(key + "\t"))
+                << "not in the Keys window";
             keys.insert({entries[i].cmd, key});
         }
     }
@@ -751,7 +756,9 @@ BOOL CALLBACK CollectText(HWND control, LPARAM parameter) {
     ShownText shown = {WindowText(control), {}, {}, false};
     GetWindowRect(control, &shown.rect);
     MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&shown.rect), 2);
-    HDC dc = GetDC(control);
+    // Measured on a screen DC of this thread's own, not the control's: this runs beside the
+    // dialog's thread, which may be painting the control through its own DC meanwhile.
+    HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old =
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     std::wstring wide = WideWindowText(control);
@@ -759,7 +766,7 @@ BOOL CALLBACK CollectText(HWND control, LPARAM parameter) {
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &needed,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, old);
-    ReleaseDC(control, dc);
+    DeleteDC(dc);
     int width = shown.rect.right - shown.rect.left;
     shown.whole = needed.right <= width && needed.bottom <= shown.rect.bottom - shown.rect.top;
     bool centred = (GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_CENTER;

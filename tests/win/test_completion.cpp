@@ -90,6 +90,10 @@ std::string NameHelp(LRESULT* shownAt) {
     return TypeTipShown(Console());
 }
 
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
 // Suspends every thread of process `id`: a toplevel that no longer answers.
 void Suspend(DWORD id) {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
@@ -189,7 +193,8 @@ TEST_F(Completion, TheListNarrowsAsLettersAreTypedAndItsTipGivesTheHighlightedNa
     TypeText("ma");
     const std::vector<std::string> maps = {"map", "map2", "mapi"};
     EXPECT_EQ(maps, ListedNames());
-    EXPECT_EQ("val map : ('a -> 'b) -> 'a list -> 'b list", CompletionTipShown());
+    // The type on the tip's first line; the doc's first sentence may follow (test_doc_tips).
+    EXPECT_EQ("val map : ('a -> 'b) -> 'a list -> 'b list", FirstLine(CompletionTipShown()));
     HWND tip = FindWindowW(L"KestruneListTip", nullptr);
     ASSERT_NE(nullptr, tip);
     RECT list = {};
@@ -198,7 +203,8 @@ TEST_F(Completion, TheListNarrowsAsLettersAreTypedAndItsTipGivesTheHighlightedNa
     GetWindowRect(tip, &beside);
     EXPECT_TRUE(beside.left >= list.right || beside.right <= list.left) << "beside the list";
     PressKey(VK_DOWN);
-    EXPECT_EQ("val map2 : ('a -> 'b -> 'c) -> 'a list -> 'b list -> 'c list", CompletionTipShown());
+    EXPECT_EQ("val map2 : ('a -> 'b -> 'c) -> 'a list -> 'b list -> 'c list",
+              FirstLine(CompletionTipShown()));
     TypeText("pi");
     EXPECT_EQ(std::vector<std::string>{"mapi"}, ListedNames());
     TypeText("\b");
@@ -370,7 +376,8 @@ TEST_F(Completion, F1ShowsTheTypeOfALibraryValueAndOfTheSessionsOwn) {
         TypeText(c.input);
         PlaceCaret(PromptIndex() + 2 + c.caret);
         LRESULT shownAt = -1;
-        EXPECT_EQ(c.text, NameHelp(&shownAt)) << c.input;
+        // The type on the tip's first line; a library name's doc may follow (test_doc_tips).
+        EXPECT_EQ(c.text, FirstLine(NameHelp(&shownAt))) << c.input;
         EXPECT_EQ(PromptIndex() + 2 + c.caret, shownAt) << c.input << ": a tip at the caret";
     }
 }
@@ -380,7 +387,7 @@ TEST_F(Completion, F1ShowsTheTypeOfALibraryValueAndOfTheSessionsOwn) {
 TEST_F(Completion, F1sTipClosesWithEscTypingOrAMoveOfTheCaret) {
     TypeText("List.length");
     LRESULT shownAt = -1;
-    ASSERT_EQ("val length : 'a list -> int", NameHelp(&shownAt));
+    ASSERT_EQ("val length : 'a list -> int", FirstLine(NameHelp(&shownAt)));
     PressKey(VK_ESCAPE);
     EXPECT_EQ("", TypeTipShown(Console()));
     EXPECT_FALSE(SendMessageW(Console(), SCI_CALLTIPACTIVE, 0, 0));

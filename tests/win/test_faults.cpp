@@ -9,6 +9,7 @@
 #include "console/transcript.h"
 #include "input/input_editor.h"
 #include "interp/interp.h"
+#include "interp/run_end.h"
 #include "ground/app_window.h"
 #include "ground/edit_control.h"
 
@@ -68,47 +69,58 @@ bool NoneLeft() {
            ProcessesNamed("winedbg.exe").empty();
 }
 
-struct EndCase {
-    const char* name;
-    bool realToplevel;
-    const char* script;  // for the stand-in
-    const char* phrase;  // sent once the prompt stands in the console
-    bool killedFromHere; // ended by this test instead
-    DWORD interpreterCode;
-};
-
-TEST_F(WineDebuggerDefaults, InterpreterEndOtherThanACrashEndsTheProgramAndLeavesNoProcess) {
+// An end with code 0 after the first prompt (exit 0, as #quit gives) ends the program; an end
+// before it is a start-up failure, with a box (below).
+TEST_F(WineDebuggerDefaults, InterpreterEndWithCodeZeroEndsTheProgramAndLeavesNoProcess) {
     ASSERT_TRUE(NoneLeft()) << "an interpreter of an earlier test still runs";
-    const EndCase cases[] = {
-        // Each ends after its first prompt: an end before it is a start-up failure, with a box;
-        // a crash starts a new toplevel (below).
-        {"non-zero exit", false, "expect go\nexit 3\n", "go", false, 3},
-        {"killed", false, "sleep 600000\n", "", true, 9},
+    std::string script = TempDir() + "\\script.txt";
+    WriteTextFile(script, std::string(Banner) + "expect go\nout bye\\r\\n\nexit 0\n");
+    SetInterpreterPath(HKEY_CURRENT_USER, StandinExe());
+    Child program;
+    ASSERT_TRUE(StartTestChild(&program, "kestrune-send",
+                               {"KESTRUNE_STANDIN_SCRIPT=" + script, "KESTRUNE_TEST_SEND=go"}));
+    EXPECT_EQ(0u, WaitForExit(&program, Patience));
+    EXPECT_TRUE(WaitFor(NoneLeft, 10000)) << "a process outlived the program";
+}
+
+// Any other end after the first prompt (a code of its own, a kill from outside) starts a new
+// toplevel in the same console, with the old one's last words and a line naming the code.
+TEST(Faults, InterpreterEndWithOtherCodeStartsANewOne) {
+    const struct {
+        const char* name;
+        const char* script;
+        bool killedFromHere;
+        const char* line;
+    } cases[] = {
+        {"exit 3", "expect go\nout last words\\r\\n\nexit 3\n", false,
+         "go;;\r\nlast words\r\n--- the toplevel ended with exit code 3; restarted ---\r\n"},
+        {"killed", "expect never sent\n", true,
+         "--- the toplevel ended with exit code 9; restarted ---\r\n"},
     };
-    for (const EndCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string script = TempDir() + "\\script.txt";
-        WriteTextFile(script, std::string(Banner) + c.script);
-        SetInterpreterPath(HKEY_CURRENT_USER, c.realToplevel ? OcamlExe() : StandinExe());
-        Child program;
-        ASSERT_TRUE(StartTestChild(
-            &program, "kestrune-send",
-            {"KESTRUNE_STANDIN_SCRIPT=" + script, std::string("KESTRUNE_TEST_SEND=") + c.phrase}));
+        UseStandinScript(std::string(Banner) + c.script);
+        if (!FrameWindow) {
+            ASSERT_TRUE(StartProgram(StandinExe()));
+        }
+        ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+        size_t from = ConsoleTextNow().size();
         if (c.killedFromHere) {
-            HWND edit = nullptr;
-            WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; }, Patience);
-            ASSERT_TRUE(WaitForConsolePrompt(edit, Patience));
-            std::vector<DWORD> ids;
-            WaitFor([&] { return (ids = ProcessesNamed("standin.exe")).size() == 1; }, Patience);
+            std::vector<DWORD> ids = ProcessesNamed("standin.exe");
             ASSERT_EQ(1u, ids.size());
             HANDLE standin = OpenProcess(PROCESS_TERMINATE, FALSE, ids[0]);
             ASSERT_NE(nullptr, standin);
             TerminateProcess(standin, 9);
             CloseHandle(standin);
+        } else {
+            SubmitText("go;;");
         }
-        EXPECT_EQ(c.interpreterCode, WaitForExit(&program, Patience));
-        EXPECT_TRUE(WaitFor(NoneLeft, 10000)) << "a process outlived the program";
+        ASSERT_TRUE(WaitForConsole(std::string(c.line) + "Standin version 1", Patience, from))
+            << ConsoleTextNow().substr(from);
+        ASSERT_TRUE(WaitForPrompt(from)) << ConsoleTextNow().substr(from);
+        EXPECT_TRUE(IsWindow(FrameWindow));
     }
+    StopProgram();
 }
 
 // A phrase that crashes the real toplevel: the console names the fault, a new toplevel
@@ -162,19 +174,22 @@ TEST_F(WineDebuggerDefaults, NewToplevelThatFailsAtStartUpEndsTheProgram) {
     EXPECT_TRUE(WaitFor(NoneLeft, 10000)) << "a process outlived the program";
 }
 
-// The output pipe closed by the interpreter reports nothing: the window stays, input still
-// reaches the interpreter, and the quit directive ends it.
+// The output pipe closed by an interpreter that runs on: the console says so once and stays,
+// input still reaches the interpreter, and the quit directive ends it.
 TEST(Faults, ClosedOutputLeavesTheSessionRunning) {
     std::string log = TempDir() + "\\input.log";
     SetEnvironmentVariableA("KESTRUNE_STANDIN_LOG", log.c_str());
     UseStandinScript(std::string(Banner) + "close\n");
     ASSERT_TRUE(StartProgram(StandinExe()));
     ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    EXPECT_TRUE(WaitForConsole(std::string(OutputClosedLine) + "\r\n")) << ConsoleTextNow();
     SubmitText("1+2;;");
     EXPECT_TRUE(WaitFor([&] { return ReadTextFile(log) == "1+2;;\n"; }, Patience))
         << ReadTextFile(log);
     Pump(500);
     EXPECT_TRUE(IsWindow(FrameWindow));
+    std::string text = ConsoleTextNow();
+    EXPECT_EQ(text.find(OutputClosedLine), text.rfind(OutputClosedLine)) << "said once";
     EXPECT_EQ(STILL_ACTIVE, InterpreterExitCode.load());
     StopProgram();
     EXPECT_TRUE(WaitFor([] { return InterpreterExitCode == 0; }, Patience));
@@ -249,26 +264,34 @@ TEST(Faults, EveryByteValueAndAOneMegabyteLineAreShownWhole) {
 }
 
 // Asks the window of this thread for an answer from a second thread, over and over, and
-// counts the times it did not answer within five seconds.
+// counts the times it held the question more than five seconds of its own (the machine's waits
+// for a core taken out, harness.h).
 struct Watchdog {
     std::atomic<bool> stop{false};
     std::atomic<int> answered{0};
     std::atomic<int> missed{0};
     HANDLE thread = nullptr;
+    AnswerClock clock;
 
     static DWORD WINAPI Run(LPVOID parameter) {
         Watchdog* self = static_cast<Watchdog*>(parameter);
         while (!self->stop) {
-            DWORD_PTR result;
-            if (SendMessageTimeoutA(FrameWindow, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result))
-                ++self->answered;
-            else
+            double raw = 0, ran = 0, server = 0;
+            double held = HeldMilliseconds(self->clock, FrameWindow, 20000, &raw, &ran, &server);
+            if (held > 5000) {
                 ++self->missed;
+                std::printf("the window held a WM_NULL %.0f ms of %.0f ms in all; its thread "
+                            "ran %.0f ms meanwhile, the wineserver %.0f ms\n",
+                            held, raw, ran, server);
+            } else {
+                ++self->answered;
+            }
             Sleep(50);
         }
         return 0;
     }
     void Start() {
+        ASSERT_TRUE(StartOwnAnswerClock(&clock));
         thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
     }
     void Stop() {
@@ -302,7 +325,9 @@ TEST(Faults, LargePhraseOfManyDefinitionsIsAnsweredWhileTheWindowAnswers) {
     --last;
     std::string answer =
         "val d" + std::to_string(last) + " : int = " + std::to_string(last) + "\r\n# ";
-    EXPECT_TRUE(WaitForConsole(answer, 60000, from + 400000))
+    // As long as the answers keep coming: on a busy machine the toplevel takes minutes.
+    EXPECT_TRUE(WaitForConsoleWhileChanging(answer, from + 400000))
+        << "the answers stopped for 30 s at: "
         << ConsoleTextNow().substr(ConsoleTextNow().size() - 200);
     watchdog.Stop();
     EXPECT_EQ(0, watchdog.missed.load());

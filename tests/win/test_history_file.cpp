@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -39,13 +40,21 @@ struct ProgramRun {
     HWND edit = nullptr;
     std::string dump;
 
+    // Says on the test's output what it waited for when it gives up.
     bool Start() {
         dump = TempDir() + "\\history.txt";
         if (!StartTestChild(&program, "kestrune-history", {"KESTRUNE_TEST_HISTORY_OUT=" + dump}))
-            return false;
-        WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; }, Patience);
-        return edit && WaitForConsolePrompt(edit, Patience) &&
-               WaitFor([&] { return FileExists(dump.c_str()); }, Patience);
+            return Fails("the program did not start");
+        if (!WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; }, Patience))
+            return Fails("no console within 30 s");
+        if (!WaitForConsolePrompt(edit, Patience))
+            return Fails("no first prompt within 30 s of the console: " + ConsoleText(edit));
+        return WaitFor([&] { return FileExists(dump.c_str()); }, Patience) ||
+               Fails("no history written within 30 s of the prompt");
+    }
+    static bool Fails(const std::string& why) {
+        std::printf("start: %s\n", why.c_str());
+        return false;
     }
     std::string Loaded() {
         return ReadTextFile(dump);

@@ -1,11 +1,14 @@
 // The window never waits on another process: kestrune.exe driven from outside with an
 // assistant that never answers (the relay in front of the real toplevel, silent from its
 // second start on), and with a toplevel on the PATH that never tells its version; all the while
-// the window answers a WM_NULL from this process within 50 ms, and typing goes on.
+// the window answers a WM_NULL from this process within 50 ms of its own (the time the machine
+// kept a thread waiting for a core taken out, harness.h), and typing goes on.
 #include "tests/win/harness.h"
 
+#include <Scintilla.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -13,6 +16,8 @@ namespace {
 constexpr DWORD Patience = 30000;
 // The most any wait on the window's thread may take.
 constexpr DWORD Answer = 50;
+// How long one ping waits for its answer: a window held that long is surely held.
+constexpr DWORD HeldLimit = 5000;
 // Longer than the assistant may take to start.
 constexpr DWORD AssistantWait = 40000;
 
@@ -35,18 +40,30 @@ class NeverWaits : public testing::Test {
         frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
         bar = FindStatusBar(program.Id());
         ASSERT_NE(nullptr, bar);
+        ASSERT_TRUE(StartAnswerClock(&clock));
     }
 
     // Pings the window for `milliseconds` (or until `until` holds): every WM_NULL must be
-    // answered within Answer. Returns how many were not.
+    // answered within Answer of the window's own time. Returns how many were not; the longest
+    // of them is told on the test's output.
     int PingFor(DWORD milliseconds, const std::function<bool()>& until = nullptr) {
         int missed = 0;
+        double worst = 0, worstRaw = 0, worstRan = 0, worstServer = 0;
         DWORD start = GetTickCount();
         while (GetTickCount() - start < milliseconds && !(until && until())) {
-            if (!AnswersWithin(frame, Answer))
+            double raw = 0, ran = 0, server = 0;
+            double held = HeldMilliseconds(clock, frame, HeldLimit, &raw, &ran, &server);
+            if (held > Answer) {
                 ++missed;
+                if (held > worst)
+                    worst = held, worstRaw = raw, worstRan = ran, worstServer = server;
+            }
             Sleep(10);
         }
+        if (missed)
+            std::printf("%d pings held over %lu ms; the longest %.1f ms of %.1f ms in all, "
+                        "while the window's thread ran %.1f ms and the wineserver %.1f ms\n",
+                        missed, Answer, worst, worstRaw, worstRan, worstServer);
         return missed;
     }
 
@@ -59,6 +76,7 @@ class NeverWaits : public testing::Test {
     }
 
     Child program;
+    AnswerClock clock;
     HWND edit = nullptr;
     HWND frame = nullptr;
     HWND bar = nullptr;
@@ -121,6 +139,47 @@ TEST_F(NeverWaits, TabAndF1WithAnAssistantThatNeverAnswersLeaveTheWindowAnswerin
     CloseWithYes();
 }
 
+TEST_F(NeverWaits, AHugeInterfaceIsReadWhileTheWindowAnswers) {
+    // A copy of the toplevel whose list.mli goes on for 12 MB after its own text.
+    std::string ocaml = OcamlExe();
+    std::string root = ocaml.substr(0, ocaml.rfind("\\bin\\"));
+    std::string copy = TempDir() + "\\ocaml";
+    ASSERT_TRUE(MakeFolder(copy));
+    ASSERT_TRUE(CopyFolderFiles(root + "\\bin", copy + "\\bin"));
+    ASSERT_TRUE(CopyFolderFiles(root + "\\lib", copy + "\\lib"));
+    std::string lib = copy + "\\lib";
+    if (FileExists((root + "\\lib\\ocaml\\stdlib.cma").c_str())) {
+        ASSERT_TRUE(CopyFolderFiles(root + "\\lib\\ocaml", copy + "\\lib\\ocaml"));
+        lib += "\\ocaml";
+    }
+    std::string list = ReadTextFile(lib + "\\list.mli");
+    ASSERT_NE(std::string::npos, list.find("val map")) << lib;
+    std::string padding;
+    for (int i = 0; padding.size() < (12u << 20); ++i)
+        padding +=
+            "val pad" + std::to_string(i) + " : int -> int\n(** Padding, [code] {b bold}. *)\n";
+    ASSERT_TRUE(WriteTextFile(lib + "\\list.mli", list + padding));
+    Start(copy + "\\bin\\ocaml.exe", {});
+
+    PostCharacters(edit, "List.map");
+    ASSERT_TRUE(WaitForConsoleText(edit, "# List.map", Patience));
+    PostMessageW(edit, WM_KEYDOWN, VK_F1, 1);
+    PostMessageW(edit, WM_KEYUP, VK_F1, 0xC0000001);
+    // The type shows when the assistant has answered, and its doc under it once the file is
+    // read; all the while the window answers.
+    int line = static_cast<int>(SendMessageW(edit, SCI_TEXTHEIGHT, 0, 0));
+    int height = 0;
+    EXPECT_EQ(0, PingFor(AssistantWait, [&] {
+                  HWND tip = FindCallTip(program.Id());
+                  RECT box = {};
+                  height = tip && GetWindowRect(tip, &box) ? box.bottom - box.top : 0;
+                  return height >= 3 * line;
+              }));
+    EXPECT_GE(height, 3 * line) << "no doc under the type";
+    EXPECT_EQ("List.map", InputOf(ConsoleText(edit)));
+    CloseWithYes();
+}
+
 TEST_F(NeverWaits, TheChooserOpensAtOnceWithAToplevelThatNeverTellsItsVersion) {
     // An ocaml.exe on the PATH that sleeps whatever it is asked.
     std::string dir = TempDir();
@@ -159,6 +218,24 @@ TEST_F(NeverWaits, TheChooserOpensAtOnceWithAToplevelThatNeverTellsItsVersion) {
     EXPECT_EQ(stored, entry(1));
     EXPECT_EQ(1, SendMessageW(list, LB_GETCURSEL, 0, 0)) << "the running one stays selected";
     PressButton(dialog, IDCANCEL);
+    CloseWithYes();
+}
+
+// The clock itself: a window whose thread is held (suspended here, as a wait on another
+// process would hold it) is caught, on a busy machine as on a quiet one.
+TEST_F(NeverWaits, AWindowWhoseThreadIsHeldIsCaught) {
+    Start(OcamlExe(), {});
+    HANDLE thread =
+        OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(frame, nullptr));
+    ASSERT_NE(nullptr, thread);
+    EXPECT_EQ(0, PingFor(500));
+    ASSERT_NE(static_cast<DWORD>(-1), SuspendThread(thread));
+    double raw = 0;
+    double held = HeldMilliseconds(clock, frame, 300, &raw);
+    ResumeThread(thread);
+    CloseHandle(thread);
+    EXPECT_GE(held, 250) << "of " << raw << " ms in all";
+    EXPECT_EQ(0, PingFor(500));
     CloseWithYes();
 }
 

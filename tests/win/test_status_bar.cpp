@@ -39,14 +39,15 @@ TEST(StatusBar, APhraseThatRunsShowsItsSecondsAndThenTheTimeItTook) {
     // Three seconds of the toplevel's own time.
     PostCharacters(edit, "let t = Sys.time () in while Sys.time () -. t < 3.0 do () done;;\r");
     std::set<std::string> seen;
-    ASSERT_TRUE(WaitFor(
+    // On a busy machine three seconds of its time take many more of the clock's.
+    ASSERT_TRUE(WaitWhileComputing(
         [&] {
             seen.insert(StatusBarPart(bar, 0));
             return EndsWithPromptMark(ConsoleText(edit)) &&
                    ConsoleText(edit).find("- : unit = ()") != std::string::npos;
         },
-        Patience))
-        << ConsoleText(edit);
+        "ocaml.exe"))
+        << "the toplevel stopped computing before its answer: " << ConsoleText(edit);
     for (const char* shown : {"Running...", "Running... 1 s", "Running... 2 s"})
         EXPECT_EQ(1u, seen.count(shown)) << shown;
     EXPECT_TRUE(WaitFor([&] { return StatusBarPart(bar, 0) == "Ready"; }, Patience))
@@ -62,6 +63,85 @@ TEST(StatusBar, APhraseThatRunsShowsItsSecondsAndThenTheTimeItTook) {
     EXPECT_TRUE(WaitForConsoleText(edit, "- : int = 1", Patience));
     EXPECT_TRUE(WaitFor([&] { return StatusBarPart(bar, 1).empty(); }, Patience));
 
+    HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
+    ASSERT_NE(nullptr, box);
+    PressButton(box, IDYES);
+    EXPECT_EQ(0u, WaitForExit(&program, Patience));
+}
+
+// A phrase that prints while it runs, a line now and then or a flood, is busy all the while:
+// the bar counts its seconds until its prompt, never saying "Ready" in between.
+std::string Shown(const std::vector<std::string>& seen) {
+    std::string shown;
+    for (const std::string& text : seen)
+        shown += "[" + text + "]";
+    return shown;
+}
+
+std::string Tail(const std::string& text) {
+    return text.size() > 300 ? text.substr(text.size() - 300) : text;
+}
+
+TEST(StatusBar, APhraseThatPrintsIsRunningUntilItsPrompt) {
+    ClearInterpreterPaths();
+    SetInterpreterPath(HKEY_CURRENT_USER, OcamlExe());
+    Child program;
+    ASSERT_TRUE(StartChild(&program, KestruneExe()));
+    HWND edit = nullptr;
+    ASSERT_TRUE(
+        WaitFor([&] { return (edit = FindConsoleEdit(program.Id())) != nullptr; }, Patience));
+    ASSERT_TRUE(WaitForConsolePrompt(edit, Patience)) << ConsoleText(edit);
+    HWND bar = FindStatusBar(program.Id());
+    ASSERT_NE(nullptr, bar);
+    const struct {
+        const char* name;
+        const char* phrase;
+        const char* answer;
+    } cases[] = {
+        {"a line every 300 ms",
+         "for i = 1 to 10 do let t = Sys.time () in while Sys.time () -. t < 0.3 do () done; "
+         "print_endline \"tick\" done;;\r",
+         "tick\r\n- : unit = ()"},
+        {"a flood",
+         "let t = Sys.time () in while Sys.time () -. t < 3.0 do "
+         "print_endline \"flooding the console\" done;;\r",
+         "flooding the console\r\n- : unit = ()"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PostCharacters(edit, c.phrase);
+        std::vector<std::string> seen;
+        bool running = false;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                // A sample every 25 ms sees each second, and leaves the window time of its
+                // own: questions asked without a pause come before its timers.
+                Sleep(25);
+                std::string now = StatusBarPart(bar, 0);
+                if (seen.empty() || seen.back() != now)
+                    seen.push_back(now);
+                // The console is read only once the bar has said the phrase runs and then
+                // that it is done: reads of a console a flood fills keep its window busy.
+                running = running || now.rfind("Running", 0) == 0;
+                if (!running || now != "Ready")
+                    return false;
+                std::string text = ConsoleText(edit);
+                return EndsWithPromptMark(text) && text.find(c.answer) != std::string::npos;
+            },
+            // Seconds of the toplevel's own time: a loaded machine gives them slowly.
+            3 * Patience))
+            << Shown(seen) << "\n"
+            << Tail(ConsoleText(edit));
+        std::string shown = Shown(seen);
+        EXPECT_NE(std::string::npos, shown.find("[Running... 2 s]")) << shown;
+        // Ready before the phrase (the one before it ended) and at its prompt, not between.
+        size_t first = shown.find("[Running");
+        ASSERT_NE(std::string::npos, first) << shown;
+        size_t ready = shown.find("[Ready]", first);
+        EXPECT_TRUE(ready == std::string::npos || ready + 7 == shown.size()) << shown;
+    }
     HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
     PostMessageA(frame, WM_CLOSE, 0, 0);
     HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);

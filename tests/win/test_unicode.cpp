@@ -244,15 +244,19 @@ INSTANTIATE_TEST_SUITE_P(Unicode, UnicodeErrorMark, testing::ValuesIn(MarkCases)
 
 class UnicodeOutput : public RealToplevelTest {
   protected:
-    // A busy wait the toplevel can print between, so that its output spans several polls.
+    // A moment's work the toplevel can print between, so that its output spans several polls:
+    // a fixed amount, a few milliseconds, not a time of Sys.time's, which a busy machine
+    // stretched past the console's second of waiting for a character's last byte.
     void DefineWait() {
-        Answer("let wait s = let t = Sys.time () in while Sys.time () -. t < s do () done;;");
+        Answer("let spin () = for _ = 1 to 500_000 do ignore (Sys.opaque_identity ()) done;;");
     }
 };
 
 TEST_F(UnicodeOutput, CharactersPrintedByteByByteAcrossPollsAreShownWhole) {
     DefineWait();
-    std::string shown = Answer("String.iter (fun c -> print_char c; flush stdout; wait 0.03) "
+    // The three gaps inside a character stay well within the second the console holds its
+    // first bytes, on a busy machine too.
+    std::string shown = Answer("String.iter (fun c -> print_char c; flush stdout; spin ()) "
                                "\"天地😀👍éλ\";;");
     EXPECT_NE(std::string::npos, shown.find(";;\r\n天地😀👍éλ- : unit = ()\r\n# ")) << shown;
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -40,8 +41,11 @@ bool CopyTree(const std::wstring& from, const std::wstring& to) {
             continue;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             ok = CopyTree(from + L"\\" + name, to + L"\\" + name) && ok;
-        else
-            ok = CopyFileW((from + L"\\" + name).c_str(), (to + L"\\" + name).c_str(), FALSE) && ok;
+        else if (!CopyFileW((from + L"\\" + name).c_str(), (to + L"\\" + name).c_str(), FALSE)) {
+            std::fprintf(stderr, "could not copy %s: error %lu\n",
+                         Utf8FromWide(from + L"\\" + name).c_str(), GetLastError());
+            ok = false;
+        }
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return ok;

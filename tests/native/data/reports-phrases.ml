@@ -1,0 +1,11 @@
+#warnings "+a";;
+type r = { a : int; b : int };;
+let f { a } = a;;
+let g x = { x with a = 1; b = 2 };;
+type t = A | B;;
+type u = A | C;;
+let i (x : t) = match x with A -> 1 | B -> 2;;
+let () = let unused = 1 in print_endline "printed after a warning";;
+let rec loop n = 1 + loop (n + 1);;
+loop 0;;
+1 + 1;;
