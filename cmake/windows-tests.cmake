@@ -70,6 +70,7 @@ file(WRITE ${CMAKE_BINARY_DIR}/serial-tests.cmake
   "set_tests_properties(\"NeverWaits.TabAndF1WithAnAssistantThatNeverAnswersLeaveTheWindowAnswering\"\n"
   "  \"NeverWaits.TheChooserOpensAtOnceWithAToplevelThatNeverTellsItsVersion\"\n"
   "  \"NeverWaits.AHugeInterfaceIsReadWhileTheWindowAnswers\"\n"
+  "  \"Editor.ALongFileLoadsAndSavesWhileTheWindowAnswers\"\n"
   "  PROPERTIES RUN_SERIAL TRUE)\n")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/serial-tests.cmake)
 include(cmake/user-tests.cmake)

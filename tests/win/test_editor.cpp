@@ -163,7 +163,7 @@ TEST_F(Editor, AnOpenFileComesForwardAndAFileThatCannotBeReadGetsABoxNamingIt) {
 // A long file loads and saves while the window goes on answering: its title at once, no edit
 // taken until the text is in, the same window for the same file meanwhile, then the text whole,
 // and its save written whole. A watcher on another thread asks the window as another program
-// would, every few milliseconds, once the window is made.
+// would, every few milliseconds, once the window is made. (Run alone: see windows-tests.cmake.)
 TEST_F(Editor, ALongFileLoadsAndSavesWhileTheWindowAnswers) {
     std::string path = TempDir() + "\\long.ml";
     std::string text;
@@ -174,12 +174,15 @@ TEST_F(Editor, ALongFileLoadsAndSavesWhileTheWindowAnswers) {
     ASSERT_NE(nullptr, editor);
     bool wasLoading = EditorLoading(editor);
     std::string title = WindowText(editor);
+    // Held no longer than 50 ms of the window's own time, as the NeverWaits tests count it.
+    AnswerClock clock;
+    ASSERT_TRUE(StartOwnAnswerClock(&clock));
     std::atomic<bool> watching(true), asking(true);
     std::atomic<int> asked(0), missed(0);
     HWND frame = FrameWindow;
     std::thread watcher([&] {
         while (watching) {
-            if (!AnswersWithin(frame, 50))
+            if (HeldMilliseconds(clock, frame, 5000) > 50)
                 ++missed;
             ++asked;
             Sleep(5);

@@ -79,6 +79,7 @@ TEST_F(Places, DoubleClickOnAHeaderSelectsItsPlace) {
     // The file opens in an editor window, the caret on the place the report names.
     HWND editor = EditorWindowOfFile(WideFromUtf8(file).c_str());
     ASSERT_NE(nullptr, editor) << StatusText();
+    ASSERT_TRUE(WaitForEditorFile(editor)); // read on a worker, then the place shown
     HWND view = EditorControl(editor);
     int caret = static_cast<int>(SendMessageW(view, SCI_GETCURRENTPOS, 0, 0));
     EXPECT_EQ(1, SendMessageW(view, SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret), 0));
