@@ -158,10 +158,13 @@ void RunEditorFile() {
         PassStatusMessage("Run file runs the file of an editor window.");
         return;
     }
-    // The run waits for the save's result: the toplevel reads the file from disk.
-    SaveEditorFile(editor, [](HWND saved, bool written) {
-        if (written)
-            RunSavedFile(saved);
+    // The run waits for the file's text, then for the save's result: the toplevel reads the
+    // file from disk.
+    WhenEditorLoaded(editor, [](HWND loaded) {
+        SaveEditorFile(loaded, [](HWND saved, bool written) {
+            if (written)
+                RunSavedFile(saved);
+        });
     });
 }
 

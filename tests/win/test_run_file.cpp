@@ -49,7 +49,8 @@ TEST_F(RunFile, EveryPlaceOfARunIsMarkedAndACorrectedRunTakesTheMarksAway) {
     ASSERT_TRUE(WriteTextFile(file, "let f x = let unused = 1 in x\n"
                                     "let side = 3\n"
                                     "let area = side *. 2.0\n"));
-    HWND editor = OpenEditorFileWhole(file);
+    // F5 at once, while the file is still read: the run waits for its text.
+    HWND editor = OpenEditorFile(WideFromUtf8(file).c_str());
     ASSERT_NE(nullptr, editor);
     size_t from = ConsoleTextNow().size();
     Command(IDM_RUNFILE);
