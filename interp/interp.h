@@ -189,5 +189,6 @@ void ReportEndAtStartup();
 void InterruptInterpreter();
 
 // At shutdown, after the quit directive: gives the interpreter up to `milliseconds` to end,
-// then ends it, so that no hidden interpreter outlives the program.
+// then ends it, so that no hidden interpreter outlives the program. Returns once the run's
+// thread has ended too, even one still starting its toplevel.
 void AwaitInterpreterEnd(DWORD milliseconds);

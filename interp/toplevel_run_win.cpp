@@ -65,6 +65,12 @@ std::atomic<bool> StartFailed{false};
 // closed by the user-interface thread in RestartInterpreter, after the run's end.
 std::atomic<HANDLE> InterpreterShutdownHandle{nullptr};
 
+// The thread of the current run, kept so that the shutdown waits for it and not only for its
+// process: the thread may still be starting the toplevel (its pipes, its reader, the process)
+// when the program ends, and must not be cut off in that by the program's exit.
+// User-interface thread.
+HANDLE RunThread = nullptr;
+
 // Larger than the system default: fewer, larger reads of the output while the toplevel floods.
 constexpr DWORD PipeBufferSize = 65536;
 // How long the output reader may take, after the toplevel ended, to gather its last output (a
@@ -196,10 +202,9 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
 void BeginRun() {
     StartFailed = false;
     CarryInputToNextRun();
-    HANDLE thread = CreateThread(nullptr, 0, InterpreterThread, FrameWindow, 0, nullptr);
-    if (thread)
-        CloseHandle(thread);
-    else // no run, so no end of one: a restart must not wait for it
+    CloseIfOpen(&RunThread); // the run before this one has ended
+    RunThread = CreateThread(nullptr, 0, InterpreterThread, FrameWindow, 0, nullptr);
+    if (!RunThread) // no run, so no end of one: a restart must not wait for it
         FailStart("Impossible to start ocaml.exe: no thread could be made for it.");
 }
 
@@ -280,9 +285,15 @@ void NoteStartFailed() {
 }
 
 void AwaitInterpreterEnd(DWORD milliseconds) {
-    HANDLE process = InterpreterShutdownHandle;
-    if (!process)
+    if (!RunThread)
         return;
-    if (WaitForSingleObject(process, milliseconds) == WAIT_TIMEOUT)
-        TerminateProcess(process, 1);
+    if (WaitForSingleObject(RunThread, milliseconds) != WAIT_TIMEOUT)
+        return;
+    // Ended, then: its thread ends once the toplevel has and the reader has the last output.
+    // A thread still starting one gets it ended as soon as it exists.
+    for (int tries = 0; tries < 50; ++tries) {
+        EndInterpreterNow();
+        if (WaitForSingleObject(RunThread, 100) != WAIT_TIMEOUT)
+            return;
+    }
 }
