@@ -196,6 +196,18 @@ TEST(Faults, ClosedOutputLeavesTheSessionRunning) {
     EXPECT_EQ("1+2;;\n#quit;;\r\n\x1a", ReadTextFile(log)) << "the quit directive comes last";
 }
 
+// A shutdown at once after the start waits for the toplevel its run is still starting: that
+// one reads the quit directive and ends, and the run's thread is not left starting it (with
+// its pipes and its reader) while the program exits.
+TEST(Faults, ShutdownRightAfterTheStartWaitsForTheToplevelBeingStarted) {
+    UseStandinScript(std::string(Banner) + "expect #quit\nexit 7\n");
+    ASSERT_TRUE(StartProgram(StandinExe()));
+    EXPECT_EQ(10, SendQuitDirective());
+    AwaitInterpreterEnd(Patience);
+    EXPECT_EQ(7u, InterpreterExitCode) << "the toplevel was started and read the quit";
+    StopProgram();
+}
+
 // Text queued while the interpreter does not read arrives whole and in order once it reads
 // again, the quit directive last and once: nothing is taken after it.
 TEST(Faults, QueuedTextKeepsItsOrderAndTheQuitDirectiveComesLast) {
