@@ -32,12 +32,5 @@ int main(int argc, char** argv) {
         RegCloseKey(key);
     }
     testing::InitGoogleTest(&argc, argv);
-    int result = RUN_ALL_TESTS();
-    // The results are written: end here, with their code, and not through the exit of the C
-    // runtime and the DLLs. Under Wine that exit lets the process's other threads take the
-    // signal that ends them while the DLLs detach, and a thread still starting faults in
-    // Wine's own handler (a segmentation fault, or the wineserver's kill, after "PASSED").
-    std::fflush(nullptr);
-    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
-    return result;
+    return RUN_ALL_TESTS();
 }
