@@ -602,7 +602,8 @@ void ShowEditorPlace(HWND editor, int line, int start, int end) {
     HWND view = EditorControl(editor);
     if (!view)
         return;
-    SendMessageW(ChildArea(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(editor), 0);
+    ChangeFrameUnpainted(
+        [&] { SendMessageW(ChildArea(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(editor), 0); });
     if (line >= 1) {
         int lineStart =
             LineIndex(view, line - 1 < LineCount(view) ? line - 1 : LineCount(view) - 1);
