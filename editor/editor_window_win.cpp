@@ -144,28 +144,33 @@ std::wstring FullPath(const wchar_t* path) {
 }
 
 HWND MakeEditorWindow(EditorRecord* record) {
+    // Titled and, when the active window is maximized (the transcript, as the program starts),
+    // maximized as the user had the windows, as it is made: the frame's caption and menu bar
+    // change once, not three times.
+    std::wstring title =
+        Widen(EditorTitle(Narrow(record->path.c_str()), record->untitledNumber, false).c_str());
     MDICREATESTRUCTW create = {};
     create.szClass = EditorClass;
-    create.szTitle = L"";
+    create.szTitle = title.c_str();
     create.hOwner = AppInstance;
     create.x = CW_USEDEFAULT;
     create.y = CW_USEDEFAULT;
     create.cx = CW_USEDEFAULT;
     create.cy = CW_USEDEFAULT;
     create.lParam = reinterpret_cast<LPARAM>(record);
-    // A maximized active window (the transcript, as the program starts) makes the new one
-    // maximized too, as the user had the windows.
     BOOL maximized = FALSE;
     SendMessageW(ChildArea(), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
-    HWND window = reinterpret_cast<HWND>(
-        SendMessageW(ChildArea(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+    if (maximized)
+        create.style = WS_MAXIMIZE;
+    HWND window = nullptr;
+    ChangeFrameUnpainted([&] {
+        window = reinterpret_cast<HWND>(
+            SendMessageW(ChildArea(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+    });
     if (!window) {
         delete record;
         return nullptr;
     }
-    if (maximized)
-        SendMessageW(ChildArea(), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window), 0);
-    ShowTitle(window);
     SetFocus(record->view);
     return window;
 }
@@ -597,7 +602,8 @@ void ShowEditorPlace(HWND editor, int line, int start, int end) {
     HWND view = EditorControl(editor);
     if (!view)
         return;
-    SendMessageW(ChildArea(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(editor), 0);
+    ChangeFrameUnpainted(
+        [&] { SendMessageW(ChildArea(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(editor), 0); });
     if (line >= 1) {
         int lineStart =
             LineIndex(view, line - 1 < LineCount(view) ? line - 1 : LineCount(view) - 1);

@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "editor/file_report.h"
 #include "editor/top_phrase.h"
+#include "ground/app_window.h"
 #include "ground/errors.h"
 #include "ground/files.h"
 #include "ground/status_bar.h"
@@ -187,7 +188,9 @@ void RunSavedFile(HWND editor) {
     SessionFolder = folder;
     // The answers go to the console: it comes to the front.
     if (TranscriptWindow)
-        SendMessageW(MdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(TranscriptWindow), 0);
+        ChangeFrameUnpainted([] {
+            SendMessageW(MdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(TranscriptWindow), 0);
+        });
     QueueStep({StepKind::Folder, cd, std::string(), nullptr, {}});
     QueueStep({StepKind::File, use, path, nullptr, {}});
 }

@@ -7,6 +7,7 @@
 
 #include "console/transcript_window.h"
 #include "editor/editor.h"
+#include "ground/app_window.h"
 #include "ground/edit_control.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
@@ -129,5 +130,44 @@ TEST_F(RunFile, ASelectionIsSentAloneAndItsErrorMarkedWhereItStands) {
     EXPECT_EQ("", MarkAt(editor, 2, 12));
     EXPECT_EQ("", MarkAt(editor, 1, 4));
 }
+
+// An editor window is made maximized over the maximized console, and Run file brings the
+// console back, both with the frame's painting held meanwhile: a shown frame and its windows
+// are shown and painted after, a hidden frame stays hidden.
+class FrameShown : public testing::TestWithParam<bool> {};
+
+TEST_P(FrameShown, AFileOpenedAndRunComesAndGoesMaximizedAndTheFrameStaysAsItWas) {
+    bool shown = GetParam();
+    ASSERT_TRUE(StartProgram(OcamlExe(), shown));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    std::string file = TempDir() + "\\shown.ml";
+    ASSERT_TRUE(WriteTextFile(file, "let shown = 42\n"));
+    HWND editor = OpenEditorFile(WideFromUtf8(file).c_str());
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ(editor, ActiveChild());
+    EXPECT_TRUE(IsZoomed(editor));
+    EXPECT_EQ("shown.ml", WindowText(editor));
+    EXPECT_EQ(shown, IsWindowVisible(FrameWindow) != FALSE);
+    EXPECT_EQ(shown, IsWindowVisible(EditorControl(editor)) != FALSE);
+
+    size_t from = ConsoleTextNow().size();
+    Command(IDM_RUNFILE);
+    ASSERT_TRUE(WaitForPromptAfter("val shown : int = 42", from)) << ConsoleTextNow().substr(from);
+    PumpPending();
+    EXPECT_EQ(TranscriptWindow, ActiveChild());
+    EXPECT_TRUE(IsZoomed(TranscriptWindow));
+    EXPECT_EQ(shown, IsWindowVisible(FrameWindow) != FALSE);
+    EXPECT_EQ(shown, IsWindowVisible(GetTranscriptEdit()) != FALSE);
+    // Painted since: nothing of the console waits for a paint.
+    if (shown) {
+        EXPECT_FALSE(GetUpdateRect(GetTranscriptEdit(), nullptr, FALSE));
+    }
+    StopProgram();
+}
+
+INSTANTIATE_TEST_SUITE_P(RunFile, FrameShown, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Shown") : std::string("Hidden");
+                         });
 
 } // namespace
