@@ -302,7 +302,19 @@ bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        Sleep(20);
+        SleepAnswering(20);
+    }
+}
+
+void SleepAnswering(DWORD milliseconds) {
+    DWORD start = GetTickCount();
+    for (DWORD gone = 0; gone < milliseconds; gone = GetTickCount() - start) {
+        if (MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds - gone, QS_SENDMESSAGE, 0) ==
+            WAIT_OBJECT_0) {
+            // Answers what was sent; what was posted waits for the caller's own turn.
+            MSG message;
+            PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
     }
 }
 
@@ -643,6 +655,26 @@ std::vector<std::string> UnixProcessesWith(const std::string& entry, const char*
     return found;
 }
 
+// A Linux system call of this thread with no arguments, as the i386 kernel interface takes it
+// (the test program is 32-bit, and Wine runs each Windows thread on a Unix thread of its own).
+long UnixCall(long number) {
+    long result = -1;
+#if defined(__i386__)
+    __asm__ volatile("int $0x80" : "=a"(result) : "a"(number) : "memory");
+#else
+    (void)number;
+#endif
+    return result;
+}
+
+// The schedstat file of the calling thread. Not Z:\proc\thread-self: Wine opens a file in the
+// wineserver, so that would name one of the server's threads.
+std::string ThisThreadSchedstat() {
+    constexpr long GetPid = 20, GetTid = 224;
+    return "Z:\\proc\\" + std::to_string(UnixCall(GetPid)) + "\\task\\" +
+           std::to_string(UnixCall(GetTid)) + "\\schedstat";
+}
+
 // The nanoseconds a thread has waited for a core (the second figure of its schedstat), or -1;
 // 0 for no file. `cpu`, when given, receives the nanoseconds it ran (the first).
 long long RunDelay(const std::string& schedstat, long long* cpu = nullptr) {
@@ -663,9 +695,9 @@ struct ClockReading {
     long long windowRan = 0, serverRan = 0;
 };
 
-ClockReading ReadClock(const AnswerClock& clock) {
+ClockReading ReadClock(const AnswerClock& clock, const std::string& caller) {
     ClockReading reading;
-    reading.caller = RunDelay(clock.caller);
+    reading.caller = RunDelay(caller);
     reading.window = RunDelay(clock.window, &reading.windowRan);
     reading.server = RunDelay(clock.server, &reading.serverRan);
     return reading;
@@ -686,15 +718,17 @@ namespace {
 
 // The clock's files are there to read.
 bool AnswerClockReads(const AnswerClock& clock) {
-    if (RunDelay(clock.caller) < 0 || RunDelay(clock.window) < 0 || RunDelay(clock.server) < 0) {
-        std::fprintf(stderr, "answer clock: no schedstat in %s, %s or %s\n", clock.caller.c_str(),
+    std::string caller = ThisThreadSchedstat();
+    if (RunDelay(caller) < 0 || RunDelay(clock.window) < 0 || RunDelay(clock.server) < 0) {
+        std::fprintf(stderr, "answer clock: no schedstat in %s, %s or %s\n", caller.c_str(),
                      clock.window.c_str(), clock.server.c_str());
         return false;
     }
     return true;
 }
 
-// "WINEPREFIX=..." as this process's Unix environment has it, or "".
+// "WINEPREFIX=..." as the prefix's wineserver has it (which is what Z:\proc\self names, as
+// above), or "".
 std::string PrefixEntry() {
     for (const std::string& entry : NulSeparated(ReadTextFile("Z:\\proc\\self\\environ")))
         if (entry.rfind("WINEPREFIX=", 0) == 0)
@@ -719,11 +753,7 @@ std::string PrefixServer() {
 } // namespace
 
 bool StartOwnAnswerClock(AnswerClock* clock) {
-    clock->caller = "Z:\\proc\\thread-self\\schedstat";
-    // The first figure of /proc/self/stat is the process's number, its main thread's too.
-    std::string pid = ReadTextFile("Z:\\proc\\self\\stat");
-    pid = pid.substr(0, pid.find(' '));
-    clock->window = "Z:\\proc\\" + pid + "\\task\\" + pid + "\\schedstat";
+    clock->window = ThisThreadSchedstat();
     std::string server = PrefixServer();
     if (server.empty())
         return false;
@@ -732,7 +762,6 @@ bool StartOwnAnswerClock(AnswerClock* clock) {
 }
 
 bool StartAnswerClock(AnswerClock* clock) {
-    clock->caller = "Z:\\proc\\thread-self\\schedstat";
     std::string server = PrefixServer();
     if (server.empty())
         return false;
@@ -754,13 +783,14 @@ double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, doub
                         double* ran, double* serverRan) {
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
-    ClockReading before = ReadClock(clock);
+    std::string caller = ThisThreadSchedstat();
+    ClockReading before = ReadClock(clock, caller);
     QueryPerformanceCounter(&start);
     DWORD_PTR result = 0;
     bool answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, limit,
                                         &result) != 0;
     QueryPerformanceCounter(&end);
-    ClockReading after = ReadClock(clock);
+    ClockReading after = ReadClock(clock, caller);
     double took = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
                   static_cast<double>(frequency.QuadPart);
     if (raw)

@@ -163,7 +163,7 @@ TEST_F(Editor, AnOpenFileComesForwardAndAFileThatCannotBeReadGetsABoxNamingIt) {
 // A long file loads and saves while the window goes on answering: its title at once, no edit
 // taken until the text is in, the same window for the same file meanwhile, then the text whole,
 // and its save written whole. A watcher on another thread asks the window as another program
-// would, every few milliseconds, once the window is made. (Run alone: see windows-tests.cmake.)
+// would, every few milliseconds, once the window is made.
 TEST_F(Editor, ALongFileLoadsAndSavesWhileTheWindowAnswers) {
     std::string path = TempDir() + "\\long.ml";
     std::string text;
