@@ -810,6 +810,13 @@ std::string ConsoleText(HWND edit) {
     return WindowText(edit);
 }
 
+std::string Slashed(std::string path) {
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
 void PostCharacters(HWND window, const std::string& utf8) {
     for (wchar_t unit : WideFromUtf8(utf8))
         PostMessageW(window, WM_CHAR, unit, 1);

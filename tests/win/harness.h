@@ -140,6 +140,8 @@ bool StartOwnAnswerClock(AnswerClock* clock);
 double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, double* raw = nullptr,
                         double* ran = nullptr, double* serverRan = nullptr);
 std::string ConsoleText(HWND edit); // UTF-8
+// `path` with forward slashes, as the program names a file in a #use.
+std::string Slashed(std::string path);
 // Types UTF-8 text into a window of any process as a keyboard or an IME delivers it: one
 // WM_CHAR per UTF-16 unit (a character outside the Basic Multilingual Plane as its two
 // surrogates, high first), posted, so that they pass through the owner's message loop. CR

@@ -3,6 +3,7 @@
 // second start on), and with a toplevel on the PATH that never tells its version; all the while
 // the window answers a WM_NULL from this process within 50 ms of its own (the time the machine
 // kept a thread waiting for a core taken out, harness.h), and typing goes on.
+#include "tests/win/checked_steps.h"
 #include "tests/win/harness.h"
 
 #include <Scintilla.h>
@@ -67,14 +68,6 @@ class NeverWaits : public testing::Test {
         return missed;
     }
 
-    void CloseWithYes() {
-        PostMessageA(frame, WM_CLOSE, 0, 0);
-        HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
-        ASSERT_NE(nullptr, box);
-        PressButton(box, IDYES);
-        EXPECT_EQ(0u, WaitForExit(&program, Patience));
-    }
-
     Child program;
     AnswerClock clock;
     HWND edit = nullptr;
@@ -136,7 +129,7 @@ TEST_F(NeverWaits, TabAndF1WithAnAssistantThatNeverAnswersLeaveTheWindowAnswerin
     // The session is untouched: the phrase is answered.
     PostCharacters(edit, ";;\r");
     EXPECT_TRUE(WaitForConsoleText(edit, "Error", Patience)) << ConsoleText(edit);
-    CloseWithYes();
+    CloseWithYes(&program);
 }
 
 TEST_F(NeverWaits, AHugeInterfaceIsReadWhileTheWindowAnswers) {
@@ -177,7 +170,7 @@ TEST_F(NeverWaits, AHugeInterfaceIsReadWhileTheWindowAnswers) {
               }));
     EXPECT_GE(height, 3 * line) << "no doc under the type";
     EXPECT_EQ("List.map", InputOf(ConsoleText(edit)));
-    CloseWithYes();
+    CloseWithYes(&program);
 }
 
 TEST_F(NeverWaits, TheChooserOpensAtOnceWithAToplevelThatNeverTellsItsVersion) {
@@ -218,7 +211,7 @@ TEST_F(NeverWaits, TheChooserOpensAtOnceWithAToplevelThatNeverTellsItsVersion) {
     EXPECT_EQ(stored, entry(1));
     EXPECT_EQ(1, SendMessageW(list, LB_GETCURSEL, 0, 0)) << "the running one stays selected";
     PressButton(dialog, IDCANCEL);
-    CloseWithYes();
+    CloseWithYes(&program);
 }
 
 // The clock itself: a window whose thread is held (suspended here, as a wait on another
@@ -236,7 +229,7 @@ TEST_F(NeverWaits, AWindowWhoseThreadIsHeldIsCaught) {
     CloseHandle(thread);
     EXPECT_GE(held, 250) << "of " << raw << " ms in all";
     EXPECT_EQ(0, PingFor(500));
-    CloseWithYes();
+    CloseWithYes(&program);
 }
 
 } // namespace

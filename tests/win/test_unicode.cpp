@@ -31,13 +31,6 @@ namespace {
 
 constexpr DWORD Patience = 30000;
 
-std::string Slashed(std::string path) {
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
-
 // Where `shown` first differs from `expected`, with a little of each from there.
 std::string FirstDifference(const std::string& expected, const std::string& shown) {
     size_t at = 0;
