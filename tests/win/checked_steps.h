@@ -5,6 +5,8 @@
 
 #include "tests/win/harness.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 // In the program run in the test process (program.h):
@@ -19,3 +21,16 @@ void PressConsoleTab();
 // Of kestrune.exe run as a child:
 // Closes kestrune.exe as Exit does: Yes to its question "Quit Kestrune?", then a clean end.
 void CloseWithYes(Child* program);
+
+// A test of kestrune.exe's own choice of toplevel: KESTRUNE_OCAML names one, and no stored
+// path is left from another test, before or after.
+class StoredPathTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(OcamlExe().empty()) << "KESTRUNE_OCAML names no interpreter";
+        ClearInterpreterPaths();
+    }
+    void TearDown() override {
+        ClearInterpreterPaths();
+    }
+};

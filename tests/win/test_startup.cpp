@@ -13,16 +13,8 @@ namespace {
 
 constexpr DWORD Patience = 30000;
 
-class StartUp : public testing::Test {
+class StartUp : public StoredPathTest {
   protected:
-    void SetUp() override {
-        ASSERT_FALSE(OcamlExe().empty()) << "KESTRUNE_OCAML names no interpreter";
-        ClearInterpreterPaths();
-    }
-    void TearDown() override {
-        ClearInterpreterPaths();
-    }
-
     // Starts kestrune.exe and waits for the banner's prompt in its console.
     HWND StartAndWaitForPrompt() {
         EXPECT_TRUE(StartChild(&program, KestruneExe()));

@@ -82,15 +82,8 @@ HWND WaitForConsoleOf(const Child& program) {
     return edit;
 }
 
-class UnicodeInterpreterPath : public testing::Test {
+class UnicodeInterpreterPath : public StoredPathTest {
   protected:
-    void SetUp() override {
-        ASSERT_FALSE(OcamlExe().empty()) << "KESTRUNE_OCAML names no interpreter";
-        ClearInterpreterPaths();
-    }
-    void TearDown() override {
-        ClearInterpreterPaths();
-    }
     Child program;
 };
 
