@@ -9,8 +9,10 @@
 #include <Scintilla.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -230,6 +232,39 @@ TEST_F(NeverWaits, AWindowWhoseThreadIsHeldIsCaught) {
     EXPECT_GE(held, 250) << "of " << raw << " ms in all";
     EXPECT_EQ(0, PingFor(500));
     CloseWithYes(&program);
+}
+
+// The clock reads the threads it means: a window of this thread that computes for 600 ms
+// before it answers is held for as much of that as its thread ran, and the clock saw this
+// thread run, not another (the wineserver, which Z:\proc\self names under Wine). The loop
+// asks nothing of the server, which would make the server run instead.
+TEST(AnswerClock, AWindowWhoseThreadComputesIsHeldForItsOwnTime) {
+    HWND window =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    AnswerClock clock;
+    ASSERT_TRUE(StartOwnAnswerClock(&clock));
+    std::atomic<bool> asking(false), answered(false);
+    double held = 0, ran = 0;
+    std::thread watcher([&] {
+        asking = true;
+        held = HeldMilliseconds(clock, window, 20000, nullptr, &ran);
+        answered = true;
+    });
+    while (!asking)
+        Sleep(1);
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    do
+        QueryPerformanceCounter(&now);
+    while (now.QuadPart - start.QuadPart < frequency.QuadPart * 6 / 10);
+    WaitFor([&] { return answered.load(); }, 30000);
+    watcher.join();
+    DestroyWindow(window);
+    // A core shared with a busy machine's other threads still gives it a good part of 600 ms.
+    EXPECT_GE(ran, 100) << "the window's thread, as the clock read it";
+    EXPECT_GE(held, 100) << "held " << held << " ms while its thread ran " << ran << " ms";
 }
 
 } // namespace
