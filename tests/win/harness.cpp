@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <map>
 
 // Paths the build compiles in (a program built without them finds them empty).
 #ifndef KESTRUNE_EXE_PATH
@@ -667,12 +668,17 @@ long UnixCall(long number) {
     return result;
 }
 
-// The schedstat file of the calling thread. Not Z:\proc\thread-self: Wine opens a file in the
-// wineserver, so that would name one of the server's threads.
+constexpr long GetPid = 20, GetTid = 224;
+
+// The threads' folder of this process. Not Z:\proc\self: Wine opens a file in the wineserver,
+// so that would name the server.
+std::string ThisProcessTasks() {
+    return "Z:\\proc\\" + std::to_string(UnixCall(GetPid)) + "\\task";
+}
+
+// The schedstat file of the calling thread.
 std::string ThisThreadSchedstat() {
-    constexpr long GetPid = 20, GetTid = 224;
-    return "Z:\\proc\\" + std::to_string(UnixCall(GetPid)) + "\\task\\" +
-           std::to_string(UnixCall(GetTid)) + "\\schedstat";
+    return ThisProcessTasks() + "\\" + std::to_string(UnixCall(GetTid)) + "\\schedstat";
 }
 
 // The nanoseconds a thread has waited for a core (the second figure of its schedstat), or -1;
@@ -693,23 +699,58 @@ long long RunDelay(const std::string& schedstat, long long* cpu = nullptr) {
 struct ClockReading {
     long long caller = 0, window = 0, server = 0;
     long long windowRan = 0, serverRan = 0;
+    std::map<std::string, long long> others; // the other threads of the window's process
 };
 
-ClockReading ReadClock(const AnswerClock& clock, const std::string& caller) {
+void ReadOtherThreads(const AnswerClock& clock, const std::string& caller, ClockReading* reading) {
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA((clock.tasks + "\\*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        std::string file = clock.tasks + "\\" + data.cFileName + "\\schedstat";
+        if (data.cFileName[0] >= '1' && data.cFileName[0] <= '9' && file != clock.window &&
+            file != caller)
+            reading->others[file] = RunDelay(file);
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+}
+
+// Read the other threads farthest from the answer: before the three, and after them.
+ClockReading ReadClockBefore(const AnswerClock& clock, const std::string& caller) {
     ClockReading reading;
+    ReadOtherThreads(clock, caller, &reading);
     reading.caller = RunDelay(caller);
     reading.window = RunDelay(clock.window, &reading.windowRan);
     reading.server = RunDelay(clock.server, &reading.serverRan);
     return reading;
 }
 
+ClockReading ReadClockAfter(const AnswerClock& clock, const std::string& caller) {
+    ClockReading reading;
+    reading.caller = RunDelay(caller);
+    reading.window = RunDelay(clock.window, &reading.windowRan);
+    reading.server = RunDelay(clock.server, &reading.serverRan);
+    ReadOtherThreads(clock, caller, &reading);
+    return reading;
+}
+
+// The three threads' waits, and the longest wait of one other thread of the window's process:
+// the window's thread, blocked on a lock that such a thread holds (the heap's, one of the
+// program's), waits as long as that thread waits for a core. The longest, not their sum:
+// threads wait side by side.
 long long WaitedBetween(const ClockReading& before, const ClockReading& after) {
-    long long waited = 0;
+    long long waited = 0, other = 0;
     auto add = [&](long long from, long long to) { waited += to > from ? to - from : 0; };
     add(before.caller, after.caller);
     add(before.window, after.window);
     add(before.server, after.server);
-    return waited;
+    for (const auto& thread : after.others) {
+        auto then = before.others.find(thread.first);
+        if (then != before.others.end() && thread.second - then->second > other)
+            other = thread.second - then->second;
+    }
+    return waited + other;
 }
 
 } // namespace
@@ -754,6 +795,7 @@ std::string PrefixServer() {
 
 bool StartOwnAnswerClock(AnswerClock* clock) {
     clock->window = ThisThreadSchedstat();
+    clock->tasks = ThisProcessTasks();
     std::string server = PrefixServer();
     if (server.empty())
         return false;
@@ -774,7 +816,8 @@ bool StartAnswerClock(AnswerClock* clock) {
     }
     // The Unix process's own thread is Wine's main thread, which made the window.
     std::string pid = windows[0].substr(windows[0].rfind('\\') + 1);
-    clock->window = windows[0] + "\\task\\" + pid + "\\schedstat";
+    clock->tasks = windows[0] + "\\task";
+    clock->window = clock->tasks + "\\" + pid + "\\schedstat";
     clock->server = server + "\\schedstat";
     return AnswerClockReads(*clock);
 }
@@ -784,26 +827,29 @@ double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, doub
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     std::string caller = ThisThreadSchedstat();
-    ClockReading before = ReadClock(clock, caller);
+    ClockReading before = ReadClockBefore(clock, caller);
     QueryPerformanceCounter(&start);
     DWORD_PTR result = 0;
     bool answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, limit,
                                         &result) != 0;
     QueryPerformanceCounter(&end);
-    ClockReading after = ReadClock(clock, caller);
+    ClockReading after = ReadClockAfter(clock, caller);
     double took = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
                   static_cast<double>(frequency.QuadPart);
     if (raw)
         *raw = took;
+    double windowRan = static_cast<double>(after.windowRan - before.windowRan) / 1e6;
     if (ran)
-        *ran = static_cast<double>(after.windowRan - before.windowRan) / 1e6;
+        *ran = windowRan;
     if (serverRan)
         *serverRan = static_cast<double>(after.serverRan - before.serverRan) / 1e6;
     // A window that gave no answer (or one Windows calls hung) held it all its time.
     if (!answered)
         took = took > limit ? took : limit;
+    // At least what the window's thread itself ran: the other threads' waits stand for its
+    // being blocked, never for its own work.
     double held = took - static_cast<double>(WaitedBetween(before, after)) / 1e6;
-    return held > 0 ? held : 0;
+    return held > windowRan ? held : windowRan;
 }
 
 std::string ConsoleText(HWND edit) {

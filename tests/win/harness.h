@@ -124,10 +124,14 @@ bool AnswersWithin(HWND window, DWORD milliseconds);
 // thread on the way (the sending one, the window's and the prefix's wineserver) waiting for a
 // core, as Linux counts it for each (/proc/.../schedstat, read through Wine's drive Z:). On a
 // busy machine a thread can wait for a core longer than a window may take to answer; that is
-// not the window waiting. The window's process is the one kestrune.exe of this test's prefix,
-// its window's thread its first (Wine runs a process's main thread on the Unix process's own).
+// not the window waiting. A window's thread blocked on a lock that another of its process's
+// threads holds waits for as long as that thread waits for a core: the longest such wait of
+// one other thread is left out too, but the window is held at least as long as its thread ran. The
+// window's process is the one kestrune.exe of this test's prefix, its window's thread its first
+// (Wine runs a process's main thread on the Unix process's own).
 struct AnswerClock {
     std::string window, server; // the schedstat files of the window's thread and the server
+    std::string tasks;          // the folder of the window's process's threads
 };
 // False, saying why on stderr, when the threads cannot be found or their counts read.
 bool StartAnswerClock(AnswerClock* clock);

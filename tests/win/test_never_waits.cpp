@@ -234,10 +234,22 @@ TEST_F(NeverWaits, AWindowWhoseThreadIsHeldIsCaught) {
     CloseWithYes(&program);
 }
 
-// The clock reads the threads it means: a window of this thread that computes for 600 ms
-// before it answers is held for as much of that as its thread ran, and the clock saw this
-// thread run, not another (the wineserver, which Z:\proc\self names under Wine). The loop
-// asks nothing of the server, which would make the server run instead.
+// This thread's own processor time, in milliseconds.
+double ThreadMilliseconds() {
+    FILETIME created, ended, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
+    auto milliseconds = [](const FILETIME& time) {
+        return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
+                                   time.dwLowDateTime) /
+               1e4;
+    };
+    return milliseconds(kernel) + milliseconds(user);
+}
+
+// The clock reads the threads it means: a window of this thread that computes for 600 ms of
+// its own time before it answers is held for that time, and the clock saw this thread run
+// it, not another (the wineserver, which Z:\proc\self names under Wine). The loop asks the
+// server for its time only every 20 ms, which leaves the server all but idle.
 TEST(AnswerClock, AWindowWhoseThreadComputesIsHeldForItsOwnTime) {
     HWND window =
         CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
@@ -253,18 +265,17 @@ TEST(AnswerClock, AWindowWhoseThreadComputesIsHeldForItsOwnTime) {
     });
     while (!asking)
         Sleep(1);
-    LARGE_INTEGER frequency, start, now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    do
-        QueryPerformanceCounter(&now);
-    while (now.QuadPart - start.QuadPart < frequency.QuadPart * 6 / 10);
+    double start = ThreadMilliseconds();
+    for (DWORD since = GetTickCount(); ThreadMilliseconds() - start < 600;) {
+        while (GetTickCount() - since < 20) {
+        }
+        since = GetTickCount();
+    }
     WaitFor([&] { return answered.load(); }, 30000);
     watcher.join();
     DestroyWindow(window);
-    // A core shared with a busy machine's other threads still gives it a good part of 600 ms.
-    EXPECT_GE(ran, 100) << "the window's thread, as the clock read it";
-    EXPECT_GE(held, 100) << "held " << held << " ms while its thread ran " << ran << " ms";
+    EXPECT_GE(ran, 300) << "the window's thread, as the clock read it";
+    EXPECT_GE(held, 300) << "held " << held << " ms while its thread ran " << ran << " ms";
 }
 
 } // namespace
