@@ -179,11 +179,16 @@ TEST_F(Editor, ALongFileLoadsAndSavesWhileTheWindowAnswers) {
     ASSERT_TRUE(StartOwnAnswerClock(&clock));
     std::atomic<bool> watching(true), asking(true);
     std::atomic<int> asked(0), missed(0);
+    double worst = 0, worstRaw = 0, worstRan = 0;
     HWND frame = FrameWindow;
     std::thread watcher([&] {
         while (watching) {
-            if (HeldMilliseconds(clock, frame, 5000) > 50)
+            double raw = 0, ran = 0;
+            double held = HeldMilliseconds(clock, frame, 5000, &raw, &ran);
+            if (held > 50)
                 ++missed;
+            if (held > worst)
+                worst = held, worstRaw = raw, worstRan = ran;
             ++asked;
             Sleep(5);
         }
@@ -193,11 +198,11 @@ TEST_F(Editor, ALongFileLoadsAndSavesWhileTheWindowAnswers) {
     Type(editor, "x");
     HWND again = OpenEditorFile(WideFromUtf8(path).c_str());
     bool loaded = WaitForEditorFile(editor, 60000);
-    std::string loadedText = EditorText(editor);
     // At the top: the caret at the end would colour the whole file first.
     SetSelection(EditorControl(editor), 0, 0);
     Type(editor, "y");
     std::string changedTitle = WindowText(editor);
+    PumpPending(); // the key's turn of the message loop, then the save's
     bool saved = SaveEditorFile(editor) && WaitForEditorFile(editor, 60000);
     watching = false;
     WaitFor([&] { return !asking; }, 5000); // its last question answered as it came
@@ -207,8 +212,10 @@ TEST_F(Editor, ALongFileLoadsAndSavesWhileTheWindowAnswers) {
     EXPECT_EQ(editor, again);
     ASSERT_TRUE(loaded);
     EXPECT_GT(asked, 0);
-    EXPECT_EQ(0, missed) << "of " << asked << " questions";
-    EXPECT_TRUE(loadedText == text) << "the text whole, and nothing typed into it";
+    EXPECT_EQ(0, missed) << "of " << asked << " questions; the longest held " << worst << " ms of "
+                         << worstRaw << " ms, while the window's thread ran " << worstRan << " ms";
+    EXPECT_TRUE(EditorText(editor) == "y" + text)
+        << "the text whole, nothing typed into it while it loaded, then the y";
     EXPECT_EQ("long.ml *", changedTitle);
     ASSERT_TRUE(saved);
     EXPECT_TRUE(ReadTextFile(path) == "y" + text);
