@@ -10,7 +10,7 @@
 #include "console/poll.h"
 #include "console/transcript.h"
 #include "console/trim.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 
 #include <cstdint>
 #include <cstring>
@@ -77,14 +77,14 @@ void KeepConsoleText(const char* text, int32_t kept) {
 }
 
 bool TakeBackShownBackfill(HWND edit, std::string* older, std::string* olderStyles) {
-    if (OutputEnd > TextLength(edit))
-        OutputEnd = TextLength(edit);
+    if (OutputEnd > CodeViewTextLength(edit))
+        OutputEnd = CodeViewTextLength(edit);
     std::string shown;
-    if (BackfillAt > OutputEnd || !ReadTextRange(edit, BackfillAt, OutputEnd, &shown))
+    if (BackfillAt > OutputEnd || !CodeViewText(edit, BackfillAt, OutputEnd, &shown))
         return false;
     std::string shownStyles;
     if (ColouringOn)
-        ReadStyles(edit, BackfillAt, OutputEnd, &shownStyles);
+        CodeViewStyles(edit, BackfillAt, OutputEnd, &shownStyles);
     if (shownStyles.find_first_not_of('\0') != std::string::npos || !BackfillStyles.empty()) {
         *olderStyles = BackfillStyles.empty() ? std::string(Backfill.size(), '\0') : BackfillStyles;
         *olderStyles += shownStyles;
@@ -93,14 +93,14 @@ bool TakeBackShownBackfill(HWND edit, std::string* older, std::string* olderStyl
     int removed = OutputEnd - BackfillAt;
     int userStart = 0;
     int userEnd = 0;
-    GetSelection(edit, &userStart, &userEnd);
-    SetSelection(edit, from, OutputEnd);
-    ReplaceSelection(edit, "", false);
+    CodeViewSelection(edit, &userStart, &userEnd);
+    CodeViewSetSelection(edit, from, OutputEnd);
+    CodeViewReplaceSelection(edit, "", false);
     auto after = [&](int position) {
         return position >= from + removed ? position - removed
                                           : (position > from ? from : position);
     };
-    SetSelection(edit, after(userStart), after(userEnd));
+    CodeViewSetSelection(edit, after(userStart), after(userEnd));
     OutputEnd = from;
     *older = Backfill + shown;
     Backfill.clear();
@@ -133,8 +133,8 @@ void ShowBackfillPiece(HWND edit) {
     int at = BackfillAt;
     InsertOnce(edit, at, piece.data(), count);
     if (pieceStyles.find_first_not_of('\0') != std::string::npos)
-        SetStyles(edit, at, reinterpret_cast<const uint8_t*>(pieceStyles.data()), count);
-    if (LineCount(edit) > ConsoleLineLimit)
+        CodeViewSetStyles(edit, at, reinterpret_cast<const uint8_t*>(pieceStyles.data()), count);
+    if (CodeViewLineCount(edit) > ConsoleLineLimit)
         TrimTranscript();
     NoteOutputPending(!Backfill.empty());
 }

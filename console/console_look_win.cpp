@@ -5,7 +5,7 @@
 #include "appearance/appearance.h"
 #include "console/console_style.h"
 #include "console/transcript.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/app_window.h"
 #include "res/resource.h"
 
@@ -46,9 +46,9 @@ void ChangeBackColour() {
 
 void RedrawTranscript() {
     HWND edit = GetTranscriptEdit();
-    bool caretShown = edit && CaretInView(edit);
+    bool caretShown = edit && CodeViewCaretInView(edit);
     ApplyConsoleLook(edit);
     // A larger font shows fewer lines: the caret the user saw stays in view.
     if (caretShown)
-        ShowCaretFromFirstColumn(edit);
+        CodeViewShowCaretFromFirstColumn(edit);
 }

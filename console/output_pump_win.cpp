@@ -17,7 +17,7 @@
 #include "console/style_runs.h"
 #include "console/transcript.h"
 #include "console/trim.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/status_bar.h"
 #include "ground/utf8.h"
 #include "interp/interp.h"
@@ -138,7 +138,7 @@ void ShowOutput(HWND edit, const char* output, int32_t length) {
         ApplyOutputRuns(edit, PumpRuns, place);
     }
     // An output of many short lines can take the console past its lines in one insertion.
-    if (LineCount(edit) > ConsoleLineLimit)
+    if (CodeViewLineCount(edit) > ConsoleLineLimit)
         TrimTranscript();
     PromptShown = OutputEndsWithPrompt(&PumpScan);
     if (PromptShown) {
@@ -176,22 +176,22 @@ void ShowHeldBytesWhenStale(HWND edit) {
 } // namespace
 
 int InsertOnce(HWND edit, int at, const char* text, int count) {
-    int before = TextLength(edit);
+    int before = CodeViewTextLength(edit);
     if (at > before)
         at = before;
     int userStart = 0;
     int userEnd = 0;
-    GetSelection(edit, &userStart, &userEnd);
-    int firstVisible = FirstVisibleLine(edit);
-    int linesBefore = LineCount(edit);
-    bool viewBelow = LineFromChar(edit, at) < firstVisible;
+    CodeViewSelection(edit, &userStart, &userEnd);
+    int firstVisible = CodeViewFirstVisibleLine(edit);
+    int linesBefore = CodeViewLineCount(edit);
+    bool viewBelow = CodeViewLineFromChar(edit, at) < firstVisible;
     // A user who scrolled up to read stays there until they type or scroll back to the end.
-    bool viewAtEnd = firstVisible + LinesInView(edit) >= linesBefore;
+    bool viewAtEnd = firstVisible + CodeViewLinesInView(edit) >= linesBefore;
     // The caret already there (as after Enter) needs no move.
     if (userStart != at || userEnd != at)
-        SetSelection(edit, at, at);
-    ReplaceSelection(edit, text, count, false);
-    int inserted = TextLength(edit) - before;
+        CodeViewSetSelection(edit, at, at);
+    CodeViewReplaceSelection(edit, text, count, false);
+    int inserted = CodeViewTextLength(edit) - before;
     if (inserted < 0 || inserted > count)
         inserted = 0;
     OutputEnd = PositionAfterInsertion(OutputEnd, at, inserted);
@@ -199,13 +199,14 @@ int InsertOnce(HWND edit, int at, const char* text, int count) {
     int newStart = PositionAfterInsertion(userStart, at, inserted);
     int newEnd = PositionAfterInsertion(userEnd, at, inserted);
     if (newStart != at + inserted || newEnd != at + inserted)
-        SetSelection(edit, newStart, newEnd);
+        CodeViewSetSelection(edit, newStart, newEnd);
     if (userStart >= at && viewAtEnd)
-        ShowCaretFromFirstColumn(edit); // the caret in the input: follow the output
+        CodeViewShowCaretFromFirstColumn(edit); // the caret in the input: follow the output
     else if (viewBelow)
-        ScrollLines(edit, firstVisible + LineCount(edit) - linesBefore - FirstVisibleLine(edit));
+        CodeViewScrollLines(edit, firstVisible + CodeViewLineCount(edit) - linesBefore -
+                                      CodeViewFirstVisibleLine(edit));
     else
-        ScrollLines(edit, firstVisible - FirstVisibleLine(edit));
+        CodeViewScrollLines(edit, firstVisible - CodeViewFirstVisibleLine(edit));
     return inserted;
 }
 
@@ -253,7 +254,7 @@ void NoteTextSent() {
     HWND edit = GetTranscriptEdit();
     FinishStyledOutput(edit);
     StyleSentText(edit);
-    OutputEnd = TextLength(edit);
+    OutputEnd = CodeViewTextLength(edit);
     PromptShown = false;
     BeginAnswer(&PumpScan);
     NoteAnswerBegins();
@@ -275,11 +276,11 @@ void AddConsoleNote(const char* line) {
     HWND edit = GetTranscriptEdit();
     if (!edit)
         return;
-    if (OutputEnd > TextLength(edit))
-        OutputEnd = TextLength(edit);
+    if (OutputEnd > CodeViewTextLength(edit))
+        OutputEnd = CodeViewTextLength(edit);
     FinishStyledOutput(edit);
     // On a line of its own: after a prompt or an answer cut short.
-    int lineStart = LineIndex(edit, LineFromChar(edit, OutputEnd));
+    int lineStart = CodeViewLineIndex(edit, CodeViewLineFromChar(edit, OutputEnd));
     std::string text = lineStart == OutputEnd ? "" : "\r\n";
     text += line;
     text += "\r\n";

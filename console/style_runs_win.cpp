@@ -3,7 +3,7 @@
 #include "console/style_runs.h"
 
 #include "console/backfill.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,7 +21,8 @@ constexpr int StyleBatchGap = 4096;
 
 void FlushStyles(HWND edit, StyleBatch* batch) {
     if (!batch->styles.empty())
-        SetStyles(edit, batch->start, batch->styles.data(), static_cast<int>(batch->styles.size()));
+        CodeViewSetStyles(edit, batch->start, batch->styles.data(),
+                          static_cast<int>(batch->styles.size()));
     batch->styles.clear();
     batch->start = -1;
 }

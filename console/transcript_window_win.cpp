@@ -8,7 +8,7 @@
 #include "console/transcript.h"
 #include "ground/app_window.h"
 #include "ground/dpi.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/messages.h"
 #include "ground/wide_text.h"
 #include "interp/interp.h"
@@ -37,7 +37,7 @@ DwellListener DwellHeard;
 UpdateListener UpdateHeard;
 DWORD ScrollBarsSetAt;
 bool ScrollBarTimerSet;
-ConsoleScrollState ShownScroll;
+CodeViewScrollState ShownScroll;
 
 HWND EditOf(HWND window) {
     return reinterpret_cast<HWND>(GetWindowLongPtrW(window, TranscriptEditIndex));
@@ -52,7 +52,7 @@ HWND CreateBar(HWND window, DWORD style, int id) {
 bool CreateTranscriptEdit(HWND window) {
     RECT client;
     GetClientRect(window, &client);
-    HWND edit = CreateConsoleControl(window, TranscriptEditId, client);
+    HWND edit = CreateConsoleCodeView(window, TranscriptEditId, client);
     if (!edit)
         return false;
     SetWindowLongPtrW(window, TranscriptEditIndex, reinterpret_cast<LONG_PTR>(edit));
@@ -73,11 +73,11 @@ void LayOut(HWND window, int width, int height) {
     int editWidth = width > barWidth ? width - barWidth : 0;
     int editHeight = height > barHeight ? height - barHeight : 0;
     HWND edit = EditOf(window);
-    bool caretShown = CaretInView(edit);
+    bool caretShown = CodeViewCaretInView(edit);
     MoveWindow(edit, 0, 0, editWidth, editHeight, TRUE);
     // A smaller window shows fewer lines: the caret the user saw stays in view.
     if (caretShown)
-        ShowCaretFromFirstColumn(edit);
+        CodeViewShowCaretFromFirstColumn(edit);
     MoveWindow(VerticalBar, editWidth, 0, width - editWidth, editHeight, TRUE);
     MoveWindow(HorizontalBar, 0, editHeight, editWidth, height - editHeight, TRUE);
     ShownScroll = {};
@@ -130,10 +130,10 @@ bool BarTarget(HWND bar, int code, int line, int page, int* position) {
 
 void OnVerticalBar(HWND window, int code) {
     HWND edit = EditOf(window);
-    ConsoleScrollState state = ReadScrollState(edit);
+    CodeViewScrollState state = CodeViewScroll(edit);
     int line = 0;
     if (BarTarget(VerticalBar, code, 1, state.linesInView > 1 ? state.linesInView - 1 : 1, &line))
-        ScrollToLine(edit, line);
+        CodeViewScrollToLine(edit, line);
     // The console hears of the scroll, as of one by its own bar (a popup under its text goes).
     SendMessageW(edit, WM_VSCROLL, SB_ENDSCROLL, 0);
     UpdateScrollBars(window);
@@ -141,12 +141,12 @@ void OnVerticalBar(HWND window, int code) {
 
 void OnHorizontalBar(HWND window, int code) {
     HWND edit = EditOf(window);
-    ConsoleScrollState state = ReadScrollState(edit);
+    CodeViewScrollState state = CodeViewScroll(edit);
     int step = 8 * static_cast<int>(WindowDpi(window)) / 96;
     int x = 0;
     if (BarTarget(HorizontalBar, code, step, state.widthInView, &x)) {
         int most = state.width - state.widthInView;
-        ScrollToColumnPixel(edit, x > most ? (most > 0 ? most : 0) : x);
+        CodeViewScrollToColumnPixel(edit, x > most ? (most > 0 ? most : 0) : x);
     }
     UpdateScrollBars(window);
 }
@@ -225,7 +225,7 @@ void UpdateScrollBars(HWND window) {
     if (!edit || !VerticalBar)
         return;
     ScrollBarsSetAt = GetTickCount();
-    ConsoleScrollState now = ReadScrollState(edit);
+    CodeViewScrollState now = CodeViewScroll(edit);
     if (now.lines != ShownScroll.lines || now.linesInView != ShownScroll.linesInView ||
         now.firstLine != ShownScroll.firstLine)
         SetBar(VerticalBar, now.lines - 1, now.linesInView, now.firstLine);
@@ -236,7 +236,7 @@ void UpdateScrollBars(HWND window) {
 }
 
 bool RegisterTranscriptClass() {
-    if (!RegisterConsoleControl(AppInstance))
+    if (!RegisterCodeView(AppInstance))
         return false;
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = TranscriptWindowProc;

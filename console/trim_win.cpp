@@ -6,14 +6,14 @@
 #include "console/kept_text.h"
 #include "console/output_scan.h"
 #include "console/transcript.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 
 #include <cstdint>
 
 namespace {
 
 int64_t ByteBound(HWND edit) {
-    int64_t limit = TextLimit(edit);
+    int64_t limit = CodeViewTextLimit(edit);
     return limit < ConsoleTextLimit ? limit : ConsoleTextLimit;
 }
 
@@ -21,31 +21,32 @@ int64_t ByteBound(HWND edit) {
 // straight from the control (no copy of the console); OutputEnd, BackfillAt and the selection
 // stay on their text.
 void RemoveConsoleHead(HWND edit, int32_t kept) {
-    const char* text = TextInPlace(edit, 0, kept);
+    const char* text = CodeViewTextInPlace(edit, 0, kept);
     if (!text)
         return;
     KeepConsoleText(text, kept);
     int32_t units = kept;
     int userStart = 0;
     int userEnd = 0;
-    GetSelection(edit, &userStart, &userEnd);
-    SetSelection(edit, 0, units);
-    ReplaceSelection(edit, "", false);
+    CodeViewSelection(edit, &userStart, &userEnd);
+    CodeViewSetSelection(edit, 0, units);
+    CodeViewReplaceSelection(edit, "", false);
     OutputEnd = PositionAfterTrim(OutputEnd, units);
     MoveBackfillAfterTrim(units);
-    SetSelection(edit, PositionAfterTrim(userStart, units), PositionAfterTrim(userEnd, units));
-    ScrollCaretIntoView(edit);
+    CodeViewSetSelection(edit, PositionAfterTrim(userStart, units),
+                         PositionAfterTrim(userEnd, units));
+    CodeViewScrollCaretIntoView(edit);
 }
 
 } // namespace
 
 bool WouldOverflow(HWND edit, int bytes) {
-    return static_cast<int64_t>(TextLength(edit)) + bytes > ByteBound(edit) ||
-           LineCount(edit) > ConsoleLineLimit;
+    return static_cast<int64_t>(CodeViewTextLength(edit)) + bytes > ByteBound(edit) ||
+           CodeViewLineCount(edit) > ConsoleLineLimit;
 }
 
 void KeepConsoleOutput(HWND edit) {
-    int before = TextLength(edit);
+    int before = CodeViewTextLength(edit);
     if (OutputEnd > before)
         OutputEnd = before;
     if (OutputEnd > 0)
@@ -56,19 +57,19 @@ void KeepConsoleOutput(HWND edit) {
 
 int TrimTranscript() {
     HWND edit = GetTranscriptEdit();
-    int32_t length = TextLength(edit);
-    const char* text = TextInPlace(edit, 0, -1);
+    int32_t length = CodeViewTextLength(edit);
+    const char* text = CodeViewTextInPlace(edit, 0, -1);
     if (!text)
         return 0;
     // Too many lines: the newest ConsoleLinesKept stay, and half the bytes go when they are
     // too many too.
-    int lines = LineCount(edit);
+    int lines = CodeViewLineCount(edit);
     int32_t kept = 0;
     if (lines < ConsoleLineLimit ||
         static_cast<int64_t>(length) + ConsolePieceBytes > ByteBound(edit))
         kept = TrimKeepPosition(text, length);
     if (lines >= ConsoleLineLimit) {
-        int oldestKept = LineIndex(edit, lines - ConsoleLinesKept);
+        int oldestKept = CodeViewLineIndex(edit, lines - ConsoleLinesKept);
         if (oldestKept > kept)
             kept = oldestKept;
     }
@@ -83,12 +84,12 @@ void ClearConsole() {
     if (!edit)
         return;
     ShowPendingOutput();
-    if (OutputEnd > TextLength(edit))
-        OutputEnd = TextLength(edit);
-    int kept = LineIndex(edit, LineFromChar(edit, OutputEnd));
+    if (OutputEnd > CodeViewTextLength(edit))
+        OutputEnd = CodeViewTextLength(edit);
+    int kept = CodeViewLineIndex(edit, CodeViewLineFromChar(edit, OutputEnd));
     if (kept > 0)
         RemoveConsoleHead(edit, kept);
-    ScrollToLine(edit, 0);
+    CodeViewScrollToLine(edit, 0);
 }
 
 void MakeRoomFor(int characters) {

@@ -9,7 +9,7 @@
 #include "appearance/style_palette.h"
 #include "console/code_style.h"
 #include "console/console_style.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 
 #include <Scintilla.h>
 
@@ -34,14 +34,14 @@ int LineStart(HWND view, int line) {
 // Where styling up to `end` may start afresh: the start of the last line at or before the
 // first unstyled byte whose first byte is a keyword already styled as one, else the top.
 int StyleRestart(HWND view, int firstUnstyled) {
-    int line = LineFromChar(view, firstUnstyled);
+    int line = CodeViewLineFromChar(view, firstUnstyled);
     for (; line > 0; --line) {
         int start = LineStart(view, line);
         if (start >= firstUnstyled)
             continue;
         int first = static_cast<int>(Call(view, SCI_GETCHARAT, static_cast<uptr_t>(start)));
         if (first >= 'a' && first <= 'z' &&
-            StyleAt(view, start) == static_cast<int>(ConsoleStyle::Keyword))
+            CodeViewStyleAt(view, start) == static_cast<int>(ConsoleStyle::Keyword))
             return start;
     }
     return 0;
@@ -49,53 +49,53 @@ int StyleRestart(HWND view, int firstUnstyled) {
 
 void StyleUpTo(HWND view, int upTo) {
     int from = StyleRestart(view, static_cast<int>(Call(view, SCI_GETENDSTYLED)));
-    int line = LineFromChar(view, upTo);
+    int line = CodeViewLineFromChar(view, upTo);
     int to = static_cast<int>(Call(view, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)));
-    int length = TextLength(view);
+    int length = CodeViewTextLength(view);
     // The line break too: a blank takes its style from the byte before it.
     to = to + 2 > length ? length : to + 2;
     if (to <= from)
         return;
     if (!ColouringOn) {
-        SetStyleRun(view, from, to - from, static_cast<int>(ConsoleStyle::Code));
+        CodeViewSetStyleRun(view, from, to - from, static_cast<int>(ConsoleStyle::Code));
         return;
     }
     std::string text;
-    if (!ReadTextRange(view, from, to, &text))
+    if (!CodeViewText(view, from, to, &text))
         return;
     std::vector<uint8_t> styles(text.size(), 0);
     StyleCode(text.data(), static_cast<int32_t>(text.size()), styles.data());
-    SetStyles(view, from, styles.data(), static_cast<int>(styles.size()));
+    CodeViewSetStyles(view, from, styles.data(), static_cast<int>(styles.size()));
 }
 
 void ShowBracketsAtCaret(HWND view) {
     int start = 0;
     int end = 0;
-    GetSelection(view, &start, &end);
+    CodeViewSelection(view, &start, &end);
     if (start != end) {
-        ShowBrackets(view, -1, -1);
+        CodeViewShowBrackets(view, -1, -1);
         return;
     }
     int from = start > BracketReach ? start - BracketReach : 0;
     std::string text;
     std::string styles;
-    if (!ReadTextRange(view, from, start + BracketReach, &text)) {
-        ShowBrackets(view, -1, -1);
+    if (!CodeViewText(view, from, start + BracketReach, &text)) {
+        CodeViewShowBrackets(view, -1, -1);
         return;
     }
-    ReadStyles(view, from, from + static_cast<int>(text.size()), &styles);
+    CodeViewStyles(view, from, from + static_cast<int>(text.size()), &styles);
     BracketMatch found =
         MatchBracketAt(text.data(), static_cast<int32_t>(text.size()),
                        reinterpret_cast<const uint8_t*>(styles.data()), start - from);
     if (found.at < 0)
-        ShowBrackets(view, -1, -1);
+        CodeViewShowBrackets(view, -1, -1);
     else
-        ShowBrackets(view, from + found.at, found.match < 0 ? -1 : from + found.match);
+        CodeViewShowBrackets(view, from + found.at, found.match < 0 ? -1 : from + found.match);
 }
 
 // Enter: the new line starts where the line before it did.
 void IndentNewLine(HWND view) {
-    int line = LineFromChar(view, -1);
+    int line = CodeViewLineFromChar(view, -1);
     if (line <= 0)
         return;
     int indent =
@@ -104,13 +104,13 @@ void IndentNewLine(HWND view) {
         return;
     Call(view, SCI_SETLINEINDENTATION, static_cast<uptr_t>(line), indent);
     int at = static_cast<int>(Call(view, SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line)));
-    SetSelection(view, at, at);
+    CodeViewSetSelection(view, at, at);
 }
 
 // An edit drops the squiggles of the lines it touches: they told of the text as it was.
 void DropMarksOfChange(HWND view, int position, int length) {
-    int first = LineFromChar(view, position);
-    int last = LineFromChar(view, position + length);
+    int first = CodeViewLineFromChar(view, position);
+    int last = CodeViewLineFromChar(view, position + length);
     int from = LineStart(view, first);
     int to = static_cast<int>(Call(view, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(last)));
     for (int indicator : {ErrorMarkIndicator, WarningMarkIndicator}) {
@@ -122,7 +122,7 @@ void DropMarksOfChange(HWND view, int position, int length) {
 } // namespace
 
 HWND CreateEditorView(HWND parent) {
-    RegisterConsoleControl(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)));
+    RegisterCodeView(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)));
     RECT area;
     GetClientRect(parent, &area);
     HWND view = CreateWindowExW(

@@ -16,7 +16,7 @@
 #include "input/paste.h"
 #include "input/phrase.h"
 #include "input/recall.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "interp/interp.h"
 #include "shell/find.h"
 #include "shell/frame.h"
@@ -156,7 +156,7 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
         if (EditInEditor(SCI_SELECTALL))
             return;
         if (HWND edit = GetTranscriptEdit())
-            SetSelection(edit, 0, TextLength(edit));
+            CodeViewSetSelection(edit, 0, CodeViewTextLength(edit));
         return;
     case IDM_GOTOLINE:
         if (HWND editor = ActiveEditorWindow())

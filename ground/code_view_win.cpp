@@ -1,6 +1,6 @@
 // The console's control over Scintilla's messages, sent through its direct function: no
 // message queue, no subclass in between. The control holds UTF-8, so no text is converted here.
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 
 #include "ground/alloc.h"
 #include "ground/dpi.h"
@@ -66,7 +66,7 @@ sptr_t Call(HWND edit, unsigned int message, uptr_t wParam = 0, sptr_t lParam = 
 }
 
 int Clamp(HWND edit, int position) {
-    int length = TextLength(edit);
+    int length = CodeViewTextLength(edit);
     if (position < 0)
         return 0;
     return position > length ? length : position;
@@ -174,8 +174,8 @@ void SizeControlFont(HWND edit, HFONT font) {
 
 // The UTF-16 unit at which byte position `position` stands, and back.
 int UnitOfPosition(HWND edit, int position) {
-    int line = LineFromChar(edit, position);
-    int lineStart = LineIndex(edit, line);
+    int line = CodeViewLineFromChar(edit, position);
+    int lineStart = CodeViewLineIndex(edit, line);
     return static_cast<int>(
         Call(edit, SCI_INDEXPOSITIONFROMLINE, static_cast<uptr_t>(line),
              SC_LINECHARACTERINDEX_UTF16) +
@@ -185,16 +185,16 @@ int UnitOfPosition(HWND edit, int position) {
 int PositionOfUnit(HWND edit, int unit) {
     if (unit <= 0)
         return 0;
-    int lines = LineCount(edit);
+    int lines = CodeViewLineCount(edit);
     if (unit >= Call(edit, SCI_INDEXPOSITIONFROMLINE, static_cast<uptr_t>(lines),
                      SC_LINECHARACTERINDEX_UTF16))
-        return TextLength(edit);
+        return CodeViewTextLength(edit);
     int line = static_cast<int>(Call(edit, SCI_LINEFROMINDEXPOSITION, static_cast<uptr_t>(unit),
                                      SC_LINECHARACTERINDEX_UTF16));
     int base = static_cast<int>(Call(edit, SCI_INDEXPOSITIONFROMLINE, static_cast<uptr_t>(line),
                                      SC_LINECHARACTERINDEX_UTF16));
     return static_cast<int>(Call(edit, SCI_POSITIONRELATIVECODEUNITS,
-                                 static_cast<uptr_t>(LineIndex(edit, line)), unit - base));
+                                 static_cast<uptr_t>(CodeViewLineIndex(edit, line)), unit - base));
 }
 
 // An edit control's EM_SETSEL: -1 as the start keeps the caret and drops the selection, a
@@ -204,21 +204,22 @@ void SetUnitSelection(HWND edit, WPARAM wParam, LPARAM lParam) {
     int end = static_cast<int>(lParam);
     int caret = 0;
     int anchor = 0;
-    GetSelection(edit, &anchor, &caret);
+    CodeViewSelection(edit, &anchor, &caret);
     if (start == -1) {
         caret = static_cast<int>(Call(edit, SCI_GETCURRENTPOS));
-        SetSelection(edit, caret, caret);
+        CodeViewSetSelection(edit, caret, caret);
         return;
     }
-    int length = TextLength(edit);
+    int length = CodeViewTextLength(edit);
     int from = start < 0 ? length : PositionOfUnit(edit, start);
     int to = end < 0 ? length : PositionOfUnit(edit, end);
-    SetSelection(edit, from, to);
+    CodeViewSetSelection(edit, from, to);
 }
 
 } // namespace
 
-bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+bool CodeViewAnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                               LRESULT* result) {
     *result = 0;
     switch (message) {
     case WM_SETTEXT: {
@@ -231,14 +232,14 @@ bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LR
     case EM_REPLACESEL: {
         const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
         std::string utf8 = text ? Narrow(text, static_cast<int>(wcslen(text))) : std::string();
-        ReplaceSelection(edit, utf8.c_str(), wParam != 0);
-        ScrollCaretIntoView(edit);
+        CodeViewReplaceSelection(edit, utf8.c_str(), wParam != 0);
+        CodeViewScrollCaretIntoView(edit);
         return true;
     }
     case EM_GETSEL: {
         int start = 0;
         int end = 0;
-        GetSelection(edit, &start, &end);
+        CodeViewSelection(edit, &start, &end);
         DWORD from = static_cast<DWORD>(UnitOfPosition(edit, start));
         DWORD to = static_cast<DWORD>(UnitOfPosition(edit, end));
         if (wParam)
@@ -254,23 +255,23 @@ bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LR
         return true;
     case EM_LINEINDEX: {
         int line = static_cast<int>(wParam);
-        int start = line < LineCount(edit) ? LineIndex(edit, line) : -1;
+        int start = line < CodeViewLineCount(edit) ? CodeViewLineIndex(edit, line) : -1;
         *result = start < 0 ? -1 : UnitOfPosition(edit, start);
         return true;
     }
     case EM_LINEFROMCHAR: {
         int unit = static_cast<int>(wParam);
-        *result = LineFromChar(edit, unit < 0 ? -1 : PositionOfUnit(edit, unit));
+        *result = CodeViewLineFromChar(edit, unit < 0 ? -1 : PositionOfUnit(edit, unit));
         return true;
     }
     case EM_LINELENGTH: {
         int unit = static_cast<int>(wParam);
-        int line = LineFromChar(edit, unit < 0 ? -1 : PositionOfUnit(edit, unit));
+        int line = CodeViewLineFromChar(edit, unit < 0 ? -1 : PositionOfUnit(edit, unit));
         *result = UnitsInLine(edit, line);
         return true;
     }
     case EM_POSFROMCHAR: {
-        POINT at = PointOfPosition(edit, PositionOfUnit(edit, static_cast<int>(wParam)));
+        POINT at = CodeViewPointOfPosition(edit, PositionOfUnit(edit, static_cast<int>(wParam)));
         *result = MAKELONG(static_cast<short>(at.x), static_cast<short>(at.y));
         return true;
     }
@@ -280,21 +281,21 @@ bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LR
                                                       : static_cast<UINT_PTR>(wParam)));
         return true;
     case EM_UNDO:
-        *result = CanUndo(edit) ? TRUE : FALSE;
-        Undo(edit);
+        *result = CodeViewCanUndo(edit) ? TRUE : FALSE;
+        CodeViewUndo(edit);
         return true;
     case EM_CANUNDO:
-        *result = CanUndo(edit) ? TRUE : FALSE;
+        *result = CodeViewCanUndo(edit) ? TRUE : FALSE;
         return true;
     case EM_GETLIMITTEXT:
-        *result = static_cast<LRESULT>(TextLimit(edit));
+        *result = static_cast<LRESULT>(CodeViewTextLimit(edit));
         return true;
     default:
         return false;
     }
 }
 
-void ForgetControl(HWND edit) {
+void ForgetCodeView(HWND edit) {
     if (edit == DirectFor) {
         DirectFor = nullptr;
         DirectFunction = nullptr;
@@ -302,7 +303,7 @@ void ForgetControl(HWND edit) {
     }
 }
 
-bool RegisterConsoleControl(HINSTANCE instance) {
+bool RegisterCodeView(HINSTANCE instance) {
     // Once per process: a second start of the program's windows finds the class there.
     WNDCLASSEXW known = {};
     known.cbSize = sizeof known;
@@ -310,7 +311,7 @@ bool RegisterConsoleControl(HINSTANCE instance) {
            Scintilla_RegisterClasses(instance) != 0;
 }
 
-HWND CreateConsoleControl(HWND parent, int id, const RECT& area) {
+HWND CreateConsoleCodeView(HWND parent, int id, const RECT& area) {
     HWND edit = CreateWindowExW(
         0, L"Scintilla", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, area.left, area.top,
         area.right - area.left, area.bottom - area.top, parent,
@@ -359,79 +360,79 @@ HWND CreateConsoleControl(HWND parent, int id, const RECT& area) {
     return edit;
 }
 
-int LineFromChar(HWND edit, int index) {
+int CodeViewLineFromChar(HWND edit, int index) {
     if (index < 0)
         index = static_cast<int>(Call(edit, SCI_GETCURRENTPOS));
     return static_cast<int>(Call(edit, SCI_LINEFROMPOSITION, static_cast<uptr_t>(index)));
 }
 
-int LineIndex(HWND edit, int line) {
+int CodeViewLineIndex(HWND edit, int line) {
     if (line < 0)
-        line = LineFromChar(edit, -1);
+        line = CodeViewLineFromChar(edit, -1);
     return static_cast<int>(Call(edit, SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)));
 }
 
-int LineLength(HWND edit, int index) {
-    int line = LineFromChar(edit, index);
+int CodeViewLineLength(HWND edit, int index) {
+    int line = CodeViewLineFromChar(edit, index);
     return static_cast<int>(Call(edit, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)) -
                             Call(edit, SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)));
 }
 
-int LineCount(HWND edit) {
+int CodeViewLineCount(HWND edit) {
     return static_cast<int>(Call(edit, SCI_GETLINECOUNT));
 }
 
-int TextLength(HWND edit) {
+int CodeViewTextLength(HWND edit) {
     return static_cast<int>(Call(edit, SCI_GETLENGTH));
 }
 
-void GetSelection(HWND edit, int* start, int* end) {
+void CodeViewSelection(HWND edit, int* start, int* end) {
     *start = static_cast<int>(Call(edit, SCI_GETSELECTIONSTART));
     *end = static_cast<int>(Call(edit, SCI_GETSELECTIONEND));
 }
 
-void SetSelection(HWND edit, int start, int end) {
+void CodeViewSetSelection(HWND edit, int start, int end) {
     // The anchor, then the caret: unlike SCI_SETSEL they leave the view alone, and unlike
     // SCI_SETSELECTION they tell the parent of the move (SCN_UPDATEUI), as the keys do.
     Call(edit, SCI_SETANCHOR, static_cast<uptr_t>(Clamp(edit, start)));
     Call(edit, SCI_SETCURRENTPOS, static_cast<uptr_t>(Clamp(edit, end)));
 }
 
-int FirstVisibleLine(HWND edit) {
+int CodeViewFirstVisibleLine(HWND edit) {
     return static_cast<int>(Call(edit, SCI_GETFIRSTVISIBLELINE));
 }
 
-void ScrollCaretIntoView(HWND edit) {
+void CodeViewScrollCaretIntoView(HWND edit) {
     Call(edit, SCI_SCROLLCARET);
 }
 
-void ScrollLines(HWND edit, int lines) {
+void CodeViewScrollLines(HWND edit, int lines) {
     if (lines != 0)
         Call(edit, SCI_LINESCROLL, 0, lines);
 }
 
-int LineHeight(HWND edit) {
+int CodeViewLineHeight(HWND edit) {
     return static_cast<int>(Call(edit, SCI_TEXTHEIGHT, 0));
 }
 
-int LinesInView(HWND edit) {
+int CodeViewLinesInView(HWND edit) {
     return static_cast<int>(Call(edit, SCI_LINESONSCREEN));
 }
 
-bool CaretInView(HWND edit) {
-    int line = static_cast<int>(Call(edit, SCI_VISIBLEFROMDOCLINE, LineFromChar(edit, -1)));
-    int first = FirstVisibleLine(edit);
-    return line >= first && line <= first + LinesInView(edit);
+bool CodeViewCaretInView(HWND edit) {
+    int line = static_cast<int>(Call(edit, SCI_VISIBLEFROMDOCLINE, CodeViewLineFromChar(edit, -1)));
+    int first = CodeViewFirstVisibleLine(edit);
+    return line >= first && line <= first + CodeViewLinesInView(edit);
 }
 
-POINT PointOfPosition(HWND edit, int position) {
+POINT CodeViewPointOfPosition(HWND edit, int position) {
     POINT at = {static_cast<LONG>(Call(edit, SCI_POINTXFROMPOSITION, 0, position)),
                 static_cast<LONG>(Call(edit, SCI_POINTYFROMPOSITION, 0, position))};
     return at;
 }
 
-void ShowCaretFromFirstColumn(HWND edit) {
-    ScrollCaretIntoView(edit);
+void CodeViewShowCaretFromFirstColumn(HWND edit) {
+    CodeViewScrollCaretIntoView(edit);
     RECT client;
     GetClientRect(edit, &client);
     int caret = static_cast<int>(Call(edit, SCI_GETCURRENTPOS));
@@ -442,11 +443,11 @@ void ShowCaretFromFirstColumn(HWND edit) {
         Call(edit, SCI_SETXOFFSET, 0);
 }
 
-char* ReadWholeLine(HWND edit, int line, int* length) {
+char* CodeViewReadWholeLine(HWND edit, int line, int* length) {
     std::string text;
     int start = static_cast<int>(Call(edit, SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)));
-    if (start >= 0 && line < LineCount(edit))
-        ReadTextRange(
+    if (start >= 0 && line < CodeViewLineCount(edit))
+        CodeViewText(
             edit, start,
             static_cast<int>(Call(edit, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line))), &text);
     char* copy = static_cast<char*>(CheckedAlloc(text.size() + 1));
@@ -469,9 +470,9 @@ bool ClampRange(int length, int* from, int* to) {
 
 } // namespace
 
-bool ReadTextRange(HWND edit, int from, int to, std::string* text) {
+bool CodeViewText(HWND edit, int from, int to, std::string* text) {
     text->clear();
-    if (!ClampRange(TextLength(edit), &from, &to))
+    if (!ClampRange(CodeViewTextLength(edit), &from, &to))
         return true;
     // Not through CheckedAlloc: a transcript too large to copy must not end the program.
     char* buffer = static_cast<char*>(std::malloc(static_cast<size_t>(to - from) + 1));
@@ -484,8 +485,8 @@ bool ReadTextRange(HWND edit, int from, int to, std::string* text) {
     return true;
 }
 
-const char* TextInPlace(HWND edit, int from, int to) {
-    int length = TextLength(edit);
+const char* CodeViewTextInPlace(HWND edit, int from, int to) {
+    int length = CodeViewTextLength(edit);
     if (!ClampRange(length, &from, &to))
         return nullptr;
     if (to == length)
@@ -494,27 +495,28 @@ const char* TextInPlace(HWND edit, int from, int to) {
         Call(edit, SCI_GETRANGEPOINTER, static_cast<uptr_t>(from), to - from));
 }
 
-void SelectAndShow(HWND edit, int from, int to) {
-    SetSelection(edit, from, to);
-    ScrollCaretIntoView(edit);
+void CodeViewSelectAndShow(HWND edit, int from, int to) {
+    CodeViewSetSelection(edit, from, to);
+    CodeViewScrollCaretIntoView(edit);
 }
 
-int ReplaceSelection(HWND edit, const char* utf8, bool undoable) {
-    return ReplaceSelection(edit, utf8, utf8 ? static_cast<int>(std::strlen(utf8)) : 0, undoable);
+int CodeViewReplaceSelection(HWND edit, const char* utf8, bool undoable) {
+    return CodeViewReplaceSelection(edit, utf8, utf8 ? static_cast<int>(std::strlen(utf8)) : 0,
+                                    undoable);
 }
 
-int ReplaceSelection(HWND edit, const char* utf8, int length, bool undoable) {
+int CodeViewReplaceSelection(HWND edit, const char* utf8, int length, bool undoable) {
     if (!undoable)
         Call(edit, SCI_SETUNDOCOLLECTION, 0);
     int start = 0;
     int end = 0;
-    GetSelection(edit, &start, &end);
+    CodeViewSelection(edit, &start, &end);
     // SCI_REPLACESEL would also scroll the caret into view: the callers place the view.
     Call(edit, SCI_SETTARGETRANGE, static_cast<uptr_t>(start), end);
     Call(edit, SCI_REPLACETARGET, static_cast<uptr_t>(utf8 ? length : 0),
          reinterpret_cast<sptr_t>(utf8 ? utf8 : ""));
     int after = start + (utf8 ? length : 0);
-    SetSelection(edit, after, after);
+    CodeViewSetSelection(edit, after, after);
     if (!undoable) {
         Call(edit, SCI_SETUNDOCOLLECTION, 1);
         Call(edit, SCI_EMPTYUNDOBUFFER);
@@ -522,7 +524,7 @@ int ReplaceSelection(HWND edit, const char* utf8, int length, bool undoable) {
     return utf8 ? length : 0;
 }
 
-void SendCharacter(HWND edit, char32_t character) {
+void CodeViewSendCharacter(HWND edit, char32_t character) {
     if (character >= 0x10000) {
         SendMessageW(edit, WM_CHAR, 0xD800 + ((character - 0x10000) >> 10), 1);
         SendMessageW(edit, WM_CHAR, 0xDC00 + ((character - 0x10000) & 0x3FF), 1);
@@ -531,19 +533,19 @@ void SendCharacter(HWND edit, char32_t character) {
     }
 }
 
-void DeleteBack(HWND edit) {
+void CodeViewDeleteBack(HWND edit) {
     Call(edit, SCI_DELETEBACK);
 }
 
-void Undo(HWND edit) {
+void CodeViewUndo(HWND edit) {
     Call(edit, SCI_UNDO);
 }
 
-bool CanUndo(HWND edit) {
+bool CodeViewCanUndo(HWND edit) {
     return Call(edit, SCI_CANUNDO) != 0;
 }
 
-void ApplyControlLook(HWND edit, HFONT font, const ControlLook& look) {
+void CodeViewApplyLook(HWND edit, HFONT font, const CodeViewLook& look) {
     if (!edit)
         return;
     LOGFONTW logFont = {};
@@ -565,7 +567,7 @@ void ApplyControlLook(HWND edit, HFONT font, const ControlLook& look) {
         SizeControlFont(edit, font);
     // Every style takes the default's font and size (SCI_STYLECLEARALL), then its own colours;
     // bold and italic add to the font's own.
-    auto setStyle = [&](int style, const StyleLook& own) {
+    auto setStyle = [&](int style, const CodeViewStyleLook& own) {
         Call(edit, SCI_STYLESETFORE, static_cast<uptr_t>(style), static_cast<sptr_t>(own.fore));
         Call(edit, SCI_STYLESETBACK, static_cast<uptr_t>(style), static_cast<sptr_t>(own.back));
         Call(edit, SCI_STYLESETWEIGHT, static_cast<uptr_t>(style),
@@ -597,7 +599,7 @@ void ApplyControlLook(HWND edit, HFONT font, const ControlLook& look) {
     InvalidateRect(edit, nullptr, TRUE);
 }
 
-void SetStyles(HWND edit, int at, const uint8_t* styles, int length) {
+void CodeViewSetStyles(HWND edit, int at, const uint8_t* styles, int length) {
     int end = Clamp(edit, at + length);
     at = Clamp(edit, at);
     if (end <= at)
@@ -606,7 +608,7 @@ void SetStyles(HWND edit, int at, const uint8_t* styles, int length) {
     Call(edit, SCI_SETSTYLINGEX, static_cast<uptr_t>(end - at), reinterpret_cast<sptr_t>(styles));
 }
 
-void SetStyleRun(HWND edit, int at, int length, int style) {
+void CodeViewSetStyleRun(HWND edit, int at, int length, int style) {
     int end = Clamp(edit, at + length);
     at = Clamp(edit, at);
     if (end <= at)
@@ -615,11 +617,11 @@ void SetStyleRun(HWND edit, int at, int length, int style) {
     Call(edit, SCI_SETSTYLING, static_cast<uptr_t>(end - at), style);
 }
 
-int StyleAt(HWND edit, int position) {
+int CodeViewStyleAt(HWND edit, int position) {
     return static_cast<int>(Call(edit, SCI_GETSTYLEINDEXAT, static_cast<uptr_t>(position)));
 }
 
-void ReadStyles(HWND edit, int from, int to, std::string* styles) {
+void CodeViewStyles(HWND edit, int from, int to, std::string* styles) {
     styles->clear();
     from = Clamp(edit, from);
     to = Clamp(edit, to);
@@ -634,12 +636,12 @@ void ReadStyles(HWND edit, int from, int to, std::string* styles) {
         (*styles)[i] = pairs[2 * i + 1];
 }
 
-void MarkStyled(HWND edit, int position) {
+void CodeViewMarkStyled(HWND edit, int position) {
     // Styling starts there and goes no further: the control then holds all before it styled.
     Call(edit, SCI_STARTSTYLING, static_cast<uptr_t>(Clamp(edit, position)));
 }
 
-void MarkText(HWND edit, TextMark mark, int from, int to) {
+void CodeViewMark(HWND edit, TextMark mark, int from, int to) {
     from = Clamp(edit, from);
     to = Clamp(edit, to);
     if (to <= from)
@@ -649,7 +651,7 @@ void MarkText(HWND edit, TextMark mark, int from, int to) {
     Call(edit, SCI_INDICATORFILLRANGE, static_cast<uptr_t>(from), to - from);
 }
 
-void UnmarkText(HWND edit, TextMark mark, int from, int to) {
+void CodeViewUnmark(HWND edit, TextMark mark, int from, int to) {
     from = Clamp(edit, from);
     to = Clamp(edit, to);
     if (to <= from)
@@ -658,18 +660,18 @@ void UnmarkText(HWND edit, TextMark mark, int from, int to) {
     Call(edit, SCI_INDICATORCLEARRANGE, static_cast<uptr_t>(from), to - from);
 }
 
-bool IsMarked(HWND edit, TextMark mark, int position) {
+bool CodeViewIsMarked(HWND edit, TextMark mark, int position) {
     return Call(edit, SCI_INDICATORVALUEAT, static_cast<uptr_t>(IndicatorOf(mark)), position) != 0;
 }
 
-std::vector<std::pair<int, int>> MarkedRanges(HWND edit, TextMark mark, int from, int to) {
+std::vector<std::pair<int, int>> CodeViewMarkedRanges(HWND edit, TextMark mark, int from, int to) {
     std::vector<std::pair<int, int>> ranges;
     uptr_t indicator = static_cast<uptr_t>(IndicatorOf(mark));
     from = Clamp(edit, from);
     to = Clamp(edit, to);
     for (int at = from; at < to;) {
         int end = static_cast<int>(Call(edit, SCI_INDICATOREND, indicator, at));
-        if (IsMarked(edit, mark, at))
+        if (CodeViewIsMarked(edit, mark, at))
             ranges.emplace_back(static_cast<int>(Call(edit, SCI_INDICATORSTART, indicator, at)),
                                 end);
         if (end <= at)
@@ -679,17 +681,17 @@ std::vector<std::pair<int, int>> MarkedRanges(HWND edit, TextMark mark, int from
     return ranges;
 }
 
-bool LastMarkedBefore(HWND edit, TextMark mark, int before, int* from, int* to) {
+bool CodeViewLastMarkedBefore(HWND edit, TextMark mark, int before, int* from, int* to) {
     int indicator = IndicatorOf(mark);
     int position = Clamp(edit, before) - 1;
     if (position < 0)
         return false;
-    if (!IsMarked(edit, mark, position)) {
+    if (!CodeViewIsMarked(edit, mark, position)) {
         // The unmarked run before `before`, then the marked one before it.
         position = static_cast<int>(
                        Call(edit, SCI_INDICATORSTART, static_cast<uptr_t>(indicator), position)) -
                    1;
-        if (position < 0 || !IsMarked(edit, mark, position))
+        if (position < 0 || !CodeViewIsMarked(edit, mark, position))
             return false;
     }
     *from =
@@ -698,19 +700,19 @@ bool LastMarkedBefore(HWND edit, TextMark mark, int before, int* from, int* to) 
     return *to > *from;
 }
 
-void ShowBrackets(HWND edit, int at, int match) {
+void CodeViewShowBrackets(HWND edit, int at, int match) {
     if (at >= 0 && match < 0)
         Call(edit, SCI_BRACEBADLIGHT, static_cast<uptr_t>(at));
     else
         Call(edit, SCI_BRACEHIGHLIGHT, static_cast<uptr_t>(at), match);
 }
 
-void ShowTip(HWND edit, int position, const char* utf8) {
+void CodeViewShowTip(HWND edit, int position, const char* utf8) {
     Call(edit, SCI_CALLTIPSHOW, static_cast<uptr_t>(Clamp(edit, position)),
          reinterpret_cast<sptr_t>(utf8 ? utf8 : ""));
 }
 
-void ShowChoices(HWND edit, int entered, const std::vector<std::string>& names) {
+void CodeViewShowChoices(HWND edit, int entered, const std::vector<std::string>& names) {
     std::string list;
     for (const std::string& name : names) {
         if (!list.empty())
@@ -733,22 +735,22 @@ void ShowChoices(HWND edit, int entered, const std::vector<std::string>& names) 
          reinterpret_cast<sptr_t>(list.c_str()));
 }
 
-bool ChoicesShown(HWND edit) {
+bool CodeViewChoicesShown(HWND edit) {
     return edit && Call(edit, SCI_AUTOCACTIVE) != 0;
 }
 
-void CancelChoices(HWND edit) {
-    if (ChoicesShown(edit))
+void CodeViewCancelChoices(HWND edit) {
+    if (CodeViewChoicesShown(edit))
         Call(edit, SCI_AUTOCCANCEL);
 }
 
-void TakeChoice(HWND edit) {
-    if (ChoicesShown(edit))
+void CodeViewTakeChoice(HWND edit) {
+    if (CodeViewChoicesShown(edit))
         Call(edit, SCI_AUTOCCOMPLETE);
 }
 
-std::string HighlightedChoice(HWND edit) {
-    if (!ChoicesShown(edit))
+std::string CodeViewHighlightedChoice(HWND edit) {
+    if (!CodeViewChoicesShown(edit))
         return std::string();
     int length = static_cast<int>(Call(edit, SCI_AUTOCGETCURRENTTEXT, 0, 0));
     if (length <= 0)
@@ -786,15 +788,15 @@ HWND VisiblePopup(const wchar_t* className) {
 
 } // namespace
 
-bool ChoicesPlace(HWND edit, RECT* place) {
+bool CodeViewChoicesPlace(HWND edit, RECT* place) {
     HWND list = VisiblePopup(L"ListBoxX");
-    return ChoicesShown(edit) && list && GetWindowRect(list, place);
+    return CodeViewChoicesShown(edit) && list && GetWindowRect(list, place);
 }
 
-void KeepChoicesInside(HWND edit, const RECT& area) {
+void CodeViewKeepChoicesInside(HWND edit, const RECT& area) {
     HWND list = VisiblePopup(L"ListBoxX");
     RECT place;
-    if (!ChoicesShown(edit) || !list || !GetWindowRect(list, &place))
+    if (!CodeViewChoicesShown(edit) || !list || !GetWindowRect(list, &place))
         return;
     int width = place.right - place.left;
     int height = place.bottom - place.top;
@@ -813,33 +815,33 @@ void KeepChoicesInside(HWND edit, const RECT& area) {
         SetWindowPos(list, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void HideTip(HWND edit) {
+void CodeViewHideTip(HWND edit) {
     Call(edit, SCI_CALLTIPCANCEL);
 }
 
-bool TipShown(HWND edit) {
+bool CodeViewTipShown(HWND edit) {
     return Call(edit, SCI_CALLTIPACTIVE) != 0;
 }
 
-uint32_t TextLimit(HWND edit) {
+uint32_t CodeViewTextLimit(HWND edit) {
     UINT_PTR limit = reinterpret_cast<UINT_PTR>(GetPropW(edit, LimitProperty));
     return limit ? static_cast<uint32_t>(limit) : NoTextLimit;
 }
 
-HFONT ControlFont(HWND edit) {
+HFONT CodeViewFont(HWND edit) {
     return static_cast<HFONT>(GetPropW(edit, FontProperty));
 }
 
-void SetLineWrap(HWND edit, bool wrap) {
+void CodeViewSetLineWrap(HWND edit, bool wrap) {
     Call(edit, SCI_SETWRAPMODE, wrap ? SC_WRAP_WORD : SC_WRAP_NONE);
 }
 
-ConsoleScrollState ReadScrollState(HWND edit) {
-    ConsoleScrollState state = {};
+CodeViewScrollState CodeViewScroll(HWND edit) {
+    CodeViewScrollState state = {};
     // Lines as shown: a wrapped line takes several.
-    state.lines = static_cast<int>(Call(edit, SCI_VISIBLEFROMDOCLINE, LineCount(edit)));
-    state.linesInView = LinesInView(edit);
-    state.firstLine = FirstVisibleLine(edit);
+    state.lines = static_cast<int>(Call(edit, SCI_VISIBLEFROMDOCLINE, CodeViewLineCount(edit)));
+    state.linesInView = CodeViewLinesInView(edit);
+    state.firstLine = CodeViewFirstVisibleLine(edit);
     RECT client;
     GetClientRect(edit, &client);
     state.width = static_cast<int>(Call(edit, SCI_GETSCROLLWIDTH));
@@ -848,10 +850,10 @@ ConsoleScrollState ReadScrollState(HWND edit) {
     return state;
 }
 
-void ScrollToLine(HWND edit, int line) {
+void CodeViewScrollToLine(HWND edit, int line) {
     Call(edit, SCI_SETFIRSTVISIBLELINE, static_cast<uptr_t>(line < 0 ? 0 : line));
 }
 
-void ScrollToColumnPixel(HWND edit, int x) {
+void CodeViewScrollToColumnPixel(HWND edit, int x) {
     Call(edit, SCI_SETXOFFSET, static_cast<uptr_t>(x < 0 ? 0 : x));
 }

@@ -13,120 +13,121 @@
 
 // A control about to be destroyed: the direct function kept for it is forgotten, so that a
 // later control given the same handle is not called through it.
-void ForgetControl(HWND edit);
+void ForgetCodeView(HWND edit);
 
 // Registers the control's window class; false when it could not be.
-bool RegisterConsoleControl(HINSTANCE instance);
+bool RegisterCodeView(HINSTANCE instance);
 // A new console control, a child `id` of `parent` filling `area`, set up as the console wants
 // it: UTF-8, CR LF line ends, no wrapping, no margins, no scroll bars of its own (the parent
-// shows them: ConsoleScrollState), the keys an edit control has, no undo of output. Null when
+// shows them: CodeViewScrollState), the keys an edit control has, no undo of output. Null when
 // the control could not be made.
-HWND CreateConsoleControl(HWND parent, int id, const RECT& area);
+HWND CreateConsoleCodeView(HWND parent, int id, const RECT& area);
 
 // The edit-control messages another program (an accessibility or automation tool, a test)
 // sends the console, answered as an edit control answers them, in UTF-16 units like the text
 // WM_GETTEXT gives: WM_SETTEXT, EM_REPLACESEL, EM_GETSEL, EM_SETSEL, EM_LINEINDEX,
 // EM_LINEFROMCHAR, EM_LINELENGTH, EM_POSFROMCHAR, EM_UNDO, EM_CANUNDO, EM_LIMITTEXT and
 // EM_GETLIMITTEXT. False for any other message, which the control answers itself.
-bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+bool CodeViewAnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                               LRESULT* result);
 
 // The most bytes the console is to hold, as EM_LIMITTEXT last set it (an edit control's
 // default when it was not): the console trims before it passes it.
-uint32_t TextLimit(HWND edit);
+uint32_t CodeViewTextLimit(HWND edit);
 
 // The zero-based line that holds byte `index`; -1 is the caret's line.
-int LineFromChar(HWND edit, int index);
+int CodeViewLineFromChar(HWND edit, int index);
 // The position where line `line` starts; -1 when there is no such line.
-int LineIndex(HWND edit, int line);
+int CodeViewLineIndex(HWND edit, int line);
 // The length in bytes of the line that holds position `index`, its line break not counted.
-int LineLength(HWND edit, int index);
+int CodeViewLineLength(HWND edit, int index);
 // The number of lines; an empty control has one.
-int LineCount(HWND edit);
+int CodeViewLineCount(HWND edit);
 // The number of bytes in the control, each CR LF counted as two.
-int TextLength(HWND edit);
+int CodeViewTextLength(HWND edit);
 // The selection's bounds, lower first; equal for a bare caret.
-void GetSelection(HWND edit, int* start, int* end);
+void CodeViewSelection(HWND edit, int* start, int* end);
 // Selects [start, end) (clamped to the text), the caret at `end`; start == end places the
 // caret. The view does not move.
-void SetSelection(HWND edit, int start, int end);
+void CodeViewSetSelection(HWND edit, int start, int end);
 // The first line in view.
-int FirstVisibleLine(HWND edit);
+int CodeViewFirstVisibleLine(HWND edit);
 // Scrolls the caret into view, or the view by `lines`.
-void ScrollCaretIntoView(HWND edit);
-void ScrollLines(HWND edit, int lines);
+void CodeViewScrollCaretIntoView(HWND edit);
+void CodeViewScrollLines(HWND edit, int lines);
 // The height of the console's lines in pixels.
-int LineHeight(HWND edit);
+int CodeViewLineHeight(HWND edit);
 // The lines the view shows whole, and whether the caret's line is among the lines in view.
-int LinesInView(HWND edit);
-bool CaretInView(HWND edit);
+int CodeViewLinesInView(HWND edit);
+bool CodeViewCaretInView(HWND edit);
 // Where position `position` is drawn: the top left of its character, in client coordinates.
-POINT PointOfPosition(HWND edit, int position);
+POINT CodeViewPointOfPosition(HWND edit, int position);
 // Scrolls the view back to its first column when the caret's column is within the window's
 // width from it: after output, the caret's line shows from its start.
-void ShowCaretFromFirstColumn(HWND edit);
+void CodeViewShowCaretFromFirstColumn(HWND edit);
 
 // A new text (free()) of line `line` in UTF-8, its line break not included; its length in
 // bytes in *length. An empty text for a line past the last.
-char* ReadWholeLine(HWND edit, int line, int* length);
+char* CodeViewReadWholeLine(HWND edit, int line, int* length);
 // The control's bytes [from, to) (clamped to the text) in *text; `to` < 0 reads to the end.
 // False, with *text empty, when the copy could not be made (memory).
-bool ReadTextRange(HWND edit, int from, int to, std::string* text);
+bool CodeViewText(HWND edit, int from, int to, std::string* text);
 // The control's bytes [from, to) (clamped to the text; `to` < 0 is the end) where the control
 // holds them, without a copy: read-only, and good only until the text next changes. The
 // control keeps its text in two parts around its gap; to the end, the gap goes to the end,
 // which moves only what stands after it (the input, after output went in). Null for an empty
 // range.
-const char* TextInPlace(HWND edit, int from, int to);
+const char* CodeViewTextInPlace(HWND edit, int from, int to);
 // Selects bytes [from, to) and scrolls them into view.
-void SelectAndShow(HWND edit, int from, int to);
+void CodeViewSelectAndShow(HWND edit, int from, int to);
 
 // Replaces the selection with `utf8` (null or empty removes it). An undoable change joins the
 // control's undo; one that is not (output, the program's own insertions) clears it, as it
 // leaves the undo's positions behind. Returns the bytes the text took.
-int ReplaceSelection(HWND edit, const char* utf8, bool undoable);
-int ReplaceSelection(HWND edit, const char* utf8, int length, bool undoable);
+int CodeViewReplaceSelection(HWND edit, const char* utf8, bool undoable);
+int CodeViewReplaceSelection(HWND edit, const char* utf8, int length, bool undoable);
 // One character typed into the control: its UTF-16 units as WM_CHAR messages (a character
 // outside the Basic Multilingual Plane as its two surrogates), through the control's own
 // procedure and whatever subclasses it.
-void SendCharacter(HWND edit, char32_t character);
+void CodeViewSendCharacter(HWND edit, char32_t character);
 
 // What the edit-control messages of the keyboard do in the control itself: the text
 // removed before the caret (Backspace), undo, and whether there is something to undo.
-void DeleteBack(HWND edit);
-void Undo(HWND edit);
-bool CanUndo(HWND edit);
+void CodeViewDeleteBack(HWND edit);
+void CodeViewUndo(HWND edit);
+bool CodeViewCanUndo(HWND edit);
 
 // How the control draws: the font, the colours of its default style, and those of styles 0 to
 // styleCount - 1 (the numbers a text's bytes carry); the bracket matched at the caret and one
 // without a match; the tips; the squiggles under an error's span and a warning's.
-struct StyleLook {
+struct CodeViewStyleLook {
     COLORREF fore, back;
     bool bold, italic;
 };
-struct ControlLook {
+struct CodeViewLook {
     COLORREF text, back;
-    const StyleLook* styles;
+    const CodeViewStyleLook* styles;
     int styleCount;
-    StyleLook bracketMatched, bracketUnmatched, tip;
+    CodeViewStyleLook bracketMatched, bracketUnmatched, tip;
     COLORREF errorMark, warningMark;
 };
-// Gives the control its look and repaints it; the font is kept for WM_GETFONT (ControlFont), as
+// Gives the control its look and repaints it; the font is kept for WM_GETFONT (CodeViewFont), as
 // an edit control answers it.
-void ApplyControlLook(HWND edit, HFONT font, const ControlLook& look);
+void CodeViewApplyLook(HWND edit, HFONT font, const CodeViewLook& look);
 // Long lines wrapped at the control's right edge, between words where it can, or not at all.
-void SetLineWrap(HWND edit, bool wrap);
-HFONT ControlFont(HWND edit);
+void CodeViewSetLineWrap(HWND edit, bool wrap);
+HFONT CodeViewFont(HWND edit);
 
 // Styles: every byte carries a style number, 0 when it goes in. Bytes [at, at + length) take
 // `styles` (one a byte) or the one `style`, clamped to the text.
-void SetStyles(HWND edit, int at, const uint8_t* styles, int length);
-void SetStyleRun(HWND edit, int at, int length, int style);
+void CodeViewSetStyles(HWND edit, int at, const uint8_t* styles, int length);
+void CodeViewSetStyleRun(HWND edit, int at, int length, int style);
 // The style of the byte at `position`, and those of [from, to) into *styles (clamped).
-int StyleAt(HWND edit, int position);
-void ReadStyles(HWND edit, int from, int to, std::string* styles);
+int CodeViewStyleAt(HWND edit, int position);
+void CodeViewStyles(HWND edit, int from, int to, std::string* styles);
 // The control asks its parent to style what it is about to show (SCN_STYLENEEDED);
-// MarkStyled says all before `position` is styled, so that it asks no more.
-void MarkStyled(HWND edit, int position);
+// CodeViewMarkStyled says all before `position` is styled, so that it asks no more.
+void CodeViewMarkStyled(HWND edit, int position);
 
 // Marks over ranges of text that move with it and go when it goes: a phrase the console sent
 // (not drawn), the squiggles under an error's span and a warning's, and the tint under a
@@ -137,46 +138,46 @@ constexpr int PhraseMarkIndicator = 8;
 constexpr int ErrorMarkIndicator = 9;
 constexpr int WarningMarkIndicator = 10;
 constexpr int RecalledMarkIndicator = 11;
-void MarkText(HWND edit, TextMark mark, int from, int to);
-void UnmarkText(HWND edit, TextMark mark, int from, int to);
+void CodeViewMark(HWND edit, TextMark mark, int from, int to);
+void CodeViewUnmark(HWND edit, TextMark mark, int from, int to);
 // Whether byte `position` bears the mark.
-bool IsMarked(HWND edit, TextMark mark, int position);
+bool CodeViewIsMarked(HWND edit, TextMark mark, int position);
 // The ranges of marked bytes that meet [from, to), in order, as they stand (not cut to it).
-std::vector<std::pair<int, int>> MarkedRanges(HWND edit, TextMark mark, int from, int to);
+std::vector<std::pair<int, int>> CodeViewMarkedRanges(HWND edit, TextMark mark, int from, int to);
 // The last range of marked bytes that ends at or before `before`: false when there is none.
-bool LastMarkedBefore(HWND edit, TextMark mark, int before, int* from, int* to);
+bool CodeViewLastMarkedBefore(HWND edit, TextMark mark, int before, int* from, int* to);
 
 // The control's own completion list under the caret: `names` in their order (none holding a
 // line break), the `entered` bytes before the caret being the part typed, which the choice
 // replaces; the first name that starts with them highlighted. At most 8 rows show.
-void ShowChoices(HWND edit, int entered, const std::vector<std::string>& names);
-bool ChoicesShown(HWND edit);
-void CancelChoices(HWND edit);
+void CodeViewShowChoices(HWND edit, int entered, const std::vector<std::string>& names);
+bool CodeViewChoicesShown(HWND edit);
+void CodeViewCancelChoices(HWND edit);
 // The highlighted name replaces the part typed; the list closes.
-void TakeChoice(HWND edit);
+void CodeViewTakeChoice(HWND edit);
 // The highlighted name, "" when no list shows.
-std::string HighlightedChoice(HWND edit);
+std::string CodeViewHighlightedChoice(HWND edit);
 // Where the list stands on the screen: false when none shows.
-bool ChoicesPlace(HWND edit, RECT* place);
+bool CodeViewChoicesPlace(HWND edit, RECT* place);
 // The list moves inside `area` (screen coordinates): above the caret's line where it would run
 // past the area's bottom, and left where it would run past its right.
-void KeepChoicesInside(HWND edit, const RECT& area);
+void CodeViewKeepChoicesInside(HWND edit, const RECT& area);
 
 // The bracket at `at` and its match at `match` drawn as matched, or, with `match` -1, the one at
 // `at` as unmatched; `at` -1 draws none.
-void ShowBrackets(HWND edit, int at, int match);
+void CodeViewShowBrackets(HWND edit, int at, int match);
 
 // A tip under the line of `position`, starting there, in the console's font: one at a time.
-void ShowTip(HWND edit, int position, const char* utf8);
-void HideTip(HWND edit);
-bool TipShown(HWND edit);
+void CodeViewShowTip(HWND edit, int position, const char* utf8);
+void CodeViewHideTip(HWND edit);
+bool CodeViewTipShown(HWND edit);
 
 // The control's view for scroll bars of the parent's: in lines vertically, in pixels
 // horizontally.
-struct ConsoleScrollState {
+struct CodeViewScrollState {
     int lines, linesInView, firstLine;
     int width, widthInView, xOffset;
 };
-ConsoleScrollState ReadScrollState(HWND edit);
-void ScrollToLine(HWND edit, int line);
-void ScrollToColumnPixel(HWND edit, int x);
+CodeViewScrollState CodeViewScroll(HWND edit);
+void CodeViewScrollToLine(HWND edit, int line);
+void CodeViewScrollToColumnPixel(HWND edit, int x);
