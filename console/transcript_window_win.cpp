@@ -15,8 +15,6 @@
 
 #include "res/resource.h"
 
-#include <Scintilla.h>
-
 HWND TranscriptWindow;
 
 namespace {
@@ -135,7 +133,7 @@ void OnVerticalBar(HWND window, int code) {
     if (BarTarget(VerticalBar, code, 1, state.linesInView > 1 ? state.linesInView - 1 : 1, &line))
         CodeViewScrollToLine(edit, line);
     // The console hears of the scroll, as of one by its own bar (a popup under its text goes).
-    SendMessageW(edit, WM_VSCROLL, SB_ENDSCROLL, 0);
+    CodeViewNoteScrolled(edit);
     UpdateScrollBars(window);
 }
 
@@ -168,32 +166,32 @@ void ScrollBarsFollow(HWND window) {
     }
 }
 
-LRESULT OnNotify(HWND window, const NMHDR* header) {
-    if (header->idFrom != static_cast<UINT_PTR>(TranscriptEditId))
-        return 0;
-    HWND edit = static_cast<HWND>(header->hwndFrom);
-    const auto* note = reinterpret_cast<const SCNotification*>(header);
-    switch (header->code) {
-    case SCN_STYLENEEDED:
-        StyleConsoleInput(edit);
-        break;
-    case SCN_UPDATEUI:
-        ShowMatchingBrackets(edit);
-        if (UpdateHeard)
-            UpdateHeard(edit);
-        ScrollBarsFollow(window);
-        break;
-    case SCN_PAINTED:
-        ScrollBarsFollow(window);
-        break;
-    case SCN_DWELLSTART:
-    case SCN_DWELLEND:
-        if (DwellHeard)
-            DwellHeard(edit, static_cast<int>(note->position), header->code == SCN_DWELLSTART);
-        break;
-    default:
-        break;
-    }
+void ConsoleStyleNeeded(HWND edit, int) {
+    StyleConsoleInput(edit);
+}
+
+void ConsoleUpdated(HWND edit) {
+    ShowMatchingBrackets(edit);
+    if (UpdateHeard)
+        UpdateHeard(edit);
+    ScrollBarsFollow(GetParent(edit));
+}
+
+void ConsolePainted(HWND edit) {
+    ScrollBarsFollow(GetParent(edit));
+}
+
+void ConsoleDwell(HWND edit, int position, bool starts) {
+    if (DwellHeard)
+        DwellHeard(edit, position, starts);
+}
+
+const CodeViewListener ConsoleListener = {
+    ConsoleStyleNeeded, ConsoleUpdated, ConsolePainted, ConsoleDwell, nullptr, nullptr, nullptr};
+
+LRESULT OnNotify(const NMHDR* header) {
+    if (header->idFrom == static_cast<UINT_PTR>(TranscriptEditId))
+        HearCodeView(header, ConsoleListener);
     return 0;
 }
 
@@ -313,7 +311,7 @@ LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, 
             ReleaseHeldPaint();
         return 0;
     case WM_NOTIFY:
-        return OnNotify(window, reinterpret_cast<const NMHDR*>(lParam));
+        return OnNotify(reinterpret_cast<const NMHDR*>(lParam));
     case WM_CLOSE:
         return OnTranscriptClose();
     case WM_ERASEBKGND:

@@ -2,15 +2,13 @@
 // (input/completion.h): the names are the file's own top-level names and the session's, then
 // the assistant's (its members of a module path, else Stdlib's). An answer the assistant has
 // not given yet is asked for and the key does nothing this time: the next Tab finds it.
-// Several names open Scintilla's own list at the caret.
+// Several names open the code view's own list at the caret.
 #include "editor/editor_names.h"
 
 #include "editor/file_names.h"
 #include "ground/code_view.h"
 #include "input/completion.h"
 #include "interp/assistant.h"
-
-#include <Scintilla.h>
 
 #include <cstdlib>
 #include <string>
@@ -78,15 +76,11 @@ bool CompleteInEditor(HWND view) {
     if (shared.size() > site.stem.size())
         CodeViewReplaceSelection(view, shared.c_str() + site.stem.size(),
                                  static_cast<int>(shared.size() - site.stem.size()), true);
-    if (names.size() > 1) {
-        std::string list;
-        for (const std::string& name : names)
-            list += (list.empty() ? "" : "\n") + name;
-        SendMessageW(view, SCI_AUTOCSETSEPARATOR, '\n', 0);
-        SendMessageW(view, SCI_AUTOCSHOW,
-                     shared.size() > site.stem.size() ? shared.size() : site.stem.size(),
-                     reinterpret_cast<LPARAM>(list.c_str()));
-    }
+    if (names.size() > 1)
+        CodeViewShowPlainChoices(
+            view,
+            static_cast<int>(shared.size() > site.stem.size() ? shared.size() : site.stem.size()),
+            names);
     return true;
 }
 

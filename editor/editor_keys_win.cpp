@@ -12,8 +12,6 @@
 
 #include "res/resource.h"
 
-#include <Scintilla.h>
-
 #include <string>
 
 namespace {
@@ -74,8 +72,7 @@ bool TakeEditorKey(MSG* message) {
     if (GetDlgCtrlID(message->hwnd) == 0 || !EditorControl(GetParent(message->hwnd)))
         return false;
     bool modified = (GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU) | GetKeyState(VK_SHIFT)) < 0;
-    if (message->wParam == VK_TAB && !modified &&
-        SendMessageW(message->hwnd, SCI_AUTOCACTIVE, 0, 0) == 0)
+    if (message->wParam == VK_TAB && !modified && !CodeViewChoicesShown(message->hwnd))
         return CompleteInEditor(message->hwnd);
     if (message->wParam == VK_F1 && !modified)
         return ShowEditorNameHelp(message->hwnd);

@@ -17,8 +17,6 @@
 
 #include "res/resource.h"
 
-#include <Scintilla.h>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -369,18 +367,27 @@ void OnDestroy(HWND window) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
 }
 
+void CountEdit(HWND view, int, int) {
+    ++RecordOf(GetParent(view))->edits;
+}
+
+void FollowSavePoint(HWND view) {
+    HWND window = GetParent(view);
+    if (RecordOf(window)->shownChanged != EditorViewChanged(view))
+        ShowTitle(window);
+}
+
+// The window's own part of its view's notifications: the edits counted, the title following
+// the saved state.
+const CodeViewListener WindowListener = {nullptr, nullptr,   nullptr,        nullptr,
+                                         nullptr, CountEdit, FollowSavePoint};
+
 LRESULT OnNotify(HWND window, const NMHDR* header) {
     EditorRecord* record = RecordOf(window);
     if (!record || header->hwndFrom != record->view)
         return 0;
-    OnEditorViewNotify(record->view, header);
-    if (header->code == SCN_MODIFIED &&
-        reinterpret_cast<const SCNotification*>(header)->modificationType &
-            (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
-        ++record->edits;
-    if ((header->code == SCN_SAVEPOINTLEFT || header->code == SCN_SAVEPOINTREACHED) &&
-        record->shownChanged != EditorViewChanged(record->view))
-        ShowTitle(window);
+    OnEditorViewNotify(header);
+    HearCodeView(header, WindowListener);
     return 0;
 }
 
@@ -595,7 +602,7 @@ std::string EditorSelection(HWND editor) {
 
 std::size_t EditorCaretByte(HWND editor) {
     HWND view = EditorControl(editor);
-    return view ? static_cast<std::size_t>(SendMessageW(view, SCI_GETCURRENTPOS, 0, 0)) : 0;
+    return view ? static_cast<std::size_t>(CodeViewCaret(view)) : 0;
 }
 
 void ShowEditorPlace(HWND editor, int line, int start, int end) {
@@ -610,7 +617,7 @@ void ShowEditorPlace(HWND editor, int line, int start, int end) {
         int lineLength = CodeViewLineLength(view, lineStart);
         int from = lineStart + (start < lineLength ? start : lineLength);
         int to = end > start ? lineStart + (end < lineLength ? end : lineLength) : from;
-        SendMessageW(view, SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<WPARAM>(line - 1), 0);
+        CodeViewShowLine(view, line - 1);
         CodeViewSelectAndShow(view, from, to);
     }
     SetFocus(view);
@@ -635,10 +642,8 @@ void ClearEditorMarks(HWND editor) {
     if (!view)
         return;
     int length = CodeViewTextLength(view);
-    for (int indicator : {ErrorMarkIndicator, WarningMarkIndicator}) {
-        SendMessageW(view, SCI_SETINDICATORCURRENT, static_cast<WPARAM>(indicator), 0);
-        SendMessageW(view, SCI_INDICATORCLEARRANGE, 0, length);
-    }
+    for (TextMark mark : {TextMark::Error, TextMark::Warning})
+        CodeViewUnmark(view, mark, 0, length);
 }
 
 bool EditorWindowsOpen() {

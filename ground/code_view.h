@@ -1,11 +1,13 @@
-// The console's control: a Scintilla window in UTF-8, so its positions count bytes, as the
-// program's texts and the toplevel's error locations do. Every read of its text, every
-// insertion and every move goes through here, each one call of the control's direct function.
-// Call them on the thread that owns the control (the user-interface thread).
+// The code view: a Scintilla window in UTF-8, so its positions count bytes, as the program's
+// texts and the toplevel's error locations do. The console is one, each file's window has
+// one. Every message the program sends the control and every notification it hears from it
+// go through here, each message one call of the control's direct function. Call them on the
+// thread that owns the control (the user-interface thread).
 #pragma once
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -22,6 +24,15 @@ bool RegisterCodeView(HINSTANCE instance);
 // shows them: CodeViewScrollState), the keys an edit control has, no undo of output. Null when
 // the control could not be made.
 HWND CreateConsoleCodeView(HWND parent, int id, const RECT& area);
+
+// A new view of a file, a child `id` of `parent` filling its client area, set up for editing:
+// UTF-8, no wrapping, its own scroll bars, line numbers in the first margin (sized by
+// CodeViewFitLineNumbers), indentation of `indentWidth` spaces, Backspace unindenting, the
+// control's own menu on a right click, the squiggles of the marks. Null when it could not be
+// made.
+HWND CreateFileCodeView(HWND parent, int id, int indentWidth);
+// The first margin wide enough for `sample` in the line numbers' style.
+void CodeViewFitLineNumbers(HWND view, const char* sample);
 
 // The edit-control messages another program (an accessibility or automation tool, a test)
 // sends the console, answered as an edit control answers them, in UTF-16 units like the text
@@ -181,3 +192,68 @@ struct CodeViewScrollState {
 CodeViewScrollState CodeViewScroll(HWND edit);
 void CodeViewScrollToLine(HWND edit, int line);
 void CodeViewScrollToColumnPixel(HWND edit, int x);
+
+// The view hears of a scroll as of one by its own bar, through every procedure it is
+// subclassed by (a popup under its text goes).
+void CodeViewNoteScrolled(HWND edit);
+
+// The byte at `position` (as the control gives it, a signed char), and where the bytes styled so
+// far end.
+int CodeViewCharAt(HWND view, int position);
+int CodeViewStyledEnd(HWND view);
+// Where line `line` ends, before its line break.
+int CodeViewLineEnd(HWND view, int line);
+// The caret's position.
+int CodeViewCaret(HWND view);
+// Line `line` shown, its folded parents opened, the view scrolled to it as the control's policy
+// says.
+void CodeViewShowLine(HWND view, int line);
+// The indentation of line `line` in columns, its change, and the position after it.
+int CodeViewLineIndentation(HWND view, int line);
+void CodeViewSetLineIndentation(HWND view, int line, int columns);
+int CodeViewIndentEnd(HWND view, int line);
+
+// Loading a text: the view read-only or editable, the line ends Enter types (LF or CR LF),
+// whether edits join the undo, all text removed, room for `bytes` in all, bytes appended (by
+// their length: NUL bytes too), the undo emptied, the caret placed at `position`.
+void CodeViewSetReadOnly(HWND view, bool readOnly);
+void CodeViewSetLineEnds(HWND view, bool lf);
+void CodeViewCollectUndo(HWND view, bool collect);
+void CodeViewClearAll(HWND view);
+void CodeViewReserve(HWND view, size_t bytes);
+void CodeViewAppend(HWND view, const char* bytes, size_t length);
+void CodeViewEmptyUndo(HWND view);
+void CodeViewGoTo(HWND view, int position);
+// Whether the text differs from the state last marked saved, and that it is saved now.
+bool CodeViewChanged(HWND view);
+void CodeViewMarkSaved(HWND view);
+// The whole text in one piece, copied from the two sides of the control's gap where they
+// stand: the gap is not moved, which for a long text would be one more pass over all of it.
+std::string CodeViewCopyText(HWND view);
+
+// The control's completion list with its own settings (sorted names, at most five rows):
+// `names` in their order, the `entered` bytes before the caret the part typed.
+void CodeViewShowPlainChoices(HWND view, int entered, const std::vector<std::string>& names);
+
+// The Edit menu's commands done by the control itself, each of them undoable.
+enum class CodeViewCommand { Undo, Redo, Cut, Copy, Paste, Clear, SelectAll };
+void CodeViewDo(HWND view, CodeViewCommand command);
+
+// What a view tells its parent (WM_NOTIFY), each told to the owner's function for it; a null
+// one is not told. `styleNeeded`: the view is about to show text not styled before `upTo`.
+// `updated`: the caret, the selection, the text or the view changed. `painted`: the view was
+// painted. `dwell`: the mouse rests at `position` (`starts`) or moved on. `characterAdded`: a
+// character was typed. `textChanged`: text was inserted (`inserted` bytes) or removed at
+// `position`, in a view that reports its changes. `savePointChanged`: the text came to differ
+// from the state marked saved, or back to it.
+struct CodeViewListener {
+    void (*styleNeeded)(HWND view, int upTo);
+    void (*updated)(HWND view);
+    void (*painted)(HWND view);
+    void (*dwell)(HWND view, int position, bool starts);
+    void (*characterAdded)(HWND view, int character);
+    void (*textChanged)(HWND view, int position, int inserted);
+    void (*savePointChanged)(HWND view);
+};
+// Tells `listener` of the notification `header` from a view.
+void HearCodeView(const NMHDR* header, const CodeViewListener& listener);

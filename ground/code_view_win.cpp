@@ -1,5 +1,6 @@
-// The console's control over Scintilla's messages, sent through its direct function: no
-// message queue, no subclass in between. The control holds UTF-8, so no text is converted here.
+// The code view over Scintilla's messages, sent through its direct function: no message
+// queue, no subclass in between; the control's notifications are told to their owner here.
+// The control holds UTF-8, so no text is converted here.
 #include "ground/code_view.h"
 
 #include "ground/alloc.h"
@@ -119,16 +120,12 @@ void AssignEditKeys(HWND edit) {
         Call(edit, SCI_ASSIGNCMDKEY, static_cast<uptr_t>(k.key), k.command);
 }
 
-int LineEnd(HWND edit, int line) {
-    return static_cast<int>(Call(edit, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)));
-}
-
 // The UTF-16 units of line `line`, its break not counted.
 int UnitsInLine(HWND edit, int line) {
     return static_cast<int>(
         Call(edit, SCI_COUNTCODEUNITS,
              static_cast<uptr_t>(Call(edit, SCI_POSITIONFROMLINE, static_cast<uptr_t>(line))),
-             LineEnd(edit, line)));
+             CodeViewLineEnd(edit, line)));
 }
 
 // The heights of the font in pixels: of its cell, and of its characters (the cell less the
@@ -712,13 +709,22 @@ void CodeViewShowTip(HWND edit, int position, const char* utf8) {
          reinterpret_cast<sptr_t>(utf8 ? utf8 : ""));
 }
 
-void CodeViewShowChoices(HWND edit, int entered, const std::vector<std::string>& names) {
+namespace {
+
+std::string JoinedNames(const std::vector<std::string>& names) {
     std::string list;
     for (const std::string& name : names) {
         if (!list.empty())
             list += '\n';
         list += name;
     }
+    return list;
+}
+
+} // namespace
+
+void CodeViewShowChoices(HWND edit, int entered, const std::vector<std::string>& names) {
+    std::string list = JoinedNames(names);
     Call(edit, SCI_AUTOCSETSEPARATOR, '\n');
     // Names never hold this byte: nothing reads as a type number.
     Call(edit, SCI_AUTOCSETTYPESEPARATOR, 0x1E);
@@ -856,4 +862,208 @@ void CodeViewScrollToLine(HWND edit, int line) {
 
 void CodeViewScrollToColumnPixel(HWND edit, int x) {
     Call(edit, SCI_SETXOFFSET, static_cast<uptr_t>(x < 0 ? 0 : x));
+}
+
+HWND CreateFileCodeView(HWND parent, int id, int indentWidth) {
+    RECT area;
+    GetClientRect(parent, &area);
+    HWND view = CreateWindowExW(
+        0, L"Scintilla", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL, 0,
+        0, area.right, area.bottom, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+    if (!view)
+        return nullptr;
+    // Files dropped on a file's text reach the frame, which loads them as everywhere else.
+    RevokeDragDrop(view);
+    Call(view, SCI_SETCODEPAGE, SC_CP_UTF8);
+    Call(view, SCI_SETWRAPMODE, SC_WRAP_NONE);
+    Call(view, SCI_SETSCROLLWIDTH, 1);
+    Call(view, SCI_SETSCROLLWIDTHTRACKING, 1);
+    Call(view, SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    Call(view, SCI_SETUSETABS, 0);
+    Call(view, SCI_SETINDENT, static_cast<uptr_t>(indentWidth));
+    Call(view, SCI_SETTABINDENTS, 1);
+    Call(view, SCI_SETBACKSPACEUNINDENTS, 1);
+    Call(view, SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+    Call(view, SCI_USEPOPUP, SC_POPUP_TEXT);
+    Call(view, SCI_SETMARGINTYPEN, 0, SC_MARGIN_NUMBER);
+    for (int margin = 1; margin < 5; ++margin)
+        Call(view, SCI_SETMARGINWIDTHN, static_cast<uptr_t>(margin), 0);
+    Call(view, SCI_INDICSETSTYLE, ErrorIndicator, INDIC_SQUIGGLE);
+    Call(view, SCI_INDICSETSTYLE, WarningIndicator, INDIC_SQUIGGLE);
+    return view;
+}
+
+void CodeViewFitLineNumbers(HWND view, const char* sample) {
+    int width = static_cast<int>(
+        Call(view, SCI_TEXTWIDTH, STYLE_LINENUMBER, reinterpret_cast<sptr_t>(sample)));
+    Call(view, SCI_SETMARGINWIDTHN, 0, width);
+}
+
+void CodeViewNoteScrolled(HWND edit) {
+    SendMessageW(edit, WM_VSCROLL, SB_ENDSCROLL, 0);
+}
+
+int CodeViewCharAt(HWND view, int position) {
+    return static_cast<int>(Call(view, SCI_GETCHARAT, static_cast<uptr_t>(position)));
+}
+
+int CodeViewStyledEnd(HWND view) {
+    return static_cast<int>(Call(view, SCI_GETENDSTYLED));
+}
+
+int CodeViewLineEnd(HWND view, int line) {
+    return static_cast<int>(Call(view, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)));
+}
+
+int CodeViewCaret(HWND view) {
+    return static_cast<int>(Call(view, SCI_GETCURRENTPOS));
+}
+
+void CodeViewShowLine(HWND view, int line) {
+    Call(view, SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<uptr_t>(line));
+}
+
+int CodeViewLineIndentation(HWND view, int line) {
+    return static_cast<int>(Call(view, SCI_GETLINEINDENTATION, static_cast<uptr_t>(line)));
+}
+
+void CodeViewSetLineIndentation(HWND view, int line, int columns) {
+    Call(view, SCI_SETLINEINDENTATION, static_cast<uptr_t>(line), columns);
+}
+
+int CodeViewIndentEnd(HWND view, int line) {
+    return static_cast<int>(Call(view, SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line)));
+}
+
+void CodeViewSetReadOnly(HWND view, bool readOnly) {
+    Call(view, SCI_SETREADONLY, readOnly ? 1 : 0);
+}
+
+void CodeViewSetLineEnds(HWND view, bool lf) {
+    Call(view, SCI_SETEOLMODE, lf ? SC_EOL_LF : SC_EOL_CRLF);
+}
+
+void CodeViewCollectUndo(HWND view, bool collect) {
+    Call(view, SCI_SETUNDOCOLLECTION, collect ? 1 : 0);
+}
+
+void CodeViewClearAll(HWND view) {
+    Call(view, SCI_CLEARALL);
+}
+
+void CodeViewReserve(HWND view, size_t bytes) {
+    Call(view, SCI_ALLOCATE, bytes);
+}
+
+void CodeViewAppend(HWND view, const char* bytes, size_t length) {
+    Call(view, SCI_APPENDTEXT, length, reinterpret_cast<sptr_t>(bytes));
+}
+
+void CodeViewEmptyUndo(HWND view) {
+    Call(view, SCI_EMPTYUNDOBUFFER);
+}
+
+void CodeViewGoTo(HWND view, int position) {
+    Call(view, SCI_GOTOPOS, static_cast<uptr_t>(position));
+}
+
+bool CodeViewChanged(HWND view) {
+    return Call(view, SCI_GETMODIFY) != 0;
+}
+
+void CodeViewMarkSaved(HWND view) {
+    Call(view, SCI_SETSAVEPOINT);
+}
+
+std::string CodeViewCopyText(HWND view) {
+    size_t length = static_cast<size_t>(Call(view, SCI_GETLENGTH));
+    size_t gap = static_cast<size_t>(Call(view, SCI_GETGAPPOSITION));
+    if (gap > length)
+        gap = length;
+    std::string text;
+    text.reserve(length);
+    if (gap > 0)
+        text.append(reinterpret_cast<const char*>(Call(view, SCI_GETRANGEPOINTER, 0, gap)), gap);
+    if (length > gap)
+        text.append(reinterpret_cast<const char*>(
+                        Call(view, SCI_GETRANGEPOINTER, gap, static_cast<sptr_t>(length - gap))),
+                    length - gap);
+    return text;
+}
+
+void CodeViewShowPlainChoices(HWND view, int entered, const std::vector<std::string>& names) {
+    std::string list = JoinedNames(names);
+    Call(view, SCI_AUTOCSETSEPARATOR, '\n');
+    Call(view, SCI_AUTOCSHOW, static_cast<uptr_t>(entered < 0 ? 0 : entered),
+         reinterpret_cast<sptr_t>(list.c_str()));
+}
+
+void CodeViewDo(HWND view, CodeViewCommand command) {
+    unsigned int message = SCI_UNDO;
+    switch (command) {
+    case CodeViewCommand::Undo:
+        break;
+    case CodeViewCommand::Redo:
+        message = SCI_REDO;
+        break;
+    case CodeViewCommand::Cut:
+        message = SCI_CUT;
+        break;
+    case CodeViewCommand::Copy:
+        message = SCI_COPY;
+        break;
+    case CodeViewCommand::Paste:
+        message = SCI_PASTE;
+        break;
+    case CodeViewCommand::Clear:
+        message = SCI_CLEAR;
+        break;
+    case CodeViewCommand::SelectAll:
+        message = SCI_SELECTALL;
+        break;
+    }
+    Call(view, message);
+}
+
+void HearCodeView(const NMHDR* header, const CodeViewListener& listener) {
+    HWND view = static_cast<HWND>(header->hwndFrom);
+    const auto* note = reinterpret_cast<const SCNotification*>(header);
+    switch (header->code) {
+    case SCN_STYLENEEDED:
+        if (listener.styleNeeded)
+            listener.styleNeeded(view, static_cast<int>(note->position));
+        break;
+    case SCN_UPDATEUI:
+        if (listener.updated)
+            listener.updated(view);
+        break;
+    case SCN_PAINTED:
+        if (listener.painted)
+            listener.painted(view);
+        break;
+    case SCN_DWELLSTART:
+    case SCN_DWELLEND:
+        if (listener.dwell)
+            listener.dwell(view, static_cast<int>(note->position), header->code == SCN_DWELLSTART);
+        break;
+    case SCN_CHARADDED:
+        if (listener.characterAdded)
+            listener.characterAdded(view, note->ch);
+        break;
+    case SCN_MODIFIED:
+        if (listener.textChanged &&
+            (note->modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+            listener.textChanged(
+                view, static_cast<int>(note->position),
+                note->modificationType & SC_MOD_INSERTTEXT ? static_cast<int>(note->length) : 0);
+        break;
+    case SCN_SAVEPOINTLEFT:
+    case SCN_SAVEPOINTREACHED:
+        if (listener.savePointChanged)
+            listener.savePointChanged(view);
+        break;
+    default:
+        break;
+    }
 }
