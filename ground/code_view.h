@@ -19,7 +19,7 @@ void ForgetCodeView(HWND edit);
 
 // Registers the control's window class; false when it could not be.
 bool RegisterCodeView(HINSTANCE instance);
-// A new console control, a child `id` of `parent` filling `area`, set up as the console wants
+// A new console view, a child `id` of `parent` filling `area`, set up as the console wants
 // it: UTF-8, CR LF line ends, no wrapping, no margins, no scroll bars of its own (the parent
 // shows them: CodeViewScrollState), the keys an edit control has, no undo of output. Null when
 // the control could not be made.

@@ -1000,30 +1000,13 @@ void CodeViewShowPlainChoices(HWND view, int entered, const std::vector<std::str
 }
 
 void CodeViewDo(HWND view, CodeViewCommand command) {
-    unsigned int message = SCI_UNDO;
-    switch (command) {
-    case CodeViewCommand::Undo:
-        break;
-    case CodeViewCommand::Redo:
-        message = SCI_REDO;
-        break;
-    case CodeViewCommand::Cut:
-        message = SCI_CUT;
-        break;
-    case CodeViewCommand::Copy:
-        message = SCI_COPY;
-        break;
-    case CodeViewCommand::Paste:
-        message = SCI_PASTE;
-        break;
-    case CodeViewCommand::Clear:
-        message = SCI_CLEAR;
-        break;
-    case CodeViewCommand::SelectAll:
-        message = SCI_SELECTALL;
-        break;
-    }
-    Call(view, message);
+    // In the order of CodeViewCommand.
+    constexpr unsigned int Messages[] = {SCI_UNDO,  SCI_REDO,  SCI_CUT,      SCI_COPY,
+                                         SCI_PASTE, SCI_CLEAR, SCI_SELECTALL};
+    static_assert(sizeof Messages / sizeof Messages[0] ==
+                      static_cast<size_t>(CodeViewCommand::SelectAll) + 1,
+                  "a message for each command");
+    Call(view, Messages[static_cast<size_t>(command)]);
 }
 
 void HearCodeView(const NMHDR* header, const CodeViewListener& listener) {
