@@ -1,8 +1,8 @@
 // The code view: a Scintilla window in UTF-8, so its positions count bytes, as the program's
 // texts and the toplevel's error locations do. The console is one, each file's window has
-// one. Every message the program sends the control and every notification it hears from it
-// go through here, each message one call of the control's direct function. Call them on the
-// thread that owns the control (the user-interface thread).
+// one. Every Scintilla message the program sends the control and every notification it hears
+// from it go through here, each message one call of the control's direct function. Call them
+// on the thread that owns the control (the user-interface thread).
 #pragma once
 
 #include <windows.h>
