@@ -4,7 +4,7 @@
 // from the session's answers and the assistant toplevel's (interp/assistant.h).
 #pragma once
 
-#include "interp/toplevel_answer.h"
+#include "assistant/toplevel_answer.h"
 
 #include <cstdint>
 #include <string>

@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "interp/assistant.h"
+#include "assistant/assistant.h"
 #include <string>
 #include <vector>
 

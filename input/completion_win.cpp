@@ -20,9 +20,9 @@
 #include "input/input_editor.h"
 #include "input/type_tip.h"
 #include "input/type_tip_text.h"
-#include "interp/assistant.h"
-#include "interp/doc_comments.h"
-#include "interp/doc_index.h"
+#include "assistant/assistant.h"
+#include "assistant/doc_comments.h"
+#include "assistant/doc_index.h"
 #include "interp/interp.h"
 
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include "ground/edit_control.h"
 #include "input/completion_ui.h"
 #include "input/type_tip_text.h"
-#include "interp/doc_index.h"
+#include "assistant/doc_index.h"
 
 namespace {
 

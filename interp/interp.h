@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "ground/registry.h"
-#include "interp/library_dir.h"
+#include "finding/library_dir.h"
 
 // Written by LocateInterpreter on the user-interface thread before the first run starts;
 // read-only from then on (the interpreter thread reads them, a restart reuses them). UTF-8,

@@ -5,14 +5,14 @@
 // its output, so that a full pipe never holds up the user-interface thread, which starts and
 // restarts runs, polls the gathered output, sends text (carried_input_win.cpp) and raises the
 // interrupt (interrupt_win.cpp).
-#include "interp/assistant.h"
+#include "assistant/assistant.h"
 #include "interp/carried_input.h"
 #include "interp/debug_loop.h"
-#include "interp/hidden_startup.h"
+#include "ground/child_process.h"
 #include "interp/input_writer.h"
 #include "interp/interp.h"
 #include "interp/interrupt.h"
-#include "interp/opam.h"
+#include "finding/opam.h"
 #include "ground/app_window.h"
 #include "ground/errors.h"
 #include "ground/files.h"

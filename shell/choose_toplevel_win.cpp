@@ -11,7 +11,7 @@
 #include "ground/wide_text.h"
 #include "ground/messages.h"
 #include "interp/interp.h"
-#include "interp/version_question.h"
+#include "finding/version_question.h"
 
 #include "res/resource.h"
 #include "res/version.h"

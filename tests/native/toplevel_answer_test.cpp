@@ -1,7 +1,7 @@
 // The toplevel's answers read as items, from the real output of OCaml 4.13.1 and 5.3.0
 // (tests/native/data: the phrases in *-phrases.ml piped into the bare ocaml.exe under Wine,
 // its output copied byte for byte), and the directives the assistant repeats.
-#include "interp/toplevel_answer.h"
+#include "assistant/toplevel_answer.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "input/phrase.h"
 #include "input/type_tip.h"
 #include "shell/find.h"
-#include "interp/assistant.h"
+#include "assistant/assistant.h"
 #include "interp/interp.h"
 #include "res/resource.h"
 

@@ -2,10 +2,10 @@
 // user-interface thread, each holding a reference; the last one to let go frees it. Its
 // answers and its `dropped` flag are under its lock, so a thread that finishes after the
 // round was dropped neither stores nor posts.
-#include "interp/version_question.h"
-#include "interp/hidden_startup.h"
-#include "interp/opam.h"
-#include "interp/pipe_answer.h"
+#include "finding/version_question.h"
+#include "ground/child_process.h"
+#include "finding/opam.h"
+#include "ground/pipe_answer.h"
 
 #include "ground/status_bar.h"
 #include "ground/wide_text.h"

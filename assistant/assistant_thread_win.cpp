@@ -3,11 +3,11 @@
 // the program however the program ends. Work is done in the order queued; each wait on the
 // assistant is bounded by its time limit and given up at once when the session changes, so a
 // hung assistant costs the question asked of it and nothing else.
-#include "interp/assistant_thread.h"
-#include "interp/doc_index.h"
-#include "interp/hidden_startup.h"
-#include "interp/pipe_answer.h"
-#include "interp/toplevel_answer.h"
+#include "assistant/assistant_thread.h"
+#include "assistant/doc_index.h"
+#include "ground/child_process.h"
+#include "ground/pipe_answer.h"
+#include "assistant/toplevel_answer.h"
 
 #include "ground/app_window.h"
 #include "ground/files.h"

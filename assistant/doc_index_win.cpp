@@ -4,10 +4,10 @@
 // work, reads it (up to DocTextLimit) and indexes it unless its time stamp and size are those
 // already indexed, and posts MSG_DOCS_READ, at most one waiting at a time. A module found a
 // while ago is checked again at its next lookup, which meanwhile answers from the index it has.
-#include "interp/doc_index.h"
-#include "interp/assistant.h"
-#include "interp/doc_comments.h"
-#include "interp/doc_lookup.h"
+#include "assistant/doc_index.h"
+#include "assistant/assistant.h"
+#include "assistant/doc_comments.h"
+#include "assistant/doc_lookup.h"
 #include "interp/interp.h"
 
 #include "ground/app_window.h"

@@ -6,7 +6,7 @@
 // cannot be used is skipped with a console line saying why. Then the library directory: the
 // folder beside bin that holds the standard library.
 #include "interp/interp.h"
-#include "interp/opam.h"
+#include "finding/opam.h"
 
 #include "ground/errors.h"
 #include "ground/file_dialog.h"

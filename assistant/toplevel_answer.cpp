@@ -2,7 +2,7 @@
 // a blank or a closing bracket continues the block above), a block that opens with an item
 // keyword is cut into tokens, and the tokens are read level by level, so that a module's
 // signature gives its members and a value's printed value is cut off.
-#include "interp/toplevel_answer.h"
+#include "assistant/toplevel_answer.h"
 
 #include <cstddef>
 
