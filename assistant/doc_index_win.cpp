@@ -8,7 +8,7 @@
 #include "assistant/assistant.h"
 #include "assistant/doc_comments.h"
 #include "assistant/doc_lookup.h"
-#include "interp/interp.h"
+#include "finding/finding.h"
 
 #include "ground/app_window.h"
 #include "ground/files.h"
@@ -207,11 +207,11 @@ void QueueLocked(const std::string& module) {
     if (Queued.count(module))
         return;
     DocWork work = {module, {}, "", FolderGeneration};
-    if (LibraryDir[0])
-        work.folders.push_back(LibraryDir);
+    if (LibraryDir()[0])
+        work.folders.push_back(LibraryDir());
     work.folders.insert(work.folders.end(), SessionFolders.begin(), SessionFolders.end());
-    if (InterpreterSwitch[0])
-        work.switchLib = std::string(InterpreterSwitch) + "\\lib";
+    if (InterpreterSwitch()[0])
+        work.switchLib = std::string(InterpreterSwitch()) + "\\lib";
     Work.push_back(work);
     Queued.insert(module);
     SetEvent(WorkArrived);
@@ -298,7 +298,7 @@ std::string NameDocFirstSentence(const std::string& name) {
 }
 
 void NoteDocDirective(const std::string& directive) {
-    std::string folder = DirectoryOfDirective(directive, LibraryDir);
+    std::string folder = DirectoryOfDirective(directive, LibraryDir());
     if (!folder.empty())
         NoteDocFolder(folder);
 }

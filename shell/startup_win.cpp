@@ -20,6 +20,7 @@
 #include "input/type_tip.h"
 #include "assistant/assistant.h"
 #include "assistant/doc_index.h"
+#include "finding/finding.h"
 #include "interp/interp.h"
 #include "shell/find.h"
 #include "shell/frame.h"
