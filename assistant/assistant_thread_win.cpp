@@ -7,7 +7,7 @@
 #include "assistant/doc_index.h"
 #include "ground/child_process.h"
 #include "ground/pipe_answer.h"
-#include "assistant/toplevel_answer.h"
+#include "assistant/repeated_directives.h"
 
 #include "ground/app_window.h"
 #include "ground/files.h"

@@ -6,6 +6,7 @@
 #include "assistant/assistant.h"
 #include "assistant/assistant_thread.h"
 #include "assistant/doc_index.h"
+#include "assistant/repeated_directives.h"
 #include "finding/finding.h"
 
 #include "ground/status_bar.h"

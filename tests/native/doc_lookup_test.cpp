@@ -2,7 +2,7 @@
 // the file names of an interface and the folders of `#directory`.
 #include "assistant/doc_lookup.h"
 
-#include "assistant/toplevel_answer.h"
+#include "assistant/repeated_directives.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "input/completion_ui.h"
 #include "input/type_tip.h"
 #include "assistant/doc_index.h"
-#include "assistant/toplevel_answer.h"
+#include "assistant/repeated_directives.h"
 
 #include <Scintilla.h>
 #include <gtest/gtest.h>
