@@ -8,7 +8,7 @@
 #include "editor/file_names.h"
 #include "ground/code_view.h"
 #include "input/completion.h"
-#include "interp/assistant.h"
+#include "assistant/assistant.h"
 
 #include <cstdlib>
 #include <string>
