@@ -5,8 +5,8 @@
 
 #include "console/kept_text.h"
 #include "console/transcript.h"
-#include "ground/edit_control.h"
-#include "interp/interp.h"
+#include "ground/code_view.h"
+#include "finding/finding.h"
 #include "ground/alloc.h"
 #include "ground/errors.h"
 #include "ground/file_dialog.h"
@@ -26,8 +26,8 @@ constexpr int MessageBufferSize = 1024;
 // The console's records: its text, written from the control without a copy, then the CR LF
 // that ends its last line.
 bool WriteConsoleRecords(HANDLE file, HWND edit) {
-    int length = TextLength(edit);
-    const char* text = TextInPlace(edit, 0, -1);
+    int length = CodeViewTextLength(edit);
+    const char* text = CodeViewTextInPlace(edit, 0, -1);
     return (!text || WriteAll(file, text, static_cast<size_t>(length))) &&
            WriteAll(file, "\r\n", 2);
 }
@@ -38,7 +38,7 @@ int ChooseSaveFile(char* fileName, int size) {
     if (size < 1)
         return 0;
     // No overwrite prompt and no default extension: the name is used as typed.
-    return AskForFileName(FileDialogKind::Save, "Text files|*.txt", LibraryDir, "Save as",
+    return AskForFileName(FileDialogKind::Save, "Text files|*.txt", LibraryDir(), "Save as",
                           OFN_LONGNAMES | OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY,
                           fileName, static_cast<size_t>(size));
 }

@@ -9,7 +9,7 @@
 #include "input/input_editor.h"
 #include "input/input_text.h"
 #include "input/recall.h"
-#include "interp/assistant.h"
+#include "assistant/assistant.h"
 #include "interp/interp.h"
 #include "ground/alloc.h"
 #include "ground/modal_dialog.h"
@@ -91,7 +91,7 @@ void RecallHistoryEntry(HistoryNode* entry) {
     MoveCaretToInputStart();
     // The view follows the caret back to the prompt: the end of a long phrase may have
     // scrolled it sideways.
-    ShowCaretFromFirstColumn(GetTranscriptEdit());
+    CodeViewShowCaretFromFirstColumn(GetTranscriptEdit());
     NoteRecalledEntry(entry);
 }
 

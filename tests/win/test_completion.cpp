@@ -17,8 +17,8 @@
 #include "input/phrase.h"
 #include "input/type_tip.h"
 #include "shell/find.h"
-#include "interp/assistant.h"
-#include "interp/interp.h"
+#include "assistant/assistant.h"
+#include "finding/finding.h"
 #include "res/resource.h"
 
 #include <Scintilla.h>
@@ -149,7 +149,7 @@ TEST_F(Completion, SessionValuesAndModulesCompleteAndTabWithNothingIndents) {
     EXPECT_EQ("twice_it (Geo.offset   zzz_none  ", InputText());
     // The phrase still goes whole to the toplevel.
     PlaceCaret(PromptIndex() + 2);
-    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    CodeViewSetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
     TypeText("twice_it Geo.offset;;");
     size_t before = ConsoleTextNow().size();
     PressEnter();
@@ -226,7 +226,7 @@ TEST_F(Completion, DirectivesConstructorsFieldsLabelsAndPackagesComplete) {
     ASSERT_TRUE(WriteTextFile(root + "\\lib\\zarith\\META", "version = \"1\"\n"));
     ASSERT_TRUE(WriteTextFile(root + "\\lib\\zed\\META", "version = \"1\"\n"));
     std::string library = WindowsPath(root + "\\lib\\ocaml");
-    lstrcpynA(LibraryDir, library.c_str(), sizeof LibraryDir);
+    UseLibraryDir(library.c_str());
     RetypeInput("#require \"z");
     PressConsoleTab();
     EXPECT_EQ((std::vector<std::string>{"zarith", "zed"}), ListedNames()) << "zoo has no META";
@@ -343,7 +343,8 @@ TEST_F(Completion, F1ShowsTheTypeOfALibraryValueAndOfTheSessionsOwn) {
         {"1 + 2", 1, "No name stands under the caret."},
     };
     for (const auto& c : cases) {
-        SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+        CodeViewSetSelection(Console(), PromptIndex() + 2,
+                             static_cast<int>(ConsoleTextNow().size()));
         TypeText(c.input);
         PlaceCaret(PromptIndex() + 2 + c.caret);
         LRESULT shownAt = -1;
@@ -393,7 +394,7 @@ TEST_F(Completion, AHungOrKilledAssistantLeavesTheSessionAndComesBack) {
     EXPECT_EQ("List.map String.conc", InputText()) << "the question gave up";
     EXPECT_EQ("The assistant toplevel did not answer: no completion this time.", StatusText());
 
-    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    CodeViewSetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
     TypeAndTab("String.conc");
     EXPECT_EQ("String.concat", InputText()) << "a new assistant answered";
 
@@ -412,7 +413,7 @@ TEST_F(Completion, AHungOrKilledAssistantLeavesTheSessionAndComesBack) {
     killer.join();
     EXPECT_EQ("String.concat Bytes.conc", InputText());
     size_t before = static_cast<size_t>(PromptIndex());
-    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    CodeViewSetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
     TypeText("1 + 1;;");
     PressEnter();
     ASSERT_TRUE(WaitForConsole("- : int = 2", 30000, before)) << ConsoleTextNow();
@@ -428,8 +429,8 @@ TEST_F(Completion, ARestartEndsTheAssistantAndForgetsTheSession) {
     EXPECT_EQ("twice_it", InputText());
     DWORD old = AssistantProcessId();
     ASSERT_NE(0u, old);
-    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
-    ReplaceSelection(Console(), "", false);
+    CodeViewSetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    CodeViewReplaceSelection(Console(), "", false);
     size_t before = ConsoleTextNow().size();
     Command(IDM_RESTART);
     ASSERT_TRUE(WaitForConsole("restarted", 30000, before)) << ConsoleTextNow();
@@ -474,7 +475,7 @@ TEST(CompletionInput, TheUsersToplevelReceivesOnlyWhatTheUserSent) {
     PlaceCaret(PromptIndex() + 2 + 16); // in "map", which Tab made of "ma"
     LRESULT shownAt = -1;
     EXPECT_EQ(0u, NameHelp(&shownAt).find("val map")) << "List.map's type";
-    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    CodeViewSetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
     TypeText("twice_it 2;;");
     size_t before = ConsoleTextNow().size();
     PressEnter();

@@ -9,11 +9,11 @@
 #include "tests/win/real_toplevel.h"
 #include "tests/win/typing.h"
 
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "input/completion_ui.h"
 #include "input/type_tip.h"
-#include "interp/doc_index.h"
-#include "interp/toplevel_answer.h"
+#include "assistant/doc_index.h"
+#include "assistant/repeated_directives.h"
 
 #include <Scintilla.h>
 #include <gtest/gtest.h>

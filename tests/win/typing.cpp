@@ -4,7 +4,7 @@
 #include "tests/win/program.h"
 
 #include "console/transcript.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 
 void TypeText(const std::string& text) {
     for (wchar_t unit : WideFromUtf8(text))
@@ -45,8 +45,8 @@ std::string InputAfterPrompt() {
 }
 
 void RetypeInput(const std::string& text) {
-    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
-    ReplaceSelection(Console(), "", false);
+    CodeViewSetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    CodeViewReplaceSelection(Console(), "", false);
     TypeText(text);
 }
 
