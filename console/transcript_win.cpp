@@ -73,6 +73,10 @@ bool WouldOverflow(HWND edit, int bytes) {
 std::string Backfill;
 int BackfillAt;
 std::string BackfillStyles;
+// The most that waits: output that comes faster than the console shows it would pile up here
+// without end, since the backfill goes in only between outputs. Past it, what waits and the
+// console's output go to the kept text, as a flood's older part does.
+constexpr int64_t BackfillCapBytes = 8 << 20;
 
 // The colouring of the output as it arrives, and the runs of one output, used again.
 OutputStyler PumpStyler;
@@ -319,7 +323,9 @@ bool TakeBackShownBackfill(HWND edit, std::string* older, std::string* olderStyl
     };
     SetSelection(edit, after(userStart), after(userEnd));
     OutputEnd = from;
-    *older = Backfill + shown;
+    // Moved, not copied: the backfill may hold megabytes.
+    older->swap(Backfill);
+    older->append(shown);
     Backfill.clear();
     BackfillStyles.clear();
     return true;
@@ -372,7 +378,9 @@ void ShowOutput(HWND edit, const char* output, int32_t length) {
     }
     int64_t console = OutputEnd + static_cast<int64_t>(Backfill.size());
     int32_t shown = 0;
-    if (console + length > ConsoleTextLimit && length > ConsoleFloodShown) {
+    if (console + length > ConsoleTextLimit &&
+        (length > ConsoleFloodShown ||
+         static_cast<int64_t>(Backfill.size()) + length > BackfillCapBytes)) {
         KeepConsoleOutput(edit);
         shown = NewestPartStart(output, length, ConsoleFloodShown, true);
         KeepTrimmedText(output, shown);
@@ -383,10 +391,11 @@ void ShowOutput(HWND edit, const char* output, int32_t length) {
     if (piece > 0 && !Backfill.empty() && !TakeBackShownBackfill(edit, &older, &olderStyles))
         piece = 0; // the output then goes in whole after what is shown, still in order
     int inserted = InsertText(edit, OutputEnd, output + shown + piece, length - shown - piece);
+    int64_t olderBytes = static_cast<int64_t>(older.size());
     if (piece > 0) {
-        Backfill = older;
+        Backfill.swap(older);
         Backfill.append(output + shown, static_cast<size_t>(piece));
-        BackfillStyles = olderStyles;
+        BackfillStyles.swap(olderStyles);
         if (!BackfillStyles.empty())
             BackfillStyles.resize(Backfill.size(), '\0');
         BackfillAt = OutputEnd - inserted;
@@ -398,7 +407,7 @@ void ShowOutput(HWND edit, const char* output, int32_t length) {
         place.kept = shown;
         place.waiting = piece;
         place.shown = inserted;
-        place.backfillFrom = static_cast<int64_t>(older.size());
+        place.backfillFrom = olderBytes;
         place.shownAt = OutputEnd - inserted;
         ApplyOutputRuns(edit, PumpRuns, place);
     }
