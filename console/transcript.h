@@ -34,10 +34,12 @@ void ListenToOutput(OutputListener onChunk, AnswerListener onAnswerBegins);
 // unless the caret was in the input. At most ConsolePieceBytes go in at once, the output's
 // newest; the older rest goes in front of it, a piece a poll without new output (in
 // ShowPendingOutput, all at once). Output that would pass the console's bound,
-// ConsoleTextLimit or ConsoleLineLimit, trims first; an output larger than ConsoleFloodShown
-// (with what still waits of the outputs before it) that would pass it sends the console's
-// output and all but its newest ConsoleFloodShown bytes straight to the kept text. When the output then ends with a prompt, PromptShown is set. The
-// output listener is given the whole output. The poll's period is told how much came.
+// ConsoleTextLimit or ConsoleLineLimit, trims first; an output larger than ConsoleFloodShown,
+// or one that finds 8 MB of older output still waiting to go in (output coming faster than the
+// console shows it), that would pass it sends the console's output, what waits, and all but
+// its newest ConsoleFloodShown bytes straight to the kept text. When the output then ends with
+// a prompt, PromptShown is set. The output listener is given the whole output. The poll's
+// period is told how much came.
 void PumpOutput();
 // MSG_OUTPUT_ARRIVED, posted by the output reader: the wake is taken, then PumpOutput.
 void OnOutputArrived();
