@@ -8,7 +8,7 @@
 #include "editor/file_names.h"
 #include "ground/edit_control.h"
 #include "input/completion.h"
-#include "interp/assistant.h"
+#include "assistant/assistant.h"
 
 #include <Scintilla.h>
 
