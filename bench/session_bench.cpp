@@ -170,6 +170,7 @@ int BenchFlood() {
     // The window's answer: a message sent to the frame from another thread, as the system
     // and other programs do, timed to its return.
     std::atomic<bool> flooding{true};
+    std::atomic<bool> probed{false};
     std::vector<double> answers;
     std::thread prober([&] {
         while (flooding) {
@@ -179,6 +180,7 @@ int BenchFlood() {
             answers.push_back(Milliseconds() - start);
             Sleep(10);
         }
+        probed = true;
     });
     int64_t before = SessionBytes();
     std::vector<double> marks;
@@ -204,6 +206,10 @@ int BenchFlood() {
     }
     double consoleSeconds = Seconds() - start;
     flooding = false;
+    // The window answers until the prober has stopped: its last message would otherwise wait
+    // out its 10 s for a thread that only waits for it.
+    while (!probed)
+        DispatchFor(5);
     prober.join();
     int64_t floodBytes = SessionBytes() - before;
 
