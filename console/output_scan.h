@@ -62,9 +62,9 @@ int32_t PositionAfterInsertion(int32_t position, int32_t at, int32_t inserted);
 // The console's bound: an insertion that would take it past this many bytes, or past
 // ConsoleLineLimit lines, trims first. A trim removes the oldest lines: half of the bytes, or
 // enough for ConsoleLinesKept lines to stay, but at most about TrimPieceBytes at once (the
-// control's removal costs about a millisecond a MB, and the window waits for it), so a full
-// console is trimmed a piece at a time. It always holds at least the newest 200,000 lines or
-// 16 MB, whichever is less.
+// control's removal from the start costs about 3 ms and a millisecond a MB more, and the
+// window waits for it), so a full console is trimmed a piece at a time. It always holds at
+// least the newest 200,000 lines or 16 MB, whichever is less.
 constexpr int32_t ConsoleTextLimit = 32 << 20;
 constexpr int32_t ConsoleLineLimit = 400000;
 constexpr int32_t ConsoleLinesKept = 250000;
