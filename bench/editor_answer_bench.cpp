@@ -15,7 +15,7 @@
 
 #include "editor/editor.h"
 #include "ground/app_window.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "res/resource.h"
 #include "shell/frame.h"
 
@@ -98,7 +98,7 @@ void OpenAndSave(const char* size, size_t bytes) {
     if (!editor)
         return;
     HWND view = EditorControl(editor);
-    SetSelection(view, 0, 0);
+    CodeViewSetSelection(view, 0, 0);
     SendMessageW(view, WM_CHAR, ' ', 1);
     std::string save = std::string("save ") + size + " .ml";
     Measure(

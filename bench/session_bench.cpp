@@ -27,7 +27,7 @@
 #include "interp/interp.h"
 #include "finding/library_dir.h"
 #include "ground/app_window.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/text_search.h"
 #include "shell/find.h"
 
@@ -145,7 +145,7 @@ std::string RateList(const std::vector<double>& rates) {
 }
 
 int64_t SessionBytes() {
-    return KeptTextBytes() + LostTextBytes() + static_cast<int64_t>(TextLength(Console()));
+    return KeptTextBytes() + LostTextBytes() + static_cast<int64_t>(CodeViewTextLength(Console()));
 }
 
 int BenchFlood() {
@@ -301,14 +301,14 @@ int BenchFind() {
         lines +=
             std::to_string(1000000 + i) + " abcdefghijklmnopqrstuvwxyz caf\xC3\xA9 \xCE\xBB\r\n";
     HWND edit = Console();
-    SetSelection(edit, 0, 0);
-    ReplaceSelection(edit, "the end marker\r\n", false);
-    while (TextLength(edit) + static_cast<int>(lines.size()) < ConsoleTextLimit) {
-        SetSelection(edit, 0, 0);
-        ReplaceSelection(edit, lines.c_str(), false);
+    CodeViewSetSelection(edit, 0, 0);
+    CodeViewReplaceSelection(edit, "the end marker\r\n", false);
+    while (CodeViewTextLength(edit) + static_cast<int>(lines.size()) < ConsoleTextLimit) {
+        CodeViewSetSelection(edit, 0, 0);
+        CodeViewReplaceSelection(edit, lines.c_str(), false);
     }
     std::string text;
-    ReadTextRange(edit, 0, -1, &text);
+    CodeViewText(edit, 0, -1, &text);
     const int runs = 20;
     auto find = [&](const char* needle, int options) {
         return TimeRuns(runs, [&] {
@@ -339,14 +339,14 @@ int BenchFind() {
     // bytes (26 MB, the gigabyte's lines). Each fill goes in at the start, then a line at the
     // end, as output goes in, so that the control's text stands as it does when a trim comes.
     auto fillTo = [&](const std::string& block, int bytes, int lineCount) {
-        while (TextLength(edit) + static_cast<int>(block.size()) < bytes &&
-               LineCount(edit) < lineCount) {
-            SetSelection(edit, 0, 0);
-            ReplaceSelection(edit, block.c_str(), false);
+        while (CodeViewTextLength(edit) + static_cast<int>(block.size()) < bytes &&
+               CodeViewLineCount(edit) < lineCount) {
+            CodeViewSetSelection(edit, 0, 0);
+            CodeViewReplaceSelection(edit, block.c_str(), false);
         }
-        int end = TextLength(edit);
-        SetSelection(edit, end, end);
-        ReplaceSelection(edit, "the end\r\n", false);
+        int end = CodeViewTextLength(edit);
+        CodeViewSetSelection(edit, end, end);
+        CodeViewReplaceSelection(edit, "the end\r\n", false);
     };
     auto numbered = [](int width) {
         std::string block;
@@ -369,23 +369,23 @@ int BenchFind() {
          ConsoleTextLimit, ConsoleLineLimit + 1},
     };
     for (const auto& bound : bounds) {
-        SetSelection(edit, 0, TextLength(edit));
-        ReplaceSelection(edit, "", false);
+        CodeViewSetSelection(edit, 0, CodeViewTextLength(edit));
+        CodeViewReplaceSelection(edit, "", false);
         std::vector<double> trims;
         std::vector<double> after;
         int32_t removed = 0;
         for (int run = 0; run < 5; ++run) {
             fillTo(bound.block, bound.bytes, bound.lines);
-            int32_t before = TextLength(edit);
+            int32_t before = CodeViewTextLength(edit);
             double start = Milliseconds();
             TrimTranscript();
             trims.push_back(Milliseconds() - start);
-            removed = before - TextLength(edit);
+            removed = before - CodeViewTextLength(edit);
             // The next output's insertion at the end, which moves the control's gap back.
             start = Milliseconds();
-            int end = TextLength(edit);
-            SetSelection(edit, end, end);
-            ReplaceSelection(edit, "the end\r\n", false);
+            int end = CodeViewTextLength(edit);
+            CodeViewSetSelection(edit, end, end);
+            CodeViewReplaceSelection(edit, "the end\r\n", false);
             after.push_back(Milliseconds() - start);
         }
         Row(bound.figure,
@@ -398,15 +398,15 @@ int BenchFind() {
     // text from the control, then taken out of the control.
     fillTo(bounds[0].block, bounds[0].bytes, bounds[0].lines);
     double start = Milliseconds();
-    const char* whole = TextInPlace(edit, 0, -1);
-    int32_t length = TextLength(edit);
+    const char* whole = CodeViewTextInPlace(edit, 0, -1);
+    int32_t length = CodeViewTextLength(edit);
     int32_t kept =
         BoundedTrimCut(whole, length, TrimKeepPosition(whole, length), 0, TrimPieceBytes);
     double found = Milliseconds();
-    KeepTrimmedText(TextInPlace(edit, 0, kept), kept);
+    KeepTrimmedText(CodeViewTextInPlace(edit, 0, kept), kept);
     double written = Milliseconds();
-    SetSelection(edit, 0, kept);
-    ReplaceSelection(edit, "", false);
+    CodeViewSetSelection(edit, 0, kept);
+    CodeViewReplaceSelection(edit, "", false);
     double removedAt = Milliseconds();
     Row("  its parts: find the cut / write the kept text / remove it (ms)",
         Format("%.1f / %.1f / %.1f", found - start, written - found, removedAt - written), "", "");
