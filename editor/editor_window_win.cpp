@@ -4,6 +4,7 @@
 #include "editor/editor.h"
 
 #include "editor/editor_file_io.h"
+#include "editor/editor_names.h"
 #include "editor/editor_text.h"
 #include "editor/editor_view.h"
 #include "editor/recent_files_menu.h"
@@ -14,6 +15,8 @@
 #include "ground/path_capacity.h"
 #include "ground/status_bar.h"
 #include "ground/wide_text.h"
+#include "input/completion_ui.h"
+#include "input/type_tip.h"
 
 #include "res/resource.h"
 
@@ -374,6 +377,20 @@ LRESULT OnNotify(HWND window, const NMHDR* header) {
     if (!record || header->hwndFrom != record->view)
         return 0;
     OnEditorViewNotify(record->view, header);
+    switch (header->code) {
+    case SCN_UPDATEUI:
+        OnConsoleUpdate(record->view); // a tip whose caret moved closes
+        break;
+    case SCN_AUTOCSELECTIONCHANGE:
+        FollowEditorList(record->view);
+        break;
+    case SCN_AUTOCSELECTION:
+    case SCN_AUTOCCANCELLED:
+        HideListHighlightTip(); // the list closes after this
+        break;
+    default:
+        break;
+    }
     if (header->code == SCN_MODIFIED &&
         reinterpret_cast<const SCNotification*>(header)->modificationType &
             (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))

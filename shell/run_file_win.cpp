@@ -11,6 +11,7 @@
 #include "ground/app_window.h"
 #include "ground/errors.h"
 #include "ground/files.h"
+#include "ground/messages.h"
 #include "ground/status_bar.h"
 #include "ground/wide_text.h"
 #include "input/input_editor.h"
@@ -254,6 +255,10 @@ void MarkFileReports(const char* chunk, int32_t length, bool promptArrived) {
         MarkGatheredReports();
     GatheredOutput.clear();
     AnswerAwaited = false;
+    // The next text goes as soon as the pump is done, not at the poll's next tick: Run file's
+    // #use then follows its #cd as closely as a #use typed follows its Enter.
+    if (!RunSteps.empty())
+        PostMessageW(FrameWindow, MSG_RUN_STEP_READY, 0, 0);
 }
 
 void ForgetFileReports() {
