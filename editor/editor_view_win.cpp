@@ -1,8 +1,9 @@
 // The editor's code view over Scintilla's messages. The colours are the console's rule
-// (StyleCode) on the control's own styling requests; a file is styled from the last line
-// before the request that starts with a keyword in its first column, which the lexer reads as
-// it would from the top of the file, so a keystroke at the end of a long file restyles one
-// definition, not the file.
+// (StyleCodePiece) on the control's own styling requests; a file is styled from a token's
+// start a little before the first byte not styled, which the rule reads as it would from the
+// top of the file, so a keystroke at the end of a long file restyles a few tokens, not the
+// file; and a piece at a time, so that a jump to the end of a long file styles what is above
+// what it shows while the window goes on answering.
 #include "editor/editor_view.h"
 
 #include "appearance/appearance.h"
@@ -31,41 +32,112 @@ int LineStart(HWND view, int line) {
     return static_cast<int>(Call(view, SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)));
 }
 
-// Where styling up to `end` may start afresh: the start of the last line at or before the
-// first unstyled byte whose first byte is a keyword already styled as one, else the top.
-int StyleRestart(HWND view, int firstUnstyled) {
-    int line = LineFromChar(view, firstUnstyled);
-    for (; line > 0; --line) {
-        int start = LineStart(view, line);
-        if (start >= firstUnstyled)
-            continue;
-        int first = static_cast<int>(Call(view, SCI_GETCHARAT, static_cast<uptr_t>(start)));
-        if (first >= 'a' && first <= 'z' &&
-            StyleAt(view, start) == static_cast<int>(ConsoleStyle::Keyword))
-            return start;
+// The styling of what comes into view goes this far at most at a time; the rest goes a piece a
+// tick of StyleTimer, so that a jump to the end of a long file never holds the window, and the
+// view shows the colours as they come.
+constexpr int StylePieceBytes = 512 * 1024;
+// A piece is read this far past its end, for the token that stops there; a longer one (a
+// comment over much of the file) is read to the file's end.
+constexpr int TokenReach = 64 * 1024;
+// A piece's text starts this far before it at most: only a directive's '#' looks back, to
+// the start of its line.
+constexpr int LineReach = 4096;
+// Where a token ends may depend on this many bytes after it (a character literal such as
+// '\u{10FFFF}' against a lone quote).
+constexpr int TokenLookahead = 16;
+constexpr UINT_PTR StyleTimer = 0x5354;
+
+// Where the last piece styled ended, in which view, until its text changes: styling goes on
+// from there as it is, a token's start. One view at a time: another's styling starts over
+// from a place found again.
+HWND PieceView;
+int PieceEnd = -1;
+
+// The start of the run of one style that holds byte `at`: a token starts there, for tokens are
+// styled whole and a blank takes the style before it.
+int RunStart(HWND view, int at) {
+    constexpr int Chunk = 64 * 1024;
+    int style = StyleAt(view, at);
+    std::string styles;
+    while (at > 0) {
+        int from = at > Chunk ? at - Chunk : 0;
+        ReadStyles(view, from, at, &styles);
+        for (size_t i = styles.size(); i > 0; --i)
+            if (static_cast<uint8_t>(styles[i - 1]) != style)
+                return from + static_cast<int>(i);
+        at = from;
     }
     return 0;
 }
 
+// Where styling may go on from for bytes up to `endStyled` (those before it are styled as
+// they stand): a token's start far enough back that an edit at `endStyled` cannot have
+// changed the tokens before it, and the run before too (a '{' or a quote that a later byte
+// makes a quoted string or a character).
+int StyleRestart(HWND view, int endStyled) {
+    if (endStyled <= TokenLookahead + 1)
+        return 0;
+    int at = RunStart(view, endStyled - 1 - TokenLookahead);
+    return at > 0 ? RunStart(view, at - 1) : 0;
+}
+
+// Styles the tokens from `from` that start before `stop`, the text read from `textStart` to
+// `reach`; returns where the next token starts (`from` when a token runs past `reach`).
+int StylePiece(HWND view, int textStart, int from, int stop, int reach) {
+    std::string text;
+    if (!ReadTextRange(view, textStart, reach, &text))
+        return from;
+    std::vector<uint8_t> styles(text.size(), 0);
+    uint8_t before = from > 0 ? static_cast<uint8_t>(StyleAt(view, from - 1)) : 0;
+    int32_t start = from - textStart;
+    int32_t end =
+        StyleCodePiece(text.data(), static_cast<int32_t>(text.size()), start, stop - textStart,
+                       reach >= TextLength(view), before, styles.data());
+    SetStyles(view, from, styles.data() + start, end - start);
+    return textStart + end;
+}
+
+void CALLBACK StyleTick(HWND view, UINT, UINT_PTR id, DWORD);
+
 void StyleUpTo(HWND view, int upTo) {
-    int from = StyleRestart(view, static_cast<int>(Call(view, SCI_GETENDSTYLED)));
+    int endStyled = static_cast<int>(Call(view, SCI_GETENDSTYLED));
+    int from =
+        view == PieceView && endStyled == PieceEnd ? endStyled : StyleRestart(view, endStyled);
     int line = LineFromChar(view, upTo);
-    int to = static_cast<int>(Call(view, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)));
+    int goal = static_cast<int>(Call(view, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)));
     int length = TextLength(view);
     // The line break too: a blank takes its style from the byte before it.
-    to = to + 2 > length ? length : to + 2;
-    if (to <= from)
+    goal = goal + 2 > length ? length : goal + 2;
+    if (goal <= from)
         return;
     if (!ColouringOn) {
-        SetStyleRun(view, from, to - from, static_cast<int>(ConsoleStyle::Code));
+        SetStyleRun(view, from, goal - from, static_cast<int>(ConsoleStyle::Code));
         return;
     }
-    std::string text;
-    if (!ReadTextRange(view, from, to, &text))
-        return;
-    std::vector<uint8_t> styles(text.size(), 0);
-    StyleCode(text.data(), static_cast<int32_t>(text.size()), styles.data());
-    SetStyles(view, from, styles.data(), static_cast<int>(styles.size()));
+    // A piece past what was styled: the place found again may be far before it.
+    int stop = goal - endStyled > StylePieceBytes ? endStyled + StylePieceBytes : goal;
+    int lineStart = LineStart(view, LineFromChar(view, from));
+    int textStart = from - lineStart > LineReach ? from - LineReach : lineStart;
+    int reach = length - stop > TokenReach ? stop + TokenReach : length;
+    int done = StylePiece(view, textStart, from, stop, reach);
+    // Nothing new: a token runs past the reach (a comment over much of the file).
+    if (done <= endStyled && reach < length)
+        done = StylePiece(view, textStart, from, stop, length);
+    PieceView = view;
+    PieceEnd = done;
+    if (done < goal)
+        SetTimer(view, StyleTimer, 0, StyleTick);
+}
+
+// The next piece, as far as the view shows.
+void CALLBACK StyleTick(HWND view, UINT, UINT_PTR id, DWORD) {
+    KillTimer(view, id);
+    int shown =
+        static_cast<int>(Call(view, SCI_GETFIRSTVISIBLELINE) + Call(view, SCI_LINESONSCREEN));
+    int line = static_cast<int>(Call(view, SCI_DOCLINEFROMVISIBLE, static_cast<uptr_t>(shown)));
+    int upTo = static_cast<int>(Call(view, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)));
+    if (Call(view, SCI_GETENDSTYLED) < upTo)
+        StyleUpTo(view, upTo);
 }
 
 void ShowBracketsAtCaret(HWND view) {
@@ -229,6 +301,8 @@ void OnEditorViewNotify(HWND view, const NMHDR* header) {
             IndentNewLine(view);
         break;
     case SCN_MODIFIED:
+        if ((note->modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && view == PieceView)
+            PieceView = nullptr; // the tokens before the change may have changed with it
         if (note->modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
             DropMarksOfChange(
                 view, static_cast<int>(note->position),

@@ -376,6 +376,46 @@ TEST_F(Editor, TheViewColoursAsOneFileWhereverItIsEdited) {
     ExpectStyledAsAWhole(view);
 }
 
+// Ctrl+End in a long file: the view shows its end at once and styles what is above a piece
+// at a time, the window answering between pieces; the colours are those of the whole file,
+// a string and a comment opened far above included.
+TEST_F(Editor, AJumpToTheEndOfALongFileColoursItAsAWholeAPieceAtATime) {
+    std::string path = TempDir() + "\\long_styled.ml";
+    std::string text = "let top = 1\nlet s = \"\n";
+    for (int i = 0; i < 40000; ++i)
+        text += "(* not a comment *) let fake = " + std::to_string(i) + "\n";
+    text += "\"\n(* a comment opened far above\n";
+    for (int i = 0; i < 40000; ++i)
+        text += "let inside = \"*)\" (* nested *) " + std::to_string(i) + "\n";
+    text += "*)\nlet last = {id|raw|id} ^ \"end\"\n";
+    ASSERT_TRUE(WriteTextFile(path, text));
+    HWND editor = OpenEditorFileWhole(path);
+    ASSERT_NE(nullptr, editor);
+    HWND view = EditorControl(editor);
+    ASSERT_EQ(static_cast<int>(text.size()), TextLength(view));
+    SendMessageW(view, SCI_DOCUMENTEND, 0, 0);
+    UpdateWindow(view);
+    // One paint styled one piece of what is above the end, not all of it.
+    EXPECT_LT(SendMessageW(view, SCI_GETENDSTYLED, 0, 0), static_cast<LRESULT>(text.size() / 2));
+    int lastLine = LineCount(view) - 1;
+    EXPECT_TRUE(WaitFor(
+        [&] { return SendMessageW(view, SCI_GETENDSTYLED, 0, 0) >= LineIndex(view, lastLine); },
+        30000));
+    std::vector<uint8_t> whole(text.size(), 0);
+    StyleCode(text.data(), static_cast<int32_t>(text.size()), whole.data());
+    std::string styles;
+    ReadStyles(view, 0, static_cast<int>(text.size()), &styles);
+    ASSERT_EQ(text.size(), styles.size());
+    size_t shownFrom = static_cast<size_t>(LineIndex(view, lastLine - 3));
+    size_t styledEnd = static_cast<size_t>(LineIndex(view, lastLine));
+    for (size_t i = 0; i < styledEnd; ++i)
+        ASSERT_EQ(whole[i], static_cast<uint8_t>(styles[i]))
+            << "byte " << i << ": " << text.substr(i < 40 ? 0 : i - 40, 80);
+    EXPECT_EQ(static_cast<uint8_t>(ConsoleStyle::Comment), static_cast<uint8_t>(styles[shownFrom]));
+    EXPECT_EQ(static_cast<uint8_t>(ConsoleStyle::Keyword),
+              static_cast<uint8_t>(styles[LineIndex(view, lastLine - 1)]));
+}
+
 TEST_F(Editor, EnterFollowsTheIndentationAndFindGoToLineAndMarksActOnTheFile) {
     Command(IDM_NEWFILE);
     HWND editor = ActiveEditorWindow();
