@@ -86,5 +86,11 @@ int main() {
     StopProgram();
     Report("#use typed in the console:", typed);
     Report("Run file from its window:", run);
+    // Each Run file less the #use typed just before it: the machine's load, which drifts,
+    // weighs on both alike.
+    std::vector<double> more;
+    for (size_t i = 0; i < run.size(); ++i)
+        more.push_back(run[i] - typed[i]);
+    Report("Run file less its #use typed:", more);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "ground/wide_text.h"
 #include "input/input_editor.h"
 #include "input/input_text.h"
+#include "interp/assistant.h"
 #include "interp/interp.h"
 #include "shell/frame.h"
 #include "shell/open_directive.h"
@@ -187,13 +188,19 @@ void RunSavedFile(HWND editor) {
         return;
     }
     SessionFolder = folder;
-    // The answers go to the console: it comes to the front.
+    // The session is in the folder already when the last #cd its phrases held was this one
+    // (a Run file's before, or one typed): the #use alone then, which answers as fast as one
+    // typed does. Another #cd since, typed or run, and the folder is said again.
+    std::vector<AssistantDirective> same = RepeatedDirectives(cd);
+    if (same.empty() || same.front().text != SessionFolderDirective())
+        QueueStep({StepKind::Folder, cd, std::string(), nullptr, {}});
+    QueueStep({StepKind::File, use, path, nullptr, {}});
+    // The answers go to the console: it comes to the front while the toplevel, given the #cd
+    // already when it was waiting, changes its folder.
     if (TranscriptWindow)
         ChangeFrameUnpainted([] {
             SendMessageW(MdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(TranscriptWindow), 0);
         });
-    QueueStep({StepKind::Folder, cd, std::string(), nullptr, {}});
-    QueueStep({StepKind::File, use, path, nullptr, {}});
 }
 
 } // namespace

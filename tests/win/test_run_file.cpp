@@ -100,6 +100,35 @@ TEST_F(RunFile, ARelativeNameCountsFromTheFolderOfTheFileRun) {
     EXPECT_EQ(helperWindow, ActiveChild());
 }
 
+// The folder is said once: a second run from the same folder is its #use alone, which answers
+// as a #use typed does; after a #cd typed elsewhere, the next run says the folder again.
+TEST_F(RunFile, TheFolderChangesOnlyWhenTheSessionIsElsewhere) {
+    std::string file = TempDir() + "\\once.ml";
+    ASSERT_TRUE(WriteTextFile(file, "let once = 1\n"));
+    HWND editor = OpenEditorFileWhole(file);
+    ASSERT_NE(nullptr, editor);
+    auto run = [&] {
+        SendMessageW(MdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(editor), 0);
+        size_t from = ConsoleTextNow().size();
+        Command(IDM_RUNFILE);
+        EXPECT_TRUE(WaitForPromptAfter("val once : int = 1", from))
+            << ConsoleTextNow().substr(from);
+        return ConsoleTextNow().substr(from);
+    };
+    std::string first = run();
+    EXPECT_EQ(0u, first.find("#cd \"")) << first;
+    EXPECT_NE(std::string::npos, first.find("\";;\r\n# #use \"")) << first;
+    std::string second = run();
+    EXPECT_EQ(std::string::npos, second.find("#cd")) << second;
+    EXPECT_NE(std::string::npos, second.find("#use \"")) << second;
+
+    size_t from = ConsoleTextNow().size();
+    SubmitText("#cd \"..\";;");
+    ASSERT_TRUE(WaitForPromptAfter("#cd \"..\";;", from)) << ConsoleTextNow().substr(from);
+    std::string third = run();
+    EXPECT_EQ(first, third);
+}
+
 // The selection goes alone, with the ";;" it lacks; its error is marked where the selection
 // stands in the file, its first line's columns counted from the selection's start.
 TEST_F(RunFile, ASelectionIsSentAloneAndItsErrorMarkedWhereItStands) {
