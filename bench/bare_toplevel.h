@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "bench/clock.h"
-#include "interp/library_dir.h"
+#include "finding/library_dir.h"
 #include "tests/win/harness.h"
 
 #include <cstring>

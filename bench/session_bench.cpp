@@ -25,7 +25,7 @@
 #include "console/transcript.h"
 #include "console/transcript_commands.h"
 #include "interp/interp.h"
-#include "interp/library_dir.h"
+#include "finding/library_dir.h"
 #include "ground/app_window.h"
 #include "ground/edit_control.h"
 #include "ground/text_search.h"

@@ -6,7 +6,7 @@
 #include "console/kept_text.h"
 #include "console/transcript.h"
 #include "ground/edit_control.h"
-#include "interp/interp.h"
+#include "finding/finding.h"
 #include "ground/alloc.h"
 #include "ground/errors.h"
 #include "ground/file_dialog.h"
@@ -38,7 +38,7 @@ int ChooseSaveFile(char* fileName, int size) {
     if (size < 1)
         return 0;
     // No overwrite prompt and no default extension: the name is used as typed.
-    return AskForFileName(FileDialogKind::Save, "Text files|*.txt", LibraryDir, "Save as",
+    return AskForFileName(FileDialogKind::Save, "Text files|*.txt", LibraryDir(), "Save as",
                           OFN_LONGNAMES | OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY,
                           fileName, static_cast<size_t>(size));
 }

@@ -7,9 +7,9 @@
 
 #include "editor/file_names.h"
 #include "ground/edit_control.h"
+#include "assistant/assistant.h"
 #include "input/completion.h"
 #include "input/completion_ui.h"
-#include "interp/assistant.h"
 
 #include <Scintilla.h>
 

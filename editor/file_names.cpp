@@ -4,7 +4,7 @@
 
 #include "appearance/style_palette.h"
 #include "console/code_style.h"
-#include "interp/toplevel_answer.h"
+#include "assistant/toplevel_answer.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The completion rule of the input area: which identifier stands before the caret (a module
 // path and the stem being typed), which names complete it and in which order, the name under
 // the caret that F1 describes, and the text that describes it. Pure text rules; the names come
-// from the session's answers and the assistant toplevel's (interp/assistant.h).
+// from the session's answers and the assistant toplevel's (assistant/assistant.h).
 #pragma once
 
-#include "interp/toplevel_answer.h"
+#include "assistant/toplevel_answer.h"
 
 #include <cstdint>
 #include <string>

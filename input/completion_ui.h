@@ -1,14 +1,14 @@
 // Tab and F1 in the input area: the completion of the identifier before the caret, with the
 // small list under the caret when several names fit, and the tip that shows a name's type or
 // signature. Names come from the session's answers first, then from the assistant toplevel
-// (interp/assistant.h), whose answers come later: the Tab or F1 waits for them without holding
+// (assistant/assistant.h), whose answers come later: the Tab or F1 waits for them without holding
 // the window, and goes on once they have come if the caret and the text are as they were.
 // User-interface thread only.
 #pragma once
 
 #include <windows.h>
 
-#include "interp/assistant.h"
+#include "assistant/assistant.h"
 #include <string>
 #include <vector>
 
@@ -50,7 +50,7 @@ void FollowCompletionList(HWND edit);
 std::string CompletionTipShown();
 // What the tip beside the list says of the highlighted name `name` (a member of the module the
 // list completes in, or a bare name): its type or signature, "" when none is known; under it, a
-// library name's first sentence of its doc, once its interface is read (interp/doc_index.h).
+// library name's first sentence of its doc, once its interface is read (assistant/doc_index.h).
 std::string HighlightedNameTip(const std::string& name);
 // The same of `name` as a member of module `path` ("" for a bare name).
 std::string ListedNameTip(const std::string& path, const std::string& name);

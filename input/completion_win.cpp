@@ -20,10 +20,10 @@
 #include "input/input_editor.h"
 #include "input/type_tip.h"
 #include "input/type_tip_text.h"
-#include "interp/assistant.h"
-#include "interp/doc_comments.h"
-#include "interp/doc_index.h"
-#include "interp/interp.h"
+#include "assistant/assistant.h"
+#include "assistant/doc_comments.h"
+#include "assistant/doc_index.h"
+#include "finding/finding.h"
 
 #include <cstdlib>
 #include <string>
@@ -80,10 +80,10 @@ const std::vector<NameItem>* MembersOf(const std::string& path, bool* pending) {
 // (findlib's description of a package), named as `#require` names them.
 std::vector<std::string> SwitchPackages() {
     std::vector<std::string> roots;
-    if (InterpreterSwitch[0]) {
-        roots.push_back(std::string(InterpreterSwitch) + "\\lib");
-    } else if (LibraryDir[0]) {
-        std::string library = LibraryDir;
+    if (InterpreterSwitch()[0]) {
+        roots.push_back(std::string(InterpreterSwitch()) + "\\lib");
+    } else if (LibraryDir()[0]) {
+        std::string library = LibraryDir();
         size_t slash = library.find_last_of("\\/");
         if (slash != std::string::npos)
             roots.push_back(library.substr(0, slash));

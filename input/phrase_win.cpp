@@ -9,7 +9,7 @@
 #include "input/input_editor.h"
 #include "input/input_text.h"
 #include "input/recall.h"
-#include "interp/assistant.h"
+#include "assistant/assistant.h"
 #include "interp/interp.h"
 #include "ground/alloc.h"
 #include "ground/modal_dialog.h"

@@ -1,7 +1,7 @@
 // The type tip's pages: the doc's plain text wrapped to the tip's width and cut into pages.
 #include "input/type_tip_text.h"
 
-#include "interp/doc_comments.h"
+#include "assistant/doc_comments.h"
 
 #include <vector>
 

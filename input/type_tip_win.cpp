@@ -2,14 +2,14 @@
 // through ShowNameHelp; the mouse asks through the control's dwell, which comes when the mouse
 // has rested half a second, and the text comes from the same place as F1's (TypeOfNameAt).
 // The caret as it stood when the tip opened tells whether it has moved since. The doc under
-// the type comes from the interfaces' index (interp/doc_index.h), which never waits: a tip
+// the type comes from the interfaces' index (assistant/doc_index.h), which never waits: a tip
 // whose doc is not read yet shows the type alone and gets the doc when it is.
 #include "input/type_tip.h"
 
 #include "ground/edit_control.h"
 #include "input/completion_ui.h"
 #include "input/type_tip_text.h"
-#include "interp/doc_index.h"
+#include "assistant/doc_index.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-// The interpreter link: where ocaml.exe is, the hidden child process that runs it, and the
-// two anonymous pipes over which the program talks to it. Each run of the interpreter has
-// its own thread, which makes the pipes and the process (toplevel_run_win.cpp); text for the
-// interpreter goes through the run's queue, which a writer thread of the run empties into the
-// pipe, and its output is drained by a reader thread of the run that gathers it for the pump.
-// A run that has ended can be followed by another.
+// Running the user's toplevel: the hidden child process that runs the ocaml.exe found
+// (finding/finding.h), and the two anonymous pipes over which the program talks to it. Each
+// run of the interpreter has its own thread, which makes the pipes and the process
+// (toplevel_run_win.cpp); text for the interpreter goes through the run's queue, which a
+// writer thread of the run empties into the pipe, and its output is drained by a reader thread
+// of the run that gathers it for the pump. A run that has ended can be followed by another.
 //
 // Threads: the user-interface thread (the frame's, which calls every function below unless it
 // says otherwise), and for each run the interpreter thread, the writer thread and the reader
@@ -13,88 +13,24 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
-#include "ground/registry.h"
-#include "interp/library_dir.h"
-
-// Written by LocateInterpreter on the user-interface thread before the first run starts;
-// read-only from then on (the interpreter thread reads them, a restart reuses them). UTF-8,
-// widened where they reach the system.
-extern char InterpreterExe[InterpreterPathCapacity];
-extern char LibraryDir[InterpreterPathCapacity];
-// Whether LibraryDir holds the standard library; only then does it become OCAMLLIB.
-extern bool LibraryDirFound;
 // The interpreter's exit code (the exception code after a crash); STILL_ACTIVE until it has
-// ended. Written by the interpreter thread before it posts MSG_INTERPRETER_EXITED, read by the
-// user-interface thread at any time, reset by RestartInterpreter.
-extern std::atomic<DWORD> InterpreterExitCode;
+// ended. Written by the interpreter thread before it posts MSG_INTERPRETER_EXITED, reset by
+// RestartInterpreter; any thread.
+DWORD InterpreterExitCode();
 
-// The opam switch InterpreterExe belongs to (its prefix, UTF-8), empty when none: its
-// toplevel is started in the switch's environment (opam.h). Written with InterpreterExe.
-extern char InterpreterSwitch[InterpreterPathCapacity];
-
-// Hands a line of the program's own to the console (AddConsoleNote, a layer above).
-using NoteFn = void (*)(const char* line);
-
-// Finds ocaml.exe, in this order: the registry value (the user's own choice), the opam switch
-// OPAM_SWITCH_PREFIX names, the opam root's current switch, an ocaml.exe on the PATH, else
-// the Open dialog; fills InterpreterExe, InterpreterSwitch, LibraryDir and LibraryDirFound.
-// A stored path that names nothing is reported in the error box and the stored value emptied;
-// a switch that cannot be used is skipped with a line to `note` saying why.
-// Ends the process with exit code 0 when the user gives up. Returns 1.
-int LocateInterpreter(NoteFn note);
-// Takes `path` as InterpreterExe and derives LibraryDir and LibraryDirFound from it; the
-// switch is `switchPrefix` when given, else the one the path lies in (SwitchPrefixOfExe).
-void UseInterpreter(const char* path, const char* switchPrefix = nullptr);
-
-// A toplevel the chooser lists: what it is ("opam switch \"main\"", "On the PATH"), its
-// ocaml.exe, its switch's prefix (or empty), and its OCaml version when its switch's files
-// tell it (else empty: its toplevel is asked, version_question.h).
-struct FoundToplevel {
-    std::string what;
-    std::string exe;
-    std::string prefix;
-    std::string version;
-};
-// Every toplevel found: each switch of the opam root (and OPAM_SWITCH_PREFIX's) by name, the
-// PATH's, the stored one; each exe once. Reads files only: it never waits on a toplevel.
-// User-interface thread.
-std::vector<FoundToplevel> FindToplevels();
-// Stores `exe` as the registry value and makes it (in `switchPrefix`, or none) the toplevel
-// the next RestartInterpreter starts.
-void ChooseNextInterpreter(const char* exe, const char* switchPrefix);
-// RestartInterpreter, before it starts the next run: the toplevel chosen, if any, becomes
-// InterpreterExe (with its switch and library directory).
-void ApplyChosenInterpreter();
 // The OCaml version the running toplevel's banner showed: true once per run, after its first
 // prompt, with the version. User-interface thread.
 bool TakeBannerVersion(std::string* version);
-
-// The Open dialog for the interpreter, filtered by `filterSpec` ("description|pattern"). `result`
-// holds at least InterpreterPathCapacity bytes, which any path the dialog takes (MAX_PATH
-// units) fits as UTF-8; a longer path is refused by the dialog. 1 with the chosen path in
-// `result`, 0 when the user cancelled or the dialog failed. User-interface thread.
-int ChooseInterpreterFile(const char* filterSpec, char* result);
-
-// How the user's toplevel is started: its command line (the quoted exe, and -I for its
-// switch's topfind), its environment block (this program's with OCAMLLIB and the switch's
-// variables set, opam.h) and its folder. The run starts from it, and so does the assistant.
-struct ToplevelLaunch {
-    std::wstring commandLine;
-    std::wstring environment;
-    std::wstring directory;
-};
-ToplevelLaunch UserToplevelLaunch();
 
 // Starts the interpreter thread and returns at once. Returns 1.
 int StartInterpreter();
 
 // Once the run has ended (after MSG_INTERPRETER_EXITED): releases everything of it, with
-// its unsent text, and starts a new interpreter with the same path and library directory.
-// Returns 1.
+// its unsent text, and starts a new interpreter: the same toplevel, or the one chosen
+// meanwhile (ApplyChosenInterpreter). Returns 1.
 int RestartInterpreter();
 
 // The message the interpreter's thread posts to the frame when the toplevel could not be

@@ -2,7 +2,7 @@
 // silent: its output up to then is kept as it is read, and shown in the error box before the
 // program closes.
 #include "interp/interp.h"
-#include "interp/opam.h"
+#include "finding/opam.h"
 #include "interp/startup_output.h"
 
 #include "ground/errors.h"

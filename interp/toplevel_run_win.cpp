@@ -5,34 +5,34 @@
 // its output, so that a full pipe never holds up the user-interface thread, which starts and
 // restarts runs, polls the gathered output, sends text (carried_input_win.cpp) and raises the
 // interrupt (interrupt_win.cpp).
-#include "interp/assistant.h"
 #include "interp/carried_input.h"
 #include "interp/debug_loop.h"
-#include "interp/hidden_startup.h"
+#include "ground/child_process.h"
 #include "interp/input_writer.h"
 #include "interp/interp.h"
 #include "interp/interrupt.h"
-#include "interp/opam.h"
+#include "finding/finding.h"
 #include "ground/app_window.h"
 #include "ground/errors.h"
 #include "ground/files.h"
 #include "ground/messages.h"
 #include "ground/wide_text.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-// Written by the interpreter thread at the run's end, by the user-interface thread at a restart.
-std::atomic<DWORD> InterpreterExitCode{STILL_ACTIVE};
-
 // The records handed to the platform, as 32-bit Windows lays them out.
 static_assert(sizeof(SECURITY_ATTRIBUTES) == 12, "32-bit SECURITY_ATTRIBUTES");
 static_assert(sizeof(STARTUPINFOW) == 68, "32-bit STARTUPINFOW");
 
 namespace {
+
+// Written by the interpreter thread at the run's end, by the user-interface thread at a restart.
+std::atomic<DWORD> ExitCode{STILL_ACTIVE};
 
 struct PipePair {
     HANDLE read;
@@ -51,10 +51,6 @@ PipePair StdinPipe;
 // cleared by RestartInterpreter. Its process handle is the interpreter thread's,
 // closed when the process ends (InterpreterShutdownHandle serves the other threads).
 PROCESS_INFORMATION InterpreterProcess;
-// The folder the toplevel starts in (UTF-8): written by StartInterpreter before the first
-// run's thread starts; read-only from then on.
-char StartDir[InterpreterPathCapacity];
-
 // Set by the interpreter thread when its run could not start a toplevel (it then ends without
 // an exit notice); cleared by the user-interface thread as it begins a run.
 std::atomic<bool> StartFailed{false};
@@ -76,29 +72,6 @@ constexpr DWORD PipeBufferSize = 65536;
 // How long the output reader may take, after the toplevel ended, to gather its last output (a
 // process it started may still hold the pipe open).
 constexpr DWORD LastOutputMilliseconds = 2000;
-
-// The toplevel's environment block: this program's environment with what the toplevel needs
-// set (opam.h), each entry widened, with its NUL, and a NUL at the end.
-std::wstring ChildEnvironmentBlock(const char* libraryDir, const SwitchLayout* layout) {
-    std::vector<std::wstring> ownWide;
-    std::vector<std::string> own;
-    if (wchar_t* strings = GetEnvironmentStringsW()) {
-        for (const wchar_t* entry = strings; *entry; entry += lstrlenW(entry) + 1) {
-            ownWide.push_back(entry);
-            own.push_back(Narrow(entry));
-        }
-        FreeEnvironmentStringsW(strings);
-    }
-    std::vector<std::string> child = ChildEnvironment(own, libraryDir, layout);
-    std::wstring block;
-    for (size_t i = 0; i < child.size(); ++i) {
-        // An entry left as it was goes as it came, even one that is not valid UTF-16.
-        block += i < own.size() && child[i] == own[i] ? ownWide[i] : Widen(child[i].c_str());
-        block += L'\0';
-    }
-    block += L'\0';
-    return block;
-}
 
 // A start that failed before the toplevel could run: said, never silent. Flagged before the
 // box, which waits for the user: a restart asked for meanwhile starts anew.
@@ -176,7 +149,7 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
         AwaitOutputReader(reader, LastOutputMilliseconds);
         char message[1024];
         std::snprintf(message, sizeof message, "Impossible to start ocaml.exe in:\n%s",
-                      InterpreterExe);
+                      InterpreterExe());
         PostStartFailure(frame, message);
         return 0;
     }
@@ -191,7 +164,7 @@ DWORD WINAPI InterpreterThread(LPVOID parameter) {
     // waiting for a reader that is gone.
     CloseIfOpen(&StdinPipe.read);
 
-    InterpreterExitCode = DebugInterpreter(InterpreterProcess.hProcess);
+    ExitCode = DebugInterpreter(InterpreterProcess.hProcess);
     CloseHandle(InterpreterProcess.hProcess);
     AwaitOutputReader(reader, LastOutputMilliseconds);
     PostMessageA(frame, MSG_INTERPRETER_EXITED, 0, 0);
@@ -210,28 +183,10 @@ void BeginRun() {
 
 } // namespace
 
-ToplevelLaunch UserToplevelLaunch() {
-    // The program's own environment stays as it is: the toplevel gets a block of its own.
-    SwitchLayout layout;
-    if (InterpreterSwitch[0])
-        layout = ReadSwitchLayout(InterpreterSwitch, PathExists);
-    const SwitchLayout* inSwitch = InterpreterSwitch[0] ? &layout : nullptr;
-    ToplevelLaunch launch;
-    launch.commandLine = Widen(ToplevelCommandLine(InterpreterExe, inSwitch).c_str());
-    // Without a standard library beside it, the toplevel's own default or the user's
-    // OCAMLLIB may still find one.
-    launch.environment = ChildEnvironmentBlock(LibraryDirFound ? LibraryDir : nullptr, inSwitch);
-    launch.directory = Widen(StartDir);
-    return launch;
-}
-
 int StartInterpreter() {
     KeepRunningOnInterrupts();
     PrepareOutputReader();
-    wchar_t directory[MAX_PATH];
-    DWORD length = GetCurrentDirectoryW(MAX_PATH, directory);
-    if (length == 0 || length >= MAX_PATH || !NarrowInto(directory, StartDir, sizeof StartDir))
-        StartDir[0] = '\0';
+    NoteStartFolder();
     BeginRun();
     return 1;
 }
@@ -248,13 +203,16 @@ int RestartInterpreter() {
     InterpreterProcess = {};
     HANDLE shutdownHandle = InterpreterShutdownHandle.exchange(nullptr);
     CloseIfOpen(&shutdownHandle);
-    InterpreterExitCode = STILL_ACTIVE;
+    ExitCode = STILL_ACTIVE;
     ResetStartupOutput();
     DropHeldInterrupts(); // meant for the run that ended
-    ForgetSession();      // the new toplevel knows nothing of the old one's names
     ApplyChosenInterpreter();
     BeginRun();
     return 1;
+}
+
+DWORD InterpreterExitCode() {
+    return ExitCode;
 }
 
 bool InterpreterRunning() {

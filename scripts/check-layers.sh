@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# Checks the layering of the sources. Folders from the bottom: ground, interp, appearance,
-# console, input, editor, shell; a folder includes only itself, the folders below it,
-# res/resource.h and the configured res/version.h. The portable core (every source that is not *_win.cpp) includes no Win32
-# header, neither directly nor through a header of the program that does. Prints each
-# offending include and exits non-zero when there is one.
+# Checks the layering of the sources. Floors from the bottom: ground; finding (locating a
+# toplevel and how to start it); interp (running the user's toplevel) beside assistant (the
+# hidden toplevel that answers questions about names); appearance; console; input; editor;
+# shell. A folder includes only itself, the floors below it, res/resource.h and the configured
+# res/version.h; two folders of one floor never include each other. The portable core (every
+# source that is not *_win.cpp) includes no Win32 header, neither directly nor through a header
+# of the program that does. Prints each offending include and exits non-zero when there is one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-layers=(ground interp appearance console input editor shell)
+floors=(ground finding "interp assistant" appearance console input editor shell)
+# The floor of a folder, -1 for none.
 rank() {
-  local i
-  for i in "${!layers[@]}"; do
-    if [ "${layers[$i]}" = "$1" ]; then
-      echo "$i"
-      return
-    fi
+  local i room
+  for i in "${!floors[@]}"; do
+    for room in ${floors[$i]}; do
+      if [ "$room" = "$1" ]; then
+        echo "$i"
+        return
+      fi
+    done
   done
   echo -1
 }
@@ -25,7 +30,7 @@ project_includes() {
   sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$1"
 }
 
-sources=$(for dir in "${layers[@]}"; do ls "$dir"/*.h "$dir"/*.cpp 2>/dev/null; done)
+sources=$(for dir in ${floors[*]}; do ls "$dir"/*.h "$dir"/*.cpp 2>/dev/null; done)
 failed=0
 
 # Upward includes.
@@ -36,6 +41,9 @@ for file in $sources; do
     theirs=$(rank "${inc%%/*}")
     if [ "$theirs" -lt 0 ] || [ "$theirs" -gt "$own" ]; then
       echo "upward include: $file includes $inc"
+      failed=1
+    elif [ "$theirs" = "$own" ] && [ "${inc%%/*}" != "${file%%/*}" ]; then
+      echo "sideways include: $file includes $inc"
       failed=1
     fi
   done
@@ -84,6 +92,6 @@ for file in $sources; do
 done
 
 if [ "$failed" = 0 ]; then
-  echo "layers: no upward include, no Win32 header in the core"
+  echo "layers: no upward or sideways include, no Win32 header in the core"
 fi
 exit "$failed"

@@ -10,8 +10,9 @@
 #include "ground/modal_dialog.h"
 #include "ground/wide_text.h"
 #include "ground/messages.h"
+#include "finding/finding.h"
 #include "interp/interp.h"
-#include "interp/version_question.h"
+#include "finding/version_question.h"
 
 #include "res/resource.h"
 #include "res/version.h"
@@ -43,7 +44,7 @@ void FillToplevelList(HWND dialog, HWND list) {
             list, -1,
             Label(toplevel, known ? "OCaml " + toplevel.version : "asking its version...").c_str());
         asked.push_back(known ? "" : toplevel.exe);
-        if (lstrcmpiW(Widen(toplevel.exe.c_str()).c_str(), Widen(InterpreterExe).c_str()) == 0)
+        if (lstrcmpiW(Widen(toplevel.exe.c_str()).c_str(), Widen(InterpreterExe()).c_str()) == 0)
             selected = static_cast<int>(i);
     }
     InsertListBoxText(list, -1, BrowseEntry);

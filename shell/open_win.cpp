@@ -3,7 +3,7 @@
 #include "shell/commands.h"
 
 #include "input/input_editor.h"
-#include "interp/interp.h"
+#include "finding/finding.h"
 #include "ground/alloc.h"
 #include "shell/open_directive.h"
 #include "ground/file_dialog.h"
@@ -16,7 +16,7 @@ int ChooseSourceFile(char* buffer, int capacity) {
         return 0;
     if (!AskForFileName(
             FileDialogKind::Open, "ocaml sources|*.ml|bytecode object files|*.cmo|All files|*.*",
-            LibraryDir, "Open file",
+            LibraryDir(), "Open file",
             OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_LONGNAMES,
             buffer, static_cast<size_t>(capacity)))
         return 0;

@@ -2,6 +2,7 @@
 // ended by itself with an exit code other than 0.
 // The old one is ended as at shutdown (the quit directive, the grace time, then it is ended);
 // its end, reported by the interpreter thread, is what starts the next run.
+#include "assistant/assistant.h"
 #include "console/transcript.h"
 #include "input/paste.h"
 #include "interp/interp.h"
@@ -29,6 +30,14 @@ constexpr UINT OutputClosedMilliseconds = 1000;
 // The run whose output broke, while OutputClosedTimer runs.
 unsigned ClosedRun;
 
+// The next run, with nothing of the last one's session: the new toplevel knows none of its
+// names, folders or files.
+void StartNextRun() {
+    ForgetSessionFolder();
+    ForgetSession();
+    RestartInterpreter();
+}
+
 } // namespace
 
 void RestartChosenToplevel() {
@@ -46,8 +55,7 @@ void RestartToplevel() {
     // No toplevel could be started: there is none to end, the next one starts at once.
     if (InterpreterStartFailed()) {
         NoteToplevelRestarted(RestartLine);
-        ForgetSessionFolder();
-        RestartInterpreter();
+        StartNextRun();
         return;
     }
     RestartAsked = true;
@@ -88,7 +96,7 @@ void OnInterpreterExited(HWND frame) {
     DropPastedPhrases();
     bool asked = RestartAsked;
     RestartAsked = false;
-    DWORD code = InterpreterExitCode;
+    DWORD code = InterpreterExitCode();
     switch (DecideRunEnd(code, ToplevelHasPrompted(), asked)) {
     case RunEndAction::StartupFailure:
         ReportEndAtStartup();
@@ -117,8 +125,7 @@ void OnInterpreterExited(HWND frame) {
     NoteToplevelRestarted(line);
     Restarting = true;
     HoldStatus(StatusState::Restarting, "Restarting...");
-    ForgetSessionFolder();
-    RestartInterpreter();
+    StartNextRun();
 }
 
 void NoteRunProgress() {

@@ -1,7 +1,7 @@
 // Fuzzes the doc-comment reader and the markup: any text reads without a crash, each doc is a
 // comment's inside found in the text, and the plain text and its extracts keep their shape
 // (no blank runs, the sentence on one line, wrapping that only moves blanks).
-#include "interp/doc_comments.h"
+#include "assistant/doc_comments.h"
 
 #include "tests/fuzz/fuzz.h"
 

@@ -1,7 +1,7 @@
 // Fuzzes the library-directory derivation and the rules of a value read from the registry,
 // with output blocks of the exact capacity so that any write or read past them is caught.
 #include "ground/registry_value.h"
-#include "interp/library_dir.h"
+#include "finding/library_dir.h"
 
 #include "tests/fuzz/fuzz.h"
 

@@ -2,7 +2,7 @@
 // config (its current switch, and the folder that name may become), a switch's state file and
 // the version texts. Whatever the bytes, a switch name becomes a folder of the root only when it
 // is a plain name or a clean absolute folder, and a version is a version.
-#include "interp/opam.h"
+#include "finding/opam.h"
 
 #include "tests/fuzz/fuzz.h"
 

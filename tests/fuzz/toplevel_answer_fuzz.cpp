@@ -4,7 +4,8 @@
 // every directive rebuilt is a fixed point (read again, it is itself), so nothing but a safe
 // form ever reaches the assistant.
 #include "input/completion.h"
-#include "interp/toplevel_answer.h"
+#include "assistant/repeated_directives.h"
+#include "assistant/toplevel_answer.h"
 
 #include "tests/fuzz/fuzz.h"
 

@@ -1,6 +1,6 @@
 // The doc-comment reader over the real standard-library interfaces of both test toplevels and
 // over small interfaces that show each rule; the markup as plain text; the extracts.
-#include "interp/doc_comments.h"
+#include "assistant/doc_comments.h"
 
 #include <gtest/gtest.h>
 

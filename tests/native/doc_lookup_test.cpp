@@ -1,8 +1,8 @@
 // Where a name's doc is looked for: the module and member a path names, the aliases followed,
 // the file names of an interface and the folders of `#directory`.
-#include "interp/doc_lookup.h"
+#include "assistant/doc_lookup.h"
 
-#include "interp/toplevel_answer.h"
+#include "assistant/repeated_directives.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The library directory handed to the interpreter as OCAMLLIB (derived, then chosen by where
 // the standard library is), and the bounds on paths.
 #include "ground/registry_value.h"
-#include "interp/library_dir.h"
+#include "finding/library_dir.h"
 
 #include <gtest/gtest.h>
 

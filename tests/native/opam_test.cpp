@@ -1,6 +1,6 @@
 // opam's rules: the root, the config file's switch, safe switch names, the order of the
 // toplevels found, the child's environment block and command line, and the versions read.
-#include "interp/opam.h"
+#include "finding/opam.h"
 
 #include <gtest/gtest.h>
 

@@ -90,7 +90,7 @@ int RunChildRoutine(const char* name) {
     if (std::strcmp(name, "kestrune-send") == 0) {
         CreateThread(nullptr, 0, SendWhenPrompted, nullptr, 0, nullptr);
         RunKestrune(GetModuleHandleA(nullptr));
-        DWORD code = InterpreterExitCode; // still unset when the user ended the program
+        DWORD code = InterpreterExitCode(); // still unset when the user ended the program
         return code == STILL_ACTIVE ? 0 : static_cast<int>(code);
     }
     return 2;

@@ -9,7 +9,7 @@
 #include "console/transcript_commands.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
-#include "interp/assistant.h"
+#include "assistant/assistant.h"
 #include "interp/interp.h"
 #include "ground/app_window.h"
 #include "ground/status_bar.h"

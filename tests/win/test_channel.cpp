@@ -2,6 +2,7 @@
 // in and what comes out, gathered by the output reader.
 #include "tests/win/harness.h"
 
+#include "finding/finding.h"
 #include "interp/interp.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,9 @@ std::string ReadUntil(const std::string& needle, std::string* all) {
     return *all;
 }
 
-void UseInterpreter(const std::string& exe) {
-    lstrcpynA(InterpreterExe, exe.c_str(), sizeof InterpreterExe);
-    LibraryDirFound = ChooseLibraryDir(InterpreterExe, FileExists, LibraryDir, sizeof LibraryDir);
+// The toplevel in no switch, as the channel's own tests start it.
+void StartToplevel(const std::string& exe) {
+    UseInterpreter(exe.c_str(), "");
     StartInterpreter();
 }
 
@@ -46,7 +47,7 @@ TEST(Channel, NothingToSendOrReadBeforeThePipesExist) {
 TEST(Channel, RealToplevelAnswersAndSeesItsLibraryDirectory) {
     ASSERT_FALSE(OcamlExe().empty());
     SetEnvironmentVariableA("OCAMLLIB", "C:\\set\\by\\the\\user");
-    UseInterpreter(OcamlExe());
+    StartToplevel(OcamlExe());
     std::string output;
     ReadUntil("# ", &output);
     // 4.13 indents its banner; the console drops those blanks, the pipe carries them.
@@ -59,9 +60,9 @@ TEST(Channel, RealToplevelAnswersAndSeesItsLibraryDirectory) {
 
     // OCaml shows the string with its backslashes doubled.
     std::string shown;
-    for (const char* p = LibraryDir; *p; ++p)
+    for (const char* p = LibraryDir(); *p; ++p)
         shown += *p == '\\' ? std::string("\\\\") : std::string(1, *p);
-    ASSERT_NE(std::string::npos, std::string(LibraryDir).find("\\lib"));
+    ASSERT_NE(std::string::npos, std::string(LibraryDir()).find("\\lib"));
     SendToInterpreter("Sys.getenv \"OCAMLLIB\";;\n");
     output.clear();
     EXPECT_EQ("- : string = \"" + shown + "\"\r\n# ", ReadUntil("# ", &output));
@@ -79,7 +80,7 @@ TEST(Channel, LargeOutputComesWholeInOrder) {
     std::string script = dir + "\\flood.txt";
     ASSERT_TRUE(WriteTextFile(script, "flood 100000\nout \\r\\n# \n"));
     SetEnvironmentVariableA("KESTRUNE_STANDIN_SCRIPT", script.c_str());
-    UseInterpreter(StandinExe());
+    StartToplevel(StandinExe());
     std::string output;
     ReadUntil("\r\n# ", &output);
     std::string expected = StandinFlood(100000);

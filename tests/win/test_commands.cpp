@@ -12,12 +12,13 @@
 #include "console/transcript_commands.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
-#include "interp/interp.h"
+#include "finding/finding.h"
 #include "res/resource.h"
 #include "res/version.h"
 #include "shell/commands.h"
 #include "ground/app_window.h"
 #include "ground/modal_dialog.h"
+#include "ground/registry.h"
 #include "ground/wide_text.h"
 #include "console/transcript_window.h"
 #include "shell/frame.h"
@@ -107,7 +108,7 @@ TEST_F(Commands, OpenOfASourceFileLoadsItIntoTheInterpreter) {
                    ChooseFileName(dialog, source);
                });
     EXPECT_EQ("Open file", title);
-    EXPECT_STRCASEEQ(LibraryDir, folder.c_str()) << "opens in the library folder";
+    EXPECT_STRCASEEQ(LibraryDir(), folder.c_str()) << "opens in the library folder";
     EXPECT_EQ((std::vector<std::string>{"ocaml sources", "bytecode object files", "All files"}),
               filters);
     std::string directive = "#use \"" + Unslashed(source) + "\";;";
@@ -169,7 +170,7 @@ TEST_F(Commands, SaveWritesTheConsoleAsItsExactBytes) {
                    ChooseFileName(dialog, target);
                });
     EXPECT_EQ("Save as", title);
-    EXPECT_STRCASEEQ(LibraryDir, folder.c_str());
+    EXPECT_STRCASEEQ(LibraryDir(), folder.c_str());
     EXPECT_EQ((std::vector<std::string>{"Text files"}), filters);
     EXPECT_EQ(ConsoleTextNow() + "\r\n", ReadTextFile(target));
     EXPECT_EQ("", ReadTextFile(target + ".txt"));

@@ -15,8 +15,8 @@
 #include "input/phrase.h"
 #include "input/type_tip.h"
 #include "shell/find.h"
-#include "interp/assistant.h"
-#include "interp/interp.h"
+#include "assistant/assistant.h"
+#include "finding/finding.h"
 #include "res/resource.h"
 
 #include <Scintilla.h>
@@ -257,7 +257,7 @@ TEST_F(Completion, DirectivesConstructorsFieldsLabelsAndPackagesComplete) {
     ASSERT_TRUE(WriteTextFile(root + "\\lib\\zarith\\META", "version = \"1\"\n"));
     ASSERT_TRUE(WriteTextFile(root + "\\lib\\zed\\META", "version = \"1\"\n"));
     std::string library = WindowsPath(root + "\\lib\\ocaml");
-    lstrcpynA(LibraryDir, library.c_str(), sizeof LibraryDir);
+    UseLibraryDir(library.c_str());
     RetypeInput("#require \"z");
     PressTab();
     EXPECT_EQ((std::vector<std::string>{"zarith", "zed"}), ListedNames()) << "zoo has no META";

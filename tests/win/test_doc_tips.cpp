@@ -11,8 +11,8 @@
 #include "ground/edit_control.h"
 #include "input/completion_ui.h"
 #include "input/type_tip.h"
-#include "interp/doc_index.h"
-#include "interp/toplevel_answer.h"
+#include "assistant/doc_index.h"
+#include "assistant/repeated_directives.h"
 
 #include <Scintilla.h>
 #include <gtest/gtest.h>

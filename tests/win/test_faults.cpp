@@ -190,9 +190,9 @@ TEST(Faults, ClosedOutputLeavesTheSessionRunning) {
     EXPECT_TRUE(IsWindow(FrameWindow));
     std::string text = ConsoleTextNow();
     EXPECT_EQ(text.find(OutputClosedLine), text.rfind(OutputClosedLine)) << "said once";
-    EXPECT_EQ(STILL_ACTIVE, InterpreterExitCode.load());
+    EXPECT_EQ(STILL_ACTIVE, InterpreterExitCode());
     StopProgram();
-    EXPECT_TRUE(WaitFor([] { return InterpreterExitCode == 0; }, Patience));
+    EXPECT_TRUE(WaitFor([] { return InterpreterExitCode() == 0; }, Patience));
     EXPECT_EQ("1+2;;\n#quit;;\r\n\x1a", ReadTextFile(log)) << "the quit directive comes last";
 }
 
@@ -204,7 +204,7 @@ TEST(Faults, ShutdownRightAfterTheStartWaitsForTheToplevelBeingStarted) {
     ASSERT_TRUE(StartProgram(StandinExe()));
     EXPECT_EQ(10, SendQuitDirective());
     AwaitInterpreterEnd(Patience);
-    EXPECT_EQ(7u, InterpreterExitCode) << "the toplevel was started and read the quit";
+    EXPECT_EQ(7u, InterpreterExitCode()) << "the toplevel was started and read the quit";
     StopProgram();
 }
 
@@ -226,7 +226,7 @@ TEST(Faults, QueuedTextKeepsItsOrderAndTheQuitDirectiveComesLast) {
     EXPECT_EQ(0, SendToInterpreter("late;;\n"));
     EXPECT_EQ(0, SendQuitDirective());
     AwaitInterpreterEnd(Patience);
-    EXPECT_TRUE(WaitFor([] { return InterpreterExitCode == 0; }, Patience));
+    EXPECT_TRUE(WaitFor([] { return InterpreterExitCode() == 0; }, Patience));
     EXPECT_TRUE(ReadTextFile(log) == expected + "#quit;;\r\n\x1a") << "input differs";
 }
 

@@ -85,7 +85,7 @@ TEST(Restart, FromTheMenuAndByCtrlF6KeepsTheConsoleAndDropsTheDefinitions) {
         std::vector<DWORD> now = ProcessesNamed("ocaml.exe");
         ASSERT_EQ(1u, now.size());
         EXPECT_NE(old[0], now[0]) << "the old toplevel still runs";
-        EXPECT_EQ(STILL_ACTIVE, InterpreterExitCode.load());
+        EXPECT_EQ(STILL_ACTIVE, InterpreterExitCode());
 
         from = ConsoleTextNow().size();
         PressEnter();

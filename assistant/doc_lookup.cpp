@@ -1,8 +1,8 @@
 // The rules of where a doc is looked for. A path is split at its dots; the standard library's
 // modules are reached as "List" or "Stdlib.List" alike, since their files are their own.
-#include "interp/doc_lookup.h"
+#include "assistant/doc_lookup.h"
 
-#include "interp/toplevel_answer.h"
+#include "assistant/toplevel_answer.h"
 
 namespace {
 

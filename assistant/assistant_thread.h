@@ -9,7 +9,7 @@
 // session are atomic. The process, its pipes and the directives given belong to this thread.
 #pragma once
 
-#include "interp/interp.h"
+#include "finding/finding.h"
 
 #include <cstdint>
 #include <string>

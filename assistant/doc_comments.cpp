@@ -2,7 +2,7 @@
 // of the tokens finds the items of each signature and their names, and the comments are given
 // to the items they touch. Every loop moves forward through the text, so the work is linear in
 // its size whatever it holds.
-#include "interp/doc_comments.h"
+#include "assistant/doc_comments.h"
 
 #include "ground/ocaml_lex.h"
 

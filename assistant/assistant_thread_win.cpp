@@ -3,11 +3,11 @@
 // the program however the program ends. Work is done in the order queued; each wait on the
 // assistant is bounded by its time limit and given up at once when the session changes, so a
 // hung assistant costs the question asked of it and nothing else.
-#include "interp/assistant_thread.h"
-#include "interp/doc_index.h"
-#include "interp/hidden_startup.h"
-#include "interp/pipe_answer.h"
-#include "interp/toplevel_answer.h"
+#include "assistant/assistant_thread.h"
+#include "assistant/doc_index.h"
+#include "ground/child_process.h"
+#include "ground/pipe_answer.h"
+#include "assistant/repeated_directives.h"
 
 #include "ground/app_window.h"
 #include "ground/files.h"
@@ -114,34 +114,19 @@ bool StartRun() {
     }
     SetHandleInformation(AssistantInput, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(AssistantOutput, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = HiddenStartup(childInput, childOutput);
-    PROCESS_INFORMATION process = {};
-    DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED |
-                  (launch.environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT);
-    // CreateProcessW may write into the command line: the copy's.
-    BOOL started = CreateProcessW(nullptr, &launch.commandLine[0], nullptr, nullptr, TRUE, flags,
-                                  launch.environment.empty() ? nullptr : &launch.environment[0],
-                                  launch.directory.empty() ? nullptr : launch.directory.c_str(),
-                                  &startup, &process);
+    // StartChildInJob may write into the command line: the copy's.
+    JobChild child;
+    bool started = StartChildInJob(&launch.commandLine, &launch.environment, launch.directory,
+                                   childInput, childOutput, &child);
     CloseHandle(childInput);
     CloseHandle(childOutput);
     if (!started) {
         EndRun(false);
         return false;
     }
-    // In the job before it runs, so that nothing it starts escapes the job either.
-    AssistantJob = CreateJobObjectW(nullptr, nullptr);
-    if (AssistantJob) {
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        SetInformationJobObject(AssistantJob, JobObjectExtendedLimitInformation, &limits,
-                                sizeof limits);
-        AssignProcessToJobObject(AssistantJob, process.hProcess);
-    }
-    ResumeThread(process.hThread);
-    CloseHandle(process.hThread);
-    AssistantProcess = process.hProcess;
-    AssistantId = process.dwProcessId;
+    AssistantJob = child.job;
+    AssistantProcess = child.process;
+    AssistantId = child.id;
     return true;
 }
 

@@ -1,5 +1,5 @@
 // Library-directory derivation for the interpreter's OCAMLLIB.
-#include "interp/library_dir.h"
+#include "finding/library_dir.h"
 
 #include <cstring>
 #include <strings.h>

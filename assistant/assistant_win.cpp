@@ -3,10 +3,11 @@
 // back through TakeAssistantAnswers. Each question is asked once while it is out; an answer is
 // kept only when no directive was queued after the question, since a load or an open may change
 // any answer.
-#include "interp/assistant.h"
-#include "interp/assistant_thread.h"
-#include "interp/doc_index.h"
-#include "interp/interp.h"
+#include "assistant/assistant.h"
+#include "assistant/assistant_thread.h"
+#include "assistant/doc_index.h"
+#include "assistant/repeated_directives.h"
+#include "finding/finding.h"
 
 #include "ground/status_bar.h"
 

@@ -2,10 +2,10 @@
 // user-interface thread, each holding a reference; the last one to let go frees it. Its
 // answers and its `dropped` flag are under its lock, so a thread that finishes after the
 // round was dropped neither stores nor posts.
-#include "interp/version_question.h"
-#include "interp/hidden_startup.h"
-#include "interp/opam.h"
-#include "interp/pipe_answer.h"
+#include "finding/version_question.h"
+#include "ground/child_process.h"
+#include "finding/opam.h"
+#include "ground/pipe_answer.h"
 
 #include "ground/status_bar.h"
 #include "ground/wide_text.h"
@@ -52,33 +52,22 @@ std::string AskVersion(const std::string& exe) {
     if (!CreatePipe(&read, &write, &security, 0))
         return "";
     SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = HiddenStartup(nullptr, write);
     std::wstring commandLine = Widen((QuoteArgument(exe) + " -version").c_str());
-    PROCESS_INFORMATION process = {};
-    bool started =
-        CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE,
-                       CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
+    std::wstring environment; // this program's
+    // In a job that ends it, and what it starts, even when the program ends first.
+    JobChild child;
+    bool started = StartChildInJob(&commandLine, &environment, L"", nullptr, write, &child);
     CloseHandle(write);
     std::string answer;
-    // In a job that ends it, and what it starts, even when the program ends first.
-    HANDLE job = started ? CreateJobObjectW(nullptr, nullptr) : nullptr;
-    if (job) {
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-        AssignProcessToJobObject(job, process.hProcess);
-    }
     if (started) {
-        ResumeThread(process.hThread);
         // One short line, then the end: what came until then, a few kilobytes at most.
-        if (ReadPipeAnswer(read, process.hProcess, VersionPatienceMilliseconds, nullptr, nullptr,
+        if (ReadPipeAnswer(read, child.process, VersionPatienceMilliseconds, nullptr, nullptr,
                            &answer, 4096) != PipeAnswer::Ended)
-            TerminateProcess(process.hProcess, 1);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+            TerminateProcess(child.process, 1);
+        CloseHandle(child.process);
     }
-    if (job)
-        CloseHandle(job);
+    if (child.job)
+        CloseHandle(child.job);
     CloseHandle(read);
     std::string version;
     return started && ParseVersionAnswer(answer, &version) ? version : "";

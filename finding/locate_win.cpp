@@ -5,8 +5,8 @@
 // A stored path that names nothing is reported and the stored value emptied; a switch that
 // cannot be used is skipped with a console line saying why. Then the library directory: the
 // folder beside bin that holds the standard library.
-#include "interp/interp.h"
-#include "interp/opam.h"
+#include "finding/finding.h"
+#include "finding/opam.h"
 
 #include "ground/errors.h"
 #include "ground/file_dialog.h"
@@ -21,12 +21,16 @@
 #include <cstdlib>
 #include <cstring>
 
-char InterpreterExe[InterpreterPathCapacity];
-char InterpreterSwitch[InterpreterPathCapacity];
-char LibraryDir[InterpreterPathCapacity];
-bool LibraryDirFound;
-
 namespace {
+
+// The toplevel in use (finding.h): written on the user-interface thread between runs.
+struct UsedToplevel {
+    char exe[InterpreterPathCapacity];
+    char switchPrefix[InterpreterPathCapacity];
+    char libraryDir[InterpreterPathCapacity];
+    bool libraryDirFound;
+};
+UsedToplevel Used;
 
 constexpr const char* RegistryValue = "InterpreterPath";
 constexpr const char* InterpreterFilter = "Ocaml interpreter|ocaml.exe";
@@ -256,14 +260,35 @@ int LocateInterpreter(NoteFn note) {
 
 void UseInterpreter(const char* path, const char* switchPrefix) {
     // The callers hand in what FitsInterpreterPath accepted: nothing is cut.
-    std::snprintf(InterpreterExe, sizeof InterpreterExe, "%s", path);
+    std::snprintf(Used.exe, sizeof Used.exe, "%s", path);
     std::string prefix = switchPrefix ? switchPrefix : SwitchPrefixOfExe(path, PathExists);
     // Shorter than the exe's path, which fits.
-    if (prefix.size() < sizeof InterpreterSwitch)
-        std::snprintf(InterpreterSwitch, sizeof InterpreterSwitch, "%s", prefix.c_str());
+    if (prefix.size() < sizeof Used.switchPrefix)
+        std::snprintf(Used.switchPrefix, sizeof Used.switchPrefix, "%s", prefix.c_str());
     else
-        InterpreterSwitch[0] = '\0';
-    LibraryDirFound = ChooseLibraryDir(InterpreterExe, PathExists, LibraryDir, sizeof LibraryDir);
+        Used.switchPrefix[0] = '\0';
+    Used.libraryDirFound =
+        ChooseLibraryDir(Used.exe, PathExists, Used.libraryDir, sizeof Used.libraryDir);
+}
+
+void UseLibraryDir(const char* folder) {
+    lstrcpynA(Used.libraryDir, folder, sizeof Used.libraryDir);
+}
+
+const char* InterpreterExe() {
+    return Used.exe;
+}
+
+const char* InterpreterSwitch() {
+    return Used.switchPrefix;
+}
+
+const char* LibraryDir() {
+    return Used.libraryDir;
+}
+
+bool LibraryDirFound() {
+    return Used.libraryDirFound;
 }
 
 std::vector<FoundToplevel> FindToplevels() {

@@ -15,7 +15,7 @@
 // bar says what is awaited. User-interface thread only.
 #pragma once
 
-#include "interp/toplevel_answer.h"
+#include "assistant/toplevel_answer.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The poll of a pipe for an answer. An anonymous pipe cannot be waited on, so the pipe is
 // peeked at and only what it holds is read: a read never blocks on a toplevel that writes
 // nothing, and the time limit and the cancel are looked at between peeks.
-#include "interp/pipe_answer.h"
+#include "ground/pipe_answer.h"
 
 PipeAnswer ReadPipeAnswer(HANDLE pipe, HANDLE process, DWORD milliseconds,
                           bool (*done)(const std::string& text), bool (*cancelled)(),

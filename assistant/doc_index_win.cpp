@@ -4,11 +4,11 @@
 // work, reads it (up to DocTextLimit) and indexes it unless its time stamp and size are those
 // already indexed, and posts MSG_DOCS_READ, at most one waiting at a time. A module found a
 // while ago is checked again at its next lookup, which meanwhile answers from the index it has.
-#include "interp/doc_index.h"
-#include "interp/assistant.h"
-#include "interp/doc_comments.h"
-#include "interp/doc_lookup.h"
-#include "interp/interp.h"
+#include "assistant/doc_index.h"
+#include "assistant/assistant.h"
+#include "assistant/doc_comments.h"
+#include "assistant/doc_lookup.h"
+#include "finding/finding.h"
 
 #include "ground/app_window.h"
 #include "ground/files.h"
@@ -207,11 +207,11 @@ void QueueLocked(const std::string& module) {
     if (Queued.count(module))
         return;
     DocWork work = {module, {}, "", FolderGeneration};
-    if (LibraryDir[0])
-        work.folders.push_back(LibraryDir);
+    if (LibraryDir()[0])
+        work.folders.push_back(LibraryDir());
     work.folders.insert(work.folders.end(), SessionFolders.begin(), SessionFolders.end());
-    if (InterpreterSwitch[0])
-        work.switchLib = std::string(InterpreterSwitch) + "\\lib";
+    if (InterpreterSwitch()[0])
+        work.switchLib = std::string(InterpreterSwitch()) + "\\lib";
     Work.push_back(work);
     Queued.insert(module);
     SetEvent(WorkArrived);
@@ -298,7 +298,7 @@ std::string NameDocFirstSentence(const std::string& name) {
 }
 
 void NoteDocDirective(const std::string& directive) {
-    std::string folder = DirectoryOfDirective(directive, LibraryDir);
+    std::string folder = DirectoryOfDirective(directive, LibraryDir());
     if (!folder.empty())
         NoteDocFolder(folder);
 }

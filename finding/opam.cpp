@@ -1,5 +1,5 @@
 // opam's rules for finding a switch and starting its toplevel; see opam.h.
-#include "interp/opam.h"
+#include "finding/opam.h"
 
 #include <cstring>
 

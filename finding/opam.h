@@ -9,7 +9,7 @@
 // every argument of a command line is quoted by the rules the child's runtime parses.
 #pragma once
 
-#include "interp/library_dir.h"
+#include "finding/library_dir.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // Where the doc of a name is looked for: the module whose interface documents it and the name
 // inside, the interface files a module may have, and the folders the session's directives add.
-// Pure text rules; interp/doc_index.h reads the folders and the files.
+// Pure text rules; assistant/doc_index.h reads the folders and the files.
 #pragma once
 
 #include <string>
