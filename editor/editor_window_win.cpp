@@ -37,6 +37,25 @@ constexpr const char* SourceFilters =
 // whichever lets go last frees it, so a window closed meanwhile loses nothing but the result.
 // The worker posts the window its message with the job's address, which the window compares
 // with the job it waits for: the result of a job it no longer waits for is dropped.
+// A file on disk as a window last read or wrote it: a change by another program changes it.
+struct FileStamp {
+    bool known;
+    FILETIME written;
+    ULONGLONG size;
+};
+
+FileStamp StampOf(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return {false, {0, 0}, 0};
+    return {true, data.ftLastWriteTime,
+            (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
+}
+
+bool SameStamp(const FileStamp& a, const FileStamp& b) {
+    return a.known && b.known && CompareFileTime(&a.written, &b.written) == 0 && a.size == b.size;
+}
+
 struct FileJob {
     HWND window;
     std::wstring path;
@@ -47,6 +66,7 @@ struct FileJob {
     FileEncoding encoding;
     bool succeeded;
     DWORD error;
+    FileStamp stamp; // the file as read or written, taken just after
 };
 
 // Posted by the workers, and by a window to itself between the pieces of a long text.
@@ -71,6 +91,7 @@ struct EditorRecord {
     std::function<void(HWND, bool)> whenSaved;
     unsigned edits;      // changes of the text, counted to know whether a save is still true
     unsigned editsSaved; // the count when the text being written was copied
+    FileStamp disk;      // the file as this window last read or wrote it
 };
 
 DWORD WINAPI ReadOnWorker(void* parameter) {
@@ -78,6 +99,7 @@ DWORD WINAPI ReadOnWorker(void* parameter) {
     FileJob* job = held->get();
     job->succeeded = ReadOpenedEditorFile(job->file, job->size, &job->decoded, &job->error);
     job->file = nullptr;
+    job->stamp = StampOf(job->path);
     PostMessageW(job->window, FileReadMessage, 0, reinterpret_cast<LPARAM>(job));
     delete held;
     return 0;
@@ -91,6 +113,7 @@ DWORD WINAPI WriteOnWorker(void* parameter) {
     job->bytes = EncodeEditorFile(text, &job->encoding);
     std::string().swap(text);
     job->succeeded = WriteEditorFileQuietly(job->path.c_str(), job->bytes, &job->error);
+    job->stamp = StampOf(job->path);
     std::string().swap(job->bytes);
     PostMessageW(job->window, FileWrittenMessage, 0, reinterpret_cast<LPARAM>(job));
     delete held;
@@ -221,6 +244,7 @@ bool WriteNow(HWND editor, const std::wstring& path) {
     if (!WriteEditorFile(path.c_str(), bytes))
         return false;
     NoteWritten(editor, path, encoding, true);
+    record->disk = StampOf(record->path);
     return true;
 }
 
@@ -258,9 +282,10 @@ void OnFileWritten(HWND editor, FileJob* done) {
         CloseHandle(record->saveThread);
         record->saveThread = nullptr;
     }
-    if (job->succeeded)
+    if (job->succeeded) {
         NoteWritten(editor, job->path, job->encoding, record->edits == record->editsSaved);
-    else
+        record->disk = job->stamp;
+    } else
         TellSaveFailure(job->path.c_str(), job->error);
     if (then)
         then(editor, job->succeeded);
@@ -313,6 +338,7 @@ void OnFileRead(HWND editor, FileJob* done) {
     }
     record->encoding = job->decoded.encoding;
     record->lineEnds = job->decoded.lineEnds;
+    record->disk = job->stamp;
     BeginEditorLoad(record->view, record->lineEnds, job->decoded.text.size());
     record->loadedBytes = 0;
     OnTextPiece(editor);
@@ -561,6 +587,17 @@ bool SaveEditorFile(HWND editor, std::function<void(HWND, bool)> then) {
     if (record->path.empty())
         return SaveEditorFileAs(editor, false, std::move(then));
     return StartWrite(editor, record->path, std::move(then));
+}
+
+bool SaveEditorFileForRun(HWND editor, std::function<void(HWND, bool)> then) {
+    EditorRecord* record = IsEditor(editor) ? RecordOf(editor) : nullptr;
+    if (record && !record->path.empty() && !record->load && !record->save &&
+        !EditorViewChanged(record->view) && SameStamp(record->disk, StampOf(record->path))) {
+        if (then)
+            then(editor, true);
+        return true;
+    }
+    return SaveEditorFile(editor, std::move(then));
 }
 
 bool SaveEditorFileAs(HWND editor, bool now, std::function<void(HWND, bool)> then) {

@@ -165,7 +165,7 @@ void RunEditorFile() {
     // The run waits for the file's text, then for the save's result: the toplevel reads the
     // file from disk.
     WhenEditorLoaded(editor, [](HWND loaded) {
-        SaveEditorFile(loaded, [](HWND saved, bool written) {
+        SaveEditorFileForRun(loaded, [](HWND saved, bool written) {
             if (written)
                 RunSavedFile(saved);
         });

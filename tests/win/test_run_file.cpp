@@ -129,6 +129,35 @@ TEST_F(RunFile, TheFolderChangesOnlyWhenTheSessionIsElsewhere) {
     EXPECT_EQ(first, third);
 }
 
+FILETIME LastWritten(const std::string& file) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    GetFileAttributesExW(WideFromUtf8(file).c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+// Run file saves what the window shows: a file without unsaved changes that is on disk as the
+// window read it is run as it is, not written again; one another program changed meanwhile is
+// written with the window's text, as before.
+TEST_F(RunFile, AnUnchangedFileRunsAsItIsAndOneChangedOnDiskIsWrittenFirst) {
+    std::string file = TempDir() + "\\kept.ml";
+    ASSERT_TRUE(WriteTextFile(file, "let kept = 1\n"));
+    FILETIME before = LastWritten(file);
+    HWND editor = OpenEditorFileWhole(file);
+    ASSERT_NE(nullptr, editor);
+    size_t from = ConsoleTextNow().size();
+    Command(IDM_RUNFILE);
+    ASSERT_TRUE(WaitForPromptAfter("val kept : int = 1", from)) << ConsoleTextNow().substr(from);
+    FILETIME after = LastWritten(file);
+    EXPECT_EQ(0, CompareFileTime(&before, &after));
+
+    ASSERT_TRUE(WriteTextFile(file, "let kept = 22\n"));
+    SendMessageW(MdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(editor), 0);
+    from = ConsoleTextNow().size();
+    Command(IDM_RUNFILE);
+    ASSERT_TRUE(WaitForPromptAfter("val kept : int = 1", from)) << ConsoleTextNow().substr(from);
+    EXPECT_EQ("let kept = 1\n", ReadTextFile(file));
+}
+
 // The selection goes alone, with the ";;" it lacks; its error is marked where the selection
 // stands in the file, its first line's columns counted from the selection's start.
 TEST_F(RunFile, ASelectionIsSentAloneAndItsErrorMarkedWhereItStands) {
