@@ -1,5 +1,5 @@
 // What one change of the console's control costs under Wine: a visible, maximized Scintilla
-// set up as the console is (CreateConsoleControl) in an MDI child, with the focus, takes
+// set up as the console is (CreateConsoleCodeView) in an MDI child, with the focus, takes
 // one-character insertions at its end, each timed from the insertion until the window has
 // painted it (UpdateWindow), beside the same with the parent's two SCROLLBAR children updated
 // after it (what the console's window does at most every 40 ms), with Scintilla's own scroll
@@ -8,7 +8,7 @@
 #include "bench/clock.h"
 
 #include "appearance/appearance.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 
 #include <Scintilla.h>
 
@@ -71,7 +71,7 @@ void Pump() {
 
 void MakeWindows() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    RegisterConsoleControl(instance);
+    RegisterCodeView(instance);
     WNDCLASSW frameClass = {};
     frameClass.lpfnWndProc = FrameProc;
     frameClass.hInstance = instance;
@@ -138,9 +138,9 @@ void MakeControl(Control control, const std::string& text) {
         SendMessageW(Edit, EM_SETSEL, end, end);
         SendMessageW(Edit, EM_SCROLLCARET, 0, 0);
     } else {
-        Edit = CreateConsoleControl(Child, 15432, client);
-        ApplyControlLook(Edit, ConsoleFontAt96Dpi(),
-                         ControlLook{TextColour, BackColour, nullptr, 0, {}, {}, {}, 0, 0});
+        Edit = CreateConsoleCodeView(Child, 15432, client);
+        CodeViewApplyLook(Edit, ConsoleFontAt96Dpi(),
+                          CodeViewLook{TextColour, BackColour, nullptr, 0, {}, {}, {}, 0, 0});
         if (control == Control::ConsoleOwnBars) {
             SendMessageW(Edit, SCI_SETVSCROLLBAR, 1, 0);
             SendMessageW(Edit, SCI_SETHSCROLLBAR, 1, 0);
@@ -163,7 +163,7 @@ void MakeControl(Control control, const std::string& text) {
 // The bars follow the view as the console's window makes them: lines vertically, pixels
 // horizontally.
 void UpdateBars() {
-    ConsoleScrollState state = ReadScrollState(Edit);
+    CodeViewScrollState state = CodeViewScroll(Edit);
     SCROLLINFO vertical = {sizeof vertical,
                            SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL,
                            0,
@@ -191,10 +191,10 @@ void Change(Control control, const char* text) {
         return;
     }
     // As the console's output goes in: at the end, the caret after it, the view following.
-    int end = TextLength(Edit);
-    SetSelection(Edit, end, end);
-    ReplaceSelection(Edit, text, false);
-    ShowCaretFromFirstColumn(Edit);
+    int end = CodeViewTextLength(Edit);
+    CodeViewSetSelection(Edit, end, end);
+    CodeViewReplaceSelection(Edit, text, false);
+    CodeViewShowCaretFromFirstColumn(Edit);
     if (control == Control::ConsoleWithBars)
         UpdateBars();
 }

@@ -9,7 +9,7 @@
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
 
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,15 +22,15 @@ namespace {
 constexpr int ChunkBytes = 32767;
 
 // One insertion of a chunk at the end of a console already holding `megabytes`, made as the
-// pump makes its own (the caret there, then ReplaceSelection).
+// pump makes its own (the caret there, then CodeViewReplaceSelection).
 void BenchInsertAt(int megabytes, const std::string& chunk) {
     std::string text = StandinFlood(static_cast<size_t>(megabytes) * 1024 * 1024);
     HWND edit = Console();
     double start = Seconds();
-    SetSelection(edit, 0, TextLength(edit));
-    ReplaceSelection(edit, text.c_str(), static_cast<int>(text.size()), false);
+    CodeViewSetSelection(edit, 0, CodeViewTextLength(edit));
+    CodeViewReplaceSelection(edit, text.c_str(), static_cast<int>(text.size()), false);
     double filled = Seconds() - start;
-    int length = TextLength(edit);
+    int length = CodeViewTextLength(edit);
     if (length != static_cast<int>(text.size())) {
         std::printf("insert at %2d MB: the console took %d of %zu bytes\n", megabytes, length,
                     text.size());
@@ -38,18 +38,18 @@ void BenchInsertAt(int megabytes, const std::string& chunk) {
     }
     std::vector<double> times;
     for (int i = 0; i < 5; ++i) {
-        int end = TextLength(edit);
-        SetSelection(edit, end, end);
+        int end = CodeViewTextLength(edit);
+        CodeViewSetSelection(edit, end, end);
         double t = Seconds();
-        ReplaceSelection(edit, chunk.c_str(), static_cast<int>(chunk.size()), false);
+        CodeViewReplaceSelection(edit, chunk.c_str(), static_cast<int>(chunk.size()), false);
         times.push_back(Seconds() - t);
     }
     std::sort(times.begin(), times.end());
     std::printf("insert at %2d MB: an insertion of %d bytes: median %.2f ms, min %.2f ms, "
                 "max %.2f ms (5 runs); filling it took %.2f s\n",
                 megabytes, ChunkBytes, 1000 * times[2], 1000 * times[0], 1000 * times[4], filled);
-    SetSelection(edit, 0, TextLength(edit));
-    ReplaceSelection(edit, "", false);
+    CodeViewSetSelection(edit, 0, CodeViewTextLength(edit));
+    CodeViewReplaceSelection(edit, "", false);
 }
 
 int BenchInsert(bool visible) {

@@ -15,7 +15,7 @@
 
 #include "editor/editor.h"
 #include "ground/app_window.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "res/resource.h"
 #include "shell/frame.h"
 
@@ -110,7 +110,7 @@ void OpenAndSave(const char* size, size_t bytes) {
     if (!editor)
         return;
     HWND view = EditorControl(editor);
-    SetSelection(view, 0, 0);
+    CodeViewSetSelection(view, 0, 0);
     SendMessageW(view, WM_CHAR, ' ', 1);
     std::string save = std::string("save ") + size + " .ml";
     Measure(
@@ -128,7 +128,7 @@ void JumpToTheEnd(const char* size, size_t bytes) {
         return;
     HWND view = EditorControl(editor);
     UpdateWindow(view);
-    int last = LineIndex(view, LineCount(view) - 1);
+    int last = CodeViewLineIndex(view, CodeViewLineCount(view) - 1);
     std::string what = std::string("Ctrl+End in ") + size + " .ml, until its end is coloured";
     Measure(
         what.c_str(), [&] { SendMessageW(view, SCI_DOCUMENTEND, 0, 0); },

@@ -14,7 +14,7 @@
 #include "appearance/style_palette.h"
 #include "editor/editor.h"
 #include "ground/app_window.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 
 #include <Scintilla.h>
 
@@ -77,8 +77,9 @@ int main() {
     HWND view = EditorControl(editor);
     UpdateWindow(view);
     double open = (Seconds() - start) * 1000.0;
-    bool coloured = StyleAt(view, LineIndex(view, 1)) == static_cast<int>(ConsoleStyle::Keyword) &&
-                    StyleAt(view, 0) == static_cast<int>(ConsoleStyle::Comment);
+    bool coloured = CodeViewStyleAt(view, CodeViewLineIndex(view, 1)) ==
+                        static_cast<int>(ConsoleStyle::Keyword) &&
+                    CodeViewStyleAt(view, 0) == static_cast<int>(ConsoleStyle::Comment);
     double typing = TypeAtEnd(view);
 
     std::printf("| figure | editor window | plain Scintilla, same run | goal |\n");

@@ -20,7 +20,7 @@
 #include "appearance/appearance.h"
 #include "console/transcript.h"
 #include "console/transcript_commands.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "input/completion_ui.h"
 #include "input/input_editor.h"
 #include "input/paste.h"
@@ -175,8 +175,8 @@ double TabToList(const std::string& text) {
     double elapsed = CompletionListShown() ? (Seconds() - start) * 1000 : -1;
     SendMessageA(edit, WM_KEYUP, VK_TAB, 0xC0000001);
     PressKey(VK_ESCAPE);
-    SetSelection(edit, from, Length(edit));
-    ReplaceSelection(edit, "", false);
+    CodeViewSetSelection(edit, from, Length(edit));
+    CodeViewReplaceSelection(edit, "", false);
     return elapsed;
 }
 

@@ -27,7 +27,7 @@
 #include "interp/interp.h"
 #include "finding/library_dir.h"
 #include "ground/app_window.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/text_search.h"
 #include "shell/find.h"
 
@@ -145,7 +145,7 @@ std::string RateList(const std::vector<double>& rates) {
 }
 
 int64_t SessionBytes() {
-    return KeptTextBytes() + LostTextBytes() + static_cast<int64_t>(TextLength(Console()));
+    return KeptTextBytes() + LostTextBytes() + static_cast<int64_t>(CodeViewTextLength(Console()));
 }
 
 int BenchFlood() {
@@ -295,14 +295,14 @@ int BenchFind() {
         lines +=
             std::to_string(1000000 + i) + " abcdefghijklmnopqrstuvwxyz caf\xC3\xA9 \xCE\xBB\r\n";
     HWND edit = Console();
-    SetSelection(edit, 0, 0);
-    ReplaceSelection(edit, "the end marker\r\n", false);
-    while (TextLength(edit) + static_cast<int>(lines.size()) < ConsoleTextLimit) {
-        SetSelection(edit, 0, 0);
-        ReplaceSelection(edit, lines.c_str(), false);
+    CodeViewSetSelection(edit, 0, 0);
+    CodeViewReplaceSelection(edit, "the end marker\r\n", false);
+    while (CodeViewTextLength(edit) + static_cast<int>(lines.size()) < ConsoleTextLimit) {
+        CodeViewSetSelection(edit, 0, 0);
+        CodeViewReplaceSelection(edit, lines.c_str(), false);
     }
     std::string text;
-    ReadTextRange(edit, 0, -1, &text);
+    CodeViewText(edit, 0, -1, &text);
     const int runs = 20;
     auto find = [&](const char* needle, int options) {
         return TimeRuns(runs, [&] {
@@ -331,9 +331,9 @@ int BenchFind() {
     // A trim of the full console: it keeps the newest half and hands the rest to the kept text.
     std::vector<double> trims;
     for (int run = 0; run < 5; ++run) {
-        while (TextLength(edit) + static_cast<int>(lines.size()) < ConsoleTextLimit) {
-            SetSelection(edit, 0, 0);
-            ReplaceSelection(edit, lines.c_str(), false);
+        while (CodeViewTextLength(edit) + static_cast<int>(lines.size()) < ConsoleTextLimit) {
+            CodeViewSetSelection(edit, 0, 0);
+            CodeViewReplaceSelection(edit, lines.c_str(), false);
         }
         double start = Milliseconds();
         TrimTranscript();
@@ -343,18 +343,18 @@ int BenchFind() {
         Format("%.1f / %.1f", Percentile(trims, 0.5), Percentile(trims, 1.0)), "", "<= 10");
     // Its parts, once: the dropped half written to the kept text from the control, then taken
     // out of the control.
-    while (TextLength(edit) + static_cast<int>(lines.size()) < ConsoleTextLimit) {
-        SetSelection(edit, 0, 0);
-        ReplaceSelection(edit, lines.c_str(), false);
+    while (CodeViewTextLength(edit) + static_cast<int>(lines.size()) < ConsoleTextLimit) {
+        CodeViewSetSelection(edit, 0, 0);
+        CodeViewReplaceSelection(edit, lines.c_str(), false);
     }
     double start = Milliseconds();
-    const char* whole = TextInPlace(edit, 0, -1);
-    int32_t kept = TrimKeepPosition(whole, TextLength(edit));
+    const char* whole = CodeViewTextInPlace(edit, 0, -1);
+    int32_t kept = TrimKeepPosition(whole, CodeViewTextLength(edit));
     double found = Milliseconds();
-    KeepTrimmedText(TextInPlace(edit, 0, kept), kept);
+    KeepTrimmedText(CodeViewTextInPlace(edit, 0, kept), kept);
     double written = Milliseconds();
-    SetSelection(edit, 0, kept);
-    ReplaceSelection(edit, "", false);
+    CodeViewSetSelection(edit, 0, kept);
+    CodeViewReplaceSelection(edit, "", false);
     double removed = Milliseconds();
     Row("  its parts: find the cut / write the kept text / remove it (ms)",
         Format("%.1f / %.1f / %.1f", found - start, written - found, removed - written), "", "");

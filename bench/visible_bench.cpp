@@ -3,7 +3,7 @@
 // arrive) and read back with messages, as the user's eyes would. Each figure stands beside its
 // references measured in the same run: the toplevel over a bare pipe, and this program's
 // reference window (`--host`) holding a plain Scintilla set up as the console is
-// (CreateConsoleControl) or an EDIT with the console's old styles, in a maximized MDI child of
+// (CreateConsoleCodeView) or an EDIT with the console's old styles, in a maximized MDI child of
 // the console's size:
 //
 //   visible_bench.exe --typing     200 characters posted one by one, each waited for, at the
@@ -26,7 +26,7 @@
 #include "tests/win/harness.h"
 
 #include "appearance/appearance.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 
 #include <Scintilla.h>
 #include <psapi.h>
@@ -130,9 +130,9 @@ LRESULT CALLBACK AnsweringControl(HWND edit, UINT message, WPARAM wParam, LPARAM
         SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L"- : int = 3\r\n# "));
         return result;
     }
-    ReplaceSelection(edit, "\r\n", false);
-    ReplaceSelection(edit, Answer, false);
-    ScrollCaretIntoView(edit);
+    CodeViewReplaceSelection(edit, "\r\n", false);
+    CodeViewReplaceSelection(edit, Answer, false);
+    CodeViewScrollCaretIntoView(edit);
     return 0;
 }
 
@@ -188,9 +188,9 @@ LRESULT CALLBACK HostChildProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             SendMessageW(HostEdit, WM_SETFONT, reinterpret_cast<WPARAM>(ConsoleFontAt96Dpi()), 0);
             SendMessageW(HostEdit, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
         } else {
-            HostEdit = CreateConsoleControl(window, 15432, area);
-            ApplyControlLook(HostEdit, ConsoleFontAt96Dpi(),
-                             ControlLook{TextColour, BackColour, nullptr, 0, {}, {}, {}, 0, 0});
+            HostEdit = CreateConsoleCodeView(window, 15432, area);
+            CodeViewApplyLook(HostEdit, ConsoleFontAt96Dpi(),
+                              CodeViewLook{TextColour, BackColour, nullptr, 0, {}, {}, {}, 0, 0});
         }
         HostEditProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
             HostEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnsweringControl)));
@@ -259,7 +259,7 @@ void RegisterHostClasses(HINSTANCE instance) {
     childClass.lpfnWndProc = HostChildProc;
     childClass.lpszClassName = L"BenchChild";
     RegisterClassW(&childClass);
-    RegisterConsoleControl(instance);
+    RegisterCodeView(instance);
 }
 
 int RunHost(const HostOptions& options) {

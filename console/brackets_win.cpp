@@ -5,7 +5,7 @@
 
 #include "console/code_style.h"
 #include "console/transcript.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void Show(HWND edit, int at, int match) {
         return;
     ShownAt = at;
     ShownMatch = match;
-    ShowBrackets(edit, at, match);
+    CodeViewShowBrackets(edit, at, match);
 }
 
 } // namespace
@@ -26,11 +26,11 @@ void Show(HWND edit, int at, int match) {
 void ShowMatchingBrackets(HWND edit) {
     int start = 0;
     int end = 0;
-    GetSelection(edit, &start, &end);
-    int length = TextLength(edit);
+    CodeViewSelection(edit, &start, &end);
+    int length = CodeViewTextLength(edit);
     int from = OutputEnd < 0 ? 0 : (OutputEnd > length ? length : OutputEnd);
     std::string text;
-    if (start != end || !PromptShown || start < from || !ReadTextRange(edit, from, -1, &text)) {
+    if (start != end || !PromptShown || start < from || !CodeViewText(edit, from, -1, &text)) {
         Show(edit, -1, -1);
         return;
     }

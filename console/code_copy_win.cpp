@@ -5,7 +5,7 @@
 #include "console/transcript.h"
 #include "console/transcript_commands.h"
 #include "ground/app_window.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/wide_text.h"
 
 #include <cstring>
@@ -47,12 +47,13 @@ void CopyCode() {
         return;
     int start = 0;
     int end = 0;
-    GetSelection(edit, &start, &end);
+    CodeViewSelection(edit, &start, &end);
     std::string selected;
-    if (start == end || !ReadTextRange(edit, start, end, &selected))
+    if (start == end || !CodeViewText(edit, start, end, &selected))
         return;
     std::vector<TextSpan> code;
-    for (const std::pair<int, int>& range : MarkedRanges(edit, TextMark::Phrase, start, end))
+    for (const std::pair<int, int>& range :
+         CodeViewMarkedRanges(edit, TextMark::Phrase, start, end))
         code.push_back({range.first - start, range.second - start});
     // The input being typed is code too; its prompt is not.
     if (OutputEnd >= 0 && OutputEnd < end)

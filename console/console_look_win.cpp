@@ -3,7 +3,9 @@
 #include "console/console_look.h"
 
 #include "appearance/appearance.h"
+#include "console/console_style.h"
 #include "console/transcript.h"
+#include "ground/code_view.h"
 #include "ground/app_window.h"
 #include "res/resource.h"
 
@@ -40,4 +42,13 @@ void ChangeBackColour() {
     BackColour = ChooseColour(BackColour);
     RedrawTranscript();
     SaveAppearanceSettings();
+}
+
+void RedrawTranscript() {
+    HWND edit = GetTranscriptEdit();
+    bool caretShown = edit && CodeViewCaretInView(edit);
+    ApplyConsoleLook(edit);
+    // A larger font shows fewer lines: the caret the user saw stays in view.
+    if (caretShown)
+        CodeViewShowCaretFromFirstColumn(edit);
 }

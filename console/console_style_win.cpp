@@ -8,7 +8,7 @@
 #include "appearance/style_palette.h"
 #include "console/code_style.h"
 #include "console/transcript.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 
 namespace {
 
@@ -17,16 +17,16 @@ std::string LexedText;
 int LexedFrom = -1;
 std::vector<uint8_t> LexedStyles;
 
-StyleLook LookOf(const StyleColours& colours) {
+CodeViewStyleLook LookOf(const StyleColours& colours) {
     return {static_cast<COLORREF>(colours.fore), static_cast<COLORREF>(colours.back), colours.bold,
             colours.italic};
 }
 
 // The input area's text and its extent.
 bool ReadInput(HWND edit, int* from, std::string* text) {
-    int length = TextLength(edit);
+    int length = CodeViewTextLength(edit);
     *from = OutputEnd < 0 ? 0 : (OutputEnd > length ? length : OutputEnd);
-    return ReadTextRange(edit, *from, length, text);
+    return CodeViewText(edit, *from, length, text);
 }
 
 // Styles the input area: as OCaml while it is a phrase, else plain. Returns its extent.
@@ -45,24 +45,24 @@ void StyleInput(HWND edit, int* from, int* to) {
         LexedFrom = *from;
     }
     if (code) {
-        SetStyles(edit, *from, LexedStyles.data(), static_cast<int>(LexedStyles.size()));
+        CodeViewSetStyles(edit, *from, LexedStyles.data(), static_cast<int>(LexedStyles.size()));
     } else if (!text.empty()) {
-        SetStyleRun(edit, *from, static_cast<int>(text.size()),
-                    static_cast<int>(ConsoleStyle::Plain));
+        CodeViewSetStyleRun(edit, *from, static_cast<int>(text.size()),
+                            static_cast<int>(ConsoleStyle::Plain));
     }
 }
 
 } // namespace
 
 void ApplyConsoleLook(HWND edit) {
-    StyleLook styles[ConsoleStyleCount];
+    CodeViewStyleLook styles[ConsoleStyleCount];
     uint32_t text = TextColour;
     uint32_t back = BackColour;
     for (int i = 0; i < ConsoleStyleCount; ++i) {
         auto style = ColouringOn ? static_cast<ConsoleStyle>(i) : ConsoleStyle::Plain;
         styles[i] = LookOf(StyleColoursFor(style, text, back));
     }
-    ControlLook look = {};
+    CodeViewLook look = {};
     look.styles = styles;
     look.styleCount = ConsoleStyleCount;
     look.text = styles[static_cast<int>(ConsoleStyle::Plain)].fore;
@@ -72,15 +72,15 @@ void ApplyConsoleLook(HWND edit) {
     look.tip = LookOf(ExtraColoursFor(ExtraLook::Tip, text, back));
     look.errorMark = ErrorMarkColour(text, back);
     look.warningMark = WarningMarkColour(text, back);
-    ApplyControlLook(edit, ConsoleFont, look);
-    SetLineWrap(edit, WrapLines);
+    CodeViewApplyLook(edit, ConsoleFont, look);
+    CodeViewSetLineWrap(edit, WrapLines);
 }
 
 void StyleConsoleInput(HWND edit) {
     int from = 0;
     int to = 0;
     StyleInput(edit, &from, &to);
-    MarkStyled(edit, TextLength(edit));
+    CodeViewMarkStyled(edit, CodeViewTextLength(edit));
 }
 
 void StyleSentText(HWND edit) {
@@ -92,10 +92,10 @@ void StyleSentText(HWND edit) {
     std::string text;
     int end = to;
     // The phrase as the recall shows it: without the line break Enter put after it.
-    ReadTextRange(edit, to > from + 2 ? to - 2 : from, to, &text);
+    CodeViewText(edit, to > from + 2 ? to - 2 : from, to, &text);
     if (text.size() == 2 && text == "\r\n")
         end -= 2;
-    MarkText(edit, TextMark::Phrase, from, end);
+    CodeViewMark(edit, TextMark::Phrase, from, end);
 }
 
 const std::vector<uint8_t>* InputStylesFor(const std::string& text, int from) {

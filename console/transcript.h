@@ -1,7 +1,8 @@
 // The transcript console: the output pump that moves the interpreter's output into the edit
-// control of the transcript window every poll, the prompt recognition, and the trim of a full
-// transcript. Output goes in at OutputEnd, never at the caret: older text and the user's unsent
-// input stay as they are.
+// control of the transcript window every poll, the prompt recognition (output_pump_win.cpp),
+// the backfill of a large output (backfill_win.cpp), and the trim of a full transcript
+// (trim_win.cpp). Output goes in at OutputEnd, never at the caret: older text and the user's
+// unsent input stay as they are.
 // Every variable and function here belongs to the user-interface thread; those that act on
 // the console do nothing harmful without one (GetTranscriptEdit is then null).
 #pragma once

@@ -5,7 +5,7 @@
 
 #include "console/kept_text.h"
 #include "console/transcript.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "finding/finding.h"
 #include "ground/alloc.h"
 #include "ground/errors.h"
@@ -26,8 +26,8 @@ constexpr int MessageBufferSize = 1024;
 // The console's records: its text, written from the control without a copy, then the CR LF
 // that ends its last line.
 bool WriteConsoleRecords(HANDLE file, HWND edit) {
-    int length = TextLength(edit);
-    const char* text = TextInPlace(edit, 0, -1);
+    int length = CodeViewTextLength(edit);
+    const char* text = CodeViewTextInPlace(edit, 0, -1);
     return (!text || WriteAll(file, text, static_cast<size_t>(length))) &&
            WriteAll(file, "\r\n", 2);
 }

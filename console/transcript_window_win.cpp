@@ -8,14 +8,12 @@
 #include "console/transcript.h"
 #include "ground/app_window.h"
 #include "ground/dpi.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/messages.h"
 #include "ground/wide_text.h"
 #include "interp/interp.h"
 
 #include "res/resource.h"
-
-#include <Scintilla.h>
 
 HWND TranscriptWindow;
 
@@ -37,7 +35,7 @@ DwellListener DwellHeard;
 UpdateListener UpdateHeard;
 DWORD ScrollBarsSetAt;
 bool ScrollBarTimerSet;
-ConsoleScrollState ShownScroll;
+CodeViewScrollState ShownScroll;
 
 HWND EditOf(HWND window) {
     return reinterpret_cast<HWND>(GetWindowLongPtrW(window, TranscriptEditIndex));
@@ -52,7 +50,7 @@ HWND CreateBar(HWND window, DWORD style, int id) {
 bool CreateTranscriptEdit(HWND window) {
     RECT client;
     GetClientRect(window, &client);
-    HWND edit = CreateConsoleControl(window, TranscriptEditId, client);
+    HWND edit = CreateConsoleCodeView(window, TranscriptEditId, client);
     if (!edit)
         return false;
     SetWindowLongPtrW(window, TranscriptEditIndex, reinterpret_cast<LONG_PTR>(edit));
@@ -73,11 +71,11 @@ void LayOut(HWND window, int width, int height) {
     int editWidth = width > barWidth ? width - barWidth : 0;
     int editHeight = height > barHeight ? height - barHeight : 0;
     HWND edit = EditOf(window);
-    bool caretShown = CaretInView(edit);
+    bool caretShown = CodeViewCaretInView(edit);
     MoveWindow(edit, 0, 0, editWidth, editHeight, TRUE);
     // A smaller window shows fewer lines: the caret the user saw stays in view.
     if (caretShown)
-        ShowCaretFromFirstColumn(edit);
+        CodeViewShowCaretFromFirstColumn(edit);
     MoveWindow(VerticalBar, editWidth, 0, width - editWidth, editHeight, TRUE);
     MoveWindow(HorizontalBar, 0, editHeight, editWidth, height - editHeight, TRUE);
     ShownScroll = {};
@@ -130,23 +128,23 @@ bool BarTarget(HWND bar, int code, int line, int page, int* position) {
 
 void OnVerticalBar(HWND window, int code) {
     HWND edit = EditOf(window);
-    ConsoleScrollState state = ReadScrollState(edit);
+    CodeViewScrollState state = CodeViewScroll(edit);
     int line = 0;
     if (BarTarget(VerticalBar, code, 1, state.linesInView > 1 ? state.linesInView - 1 : 1, &line))
-        ScrollToLine(edit, line);
+        CodeViewScrollToLine(edit, line);
     // The console hears of the scroll, as of one by its own bar (a popup under its text goes).
-    SendMessageW(edit, WM_VSCROLL, SB_ENDSCROLL, 0);
+    CodeViewNoteScrolled(edit);
     UpdateScrollBars(window);
 }
 
 void OnHorizontalBar(HWND window, int code) {
     HWND edit = EditOf(window);
-    ConsoleScrollState state = ReadScrollState(edit);
+    CodeViewScrollState state = CodeViewScroll(edit);
     int step = 8 * static_cast<int>(WindowDpi(window)) / 96;
     int x = 0;
     if (BarTarget(HorizontalBar, code, step, state.widthInView, &x)) {
         int most = state.width - state.widthInView;
-        ScrollToColumnPixel(edit, x > most ? (most > 0 ? most : 0) : x);
+        CodeViewScrollToColumnPixel(edit, x > most ? (most > 0 ? most : 0) : x);
     }
     UpdateScrollBars(window);
 }
@@ -168,32 +166,39 @@ void ScrollBarsFollow(HWND window) {
     }
 }
 
-LRESULT OnNotify(HWND window, const NMHDR* header) {
-    if (header->idFrom != static_cast<UINT_PTR>(TranscriptEditId))
-        return 0;
-    HWND edit = static_cast<HWND>(header->hwndFrom);
-    const auto* note = reinterpret_cast<const SCNotification*>(header);
-    switch (header->code) {
-    case SCN_STYLENEEDED:
-        StyleConsoleInput(edit);
-        break;
-    case SCN_UPDATEUI:
-        ShowMatchingBrackets(edit);
-        if (UpdateHeard)
-            UpdateHeard(edit);
-        ScrollBarsFollow(window);
-        break;
-    case SCN_PAINTED:
-        ScrollBarsFollow(window);
-        break;
-    case SCN_DWELLSTART:
-    case SCN_DWELLEND:
-        if (DwellHeard)
-            DwellHeard(edit, static_cast<int>(note->position), header->code == SCN_DWELLSTART);
-        break;
-    default:
-        break;
-    }
+void ConsoleStyleNeeded(HWND edit, int) {
+    StyleConsoleInput(edit);
+}
+
+void ConsoleUpdated(HWND edit) {
+    ShowMatchingBrackets(edit);
+    if (UpdateHeard)
+        UpdateHeard(edit);
+    ScrollBarsFollow(GetParent(edit));
+}
+
+void ConsolePainted(HWND edit) {
+    ScrollBarsFollow(GetParent(edit));
+}
+
+void ConsoleDwell(HWND edit, int position, bool starts) {
+    if (DwellHeard)
+        DwellHeard(edit, position, starts);
+}
+
+const CodeViewListener ConsoleListener = {ConsoleStyleNeeded,
+                                          ConsoleUpdated,
+                                          ConsolePainted,
+                                          ConsoleDwell,
+                                          nullptr,
+                                          nullptr,
+                                          nullptr,
+                                          nullptr,
+                                          nullptr};
+
+LRESULT OnNotify(const NMHDR* header) {
+    if (header->idFrom == static_cast<UINT_PTR>(TranscriptEditId))
+        HearCodeView(header, ConsoleListener);
     return 0;
 }
 
@@ -225,7 +230,7 @@ void UpdateScrollBars(HWND window) {
     if (!edit || !VerticalBar)
         return;
     ScrollBarsSetAt = GetTickCount();
-    ConsoleScrollState now = ReadScrollState(edit);
+    CodeViewScrollState now = CodeViewScroll(edit);
     if (now.lines != ShownScroll.lines || now.linesInView != ShownScroll.linesInView ||
         now.firstLine != ShownScroll.firstLine)
         SetBar(VerticalBar, now.lines - 1, now.linesInView, now.firstLine);
@@ -236,7 +241,7 @@ void UpdateScrollBars(HWND window) {
 }
 
 bool RegisterTranscriptClass() {
-    if (!RegisterConsoleControl(AppInstance))
+    if (!RegisterCodeView(AppInstance))
         return false;
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = TranscriptWindowProc;
@@ -313,7 +318,7 @@ LRESULT CALLBACK TranscriptWindowProc(HWND window, UINT message, WPARAM wParam, 
             ReleaseHeldPaint();
         return 0;
     case WM_NOTIFY:
-        return OnNotify(window, reinterpret_cast<const NMHDR*>(lParam));
+        return OnNotify(reinterpret_cast<const NMHDR*>(lParam));
     case WM_CLOSE:
         return OnTranscriptClose();
     case WM_ERASEBKGND:

@@ -2,16 +2,14 @@
 // (input/completion.h): the names are the file's own top-level names and the session's, then
 // the assistant's (its members of a module path, else Stdlib's). An answer the assistant has
 // not given yet is asked for and the key does nothing this time: the next Tab finds it.
-// Several names open Scintilla's own list at the caret.
+// Several names open the code view's own list at the caret.
 #include "editor/editor_names.h"
 
 #include "editor/file_names.h"
-#include "ground/edit_control.h"
 #include "assistant/assistant.h"
+#include "ground/code_view.h"
 #include "input/completion.h"
 #include "input/completion_ui.h"
-
-#include <Scintilla.h>
 
 #include <cstdlib>
 #include <string>
@@ -28,13 +26,13 @@ bool ListedNames;
 std::string CaretLine(HWND view, int* column) {
     int caret = 0;
     int end = 0;
-    GetSelection(view, &caret, &end);
-    int line = LineFromChar(view, caret);
+    CodeViewSelection(view, &caret, &end);
+    int line = CodeViewLineFromChar(view, caret);
     int length = 0;
-    char* text = ReadWholeLine(view, line, &length);
+    char* text = CodeViewReadWholeLine(view, line, &length);
     std::string copy(text, static_cast<size_t>(length));
     std::free(text);
-    *column = caret - LineIndex(view, line);
+    *column = caret - CodeViewLineIndex(view, line);
     return copy;
 }
 
@@ -54,7 +52,7 @@ std::vector<std::string> NamesFor(HWND view, const CompletionSite& site) {
         return RankCompletions(candidates, site.stem);
     }
     std::string text;
-    ReadTextRange(view, 0, -1, &text);
+    CodeViewText(view, 0, -1, &text);
     for (const std::string& name : TopLevelNames(text))
         candidates.push_back({name, NameOrigin::Session});
     AddCompletable(SessionItems(), NameOrigin::Session, &candidates);
@@ -68,7 +66,7 @@ std::vector<std::string> NamesFor(HWND view, const CompletionSite& site) {
 bool CompleteInEditor(HWND view) {
     int start = 0;
     int end = 0;
-    GetSelection(view, &start, &end);
+    CodeViewSelection(view, &start, &end);
     if (start != end)
         return false;
     int column = 0;
@@ -82,16 +80,13 @@ bool CompleteInEditor(HWND view) {
         return true;
     std::string shared = names.size() == 1 ? names.front() : SharedPrefix(names);
     if (shared.size() > site.stem.size())
-        ReplaceSelection(view, shared.c_str() + site.stem.size(),
-                         static_cast<int>(shared.size() - site.stem.size()), true);
+        CodeViewReplaceSelection(view, shared.c_str() + site.stem.size(),
+                                 static_cast<int>(shared.size() - site.stem.size()), true);
     if (names.size() > 1) {
-        std::string list;
-        for (const std::string& name : names)
-            list += (list.empty() ? "" : "\n") + name;
-        SendMessageW(view, SCI_AUTOCSETSEPARATOR, '\n', 0);
-        SendMessageW(view, SCI_AUTOCSHOW,
-                     shared.size() > site.stem.size() ? shared.size() : site.stem.size(),
-                     reinterpret_cast<LPARAM>(list.c_str()));
+        CodeViewShowPlainChoices(
+            view,
+            static_cast<int>(shared.size() > site.stem.size() ? shared.size() : site.stem.size()),
+            names);
         ListedPath = site.path;
         ListedNames = site.kind == SiteKind::Name;
         FollowEditorList(view);

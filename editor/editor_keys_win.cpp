@@ -6,14 +6,12 @@
 #include "editor/editor_names.h"
 #include "editor/editor_text.h"
 #include "ground/app_window.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/modal_dialog.h"
 #include "ground/wide_text.h"
 #include "input/type_tip.h"
 
 #include "res/resource.h"
-
-#include <Scintilla.h>
 
 #include <string>
 
@@ -26,10 +24,10 @@ HWND GoToView;
 INT_PTR CALLBACK GoToLineProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: {
-        std::string current = std::to_string(LineFromChar(GoToView, -1) + 1);
+        std::string current = std::to_string(CodeViewLineFromChar(GoToView, -1) + 1);
         SetWindowTextUtf8(GetDlgItem(dialog, IDC_GOTO_LINE_NUMBER), current.c_str());
         SendDlgItemMessageW(dialog, IDC_GOTO_LINE_NUMBER, EM_SETSEL, 0, -1);
-        std::string range = "Line (1 to " + std::to_string(LineCount(GoToView)) + "):";
+        std::string range = "Line (1 to " + std::to_string(CodeViewLineCount(GoToView)) + "):";
         SetWindowTextUtf8(GetDlgItem(dialog, IDC_GOTO_LINE_RANGE), range.c_str());
         return TRUE;
     }
@@ -37,7 +35,7 @@ INT_PTR CALLBACK GoToLineProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
         if (LOWORD(wParam) == IDOK) {
             int line = 0;
             std::string text = WindowTextUtf8(GetDlgItem(dialog, IDC_GOTO_LINE_NUMBER));
-            if (!ParseLineNumber(text, LineCount(GoToView), &line)) {
+            if (!ParseLineNumber(text, CodeViewLineCount(GoToView), &line)) {
                 MessageBeep(MB_ICONWARNING);
                 SetFocus(GetDlgItem(dialog, IDC_GOTO_LINE_NUMBER));
                 return TRUE;
@@ -79,8 +77,7 @@ bool TakeEditorKey(MSG* message) {
     if (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN)
         return false;
     bool modified = (GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU) | GetKeyState(VK_SHIFT)) < 0;
-    if (message->wParam == VK_TAB && !modified &&
-        SendMessageW(message->hwnd, SCI_AUTOCACTIVE, 0, 0) == 0)
+    if (message->wParam == VK_TAB && !modified && !CodeViewChoicesShown(message->hwnd))
         return CompleteInEditor(message->hwnd);
     if (message->wParam == VK_F1 && !modified)
         return ShowEditorNameHelp(message->hwnd);

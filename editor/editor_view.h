@@ -1,4 +1,4 @@
-// The code view of an editor window: its Scintilla control set up for editing OCaml (line
+// The code view of an editor window (ground/code_view.h) set up for editing OCaml (line
 // numbers, indentation, the console's colours) and what it does on the control's
 // notifications. User-interface thread only.
 #pragma once
@@ -29,7 +29,7 @@ void EndEditorLoad(HWND view);
 std::string CopyEditorViewText(HWND view);
 // The view's notifications: colours as it shows text, brackets at the caret, indentation
 // after Enter, marks dropped from text that changes.
-void OnEditorViewNotify(HWND view, const NMHDR* header);
+void OnEditorViewNotify(const NMHDR* header);
 // Whether the text differs from the state last loaded or saved, and that it is saved now.
 bool EditorViewChanged(HWND view);
 void MarkEditorViewSaved(HWND view);

@@ -10,7 +10,7 @@
 #include "editor/recent_files_menu.h"
 #include "console/transcript_window.h"
 #include "ground/app_window.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/file_dialog.h"
 #include "ground/path_capacity.h"
 #include "ground/status_bar.h"
@@ -19,8 +19,6 @@
 #include "input/type_tip.h"
 
 #include "res/resource.h"
-
-#include <Scintilla.h>
 
 #include <functional>
 #include <memory>
@@ -389,7 +387,7 @@ void OnDestroy(HWND window) {
         HWND view = record->view;
         record->view = nullptr;
         DestroyWindow(view);
-        ForgetControl(view);
+        ForgetCodeView(view);
     }
     for (size_t i = 0; i < Editors.size(); ++i)
         if (Editors[i] == window)
@@ -398,32 +396,37 @@ void OnDestroy(HWND window) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
 }
 
+void CountEdit(HWND view, int, int) {
+    ++RecordOf(GetParent(view))->edits;
+}
+
+void FollowSavePoint(HWND view) {
+    HWND window = GetParent(view);
+    if (RecordOf(window)->shownChanged != EditorViewChanged(view))
+        ShowTitle(window);
+}
+
+// A tip whose caret moved closes; the tip beside the completion list follows its highlight.
+void TipsFollowView(HWND view) {
+    OnConsoleUpdate(view);
+}
+
+void ListClosing(HWND) {
+    HideListHighlightTip();
+}
+
+// The window's own part of its view's notifications: the edits counted, the title following
+// the saved state, the tips following the caret and the list.
+const CodeViewListener WindowListener = {nullptr,         TipsFollowView,   nullptr,
+                                         nullptr,         nullptr,          CountEdit,
+                                         FollowSavePoint, FollowEditorList, ListClosing};
+
 LRESULT OnNotify(HWND window, const NMHDR* header) {
     EditorRecord* record = RecordOf(window);
     if (!record || header->hwndFrom != record->view)
         return 0;
-    OnEditorViewNotify(record->view, header);
-    switch (header->code) {
-    case SCN_UPDATEUI:
-        OnConsoleUpdate(record->view); // a tip whose caret moved closes
-        break;
-    case SCN_AUTOCSELECTIONCHANGE:
-        FollowEditorList(record->view);
-        break;
-    case SCN_AUTOCSELECTION:
-    case SCN_AUTOCCANCELLED:
-        HideListHighlightTip(); // the list closes after this
-        break;
-    default:
-        break;
-    }
-    if (header->code == SCN_MODIFIED &&
-        reinterpret_cast<const SCNotification*>(header)->modificationType &
-            (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
-        ++record->edits;
-    if ((header->code == SCN_SAVEPOINTLEFT || header->code == SCN_SAVEPOINTREACHED) &&
-        record->shownChanged != EditorViewChanged(record->view))
-        ShowTitle(window);
+    OnEditorViewNotify(header);
+    HearCodeView(header, WindowListener);
     return 0;
 }
 
@@ -642,14 +645,14 @@ std::string EditorSelection(HWND editor) {
         return text;
     int start = 0;
     int end = 0;
-    GetSelection(view, &start, &end);
-    ReadTextRange(view, start, end, &text);
+    CodeViewSelection(view, &start, &end);
+    CodeViewText(view, start, end, &text);
     return text;
 }
 
 std::size_t EditorCaretByte(HWND editor) {
     HWND view = EditorControl(editor);
-    return view ? static_cast<std::size_t>(SendMessageW(view, SCI_GETCURRENTPOS, 0, 0)) : 0;
+    return view ? static_cast<std::size_t>(CodeViewCaret(view)) : 0;
 }
 
 void ShowEditorPlace(HWND editor, int line, int start, int end) {
@@ -659,40 +662,38 @@ void ShowEditorPlace(HWND editor, int line, int start, int end) {
     ChangeFrameUnpainted(
         [&] { SendMessageW(ChildArea(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(editor), 0); });
     if (line >= 1) {
-        int lineStart =
-            LineIndex(view, line - 1 < LineCount(view) ? line - 1 : LineCount(view) - 1);
-        int lineLength = LineLength(view, lineStart);
+        int lineStart = CodeViewLineIndex(
+            view, line - 1 < CodeViewLineCount(view) ? line - 1 : CodeViewLineCount(view) - 1);
+        int lineLength = CodeViewLineLength(view, lineStart);
         int from = lineStart + (start < lineLength ? start : lineLength);
         int to = end > start ? lineStart + (end < lineLength ? end : lineLength) : from;
-        SendMessageW(view, SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<WPARAM>(line - 1), 0);
-        SelectAndShow(view, from, to);
+        CodeViewShowLine(view, line - 1);
+        CodeViewSelectAndShow(view, from, to);
     }
     SetFocus(view);
 }
 
 void MarkEditorSpan(HWND editor, int line, int start, int end, bool warning) {
     HWND view = EditorControl(editor);
-    if (!view || line < 1 || line > LineCount(view))
+    if (!view || line < 1 || line > CodeViewLineCount(view))
         return;
-    int lineStart = LineIndex(view, line - 1);
-    int lineLength = LineLength(view, lineStart);
+    int lineStart = CodeViewLineIndex(view, line - 1);
+    int lineLength = CodeViewLineLength(view, lineStart);
     int from = lineStart + (start < lineLength ? start : lineLength);
     int to = lineStart + (end < lineLength ? end : lineLength);
     // A span of nothing (at a line's end) still shows: one character wide.
     if (to <= from)
         to = from + 1;
-    MarkText(view, warning ? TextMark::Warning : TextMark::Error, from, to);
+    CodeViewMark(view, warning ? TextMark::Warning : TextMark::Error, from, to);
 }
 
 void ClearEditorMarks(HWND editor) {
     HWND view = EditorControl(editor);
     if (!view)
         return;
-    int length = TextLength(view);
-    for (int indicator : {ErrorMarkIndicator, WarningMarkIndicator}) {
-        SendMessageW(view, SCI_SETINDICATORCURRENT, static_cast<WPARAM>(indicator), 0);
-        SendMessageW(view, SCI_INDICATORCLEARRANGE, 0, length);
-    }
+    int length = CodeViewTextLength(view);
+    for (TextMark mark : {TextMark::Error, TextMark::Warning})
+        CodeViewUnmark(view, mark, 0, length);
 }
 
 bool EditorWindowsOpen() {

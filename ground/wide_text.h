@@ -1,5 +1,5 @@
 // The program's UTF-8 at the edge of the wide Windows API: every path, registry string, box,
-// list entry and window text crosses here (the console's own text crosses in edit_control.h),
+// list entry and window text crosses here (the console's own text crosses in code_view.h),
 // by the rules of utf8.h. User-interface thread or any other: nothing here keeps state.
 #pragma once
 

@@ -31,7 +31,7 @@ void ResumeNameQuestion(AssistantEvent event);
 // Whether a Tab or F1 waits for the assistant.
 bool NameQuestionWaits();
 
-// The list is the console control's own (edit_control.h's choices).
+// The list is the console control's own (code_view.h's choices).
 bool CompletionListShown();
 void HideCompletionList();
 // The names the list shows now, in its order; none when it is closed.

@@ -12,7 +12,7 @@
 #include "appearance/appearance.h"
 #include "console/transcript.h"
 #include "ground/app_window.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/errors.h"
 #include "ground/utf8.h"
 #include "ground/wide_text.h"
@@ -154,10 +154,10 @@ std::vector<std::string> CompletionsFor(const CompletionSite& site, bool* pendin
 
 // The caret's line, the caret's byte column in it, and the line's first byte.
 std::string CaretLineText(HWND edit, int caret, int* column, int* lineStart) {
-    int line = LineFromChar(edit, caret);
+    int line = CodeViewLineFromChar(edit, caret);
     int length = 0;
-    char* text = ReadWholeLine(edit, line, &length);
-    *lineStart = LineIndex(edit, line);
+    char* text = CodeViewReadWholeLine(edit, line, &length);
+    *lineStart = CodeViewLineIndex(edit, line);
     *column = caret - *lineStart;
     std::string copy(text, static_cast<size_t>(length));
     std::free(text);
@@ -169,8 +169,8 @@ void Await(HWND edit, bool help) {
     Waiting.waiting = true;
     Waiting.help = help;
     Waiting.edit = edit;
-    GetSelection(edit, &Waiting.start, &Waiting.end);
-    Waiting.length = TextLength(edit);
+    CodeViewSelection(edit, &Waiting.start, &Waiting.end);
+    Waiting.length = CodeViewTextLength(edit);
     int column = 0;
     int lineStart = 0;
     Waiting.line = CaretLineText(edit, Waiting.start, &column, &lineStart);
@@ -180,8 +180,8 @@ void Await(HWND edit, bool help) {
 bool AsWhenAsked(HWND edit) {
     int start = 0;
     int end = 0;
-    GetSelection(edit, &start, &end);
-    if (start != Waiting.start || end != Waiting.end || TextLength(edit) != Waiting.length)
+    CodeViewSelection(edit, &start, &end);
+    if (start != Waiting.start || end != Waiting.end || CodeViewTextLength(edit) != Waiting.length)
         return false;
     int column = 0;
     int lineStart = 0;
@@ -274,7 +274,7 @@ void HideListTip() {
 // `text` beside the list: to its right, or to its left where the screen has no room.
 void ShowListTip(HWND edit, const std::string& text) {
     RECT list;
-    if (!ChoicesPlace(edit, &list) || !MakeListTip(edit))
+    if (!CodeViewChoicesPlace(edit, &list) || !MakeListTip(edit))
         return;
     ListTipText = Widen(text.c_str());
     HDC dc = GetDC(ListTip);
@@ -305,7 +305,8 @@ std::string OtherListPath;
 // The tip beside the list follows its highlighted name.
 void FollowHighlight(HWND edit) {
     OtherListEdit = nullptr;
-    std::string tip = ChoicesShown(edit) ? HighlightedNameTip(HighlightedChoice(edit)) : "";
+    std::string tip =
+        CodeViewChoicesShown(edit) ? HighlightedNameTip(CodeViewHighlightedChoice(edit)) : "";
     if (tip.empty())
         HideListTip();
     else
@@ -317,10 +318,10 @@ void FollowHighlight(HWND edit) {
 void NarrowList(HWND edit) {
     int start = 0;
     int end = 0;
-    GetSelection(edit, &start, &end);
+    CodeViewSelection(edit, &start, &end);
     std::string typed;
     std::vector<std::string> fitting;
-    if (start == end && end >= StemStart && ReadTextRange(edit, StemStart, end, &typed))
+    if (start == end && end >= StemStart && CodeViewText(edit, StemStart, end, &typed))
         for (const std::string& name : ListedNames)
             if (name.compare(0, typed.size(), typed) == 0)
                 fitting.push_back(name);
@@ -328,12 +329,12 @@ void NarrowList(HWND edit) {
         HideCompletionList();
         return;
     }
-    ShowChoices(edit, end - StemStart, fitting);
+    CodeViewShowChoices(edit, end - StemStart, fitting);
     // Inside the frame's area for windows (the MDI client), above the status bar.
     RECT area;
     HWND client = GetParent(GetParent(edit));
     if (client && GetWindowRect(client, &area))
-        KeepChoicesInside(edit, area);
+        CodeViewKeepChoicesInside(edit, area);
     ShownNames = fitting;
     FollowHighlight(edit);
 }
@@ -404,12 +405,13 @@ void RefreshListTip() {
     HWND edit = GetTranscriptEdit();
     if (OtherListEdit && IsWindow(OtherListEdit))
         FollowListHighlight(OtherListEdit, OtherListPath);
-    else if (edit && ChoicesShown(edit))
+    else if (edit && CodeViewChoicesShown(edit))
         FollowHighlight(edit);
 }
 
 void FollowListHighlight(HWND edit, const std::string& path) {
-    std::string tip = ChoicesShown(edit) ? ListedNameTip(path, HighlightedChoice(edit)) : "";
+    std::string tip =
+        CodeViewChoicesShown(edit) ? ListedNameTip(path, CodeViewHighlightedChoice(edit)) : "";
     if (tip.empty()) {
         HideListTip();
         OtherListEdit = nullptr;
@@ -430,7 +432,7 @@ void CompleteAtCaret(HWND edit) {
     Waiting.waiting = false;
     int start = 0;
     int end = 0;
-    GetSelection(edit, &start, &end);
+    CodeViewSelection(edit, &start, &end);
     CompletionSite site = {false, 0, "", "", SiteKind::Name, ""};
     int column = 0;
     int lineStart = 0;
@@ -459,7 +461,7 @@ void CompleteAtCaret(HWND edit) {
         std::string shared = SharedPrefix(names);
         if (shared.size() > site.stem.size()) {
             InsertInputText(shared.substr(site.stem.size()).c_str());
-            GetSelection(edit, &start, &end);
+            CodeViewSelection(edit, &start, &end);
         }
         ListedPath = site.path;
         ListedKind = site.kind;
@@ -474,7 +476,7 @@ void ShowNameHelp(HWND edit) {
     Waiting.waiting = false;
     int start = 0;
     int end = 0;
-    GetSelection(edit, &start, &end);
+    CodeViewSelection(edit, &start, &end);
     int column = 0;
     int lineStart = 0;
     std::string line = CaretLineText(edit, start, &column, &lineStart);
@@ -528,11 +530,11 @@ bool NameQuestionWaits() {
 }
 
 bool CompletionListShown() {
-    return ChoicesShown(GetTranscriptEdit());
+    return CodeViewChoicesShown(GetTranscriptEdit());
 }
 
 void HideCompletionList() {
-    CancelChoices(GetTranscriptEdit());
+    CodeViewCancelChoices(GetTranscriptEdit());
     HideListTip();
 }
 
@@ -545,7 +547,7 @@ std::vector<std::string> CompletionListNames() {
 }
 
 void FollowCompletionList(HWND edit) {
-    if (ChoicesShown(edit))
+    if (CodeViewChoicesShown(edit))
         NarrowList(edit);
     else if (!ListTipText.empty())
         HideListTip(); // the list closed by itself (a double click took a name)
@@ -558,7 +560,7 @@ bool CompletionListTakesMessage(HWND edit, UINT message, WPARAM wParam, LRESULT*
         if (message == WM_CHAR && wParam == 27)
             return true;
     }
-    if (!ChoicesShown(edit))
+    if (!CodeViewChoicesShown(edit))
         return false;
     switch (message) {
     case WM_KEYDOWN:
@@ -593,7 +595,7 @@ bool CompletionListTakesMessage(HWND edit, UINT message, WPARAM wParam, LRESULT*
                wParam == VK_ESCAPE || wParam == VK_RETURN || wParam == VK_TAB;
     case WM_CHAR:
         if (wParam == '\r' || wParam == '\t') {
-            TakeChoice(edit);
+            CodeViewTakeChoice(edit);
             HideCompletionList();
             return true;
         }

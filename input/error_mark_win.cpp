@@ -11,7 +11,7 @@
 #include "input/paste.h"
 #include "input/phrase.h"
 #include "input/recall.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/status_bar.h"
 
 #include <climits>
@@ -61,8 +61,9 @@ void UnderlineReportedPlaces(const char* report, const char* phrase) {
     int from = 0;
     int to = 0;
     std::string shown;
-    if (!edit || !phrase || !LastMarkedBefore(edit, TextMark::Phrase, OutputEnd, &from, &to) ||
-        !ReadTextRange(edit, from, to, &shown) || shown != phrase)
+    if (!edit || !phrase ||
+        !CodeViewLastMarkedBefore(edit, TextMark::Phrase, OutputEnd, &from, &to) ||
+        !CodeViewText(edit, from, to, &shown) || shown != phrase)
         return;
     for (const ReportSpan& span : ReportSpans(report, phrase)) {
         int start = ClampedPosition(from, span.from);
@@ -71,8 +72,8 @@ void UnderlineReportedPlaces(const char* report, const char* phrase) {
             ++end;
         if (start >= to)
             continue;
-        MarkText(edit, span.kind == ReportKind::Warning ? TextMark::Warning : TextMark::Error,
-                 start, end < to ? end : to);
+        CodeViewMark(edit, span.kind == ReportKind::Warning ? TextMark::Warning : TextMark::Error,
+                     start, end < to ? end : to);
     }
 }
 
@@ -116,20 +117,20 @@ void ForgetErrorReport() {
 
 bool GoToReportPlace(HWND edit, int line) {
     int first = line > LinesAboveAHeader ? line - LinesAboveAHeader : 0;
-    int from = LineIndex(edit, first);
-    int after = LineIndex(edit, line + 2); // the source line under the header comes too
+    int from = CodeViewLineIndex(edit, first);
+    int after = CodeViewLineIndex(edit, line + 2); // the source line under the header comes too
     std::string text;
-    if (from < 0 || !ReadTextRange(edit, from, after, &text))
+    if (from < 0 || !CodeViewText(edit, from, after, &text))
         return false;
-    ReportPlace place = PlaceOfReportLine(text.c_str(), LineIndex(edit, line) - from);
+    ReportPlace place = PlaceOfReportLine(text.c_str(), CodeViewLineIndex(edit, line) - from);
     switch (place.kind) {
     case PlaceKind::Phrase:
-        SelectAndShow(edit, from + place.from, from + place.to);
+        CodeViewSelectAndShow(edit, from + place.from, from + place.to);
         return true;
     case PlaceKind::File: {
         ReportHeader header;
         if (GoToFilePlace &&
-            ReadReportHeader(text.c_str() + (LineIndex(edit, line) - from), &header) &&
+            ReadReportHeader(text.c_str() + (CodeViewLineIndex(edit, line) - from), &header) &&
             GoToFilePlace(header))
             return true;
         std::string where = "File \"" + place.file + "\", line " + std::to_string(place.line);

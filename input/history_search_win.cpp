@@ -3,7 +3,7 @@
 #include "input/phrase.h"
 
 #include "console/transcript.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/status_bar.h"
 #include "ground/utf8.h"
 #include "input/history_search.h"
@@ -34,7 +34,7 @@ void ShowFound(int32_t index) {
         MoveCaretToEnd();
         // A phrase found over lines ends in a short line: no sideways offset stays from a
         // longer one shown before.
-        ShowCaretFromFirstColumn(GetTranscriptEdit());
+        CodeViewShowCaretFromFirstColumn(GetTranscriptEdit());
     }
     ShowStatus();
 }
@@ -96,7 +96,7 @@ void RestoreHistorySearch() {
     CurrentInput = SplitInputLines(ConsoleSearch.before.c_str());
     ShowCurrentInput();
     MoveCaretToEnd();
-    ShowCaretFromFirstColumn(GetTranscriptEdit());
+    CodeViewShowCaretFromFirstColumn(GetTranscriptEdit());
     HistoryCursor = CursorBefore;
     EndSearch();
 }

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "input/line_list.h"
 
 // The phrase being typed as last read from the input area (from OutputEnd to the end of the

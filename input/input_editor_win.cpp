@@ -8,7 +8,7 @@
 
 #include "console/transcript.h"
 #include "ground/alloc.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/errors.h"
 #include "ground/utf8.h"
 #include "ground/messages.h"
@@ -37,7 +37,7 @@ bool BreakCharPending;
 
 // OutputEnd, kept inside the text whatever happened to the text since it was set.
 int InputStart(HWND edit) {
-    int length = TextLength(edit);
+    int length = CodeViewTextLength(edit);
     if (OutputEnd < 0)
         return 0;
     return OutputEnd > length ? length : OutputEnd;
@@ -68,12 +68,13 @@ EditFacts MeasureFacts(HWND edit, EditMessage message, int32_t code) {
     }
     if (!(needed & NeedCaret))
         return facts;
-    GetSelection(edit, &facts.selectionStart, &facts.selectionEnd);
+    CodeViewSelection(edit, &facts.selectionStart, &facts.selectionEnd);
     facts.inputStart = InputStartFor(edit, facts.selectionStart);
     if (needed & NeedCaretLine) {
-        facts.lineStart = LineIndex(edit, LineFromChar(edit, facts.selectionStart));
-        facts.lineEnd = facts.lineStart + LineLength(edit, facts.lineStart);
-        facts.onLastLine = LineFromChar(edit, facts.selectionStart) >= LineCount(edit) - 1;
+        facts.lineStart = CodeViewLineIndex(edit, CodeViewLineFromChar(edit, facts.selectionStart));
+        facts.lineEnd = facts.lineStart + CodeViewLineLength(edit, facts.lineStart);
+        facts.onLastLine =
+            CodeViewLineFromChar(edit, facts.selectionStart) >= CodeViewLineCount(edit) - 1;
     }
     return facts;
 }
@@ -89,19 +90,19 @@ LRESULT PassOn(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT PassOnChar(HWND edit, WPARAM wParam, LPARAM lParam) {
     switch (wParam) {
     case 1: // Ctrl+A
-        SetSelection(edit, 0, TextLength(edit));
+        CodeViewSetSelection(edit, 0, CodeViewTextLength(edit));
         return 0;
     case 3: // Ctrl+C
         return PassOn(edit, WM_COPY, 0, 0);
     case 8:
-        DeleteBack(edit);
+        CodeViewDeleteBack(edit);
         return 0;
     case '\t':
         return PassOn(edit, WM_CHAR, wParam, lParam);
     case 24: // Ctrl+X
         return PassOn(edit, WM_CUT, 0, 0);
     case 26: // Ctrl+Z
-        Undo(edit);
+        CodeViewUndo(edit);
         return 0;
     default:
         if (wParam < 32 || wParam == 127)
@@ -113,9 +114,9 @@ LRESULT PassOnChar(HWND edit, WPARAM wParam, LPARAM lParam) {
 void CollapseSelection(HWND edit) {
     int start = 0;
     int end = 0;
-    GetSelection(edit, &start, &end);
+    CodeViewSelection(edit, &start, &end);
     if (start != end)
-        SetSelection(edit, end, end);
+        CodeViewSetSelection(edit, end, end);
 }
 
 // The menu an edit control shows on a right click, its commands sent to the console as the
@@ -123,10 +124,10 @@ void CollapseSelection(HWND edit) {
 void ShowEditMenu(HWND edit, LPARAM where) {
     int start = 0;
     int end = 0;
-    GetSelection(edit, &start, &end);
+    CodeViewSelection(edit, &start, &end);
     bool selected = start != end;
     HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, CanUndo(edit) ? MF_STRING : MF_GRAYED, WM_UNDO, L"&Undo");
+    AppendMenuW(menu, CodeViewCanUndo(edit) ? MF_STRING : MF_GRAYED, WM_UNDO, L"&Undo");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, selected ? MF_STRING : MF_GRAYED, WM_CUT, L"Cu&t");
     AppendMenuW(menu, selected ? MF_STRING : MF_GRAYED, WM_COPY, L"&Copy");
@@ -137,16 +138,16 @@ void ShowEditMenu(HWND edit, LPARAM where) {
     AppendMenuW(menu, MF_STRING, EM_SETSEL, L"Select &All");
     POINT at = {static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
     if (where == static_cast<LPARAM>(-1)) { // from the keyboard: at the caret
-        at = PointOfPosition(edit, end);
+        at = CodeViewPointOfPosition(edit, end);
         ClientToScreen(edit, &at);
     }
     UINT chosen = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, edit, nullptr));
     DestroyMenu(menu);
     if (chosen == EM_SETSEL)
-        SetSelection(edit, 0, TextLength(edit));
+        CodeViewSetSelection(edit, 0, CodeViewTextLength(edit));
     else if (chosen == WM_UNDO)
-        Undo(edit);
+        CodeViewUndo(edit);
     else if (chosen != 0) {
         SendMessageW(edit, chosen, 0, 0);
         if (chosen != WM_COPY)
@@ -157,7 +158,7 @@ void ShowEditMenu(HWND edit, LPARAM where) {
 // A new text (free()) of the console from `from` to its end.
 char* ReadTextFrom(HWND edit, int from) {
     std::string tail;
-    ReadTextRange(edit, from, -1, &tail);
+    CodeViewText(edit, from, -1, &tail);
     char* text = static_cast<char*>(CheckedAlloc(tail.size() + 1));
     std::memcpy(text, tail.c_str(), tail.size() + 1);
     return text;
@@ -196,10 +197,10 @@ void EnterProgramLine(HWND edit) {
 // prompt from the first column again, whatever a long input had scrolled it to.
 void ClearInputArea(HWND edit) {
     ForgetRecall();
-    SetSelection(edit, InputStart(edit), TextLength(edit));
-    ReplaceSelection(edit, "", true);
-    ScrollCaretIntoView(edit);
-    ScrollToColumnPixel(edit, 0);
+    CodeViewSetSelection(edit, InputStart(edit), CodeViewTextLength(edit));
+    CodeViewReplaceSelection(edit, "", true);
+    CodeViewScrollCaretIntoView(edit);
+    CodeViewScrollToColumnPixel(edit, 0);
     ReReadInput();
 }
 
@@ -224,11 +225,11 @@ bool MayEdit(UINT message, WPARAM wParam) {
 void InsertAtCaret(HWND edit, const char* text) {
     int start = 0;
     int end = 0;
-    GetSelection(edit, &start, &end);
+    CodeViewSelection(edit, &start, &end);
     if (start < InputStartFor(edit, start))
         MoveCaretToEnd();
-    ReplaceSelection(edit, text, true);
-    ScrollCaretIntoView(edit);
+    CodeViewReplaceSelection(edit, text, true);
+    CodeViewScrollCaretIntoView(edit);
 }
 
 EditMessage EditMessageOf(UINT message) {
@@ -276,9 +277,9 @@ LRESULT ApplyEdit(EditAction action, HWND edit, UINT message, WPARAM wParam, LPA
     case EditAction::SelectToInputStart: {
         int start = 0;
         int end = 0;
-        GetSelection(edit, &start, &end);
+        CodeViewSelection(edit, &start, &end);
         // The caret goes to the second bound: the input start.
-        SetSelection(edit, end, InputStart(edit));
+        CodeViewSetSelection(edit, end, InputStart(edit));
         return 0;
     }
     case EditAction::Paste:
@@ -320,8 +321,8 @@ LRESULT ApplyEdit(EditAction action, HWND edit, UINT message, WPARAM wParam, LPA
     case EditAction::ClipToInput: {
         int start = 0;
         int end = 0;
-        GetSelection(edit, &start, &end);
-        SetSelection(edit, InputStart(edit), end);
+        CodeViewSelection(edit, &start, &end);
+        CodeViewSetSelection(edit, InputStart(edit), end);
         if (message == WM_CHAR)
             return PassOnChar(edit, wParam, lParam);
         return PassOn(edit, message, wParam, lParam);
@@ -381,7 +382,7 @@ LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
         OnLineEntered();
         return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(ControlFont(edit));
+        return reinterpret_cast<LRESULT>(CodeViewFont(edit));
     case WM_LBUTTONDOWN:
         // A press inside the selection places the caret, as in an edit control, instead of
         // dragging the text: a drag would move it past the input editor.
@@ -396,15 +397,15 @@ LRESULT CALLBACK InputEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
         // may reach into the line above, so the line is taken first.
         int start = 0;
         int end = 0;
-        GetSelection(edit, &start, &end);
-        int line = LineFromChar(edit, end);
+        CodeViewSelection(edit, &start, &end);
+        int line = CodeViewLineFromChar(edit, end);
         LRESULT result = PassOn(edit, message, wParam, lParam);
         GoToReportPlace(edit, line);
         return result;
     }
     default: {
         LRESULT answer = 0;
-        if (AnswerEditMessage(edit, message, wParam, lParam, &answer))
+        if (CodeViewAnswerEditMessage(edit, message, wParam, lParam, &answer))
             return answer;
         return PassOn(edit, message, wParam, lParam);
     }
@@ -416,7 +417,7 @@ void SubmitText(const char* text) {
         return;
     HWND edit = GetTranscriptEdit();
     MoveCaretToEnd();
-    ReplaceSelection(edit, text, false);
+    CodeViewReplaceSelection(edit, text, false);
     SendMessageW(edit, WM_CHAR, '\r', 0);
 }
 
@@ -425,20 +426,20 @@ void AppendToTranscript(const char* text) {
         return;
     MoveCaretToEnd();
     HWND edit = GetTranscriptEdit();
-    ReplaceSelection(edit, text, false);
+    CodeViewReplaceSelection(edit, text, false);
     // What the user typed or entered stays in sight, as in an edit control.
-    ScrollCaretIntoView(edit);
+    CodeViewScrollCaretIntoView(edit);
 }
 
 void MoveCaretToEnd() {
     // The control puts bounds past the text at its end, without counting the text.
-    SetSelection(GetTranscriptEdit(), INT_MAX, INT_MAX);
+    CodeViewSetSelection(GetTranscriptEdit(), INT_MAX, INT_MAX);
 }
 
 void MoveCaretToInputStart() {
     HWND edit = GetTranscriptEdit();
     int start = InputStart(edit);
-    SetSelection(edit, start, start);
+    CodeViewSetSelection(edit, start, start);
 }
 
 void InsertInputText(const char* text) {
@@ -450,10 +451,10 @@ void InsertInputText(const char* text) {
 void ShowCurrentInput() {
     HWND edit = GetTranscriptEdit();
     char* text = JoinLinesWithCrLf(CurrentInput);
-    SetSelection(edit, InputStart(edit), TextLength(edit));
+    CodeViewSetSelection(edit, InputStart(edit), CodeViewTextLength(edit));
     // One replacement: a recalled entry of any length shows in one step.
-    ReplaceSelection(edit, text ? text : "", true);
-    ScrollCaretIntoView(edit);
+    CodeViewReplaceSelection(edit, text ? text : "", true);
+    CodeViewScrollCaretIntoView(edit);
     std::free(text);
 }
 

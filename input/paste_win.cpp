@@ -8,7 +8,7 @@
 #include "console/transcript.h"
 #include "ground/alloc.h"
 #include "ground/app_window.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/wide_text.h"
 #include "input/input_editor.h"
 #include "input/input_text.h"
@@ -89,7 +89,7 @@ int PasteClipboard() {
     HWND edit = GetTranscriptEdit();
     std::string input;
     // While the toplevel computes or a paste still runs, the text waits in the input as typed.
-    if (!PromptShown || PasteRunning || !edit || !ReadTextRange(edit, OutputEnd, -1, &input))
+    if (!PromptShown || PasteRunning || !edit || !CodeViewText(edit, OutputEnd, -1, &input))
         return 1;
     PastedPhrases split = SplitPastedPhrases(input.c_str());
     if (split.phrases.empty())

@@ -91,7 +91,7 @@ void RecallHistoryEntry(HistoryNode* entry) {
     MoveCaretToInputStart();
     // The view follows the caret back to the prompt: the end of a long phrase may have
     // scrolled it sideways.
-    ShowCaretFromFirstColumn(GetTranscriptEdit());
+    CodeViewShowCaretFromFirstColumn(GetTranscriptEdit());
     NoteRecalledEntry(entry);
 }
 

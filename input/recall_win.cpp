@@ -6,7 +6,7 @@
 #include "console/output_scan.h"
 #include "console/transcript.h"
 #include "ground/app_window.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/registry.h"
 #include "ground/status_bar.h"
 #include "input/input_editor.h"
@@ -69,11 +69,11 @@ void MarkRecalled() {
     TextBefore = recalled.substr(0, from);
     TextAfter = recalled.substr(to);
     RecallStands = true;
-    MarkText(edit, TextMark::Recalled, OutputEnd, TextLength(edit));
+    CodeViewMark(edit, TextMark::Recalled, OutputEnd, CodeViewTextLength(edit));
     TintShown = true;
     HoldStatus(StatusState::Recalled, RecalledText);
-    SetSelection(edit, InputBound(FailedFrom), InputBound(FailedTo));
-    ShowCaretFromFirstColumn(edit);
+    CodeViewSetSelection(edit, InputBound(FailedFrom), InputBound(FailedTo));
+    CodeViewShowCaretFromFirstColumn(edit);
 }
 
 } // namespace
@@ -105,7 +105,7 @@ void ShowFailedPhrase(HistoryNode* entry, int32_t n, int32_t m) {
         return;
     }
     if (!entry) {
-        SetSelection(edit, InputBound(n), InputBound(m));
+        CodeViewSetSelection(edit, InputBound(n), InputBound(m));
         return;
     }
     RecallHistoryEntry(entry); // which marks it through NoteRecalledEntry
@@ -131,7 +131,7 @@ void EndRecallTint() {
     TintShown = false;
     HWND edit = GetTranscriptEdit();
     if (edit)
-        UnmarkText(edit, TextMark::Recalled, OutputEnd, TextLength(edit));
+        CodeViewUnmark(edit, TextMark::Recalled, OutputEnd, CodeViewTextLength(edit));
     ReleaseStatus(StatusState::Recalled);
 }
 

@@ -6,7 +6,7 @@
 // whose doc is not read yet shows the type alone and gets the doc when it is.
 #include "input/type_tip.h"
 
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "input/completion_ui.h"
 #include "input/type_tip_text.h"
 #include "assistant/doc_index.h"
@@ -31,12 +31,12 @@ size_t TipPages;
 int Caret(HWND edit) {
     int start = 0;
     int end = 0;
-    GetSelection(edit, &start, &end);
+    CodeViewSelection(edit, &start, &end);
     return end;
 }
 
 void Show(HWND edit, int position, const std::string& text, bool fromMouse) {
-    ShowTip(edit, position, text.c_str());
+    CodeViewShowTip(edit, position, text.c_str());
     TipText = text;
     TipCaret = Caret(edit);
     TipFromMouse = fromMouse;
@@ -74,15 +74,15 @@ void ShowTypeTip(HWND edit, int position, const std::string& text, const std::st
 }
 
 void HideTypeTip(HWND edit) {
-    if (TipShown(edit))
-        HideTip(edit);
+    if (CodeViewTipShown(edit))
+        CodeViewHideTip(edit);
     TipText.clear();
     TipDocName.clear();
     TipDocPending = false;
 }
 
 std::string TypeTipShown(HWND edit) {
-    return TipShown(edit) ? TipText : std::string();
+    return CodeViewTipShown(edit) ? TipText : std::string();
 }
 
 bool TypeTipTakesMessage(HWND edit, UINT message, WPARAM wParam) {
@@ -90,7 +90,7 @@ bool TypeTipTakesMessage(HWND edit, UINT message, WPARAM wParam) {
         EscapeCharacterPending = false;
         return true;
     }
-    if (!TipShown(edit))
+    if (!CodeViewTipShown(edit))
         return false;
     switch (message) {
     case WM_KEYDOWN:
@@ -124,7 +124,7 @@ void OnConsoleDwell(HWND edit, int position, bool starts) {
         return;
     }
     // F1's tip stays until it is closed; the completion list is not covered.
-    if (position < 0 || (TipShown(edit) && !TipFromMouse) || CompletionListShown())
+    if (position < 0 || (CodeViewTipShown(edit) && !TipFromMouse) || CompletionListShown())
         return;
     std::string docName;
     std::string text = TypeOfNameAt(edit, position, &docName);
@@ -133,13 +133,13 @@ void OnConsoleDwell(HWND edit, int position, bool starts) {
 }
 
 void OnConsoleUpdate(HWND edit) {
-    if (TipShown(edit) && Caret(edit) != TipCaret)
+    if (CodeViewTipShown(edit) && Caret(edit) != TipCaret)
         HideTypeTip(edit);
 }
 
 void OnDocsRead() {
     RefreshListTip();
-    if (!TipDocPending || !TipEdit || !TipShown(TipEdit))
+    if (!TipDocPending || !TipEdit || !CodeViewTipShown(TipEdit))
         return;
     int caret = TipCaret;
     ShowWithDoc(TipEdit, TipPosition, TipType, TipDocName, TipPage, TipFromMouse);

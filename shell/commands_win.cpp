@@ -16,7 +16,7 @@
 #include "input/paste.h"
 #include "input/phrase.h"
 #include "input/recall.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "interp/interp.h"
 #include "shell/find.h"
 #include "shell/frame.h"
@@ -24,8 +24,6 @@
 #include "shell/run_file.h"
 
 #include "res/resource.h"
-
-#include <Scintilla.h>
 
 #include <cstdlib>
 
@@ -64,11 +62,11 @@ HWND ActiveEditorView() {
 }
 
 // An Edit command in an editor window: the control's own, every key of it undoable.
-bool EditInEditor(UINT message) {
+bool EditInEditor(CodeViewCommand command) {
     HWND view = ActiveEditorView();
     if (!view)
         return false;
-    SendMessageW(view, message, 0, 0);
+    CodeViewDo(view, command);
     return true;
 }
 
@@ -130,33 +128,33 @@ void DispatchCommand(HWND, WPARAM wParam, LPARAM) {
         PostMessageW(FrameWindow, WM_CLOSE, 0, 0);
         return;
     case IDM_UNDO:
-        if (!EditInEditor(SCI_UNDO))
+        if (!EditInEditor(CodeViewCommand::Undo))
             SendToEdit(EM_UNDO);
         return;
     case IDM_REDO:
-        EditInEditor(SCI_REDO);
+        EditInEditor(CodeViewCommand::Redo);
         return;
     case IDM_CUT:
-        if (!EditInEditor(SCI_CUT))
+        if (!EditInEditor(CodeViewCommand::Cut))
             EditInput(WM_CUT);
         return;
     case IDM_COPY:
-        if (!EditInEditor(SCI_COPY))
+        if (!EditInEditor(CodeViewCommand::Copy))
             SendToEdit(WM_COPY);
         return;
     case IDM_PASTE:
-        if (!EditInEditor(SCI_PASTE))
+        if (!EditInEditor(CodeViewCommand::Paste))
             PasteClipboard();
         return;
     case IDM_DELETE:
-        if (!EditInEditor(SCI_CLEAR))
+        if (!EditInEditor(CodeViewCommand::Clear))
             EditInput(WM_CLEAR);
         return;
     case IDM_SELECTALL:
-        if (EditInEditor(SCI_SELECTALL))
+        if (EditInEditor(CodeViewCommand::SelectAll))
             return;
         if (HWND edit = GetTranscriptEdit())
-            SetSelection(edit, 0, TextLength(edit));
+            CodeViewSetSelection(edit, 0, CodeViewTextLength(edit));
         return;
     case IDM_GOTOLINE:
         if (HWND editor = ActiveEditorWindow())

@@ -7,7 +7,7 @@
 #include "console/transcript.h"
 #include "editor/editor.h"
 #include "ground/app_window.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "input/completion_ui.h"
 #include "ground/status_bar.h"
 #include "ground/text_search.h"
@@ -51,12 +51,12 @@ bool FindInConsole(const std::string& needle, int options, bool forward) {
     LastOptions = options;
     int start = 0;
     int end = 0;
-    GetSelection(edit, &start, &end);
+    CodeViewSelection(edit, &start, &end);
     int32_t from = forward ? end : start;
     // Searched where the control holds it: a copy of a full console would cost more than the
     // search.
-    int32_t length = TextLength(edit);
-    const char* text = TextInPlace(edit, 0, -1);
+    int32_t length = CodeViewTextLength(edit);
+    const char* text = CodeViewTextInPlace(edit, 0, -1);
     TextMatch match;
     if (!text || !FindInText(text, length, needle.data(), static_cast<int32_t>(needle.size()), from,
                              forward, options, &match)) {
@@ -65,7 +65,7 @@ bool FindInConsole(const std::string& needle, int options, bool forward) {
     }
     if (!editor && CompletionListShown())
         HideCompletionList();
-    SelectAndShow(edit, match.from, match.to);
+    CodeViewSelectAndShow(edit, match.from, match.to);
     if (match.wrapped)
         PassStatusMessage(forward ? "Passed the end: found from the top"
                                   : "Passed the top: found from the end");

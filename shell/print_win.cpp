@@ -12,7 +12,7 @@
 #include "ground/alloc.h"
 #include "ground/app_window.h"
 #include "ground/dpi_scale.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/errors.h"
 #include "ground/wide_text.h"
 
@@ -48,10 +48,10 @@ constexpr uint32_t Paper = 0xFFFFFF;
 
 void PrintConsoleLine(HDC dc, int x, int y, HWND edit, int line, int tabOrigin) {
     int length = 0;
-    char* text = ReadWholeLine(edit, line, &length);
+    char* text = CodeViewReadWholeLine(edit, line, &length);
     std::string styles;
-    int start = LineIndex(edit, line);
-    ReadStyles(edit, start, start + length, &styles);
+    int start = CodeViewLineIndex(edit, line);
+    CodeViewStyles(edit, start, start + length, &styles);
     styles.resize(static_cast<size_t>(length), '\0');
     int32_t units = 0;
     for (int from = 0; from < length && units < TranscriptRecordLimit;) {
@@ -89,7 +89,7 @@ bool PrintPages(HDC printer, HWND edit) {
     int linesPerPage = (GetDeviceCaps(printer, VERTRES) - 2 * marginY) / lineHeight;
     if (linesPerPage < 1)
         linesPerPage = 1;
-    int count = LineCount(edit);
+    int count = CodeViewLineCount(edit);
     for (int i = 0; i < count; ++i) {
         int row = i % linesPerPage;
         if (row == 0 && StartPage(printer) <= 0)

@@ -41,7 +41,7 @@
 #include "tests/win/harness.h"
 
 #include "appearance/style_palette.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 
 #include <Scintilla.h>
 #include <shellapi.h>

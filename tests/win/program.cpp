@@ -141,7 +141,7 @@ std::string ConsoleSelectedText() {
 
 int PromptIndex() {
     return static_cast<int>(
-        SendMessageA(Console(), EM_LINEINDEX, LineFromChar(Console(), OutputEnd), 0));
+        SendMessageA(Console(), EM_LINEINDEX, CodeViewLineFromChar(Console(), OutputEnd), 0));
 }
 
 std::vector<std::string> InputLines() {

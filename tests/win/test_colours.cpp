@@ -12,7 +12,7 @@
 #include "appearance/style_palette.h"
 #include "console/console_style.h"
 #include "console/transcript.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "input/type_tip.h"
 #include "shell/commands.h"
 
@@ -59,9 +59,10 @@ void ExpectStyles(int from, const std::vector<StyledPart>& parts) {
         at = text.find(p.part, at);
         ASSERT_NE(at, std::string::npos) << p.part;
         for (size_t i = at; i < at + std::string(p.part).size(); ++i)
-            ASSERT_EQ(StyleAt(Console(), static_cast<int>(i)), static_cast<int>(p.style))
+            ASSERT_EQ(CodeViewStyleAt(Console(), static_cast<int>(i)), static_cast<int>(p.style))
                 << "\"" << p.part << "\" byte " << i - at << ": "
-                << StyleName(static_cast<ConsoleStyle>(StyleAt(Console(), static_cast<int>(i))))
+                << StyleName(
+                       static_cast<ConsoleStyle>(CodeViewStyleAt(Console(), static_cast<int>(i))))
                 << ", not " << StyleName(p.style);
         at += std::string(p.part).size();
     }
@@ -114,13 +115,13 @@ TEST_F(Colours, AnErrorReportIsInTheErrorStyleAndItsPlaceSquiggled) {
     int name = PositionOf("undefined_name", true);
     ASSERT_EQ(name, phrase + 8);
     for (int i = phrase; i < phrase + 28; ++i)
-        EXPECT_EQ(IsMarked(Console(), TextMark::Error, i), i >= name && i < name + 14) << i;
-    EXPECT_FALSE(IsMarked(Console(), TextMark::Error, PositionOf("undefined_name")))
+        EXPECT_EQ(CodeViewIsMarked(Console(), TextMark::Error, i), i >= name && i < name + 14) << i;
+    EXPECT_FALSE(CodeViewIsMarked(Console(), TextMark::Error, PositionOf("undefined_name")))
         << "the recalled phrase";
 
     // A warning: its report in the warning style, its place in the warning's squiggle.
-    SetSelection(Console(), PromptIndex() + 2, TextLength(Console()));
-    ReplaceSelection(Console(), "", false);
+    CodeViewSetSelection(Console(), PromptIndex() + 2, CodeViewTextLength(Console()));
+    CodeViewReplaceSelection(Console(), "", false);
     int second = PromptIndex() + 2;
     ASSERT_TRUE(EnterPhrase({"let g x = let unused = 1 in x;;"}));
     ExpectStyles(second, {{"Line 1, characters 14-20:", ConsoleStyle::Warning},
@@ -129,8 +130,9 @@ TEST_F(Colours, AnErrorReportIsInTheErrorStyleAndItsPlaceSquiggled) {
                           {"g", ConsoleStyle::AnswerName}});
     int unused = second + 14;
     for (int i = second; i < second + 31; ++i) {
-        EXPECT_EQ(IsMarked(Console(), TextMark::Warning, i), i >= unused && i < unused + 6) << i;
-        EXPECT_FALSE(IsMarked(Console(), TextMark::Error, i)) << i;
+        EXPECT_EQ(CodeViewIsMarked(Console(), TextMark::Warning, i), i >= unused && i < unused + 6)
+            << i;
+        EXPECT_FALSE(CodeViewIsMarked(Console(), TextMark::Error, i)) << i;
     }
 }
 
@@ -139,15 +141,15 @@ TEST_F(Colours, StylesAndSquigglesGoWithTheTextWhenTrimmed) {
     ASSERT_TRUE(EnterPhrase({"for i = 1 to 2000 do print_endline \"older output\" done;;"}));
     int phrase = PromptIndex() + 2;
     ASSERT_TRUE(EnterPhrase({"let y = undefined_name + 1;;"}));
-    int before = TextLength(Console());
+    int before = CodeViewTextLength(Console());
     TrimTranscript();
-    int removed = before - TextLength(Console());
+    int removed = before - CodeViewTextLength(Console());
     ASSERT_GT(removed, 0);
     ASSERT_GT(phrase - removed, 0) << "the phrase stayed";
     int name = phrase - removed + 8;
     EXPECT_EQ(PositionOf("undefined_name", true), name);
     for (int i = name - 2; i < name + 16; ++i)
-        EXPECT_EQ(IsMarked(Console(), TextMark::Error, i), i >= name && i < name + 14) << i;
+        EXPECT_EQ(CodeViewIsMarked(Console(), TextMark::Error, i), i >= name && i < name + 14) << i;
     ExpectStyles(phrase - removed, {{"let", ConsoleStyle::Keyword},
                                     {"Line 1, characters 8-22:", ConsoleStyle::Error}});
 }
@@ -169,7 +171,8 @@ TEST_F(Colours, AnUnclosedCommentDoesNotColourTheAnswersAfterIt) {
     size_t answer = text.find("- : int = 3", static_cast<size_t>(first));
     ASSERT_NE(std::string::npos, answer);
     for (size_t b = answer; b < answer + 11; ++b)
-        EXPECT_NE(static_cast<int>(ConsoleStyle::Comment), StyleAt(Console(), static_cast<int>(b)))
+        EXPECT_NE(static_cast<int>(ConsoleStyle::Comment),
+                  CodeViewStyleAt(Console(), static_cast<int>(b)))
             << "byte " << b - answer << " of the answer";
 }
 
@@ -216,13 +219,13 @@ TEST_F(Colours, ATipClosesWhenTheCaretMovesAndTheMouseShowsTypes) {
 
     // The mouse resting on the answer's name, then moving on.
     int name = PositionOf("greeting : string");
-    POINT at = PointOfPosition(Console(), name + 2);
+    POINT at = CodeViewPointOfPosition(Console(), name + 2);
     SendMessageW(Console(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x + 2, at.y + 4));
     EXPECT_TRUE(WaitFor([] { return TypeTipShown(Console()) == "val greeting : string"; }, 5000));
     SendMessageW(Console(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x + 60, at.y + 40));
     EXPECT_TRUE(WaitFor([] { return TypeTipShown(Console()).empty(); }, 5000));
     // Over a word without a type, nothing.
-    at = PointOfPosition(Console(), PositionOf("OCaml version", true) + 1);
+    at = CodeViewPointOfPosition(Console(), PositionOf("OCaml version", true) + 1);
     SendMessageW(Console(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x + 2, at.y + 4));
     Pump(1500);
     EXPECT_EQ("", TypeTipShown(Console()));
@@ -261,7 +264,7 @@ TEST_F(Colours, EveryStyleIsReadableOnTheDefaultsAndOnADarkBackground) {
 TEST_F(Colours, CopyIsPlainText) {
     int phrase = PromptIndex() + 2;
     ASSERT_TRUE(EnterPhrase({"let copied = \"c\" (* k *);;"}));
-    SetSelection(Console(), phrase, phrase + 24);
+    CodeViewSetSelection(Console(), phrase, phrase + 24);
     SendMessageW(Console(), WM_COPY, 0, 0);
     EXPECT_EQ("let copied = \"c\" (* k *)", UnicodeClipboardText());
     EXPECT_FALSE(IsClipboardFormatAvailable(RegisterClipboardFormatW(L"Rich Text Format")));
@@ -275,7 +278,7 @@ TEST_F(Colours, PrintPutsTheStylesOnWhitePaper) {
     BackColour = RGB(0, 0, 0);
     RedrawTranscript();
     ASSERT_TRUE(EnterPhrase({"let printed = 1;;"}));
-    int line = LineFromChar(Console(), PositionOf("let printed"));
+    int line = CodeViewLineFromChar(Console(), PositionOf("let printed"));
     // A page of the paper's white, the console's font without smoothing, so that each glyph
     // shows its colour whole.
     HDC dc = CreateCompatibleDC(nullptr);
@@ -354,9 +357,9 @@ TEST_F(ColouringOff, EverythingIsPlainInTheTextColour) {
     SendMessageW(Console(), SCI_COLOURISE, 0, -1);
     PressEnter();
     ASSERT_TRUE(WaitForPromptAfter("val n", static_cast<size_t>(phrase)));
-    int end = TextLength(Console());
+    int end = CodeViewTextLength(Console());
     for (int i = phrase; i < end; ++i)
-        ASSERT_EQ(StyleAt(Console(), i), 0) << i;
+        ASSERT_EQ(CodeViewStyleAt(Console(), i), 0) << i;
     for (int style = 0; style < ConsoleStyleCount; ++style)
         EXPECT_EQ(SendMessageW(Console(), SCI_STYLEGETFORE, style, 0),
                   SendMessageW(Console(), SCI_STYLEGETFORE, STYLE_DEFAULT, 0))

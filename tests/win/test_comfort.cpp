@@ -11,7 +11,7 @@
 
 #include "console/kept_text.h"
 #include "console/transcript.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "input/completion_ui.h"
 #include "input/phrase.h"
 #include "res/resource.h"
@@ -82,19 +82,19 @@ TEST_F(Comfort, ShiftCtrlHomeThenDeleteEmptiesTheInputAndKeepsTheTranscript) {
 TEST_F(Comfort, AfterAVeryWideLineThePromptsFirstColumnIsInView) {
     Answer("String.make 200000 'x';;", "- : string =");
     EXPECT_EQ(0, SendMessageA(Console(), SCI_GETXOFFSET, 0, 0)) << "the view is at column 0";
-    EXPECT_TRUE(CaretInView(Console()));
+    EXPECT_TRUE(CodeViewCaretInView(Console()));
 }
 
 TEST_F(Comfort, AfterAFontChangeTheCaretIsInView) {
     Answer("for i = 1 to 60 do print_endline \"a line\" done;;", "- : unit = ()");
-    ASSERT_TRUE(CaretInView(Console()));
+    ASSERT_TRUE(CodeViewCaretInView(Console()));
     WhileModal([] { Command(IDM_FONT); },
                [](HWND dialog) {
                    ASSERT_NE(nullptr, dialog);
                    SetDlgItemTextA(dialog, 0x472, "36"); // the size box
                    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
                });
-    EXPECT_TRUE(CaretInView(Console()));
+    EXPECT_TRUE(CodeViewCaretInView(Console()));
 }
 
 // The screen rectangle of the completion list and the caret's top and line height.
@@ -110,10 +110,10 @@ ListPlacement PlaceOfList() {
     if (list)
         GetWindowRect(list, &placed.list);
     int start = 0, end = 0;
-    GetSelection(Console(), &start, &end);
-    placed.caret = PointOfPosition(Console(), end);
+    CodeViewSelection(Console(), &start, &end);
+    placed.caret = CodeViewPointOfPosition(Console(), end);
     ClientToScreen(Console(), &placed.caret);
-    placed.line = LineHeight(Console());
+    placed.line = CodeViewLineHeight(Console());
     return placed;
 }
 

@@ -841,7 +841,7 @@ TEST_F(Commands, CopyCodeTakesTheSelectionsPhrasesWithoutPromptsAndAnswers) {
     // Only the answers selected: nothing is copied, the clipboard stays.
     std::string text = ConsoleTextNow();
     size_t answer = text.find("val x");
-    SetSelection(Console(), static_cast<int>(answer), static_cast<int>(answer + 5));
+    CodeViewSetSelection(Console(), static_cast<int>(answer), static_cast<int>(answer + 5));
     Command(IDM_COPYCODE);
     EXPECT_EQ("let x = 1;;\r\nlet f y =\r\n  y + x;;\r\nf 2\r\n", UnicodeClipboardText());
 }

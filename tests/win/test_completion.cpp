@@ -74,8 +74,8 @@ std::string InputText() {
 
 // Replaces the whole input with `text` (typed).
 void RetypeInput(const std::string& text) {
-    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
-    ReplaceSelection(Console(), "", false);
+    CodeViewSetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    CodeViewReplaceSelection(Console(), "", false);
     TypeText(text);
 }
 
@@ -180,7 +180,7 @@ TEST_F(Completion, SessionValuesAndModulesCompleteAndTabWithNothingIndents) {
     EXPECT_EQ("twice_it (Geo.offset   zzz_none  ", InputText());
     // The phrase still goes whole to the toplevel.
     PlaceCaret(PromptIndex() + 2);
-    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    CodeViewSetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
     TypeText("twice_it Geo.offset;;");
     size_t before = ConsoleTextNow().size();
     PressEnter();
@@ -372,7 +372,8 @@ TEST_F(Completion, F1ShowsTheTypeOfALibraryValueAndOfTheSessionsOwn) {
         {"1 + 2", 1, "No name stands under the caret."},
     };
     for (const auto& c : cases) {
-        SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+        CodeViewSetSelection(Console(), PromptIndex() + 2,
+                             static_cast<int>(ConsoleTextNow().size()));
         TypeText(c.input);
         PlaceCaret(PromptIndex() + 2 + c.caret);
         LRESULT shownAt = -1;
@@ -422,7 +423,7 @@ TEST_F(Completion, AHungOrKilledAssistantLeavesTheSessionAndComesBack) {
     EXPECT_EQ("List.map String.conc", InputText()) << "the question gave up";
     EXPECT_EQ("The assistant toplevel did not answer: no completion this time.", StatusText());
 
-    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    CodeViewSetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
     TypeAndTab("String.conc");
     EXPECT_EQ("String.concat", InputText()) << "a new assistant answered";
 
@@ -441,7 +442,7 @@ TEST_F(Completion, AHungOrKilledAssistantLeavesTheSessionAndComesBack) {
     killer.join();
     EXPECT_EQ("String.concat Bytes.conc", InputText());
     size_t before = static_cast<size_t>(PromptIndex());
-    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    CodeViewSetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
     TypeText("1 + 1;;");
     PressEnter();
     ASSERT_TRUE(WaitForConsole("- : int = 2", 30000, before)) << ConsoleTextNow();
@@ -457,8 +458,8 @@ TEST_F(Completion, ARestartEndsTheAssistantAndForgetsTheSession) {
     EXPECT_EQ("twice_it", InputText());
     DWORD old = AssistantProcessId();
     ASSERT_NE(0u, old);
-    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
-    ReplaceSelection(Console(), "", false);
+    CodeViewSetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    CodeViewReplaceSelection(Console(), "", false);
     size_t before = ConsoleTextNow().size();
     Command(IDM_RESTART);
     ASSERT_TRUE(WaitForConsole("restarted", 30000, before)) << ConsoleTextNow();
@@ -503,7 +504,7 @@ TEST(CompletionInput, TheUsersToplevelReceivesOnlyWhatTheUserSent) {
     PlaceCaret(PromptIndex() + 2 + 16); // in "map", which Tab made of "ma"
     LRESULT shownAt = -1;
     EXPECT_EQ(0u, NameHelp(&shownAt).find("val map")) << "List.map's type";
-    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    CodeViewSetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
     TypeText("twice_it 2;;");
     size_t before = ConsoleTextNow().size();
     PressEnter();

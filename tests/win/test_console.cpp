@@ -6,7 +6,7 @@
 
 #include "console/output_scan.h"
 #include "console/transcript.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/wide_text.h"
 #include "interp/interp.h"
 #include "ground/messages.h"

@@ -8,7 +8,7 @@
 #include "tests/win/real_toplevel.h"
 #include "tests/win/typing.h"
 
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "input/completion_ui.h"
 #include "input/type_tip.h"
 #include "assistant/doc_index.h"
@@ -48,8 +48,8 @@ void PressTab() {
 
 // Replaces the whole input with `text` (typed).
 void RetypeInput(const std::string& text) {
-    SetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
-    ReplaceSelection(Console(), "", false);
+    CodeViewSetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    CodeViewReplaceSelection(Console(), "", false);
     TypeText(text);
 }
 

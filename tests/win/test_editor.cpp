@@ -11,7 +11,7 @@
 #include "console/transcript_window.h"
 #include "editor/editor.h"
 #include "ground/app_window.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "input/completion_ui.h"
 #include "input/type_tip.h"
 #include "res/resource.h"
@@ -48,7 +48,7 @@ void Type(HWND editor, const std::string& utf8) {
 
 void CaretToEnd(HWND editor) {
     HWND view = EditorControl(editor);
-    SetSelection(view, TextLength(view), TextLength(view));
+    CodeViewSetSelection(view, CodeViewTextLength(view), CodeViewTextLength(view));
 }
 
 // Runs `act` while a watcher reads the message box it opens and presses `button`; the box's
@@ -197,7 +197,7 @@ TEST_F(Editor, ALongFileLoadsAndSavesWhileTheWindowAnswers) {
     bool loaded = WaitForEditorFile(editor, 60000);
     std::string loadedText = EditorText(editor);
     // At the top: the caret at the end would colour the whole file first.
-    SetSelection(EditorControl(editor), 0, 0);
+    CodeViewSetSelection(EditorControl(editor), 0, 0);
     Type(editor, "y");
     std::string changedTitle = WindowText(editor);
     bool saved = SaveEditorFile(editor) && WaitForEditorFile(editor, 60000);
@@ -341,11 +341,11 @@ TEST_F(Editor, FilesOpenedAndSavedAreListedNewestFirstAndOpenFromTheMenu) {
 void ExpectStyledAsAWhole(HWND view) {
     SendMessageW(view, SCI_COLOURISE, 0, -1);
     std::string text;
-    ASSERT_TRUE(ReadTextRange(view, 0, -1, &text));
+    ASSERT_TRUE(CodeViewText(view, 0, -1, &text));
     std::vector<uint8_t> whole(text.size(), 0);
     StyleCode(text.data(), static_cast<int32_t>(text.size()), whole.data());
     std::string styles;
-    ReadStyles(view, 0, static_cast<int>(text.size()), &styles);
+    CodeViewStyles(view, 0, static_cast<int>(text.size()), &styles);
     ASSERT_EQ(text.size(), styles.size());
     for (size_t i = 0; i < text.size(); ++i)
         ASSERT_EQ(whole[i], static_cast<uint8_t>(styles[i])) << "byte " << i << " of\n" << text;
@@ -361,14 +361,14 @@ TEST_F(Editor, TheViewColoursAsOneFileWhereverItIsEdited) {
     ASSERT_NE(nullptr, editor);
     HWND view = EditorControl(editor);
     ExpectStyledAsAWhole(view);
-    EXPECT_EQ(static_cast<int>(ConsoleStyle::Comment), StyleAt(view, 20));
+    EXPECT_EQ(static_cast<int>(ConsoleStyle::Comment), CodeViewStyleAt(view, 20));
     // At the end: a string opened there.
     CaretToEnd(editor);
     Type(editor, "let s = \"(* not a comment");
     ExpectStyledAsAWhole(view);
     // Far down: a comment opened in the middle takes every line after it.
-    int middle = LineIndex(view, 200);
-    SetSelection(view, middle, middle);
+    int middle = CodeViewLineIndex(view, 200);
+    CodeViewSetSelection(view, middle, middle);
     Type(editor, "(*");
     ExpectStyledAsAWhole(view);
     // And closed again.
@@ -392,28 +392,30 @@ TEST_F(Editor, AJumpToTheEndOfALongFileColoursItAsAWholeAPieceAtATime) {
     HWND editor = OpenEditorFileWhole(path);
     ASSERT_NE(nullptr, editor);
     HWND view = EditorControl(editor);
-    ASSERT_EQ(static_cast<int>(text.size()), TextLength(view));
+    ASSERT_EQ(static_cast<int>(text.size()), CodeViewTextLength(view));
     SendMessageW(view, SCI_DOCUMENTEND, 0, 0);
     UpdateWindow(view);
     // One paint styled one piece of what is above the end, not all of it.
     EXPECT_LT(SendMessageW(view, SCI_GETENDSTYLED, 0, 0), static_cast<LRESULT>(text.size() / 2));
-    int lastLine = LineCount(view) - 1;
+    int lastLine = CodeViewLineCount(view) - 1;
     EXPECT_TRUE(WaitFor(
-        [&] { return SendMessageW(view, SCI_GETENDSTYLED, 0, 0) >= LineIndex(view, lastLine); },
+        [&] {
+            return SendMessageW(view, SCI_GETENDSTYLED, 0, 0) >= CodeViewLineIndex(view, lastLine);
+        },
         30000));
     std::vector<uint8_t> whole(text.size(), 0);
     StyleCode(text.data(), static_cast<int32_t>(text.size()), whole.data());
     std::string styles;
-    ReadStyles(view, 0, static_cast<int>(text.size()), &styles);
+    CodeViewStyles(view, 0, static_cast<int>(text.size()), &styles);
     ASSERT_EQ(text.size(), styles.size());
-    size_t shownFrom = static_cast<size_t>(LineIndex(view, lastLine - 3));
-    size_t styledEnd = static_cast<size_t>(LineIndex(view, lastLine));
+    size_t shownFrom = static_cast<size_t>(CodeViewLineIndex(view, lastLine - 3));
+    size_t styledEnd = static_cast<size_t>(CodeViewLineIndex(view, lastLine));
     for (size_t i = 0; i < styledEnd; ++i)
         ASSERT_EQ(whole[i], static_cast<uint8_t>(styles[i]))
             << "byte " << i << ": " << text.substr(i < 40 ? 0 : i - 40, 80);
     EXPECT_EQ(static_cast<uint8_t>(ConsoleStyle::Comment), static_cast<uint8_t>(styles[shownFrom]));
     EXPECT_EQ(static_cast<uint8_t>(ConsoleStyle::Keyword),
-              static_cast<uint8_t>(styles[LineIndex(view, lastLine - 1)]));
+              static_cast<uint8_t>(styles[CodeViewLineIndex(view, lastLine - 1)]));
 }
 
 TEST_F(Editor, EnterFollowsTheIndentationAndFindGoToLineAndMarksActOnTheFile) {
@@ -425,27 +427,27 @@ TEST_F(Editor, EnterFollowsTheIndentationAndFindGoToLineAndMarksActOnTheFile) {
     EXPECT_EQ("let f x =\r\n    x + 1\r\n    let g = f 2\r\n    ", EditorText(editor));
 
     // Find searches the editor's file, not the console.
-    SetSelection(view, 0, 0);
+    CodeViewSetSelection(view, 0, 0);
     EXPECT_TRUE(FindInConsole("f 2", 0, true));
     EXPECT_EQ("f 2", EditorSelection(editor));
 
     // A place: line 2, bytes 4 to 5.
     ShowEditorPlace(editor, 2, 4, 5);
     EXPECT_EQ("x", EditorSelection(editor));
-    EXPECT_EQ(static_cast<size_t>(LineIndex(view, 1) + 5), EditorCaretByte(editor));
+    EXPECT_EQ(static_cast<size_t>(CodeViewLineIndex(view, 1) + 5), EditorCaretByte(editor));
 
     // A squiggle stays until its line is edited; the others stay.
     MarkEditorSpan(editor, 1, 4, 5, false);
     MarkEditorSpan(editor, 2, 4, 9, true);
-    EXPECT_TRUE(IsMarked(view, TextMark::Error, 4));
-    EXPECT_TRUE(IsMarked(view, TextMark::Warning, LineIndex(view, 1) + 6));
-    SetSelection(view, LineIndex(view, 1) + 9, LineIndex(view, 1) + 9);
+    EXPECT_TRUE(CodeViewIsMarked(view, TextMark::Error, 4));
+    EXPECT_TRUE(CodeViewIsMarked(view, TextMark::Warning, CodeViewLineIndex(view, 1) + 6));
+    CodeViewSetSelection(view, CodeViewLineIndex(view, 1) + 9, CodeViewLineIndex(view, 1) + 9);
     Type(editor, "0");
     ASSERT_NE(std::string::npos, EditorText(editor).find("x + 10"));
-    EXPECT_FALSE(IsMarked(view, TextMark::Warning, LineIndex(view, 1) + 6));
-    EXPECT_TRUE(IsMarked(view, TextMark::Error, 4));
+    EXPECT_FALSE(CodeViewIsMarked(view, TextMark::Warning, CodeViewLineIndex(view, 1) + 6));
+    EXPECT_TRUE(CodeViewIsMarked(view, TextMark::Error, 4));
     ClearEditorMarks(editor);
-    EXPECT_FALSE(IsMarked(view, TextMark::Error, 4));
+    EXPECT_FALSE(CodeViewIsMarked(view, TextMark::Error, 4));
 
     // Undo and Redo of the Edit menu act on the file.
     Command(IDM_UNDO);
@@ -588,7 +590,7 @@ TEST_F(Editor, F1AndTheListsTipSayOfALibrarysNameWhatTheConsoleSays) {
     EXPECT_EQ(std::string::npos, tip.find("Not tail-recursive")) << "the first sentence only";
     // It follows the highlight, and goes with the list.
     SendMessageW(view, WM_KEYDOWN, VK_DOWN, 1);
-    std::string next = HighlightedChoice(view);
+    std::string next = CodeViewHighlightedChoice(view);
     EXPECT_NE("map", next);
     EXPECT_EQ(0u, CompletionTipShown().find("val " + next + " :")) << CompletionTipShown();
     PressEditorKey(view, VK_ESCAPE);

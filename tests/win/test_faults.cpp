@@ -11,7 +11,7 @@
 #include "interp/interp.h"
 #include "interp/run_end.h"
 #include "ground/app_window.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 
 #include <gtest/gtest.h>
 
@@ -333,7 +333,7 @@ TEST(Faults, LargePhraseOfManyDefinitionsIsAnsweredWhileTheWindowAnswers) {
     }
     AppendToTranscript(text.c_str());
     ReReadInput();
-    SendCharacter(Console(), '\r');
+    CodeViewSendCharacter(Console(), '\r');
     --last;
     std::string answer =
         "val d" + std::to_string(last) + " : int = " + std::to_string(last) + "\r\n# ";

@@ -7,7 +7,7 @@
 #include "tests/win/typing.h"
 
 #include "editor/editor.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "ground/text_search.h"
 #include "input/phrase.h"
 #include "res/resource.h"
@@ -121,7 +121,7 @@ TEST_F(Finding, TheDialogFindsFromTheCaret) {
     SendMessageA(dialog, WM_COMMAND, IDOK, 0);
     ExpectSelection(phrase, phrase + 6);
     // The match is in view and stays visible while the dialog has the focus.
-    EXPECT_TRUE(CaretInView(Console()));
+    EXPECT_TRUE(CodeViewCaretInView(Console()));
     LRESULT inactive =
         SendMessageA(Console(), SCI_GETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_BACK, 0);
     EXPECT_EQ(0xFFu, static_cast<DWORD>(inactive) >> 24) << "an opaque inactive selection";

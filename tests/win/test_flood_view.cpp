@@ -8,7 +8,7 @@
 #include "console/kept_text.h"
 #include "console/output_scan.h"
 #include "console/transcript.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 
 #include "tests/win/real_toplevel.h"
 #include "tests/win/typing.h"

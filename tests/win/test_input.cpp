@@ -144,7 +144,7 @@ TEST_F(Typing, BackspaceJoinsLinesAndEnterSendsWhatIsShown) {
     PressEnter();
     TypeText("+ 3;;");
     // Caret to the start of the second line and join it to the first.
-    PlaceCaret(LineIndex(Console(), LineFromChar(Console(), OutputEnd) + 1));
+    PlaceCaret(CodeViewLineIndex(Console(), CodeViewLineFromChar(Console(), OutputEnd) + 1));
     SendMessageA(Console(), WM_CHAR, '\b', 1);
     EXPECT_NE(std::string::npos, ConsoleTextNow().find("# let y =  2\r\n  + 3;;"));
     PressEnter();

@@ -9,7 +9,7 @@
 
 #include "console/transcript.h"
 #include "ground/app_window.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "input/history.h"
 #include "input/phrase.h"
 #include "input/recall.h"
@@ -47,7 +47,7 @@ void ExpectRecalled(const std::string& phrase, const std::string& selected) {
 }
 
 bool Tinted() {
-    return IsMarked(Console(), TextMark::Recalled, OutputEnd);
+    return CodeViewIsMarked(Console(), TextMark::Recalled, OutputEnd);
 }
 
 std::string NewestEntry() {
@@ -195,7 +195,7 @@ TEST_F(Recall, UpAndDownRecallAtTheInputsEndsAndMoveInsideIt) {
     EXPECT_EQ("let m =\r\n  2;;", Input());
     PressKey(VK_DOWN); // from the first line to the last: the caret moves
     EXPECT_EQ("let m =\r\n  2;;", Input());
-    int start = LineIndex(Console(), LineCount(Console()) - 1);
+    int start = CodeViewLineIndex(Console(), CodeViewLineCount(Console()) - 1);
     DWORD caret = 0, end = 0;
     ConsoleSelection(&caret, &end);
     EXPECT_GE(static_cast<int>(caret), start) << "on the last line";
@@ -214,17 +214,17 @@ TEST_F(Recall, EscAndAHistorySearchLeaveTheViewAtTheFirstColumn) {
     Answer("let " + name + " = 1;;", "val");
     Answer(name + " + undefined_name;;", "Error");
     ExpectRecalled(name + " + undefined_name;;", "undefined_name");
-    EXPECT_GT(ReadScrollState(Console()).xOffset, 0) << "the span at the end is in view";
+    EXPECT_GT(CodeViewScroll(Console()).xOffset, 0) << "the span at the end is in view";
     TypeText("\x1b");
-    EXPECT_EQ(0, ReadScrollState(Console()).xOffset);
+    EXPECT_EQ(0, CodeViewScroll(Console()).xOffset);
 
     Answer("let two =\r2;;", "val two");
     TypeText(name); // scrolls the view sideways
-    ASSERT_GT(ReadScrollState(Console()).xOffset, 0);
+    ASSERT_GT(CodeViewScroll(Console()).xOffset, 0);
     PressCtrlKey('R');
     TypeText("two");
     EXPECT_EQ("let two =\r\n  2;;", Input());
-    EXPECT_EQ(0, ReadScrollState(Console()).xOffset);
+    EXPECT_EQ(0, CodeViewScroll(Console()).xOffset);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "console/transcript_window.h"
 #include "editor/editor.h"
 #include "ground/app_window.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "input/input_editor.h"
 #include "input/phrase.h"
 #include "res/resource.h"
@@ -65,8 +65,8 @@ TEST_F(RunFile, EveryPlaceOfARunIsMarkedAndACorrectedRunTakesTheMarksAway) {
 
     // Corrected and run again: the file is saved and nothing stays marked.
     HWND view = EditorControl(editor);
-    SetSelection(view, 0, TextLength(view));
-    ReplaceSelection(view, "let side = 3\nlet area = side * 2\n", true);
+    CodeViewSetSelection(view, 0, CodeViewTextLength(view));
+    CodeViewReplaceSelection(view, "let side = 3\nlet area = side * 2\n", true);
     from = ConsoleTextNow().size();
     Command(IDM_RUNFILE);
     ASSERT_TRUE(WaitForPromptAfter("val area : int = 6", from)) << ConsoleTextNow().substr(from);
@@ -167,7 +167,7 @@ TEST_F(RunFile, ASelectionIsSentAloneAndItsErrorMarkedWhereItStands) {
     ASSERT_NE(nullptr, editor);
     HWND view = EditorControl(editor);
     int line2 = static_cast<int>(SendMessageW(view, SCI_POSITIONFROMLINE, 1, 0));
-    SetSelection(view, 0, 12); // "let side = 3"
+    CodeViewSetSelection(view, 0, 12); // "let side = 3"
     size_t from = ConsoleTextNow().size();
     Command(IDM_SENDPHRASE);
     ASSERT_TRUE(WaitForPromptAfter("# let side = 3;;\r\nval side : int = 3", from - 2))
@@ -177,7 +177,7 @@ TEST_F(RunFile, ASelectionIsSentAloneAndItsErrorMarkedWhereItStands) {
     char* newest = JoinLinesWithCrLf(PhraseHistory->lines);
     EXPECT_STREQ("let side = 3;;", newest);
     std::free(newest);
-    SetSelection(view, line2 + 19, line2 + 8); // "side +. 1.0", selected backwards
+    CodeViewSetSelection(view, line2 + 19, line2 + 8); // "side +. 1.0", selected backwards
     from = ConsoleTextNow().size();
     Command(IDM_SENDPHRASE);
     ASSERT_TRUE(WaitForPromptAfter("Error", from)) << ConsoleTextNow().substr(from);

@@ -10,7 +10,7 @@
 #include "console/output_scan.h"
 #include "console/transcript.h"
 #include "console/transcript_file.h"
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 #include "interp/interp.h"
 #include "console/poll_timing.h"
 #include "console/poll.h"
@@ -140,7 +140,7 @@ TEST_F(LongOcamlSession, TheConsoleHoldsTwoHundredThousandLinesAndSaveWritesThem
     ASSERT_TRUE(WaitForPromptAfter("- : unit = ()", before.size(), 120000))
         << ConsoleTextNow().substr(ConsoleTextNow().size() - 200);
     ShowPendingOutput();
-    EXPECT_GE(LineCount(Console()), 200000);
+    EXPECT_GE(CodeViewLineCount(Console()), 200000);
     EXPECT_GT(KeptTextBytes(), 0) << "the console was trimmed";
     std::string expected = before + phrase + "\r\n";
     for (int i = 1; i <= Lines; ++i)

@@ -3,7 +3,7 @@
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
 
-#include "ground/edit_control.h"
+#include "ground/code_view.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST(ConsoleReader, ReadsTheUnitsAsTheyStand) {
         SendMessageW(Console(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text.c_str()));
         size_t end = c.to < 0 ? c.text.size() : static_cast<size_t>(c.to);
         std::string read;
-        ASSERT_TRUE(ReadTextRange(Console(), c.from, c.to, &read));
+        ASSERT_TRUE(CodeViewText(Console(), c.from, c.to, &read));
         std::wstring expected = c.text.substr(static_cast<size_t>(c.from), end - c.from);
         std::wstring got = WideFromUtf8(read);
         EXPECT_EQ(expected.size(), got.size());

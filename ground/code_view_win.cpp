@@ -1,6 +1,7 @@
-// The console's control over Scintilla's messages, sent through its direct function: no
-// message queue, no subclass in between. The control holds UTF-8, so no text is converted here.
-#include "ground/edit_control.h"
+// The code view over Scintilla's messages, sent through its direct function: no message
+// queue, no subclass in between; the control's notifications are told to their owner here.
+// The control holds UTF-8, so no text is converted here.
+#include "ground/code_view.h"
 
 #include "ground/alloc.h"
 #include "ground/dpi.h"
@@ -66,7 +67,7 @@ sptr_t Call(HWND edit, unsigned int message, uptr_t wParam = 0, sptr_t lParam = 
 }
 
 int Clamp(HWND edit, int position) {
-    int length = TextLength(edit);
+    int length = CodeViewTextLength(edit);
     if (position < 0)
         return 0;
     return position > length ? length : position;
@@ -119,16 +120,12 @@ void AssignEditKeys(HWND edit) {
         Call(edit, SCI_ASSIGNCMDKEY, static_cast<uptr_t>(k.key), k.command);
 }
 
-int LineEnd(HWND edit, int line) {
-    return static_cast<int>(Call(edit, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)));
-}
-
 // The UTF-16 units of line `line`, its break not counted.
 int UnitsInLine(HWND edit, int line) {
     return static_cast<int>(
         Call(edit, SCI_COUNTCODEUNITS,
              static_cast<uptr_t>(Call(edit, SCI_POSITIONFROMLINE, static_cast<uptr_t>(line))),
-             LineEnd(edit, line)));
+             CodeViewLineEnd(edit, line)));
 }
 
 // The heights of the font in pixels: of its cell, and of its characters (the cell less the
@@ -174,8 +171,8 @@ void SizeControlFont(HWND edit, HFONT font) {
 
 // The UTF-16 unit at which byte position `position` stands, and back.
 int UnitOfPosition(HWND edit, int position) {
-    int line = LineFromChar(edit, position);
-    int lineStart = LineIndex(edit, line);
+    int line = CodeViewLineFromChar(edit, position);
+    int lineStart = CodeViewLineIndex(edit, line);
     return static_cast<int>(
         Call(edit, SCI_INDEXPOSITIONFROMLINE, static_cast<uptr_t>(line),
              SC_LINECHARACTERINDEX_UTF16) +
@@ -185,16 +182,16 @@ int UnitOfPosition(HWND edit, int position) {
 int PositionOfUnit(HWND edit, int unit) {
     if (unit <= 0)
         return 0;
-    int lines = LineCount(edit);
+    int lines = CodeViewLineCount(edit);
     if (unit >= Call(edit, SCI_INDEXPOSITIONFROMLINE, static_cast<uptr_t>(lines),
                      SC_LINECHARACTERINDEX_UTF16))
-        return TextLength(edit);
+        return CodeViewTextLength(edit);
     int line = static_cast<int>(Call(edit, SCI_LINEFROMINDEXPOSITION, static_cast<uptr_t>(unit),
                                      SC_LINECHARACTERINDEX_UTF16));
     int base = static_cast<int>(Call(edit, SCI_INDEXPOSITIONFROMLINE, static_cast<uptr_t>(line),
                                      SC_LINECHARACTERINDEX_UTF16));
     return static_cast<int>(Call(edit, SCI_POSITIONRELATIVECODEUNITS,
-                                 static_cast<uptr_t>(LineIndex(edit, line)), unit - base));
+                                 static_cast<uptr_t>(CodeViewLineIndex(edit, line)), unit - base));
 }
 
 // An edit control's EM_SETSEL: -1 as the start keeps the caret and drops the selection, a
@@ -204,21 +201,22 @@ void SetUnitSelection(HWND edit, WPARAM wParam, LPARAM lParam) {
     int end = static_cast<int>(lParam);
     int caret = 0;
     int anchor = 0;
-    GetSelection(edit, &anchor, &caret);
+    CodeViewSelection(edit, &anchor, &caret);
     if (start == -1) {
         caret = static_cast<int>(Call(edit, SCI_GETCURRENTPOS));
-        SetSelection(edit, caret, caret);
+        CodeViewSetSelection(edit, caret, caret);
         return;
     }
-    int length = TextLength(edit);
+    int length = CodeViewTextLength(edit);
     int from = start < 0 ? length : PositionOfUnit(edit, start);
     int to = end < 0 ? length : PositionOfUnit(edit, end);
-    SetSelection(edit, from, to);
+    CodeViewSetSelection(edit, from, to);
 }
 
 } // namespace
 
-bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+bool CodeViewAnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
+                               LRESULT* result) {
     *result = 0;
     switch (message) {
     case WM_SETTEXT: {
@@ -231,14 +229,14 @@ bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LR
     case EM_REPLACESEL: {
         const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
         std::string utf8 = text ? Narrow(text, static_cast<int>(wcslen(text))) : std::string();
-        ReplaceSelection(edit, utf8.c_str(), wParam != 0);
-        ScrollCaretIntoView(edit);
+        CodeViewReplaceSelection(edit, utf8.c_str(), wParam != 0);
+        CodeViewScrollCaretIntoView(edit);
         return true;
     }
     case EM_GETSEL: {
         int start = 0;
         int end = 0;
-        GetSelection(edit, &start, &end);
+        CodeViewSelection(edit, &start, &end);
         DWORD from = static_cast<DWORD>(UnitOfPosition(edit, start));
         DWORD to = static_cast<DWORD>(UnitOfPosition(edit, end));
         if (wParam)
@@ -254,23 +252,23 @@ bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LR
         return true;
     case EM_LINEINDEX: {
         int line = static_cast<int>(wParam);
-        int start = line < LineCount(edit) ? LineIndex(edit, line) : -1;
+        int start = line < CodeViewLineCount(edit) ? CodeViewLineIndex(edit, line) : -1;
         *result = start < 0 ? -1 : UnitOfPosition(edit, start);
         return true;
     }
     case EM_LINEFROMCHAR: {
         int unit = static_cast<int>(wParam);
-        *result = LineFromChar(edit, unit < 0 ? -1 : PositionOfUnit(edit, unit));
+        *result = CodeViewLineFromChar(edit, unit < 0 ? -1 : PositionOfUnit(edit, unit));
         return true;
     }
     case EM_LINELENGTH: {
         int unit = static_cast<int>(wParam);
-        int line = LineFromChar(edit, unit < 0 ? -1 : PositionOfUnit(edit, unit));
+        int line = CodeViewLineFromChar(edit, unit < 0 ? -1 : PositionOfUnit(edit, unit));
         *result = UnitsInLine(edit, line);
         return true;
     }
     case EM_POSFROMCHAR: {
-        POINT at = PointOfPosition(edit, PositionOfUnit(edit, static_cast<int>(wParam)));
+        POINT at = CodeViewPointOfPosition(edit, PositionOfUnit(edit, static_cast<int>(wParam)));
         *result = MAKELONG(static_cast<short>(at.x), static_cast<short>(at.y));
         return true;
     }
@@ -280,21 +278,21 @@ bool AnswerEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LR
                                                       : static_cast<UINT_PTR>(wParam)));
         return true;
     case EM_UNDO:
-        *result = CanUndo(edit) ? TRUE : FALSE;
-        Undo(edit);
+        *result = CodeViewCanUndo(edit) ? TRUE : FALSE;
+        CodeViewUndo(edit);
         return true;
     case EM_CANUNDO:
-        *result = CanUndo(edit) ? TRUE : FALSE;
+        *result = CodeViewCanUndo(edit) ? TRUE : FALSE;
         return true;
     case EM_GETLIMITTEXT:
-        *result = static_cast<LRESULT>(TextLimit(edit));
+        *result = static_cast<LRESULT>(CodeViewTextLimit(edit));
         return true;
     default:
         return false;
     }
 }
 
-void ForgetControl(HWND edit) {
+void ForgetCodeView(HWND edit) {
     if (edit == DirectFor) {
         DirectFor = nullptr;
         DirectFunction = nullptr;
@@ -302,7 +300,7 @@ void ForgetControl(HWND edit) {
     }
 }
 
-bool RegisterConsoleControl(HINSTANCE instance) {
+bool RegisterCodeView(HINSTANCE instance) {
     // Once per process: a second start of the program's windows finds the class there.
     WNDCLASSEXW known = {};
     known.cbSize = sizeof known;
@@ -310,7 +308,7 @@ bool RegisterConsoleControl(HINSTANCE instance) {
            Scintilla_RegisterClasses(instance) != 0;
 }
 
-HWND CreateConsoleControl(HWND parent, int id, const RECT& area) {
+HWND CreateConsoleCodeView(HWND parent, int id, const RECT& area) {
     HWND edit = CreateWindowExW(
         0, L"Scintilla", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, area.left, area.top,
         area.right - area.left, area.bottom - area.top, parent,
@@ -359,79 +357,79 @@ HWND CreateConsoleControl(HWND parent, int id, const RECT& area) {
     return edit;
 }
 
-int LineFromChar(HWND edit, int index) {
+int CodeViewLineFromChar(HWND edit, int index) {
     if (index < 0)
         index = static_cast<int>(Call(edit, SCI_GETCURRENTPOS));
     return static_cast<int>(Call(edit, SCI_LINEFROMPOSITION, static_cast<uptr_t>(index)));
 }
 
-int LineIndex(HWND edit, int line) {
+int CodeViewLineIndex(HWND edit, int line) {
     if (line < 0)
-        line = LineFromChar(edit, -1);
+        line = CodeViewLineFromChar(edit, -1);
     return static_cast<int>(Call(edit, SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)));
 }
 
-int LineLength(HWND edit, int index) {
-    int line = LineFromChar(edit, index);
+int CodeViewLineLength(HWND edit, int index) {
+    int line = CodeViewLineFromChar(edit, index);
     return static_cast<int>(Call(edit, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)) -
                             Call(edit, SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)));
 }
 
-int LineCount(HWND edit) {
+int CodeViewLineCount(HWND edit) {
     return static_cast<int>(Call(edit, SCI_GETLINECOUNT));
 }
 
-int TextLength(HWND edit) {
+int CodeViewTextLength(HWND edit) {
     return static_cast<int>(Call(edit, SCI_GETLENGTH));
 }
 
-void GetSelection(HWND edit, int* start, int* end) {
+void CodeViewSelection(HWND edit, int* start, int* end) {
     *start = static_cast<int>(Call(edit, SCI_GETSELECTIONSTART));
     *end = static_cast<int>(Call(edit, SCI_GETSELECTIONEND));
 }
 
-void SetSelection(HWND edit, int start, int end) {
+void CodeViewSetSelection(HWND edit, int start, int end) {
     // The anchor, then the caret: unlike SCI_SETSEL they leave the view alone, and unlike
     // SCI_SETSELECTION they tell the parent of the move (SCN_UPDATEUI), as the keys do.
     Call(edit, SCI_SETANCHOR, static_cast<uptr_t>(Clamp(edit, start)));
     Call(edit, SCI_SETCURRENTPOS, static_cast<uptr_t>(Clamp(edit, end)));
 }
 
-int FirstVisibleLine(HWND edit) {
+int CodeViewFirstVisibleLine(HWND edit) {
     return static_cast<int>(Call(edit, SCI_GETFIRSTVISIBLELINE));
 }
 
-void ScrollCaretIntoView(HWND edit) {
+void CodeViewScrollCaretIntoView(HWND edit) {
     Call(edit, SCI_SCROLLCARET);
 }
 
-void ScrollLines(HWND edit, int lines) {
+void CodeViewScrollLines(HWND edit, int lines) {
     if (lines != 0)
         Call(edit, SCI_LINESCROLL, 0, lines);
 }
 
-int LineHeight(HWND edit) {
+int CodeViewLineHeight(HWND edit) {
     return static_cast<int>(Call(edit, SCI_TEXTHEIGHT, 0));
 }
 
-int LinesInView(HWND edit) {
+int CodeViewLinesInView(HWND edit) {
     return static_cast<int>(Call(edit, SCI_LINESONSCREEN));
 }
 
-bool CaretInView(HWND edit) {
-    int line = static_cast<int>(Call(edit, SCI_VISIBLEFROMDOCLINE, LineFromChar(edit, -1)));
-    int first = FirstVisibleLine(edit);
-    return line >= first && line <= first + LinesInView(edit);
+bool CodeViewCaretInView(HWND edit) {
+    int line = static_cast<int>(Call(edit, SCI_VISIBLEFROMDOCLINE, CodeViewLineFromChar(edit, -1)));
+    int first = CodeViewFirstVisibleLine(edit);
+    return line >= first && line <= first + CodeViewLinesInView(edit);
 }
 
-POINT PointOfPosition(HWND edit, int position) {
+POINT CodeViewPointOfPosition(HWND edit, int position) {
     POINT at = {static_cast<LONG>(Call(edit, SCI_POINTXFROMPOSITION, 0, position)),
                 static_cast<LONG>(Call(edit, SCI_POINTYFROMPOSITION, 0, position))};
     return at;
 }
 
-void ShowCaretFromFirstColumn(HWND edit) {
-    ScrollCaretIntoView(edit);
+void CodeViewShowCaretFromFirstColumn(HWND edit) {
+    CodeViewScrollCaretIntoView(edit);
     RECT client;
     GetClientRect(edit, &client);
     int caret = static_cast<int>(Call(edit, SCI_GETCURRENTPOS));
@@ -442,11 +440,11 @@ void ShowCaretFromFirstColumn(HWND edit) {
         Call(edit, SCI_SETXOFFSET, 0);
 }
 
-char* ReadWholeLine(HWND edit, int line, int* length) {
+char* CodeViewReadWholeLine(HWND edit, int line, int* length) {
     std::string text;
     int start = static_cast<int>(Call(edit, SCI_POSITIONFROMLINE, static_cast<uptr_t>(line)));
-    if (start >= 0 && line < LineCount(edit))
-        ReadTextRange(
+    if (start >= 0 && line < CodeViewLineCount(edit))
+        CodeViewText(
             edit, start,
             static_cast<int>(Call(edit, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line))), &text);
     char* copy = static_cast<char*>(CheckedAlloc(text.size() + 1));
@@ -469,9 +467,9 @@ bool ClampRange(int length, int* from, int* to) {
 
 } // namespace
 
-bool ReadTextRange(HWND edit, int from, int to, std::string* text) {
+bool CodeViewText(HWND edit, int from, int to, std::string* text) {
     text->clear();
-    if (!ClampRange(TextLength(edit), &from, &to))
+    if (!ClampRange(CodeViewTextLength(edit), &from, &to))
         return true;
     // Not through CheckedAlloc: a transcript too large to copy must not end the program.
     char* buffer = static_cast<char*>(std::malloc(static_cast<size_t>(to - from) + 1));
@@ -484,8 +482,8 @@ bool ReadTextRange(HWND edit, int from, int to, std::string* text) {
     return true;
 }
 
-const char* TextInPlace(HWND edit, int from, int to) {
-    int length = TextLength(edit);
+const char* CodeViewTextInPlace(HWND edit, int from, int to) {
+    int length = CodeViewTextLength(edit);
     if (!ClampRange(length, &from, &to))
         return nullptr;
     if (to == length)
@@ -494,27 +492,28 @@ const char* TextInPlace(HWND edit, int from, int to) {
         Call(edit, SCI_GETRANGEPOINTER, static_cast<uptr_t>(from), to - from));
 }
 
-void SelectAndShow(HWND edit, int from, int to) {
-    SetSelection(edit, from, to);
-    ScrollCaretIntoView(edit);
+void CodeViewSelectAndShow(HWND edit, int from, int to) {
+    CodeViewSetSelection(edit, from, to);
+    CodeViewScrollCaretIntoView(edit);
 }
 
-int ReplaceSelection(HWND edit, const char* utf8, bool undoable) {
-    return ReplaceSelection(edit, utf8, utf8 ? static_cast<int>(std::strlen(utf8)) : 0, undoable);
+int CodeViewReplaceSelection(HWND edit, const char* utf8, bool undoable) {
+    return CodeViewReplaceSelection(edit, utf8, utf8 ? static_cast<int>(std::strlen(utf8)) : 0,
+                                    undoable);
 }
 
-int ReplaceSelection(HWND edit, const char* utf8, int length, bool undoable) {
+int CodeViewReplaceSelection(HWND edit, const char* utf8, int length, bool undoable) {
     if (!undoable)
         Call(edit, SCI_SETUNDOCOLLECTION, 0);
     int start = 0;
     int end = 0;
-    GetSelection(edit, &start, &end);
+    CodeViewSelection(edit, &start, &end);
     // SCI_REPLACESEL would also scroll the caret into view: the callers place the view.
     Call(edit, SCI_SETTARGETRANGE, static_cast<uptr_t>(start), end);
     Call(edit, SCI_REPLACETARGET, static_cast<uptr_t>(utf8 ? length : 0),
          reinterpret_cast<sptr_t>(utf8 ? utf8 : ""));
     int after = start + (utf8 ? length : 0);
-    SetSelection(edit, after, after);
+    CodeViewSetSelection(edit, after, after);
     if (!undoable) {
         Call(edit, SCI_SETUNDOCOLLECTION, 1);
         Call(edit, SCI_EMPTYUNDOBUFFER);
@@ -522,7 +521,7 @@ int ReplaceSelection(HWND edit, const char* utf8, int length, bool undoable) {
     return utf8 ? length : 0;
 }
 
-void SendCharacter(HWND edit, char32_t character) {
+void CodeViewSendCharacter(HWND edit, char32_t character) {
     if (character >= 0x10000) {
         SendMessageW(edit, WM_CHAR, 0xD800 + ((character - 0x10000) >> 10), 1);
         SendMessageW(edit, WM_CHAR, 0xDC00 + ((character - 0x10000) & 0x3FF), 1);
@@ -531,19 +530,19 @@ void SendCharacter(HWND edit, char32_t character) {
     }
 }
 
-void DeleteBack(HWND edit) {
+void CodeViewDeleteBack(HWND edit) {
     Call(edit, SCI_DELETEBACK);
 }
 
-void Undo(HWND edit) {
+void CodeViewUndo(HWND edit) {
     Call(edit, SCI_UNDO);
 }
 
-bool CanUndo(HWND edit) {
+bool CodeViewCanUndo(HWND edit) {
     return Call(edit, SCI_CANUNDO) != 0;
 }
 
-void ApplyControlLook(HWND edit, HFONT font, const ControlLook& look) {
+void CodeViewApplyLook(HWND edit, HFONT font, const CodeViewLook& look) {
     if (!edit)
         return;
     LOGFONTW logFont = {};
@@ -565,7 +564,7 @@ void ApplyControlLook(HWND edit, HFONT font, const ControlLook& look) {
         SizeControlFont(edit, font);
     // Every style takes the default's font and size (SCI_STYLECLEARALL), then its own colours;
     // bold and italic add to the font's own.
-    auto setStyle = [&](int style, const StyleLook& own) {
+    auto setStyle = [&](int style, const CodeViewStyleLook& own) {
         Call(edit, SCI_STYLESETFORE, static_cast<uptr_t>(style), static_cast<sptr_t>(own.fore));
         Call(edit, SCI_STYLESETBACK, static_cast<uptr_t>(style), static_cast<sptr_t>(own.back));
         Call(edit, SCI_STYLESETWEIGHT, static_cast<uptr_t>(style),
@@ -597,7 +596,7 @@ void ApplyControlLook(HWND edit, HFONT font, const ControlLook& look) {
     InvalidateRect(edit, nullptr, TRUE);
 }
 
-void SetStyles(HWND edit, int at, const uint8_t* styles, int length) {
+void CodeViewSetStyles(HWND edit, int at, const uint8_t* styles, int length) {
     int end = Clamp(edit, at + length);
     at = Clamp(edit, at);
     if (end <= at)
@@ -606,7 +605,7 @@ void SetStyles(HWND edit, int at, const uint8_t* styles, int length) {
     Call(edit, SCI_SETSTYLINGEX, static_cast<uptr_t>(end - at), reinterpret_cast<sptr_t>(styles));
 }
 
-void SetStyleRun(HWND edit, int at, int length, int style) {
+void CodeViewSetStyleRun(HWND edit, int at, int length, int style) {
     int end = Clamp(edit, at + length);
     at = Clamp(edit, at);
     if (end <= at)
@@ -615,11 +614,11 @@ void SetStyleRun(HWND edit, int at, int length, int style) {
     Call(edit, SCI_SETSTYLING, static_cast<uptr_t>(end - at), style);
 }
 
-int StyleAt(HWND edit, int position) {
+int CodeViewStyleAt(HWND edit, int position) {
     return static_cast<int>(Call(edit, SCI_GETSTYLEINDEXAT, static_cast<uptr_t>(position)));
 }
 
-void ReadStyles(HWND edit, int from, int to, std::string* styles) {
+void CodeViewStyles(HWND edit, int from, int to, std::string* styles) {
     styles->clear();
     from = Clamp(edit, from);
     to = Clamp(edit, to);
@@ -634,12 +633,12 @@ void ReadStyles(HWND edit, int from, int to, std::string* styles) {
         (*styles)[i] = pairs[2 * i + 1];
 }
 
-void MarkStyled(HWND edit, int position) {
+void CodeViewMarkStyled(HWND edit, int position) {
     // Styling starts there and goes no further: the control then holds all before it styled.
     Call(edit, SCI_STARTSTYLING, static_cast<uptr_t>(Clamp(edit, position)));
 }
 
-void MarkText(HWND edit, TextMark mark, int from, int to) {
+void CodeViewMark(HWND edit, TextMark mark, int from, int to) {
     from = Clamp(edit, from);
     to = Clamp(edit, to);
     if (to <= from)
@@ -649,7 +648,7 @@ void MarkText(HWND edit, TextMark mark, int from, int to) {
     Call(edit, SCI_INDICATORFILLRANGE, static_cast<uptr_t>(from), to - from);
 }
 
-void UnmarkText(HWND edit, TextMark mark, int from, int to) {
+void CodeViewUnmark(HWND edit, TextMark mark, int from, int to) {
     from = Clamp(edit, from);
     to = Clamp(edit, to);
     if (to <= from)
@@ -658,18 +657,18 @@ void UnmarkText(HWND edit, TextMark mark, int from, int to) {
     Call(edit, SCI_INDICATORCLEARRANGE, static_cast<uptr_t>(from), to - from);
 }
 
-bool IsMarked(HWND edit, TextMark mark, int position) {
+bool CodeViewIsMarked(HWND edit, TextMark mark, int position) {
     return Call(edit, SCI_INDICATORVALUEAT, static_cast<uptr_t>(IndicatorOf(mark)), position) != 0;
 }
 
-std::vector<std::pair<int, int>> MarkedRanges(HWND edit, TextMark mark, int from, int to) {
+std::vector<std::pair<int, int>> CodeViewMarkedRanges(HWND edit, TextMark mark, int from, int to) {
     std::vector<std::pair<int, int>> ranges;
     uptr_t indicator = static_cast<uptr_t>(IndicatorOf(mark));
     from = Clamp(edit, from);
     to = Clamp(edit, to);
     for (int at = from; at < to;) {
         int end = static_cast<int>(Call(edit, SCI_INDICATOREND, indicator, at));
-        if (IsMarked(edit, mark, at))
+        if (CodeViewIsMarked(edit, mark, at))
             ranges.emplace_back(static_cast<int>(Call(edit, SCI_INDICATORSTART, indicator, at)),
                                 end);
         if (end <= at)
@@ -679,17 +678,17 @@ std::vector<std::pair<int, int>> MarkedRanges(HWND edit, TextMark mark, int from
     return ranges;
 }
 
-bool LastMarkedBefore(HWND edit, TextMark mark, int before, int* from, int* to) {
+bool CodeViewLastMarkedBefore(HWND edit, TextMark mark, int before, int* from, int* to) {
     int indicator = IndicatorOf(mark);
     int position = Clamp(edit, before) - 1;
     if (position < 0)
         return false;
-    if (!IsMarked(edit, mark, position)) {
+    if (!CodeViewIsMarked(edit, mark, position)) {
         // The unmarked run before `before`, then the marked one before it.
         position = static_cast<int>(
                        Call(edit, SCI_INDICATORSTART, static_cast<uptr_t>(indicator), position)) -
                    1;
-        if (position < 0 || !IsMarked(edit, mark, position))
+        if (position < 0 || !CodeViewIsMarked(edit, mark, position))
             return false;
     }
     *from =
@@ -698,25 +697,34 @@ bool LastMarkedBefore(HWND edit, TextMark mark, int before, int* from, int* to) 
     return *to > *from;
 }
 
-void ShowBrackets(HWND edit, int at, int match) {
+void CodeViewShowBrackets(HWND edit, int at, int match) {
     if (at >= 0 && match < 0)
         Call(edit, SCI_BRACEBADLIGHT, static_cast<uptr_t>(at));
     else
         Call(edit, SCI_BRACEHIGHLIGHT, static_cast<uptr_t>(at), match);
 }
 
-void ShowTip(HWND edit, int position, const char* utf8) {
+void CodeViewShowTip(HWND edit, int position, const char* utf8) {
     Call(edit, SCI_CALLTIPSHOW, static_cast<uptr_t>(Clamp(edit, position)),
          reinterpret_cast<sptr_t>(utf8 ? utf8 : ""));
 }
 
-void ShowChoices(HWND edit, int entered, const std::vector<std::string>& names) {
+namespace {
+
+std::string JoinedNames(const std::vector<std::string>& names) {
     std::string list;
     for (const std::string& name : names) {
         if (!list.empty())
             list += '\n';
         list += name;
     }
+    return list;
+}
+
+} // namespace
+
+void CodeViewShowChoices(HWND edit, int entered, const std::vector<std::string>& names) {
+    std::string list = JoinedNames(names);
     Call(edit, SCI_AUTOCSETSEPARATOR, '\n');
     // Names never hold this byte: nothing reads as a type number.
     Call(edit, SCI_AUTOCSETTYPESEPARATOR, 0x1E);
@@ -733,22 +741,22 @@ void ShowChoices(HWND edit, int entered, const std::vector<std::string>& names) 
          reinterpret_cast<sptr_t>(list.c_str()));
 }
 
-bool ChoicesShown(HWND edit) {
+bool CodeViewChoicesShown(HWND edit) {
     return edit && Call(edit, SCI_AUTOCACTIVE) != 0;
 }
 
-void CancelChoices(HWND edit) {
-    if (ChoicesShown(edit))
+void CodeViewCancelChoices(HWND edit) {
+    if (CodeViewChoicesShown(edit))
         Call(edit, SCI_AUTOCCANCEL);
 }
 
-void TakeChoice(HWND edit) {
-    if (ChoicesShown(edit))
+void CodeViewTakeChoice(HWND edit) {
+    if (CodeViewChoicesShown(edit))
         Call(edit, SCI_AUTOCCOMPLETE);
 }
 
-std::string HighlightedChoice(HWND edit) {
-    if (!ChoicesShown(edit))
+std::string CodeViewHighlightedChoice(HWND edit) {
+    if (!CodeViewChoicesShown(edit))
         return std::string();
     int length = static_cast<int>(Call(edit, SCI_AUTOCGETCURRENTTEXT, 0, 0));
     if (length <= 0)
@@ -786,15 +794,15 @@ HWND VisiblePopup(const wchar_t* className) {
 
 } // namespace
 
-bool ChoicesPlace(HWND edit, RECT* place) {
+bool CodeViewChoicesPlace(HWND edit, RECT* place) {
     HWND list = VisiblePopup(L"ListBoxX");
-    return ChoicesShown(edit) && list && GetWindowRect(list, place);
+    return CodeViewChoicesShown(edit) && list && GetWindowRect(list, place);
 }
 
-void KeepChoicesInside(HWND edit, const RECT& area) {
+void CodeViewKeepChoicesInside(HWND edit, const RECT& area) {
     HWND list = VisiblePopup(L"ListBoxX");
     RECT place;
-    if (!ChoicesShown(edit) || !list || !GetWindowRect(list, &place))
+    if (!CodeViewChoicesShown(edit) || !list || !GetWindowRect(list, &place))
         return;
     int width = place.right - place.left;
     int height = place.bottom - place.top;
@@ -813,33 +821,33 @@ void KeepChoicesInside(HWND edit, const RECT& area) {
         SetWindowPos(list, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void HideTip(HWND edit) {
+void CodeViewHideTip(HWND edit) {
     Call(edit, SCI_CALLTIPCANCEL);
 }
 
-bool TipShown(HWND edit) {
+bool CodeViewTipShown(HWND edit) {
     return Call(edit, SCI_CALLTIPACTIVE) != 0;
 }
 
-uint32_t TextLimit(HWND edit) {
+uint32_t CodeViewTextLimit(HWND edit) {
     UINT_PTR limit = reinterpret_cast<UINT_PTR>(GetPropW(edit, LimitProperty));
     return limit ? static_cast<uint32_t>(limit) : NoTextLimit;
 }
 
-HFONT ControlFont(HWND edit) {
+HFONT CodeViewFont(HWND edit) {
     return static_cast<HFONT>(GetPropW(edit, FontProperty));
 }
 
-void SetLineWrap(HWND edit, bool wrap) {
+void CodeViewSetLineWrap(HWND edit, bool wrap) {
     Call(edit, SCI_SETWRAPMODE, wrap ? SC_WRAP_WORD : SC_WRAP_NONE);
 }
 
-ConsoleScrollState ReadScrollState(HWND edit) {
-    ConsoleScrollState state = {};
+CodeViewScrollState CodeViewScroll(HWND edit) {
+    CodeViewScrollState state = {};
     // Lines as shown: a wrapped line takes several.
-    state.lines = static_cast<int>(Call(edit, SCI_VISIBLEFROMDOCLINE, LineCount(edit)));
-    state.linesInView = LinesInView(edit);
-    state.firstLine = FirstVisibleLine(edit);
+    state.lines = static_cast<int>(Call(edit, SCI_VISIBLEFROMDOCLINE, CodeViewLineCount(edit)));
+    state.linesInView = CodeViewLinesInView(edit);
+    state.firstLine = CodeViewFirstVisibleLine(edit);
     RECT client;
     GetClientRect(edit, &client);
     state.width = static_cast<int>(Call(edit, SCI_GETSCROLLWIDTH));
@@ -848,10 +856,206 @@ ConsoleScrollState ReadScrollState(HWND edit) {
     return state;
 }
 
-void ScrollToLine(HWND edit, int line) {
+void CodeViewScrollToLine(HWND edit, int line) {
     Call(edit, SCI_SETFIRSTVISIBLELINE, static_cast<uptr_t>(line < 0 ? 0 : line));
 }
 
-void ScrollToColumnPixel(HWND edit, int x) {
+void CodeViewScrollToColumnPixel(HWND edit, int x) {
     Call(edit, SCI_SETXOFFSET, static_cast<uptr_t>(x < 0 ? 0 : x));
+}
+
+HWND CreateFileCodeView(HWND parent, int id, int indentWidth) {
+    RECT area;
+    GetClientRect(parent, &area);
+    HWND view = CreateWindowExW(
+        0, L"Scintilla", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL, 0,
+        0, area.right, area.bottom, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+    if (!view)
+        return nullptr;
+    // Files dropped on a file's text reach the frame, which loads them as everywhere else.
+    RevokeDragDrop(view);
+    Call(view, SCI_SETCODEPAGE, SC_CP_UTF8);
+    Call(view, SCI_SETWRAPMODE, SC_WRAP_NONE);
+    Call(view, SCI_SETSCROLLWIDTH, 1);
+    Call(view, SCI_SETSCROLLWIDTHTRACKING, 1);
+    Call(view, SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    Call(view, SCI_SETUSETABS, 0);
+    Call(view, SCI_SETINDENT, static_cast<uptr_t>(indentWidth));
+    Call(view, SCI_SETTABINDENTS, 1);
+    Call(view, SCI_SETBACKSPACEUNINDENTS, 1);
+    Call(view, SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+    Call(view, SCI_USEPOPUP, SC_POPUP_TEXT);
+    Call(view, SCI_SETMARGINTYPEN, 0, SC_MARGIN_NUMBER);
+    for (int margin = 1; margin < 5; ++margin)
+        Call(view, SCI_SETMARGINWIDTHN, static_cast<uptr_t>(margin), 0);
+    Call(view, SCI_INDICSETSTYLE, ErrorIndicator, INDIC_SQUIGGLE);
+    Call(view, SCI_INDICSETSTYLE, WarningIndicator, INDIC_SQUIGGLE);
+    return view;
+}
+
+void CodeViewFitLineNumbers(HWND view, const char* sample) {
+    int width = static_cast<int>(
+        Call(view, SCI_TEXTWIDTH, STYLE_LINENUMBER, reinterpret_cast<sptr_t>(sample)));
+    Call(view, SCI_SETMARGINWIDTHN, 0, width);
+}
+
+void CodeViewNoteScrolled(HWND edit) {
+    SendMessageW(edit, WM_VSCROLL, SB_ENDSCROLL, 0);
+}
+
+int CodeViewCharAt(HWND view, int position) {
+    return static_cast<int>(Call(view, SCI_GETCHARAT, static_cast<uptr_t>(position)));
+}
+
+int CodeViewStyledEnd(HWND view) {
+    return static_cast<int>(Call(view, SCI_GETENDSTYLED));
+}
+
+int CodeViewLineEnd(HWND view, int line) {
+    return static_cast<int>(Call(view, SCI_GETLINEENDPOSITION, static_cast<uptr_t>(line)));
+}
+
+int CodeViewCaret(HWND view) {
+    return static_cast<int>(Call(view, SCI_GETCURRENTPOS));
+}
+
+void CodeViewShowLine(HWND view, int line) {
+    Call(view, SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<uptr_t>(line));
+}
+
+int CodeViewLineIndentation(HWND view, int line) {
+    return static_cast<int>(Call(view, SCI_GETLINEINDENTATION, static_cast<uptr_t>(line)));
+}
+
+void CodeViewSetLineIndentation(HWND view, int line, int columns) {
+    Call(view, SCI_SETLINEINDENTATION, static_cast<uptr_t>(line), columns);
+}
+
+int CodeViewIndentEnd(HWND view, int line) {
+    return static_cast<int>(Call(view, SCI_GETLINEINDENTPOSITION, static_cast<uptr_t>(line)));
+}
+
+void CodeViewSetReadOnly(HWND view, bool readOnly) {
+    Call(view, SCI_SETREADONLY, readOnly ? 1 : 0);
+}
+
+void CodeViewSetLineEnds(HWND view, bool lf) {
+    Call(view, SCI_SETEOLMODE, lf ? SC_EOL_LF : SC_EOL_CRLF);
+}
+
+void CodeViewCollectUndo(HWND view, bool collect) {
+    Call(view, SCI_SETUNDOCOLLECTION, collect ? 1 : 0);
+}
+
+void CodeViewClearAll(HWND view) {
+    Call(view, SCI_CLEARALL);
+}
+
+void CodeViewReserve(HWND view, size_t bytes) {
+    Call(view, SCI_ALLOCATE, bytes);
+}
+
+void CodeViewAppend(HWND view, const char* bytes, size_t length) {
+    Call(view, SCI_APPENDTEXT, length, reinterpret_cast<sptr_t>(bytes));
+}
+
+void CodeViewEmptyUndo(HWND view) {
+    Call(view, SCI_EMPTYUNDOBUFFER);
+}
+
+void CodeViewGoTo(HWND view, int position) {
+    Call(view, SCI_GOTOPOS, static_cast<uptr_t>(position));
+}
+
+bool CodeViewChanged(HWND view) {
+    return Call(view, SCI_GETMODIFY) != 0;
+}
+
+void CodeViewMarkSaved(HWND view) {
+    Call(view, SCI_SETSAVEPOINT);
+}
+
+std::string CodeViewCopyText(HWND view) {
+    size_t length = static_cast<size_t>(Call(view, SCI_GETLENGTH));
+    size_t gap = static_cast<size_t>(Call(view, SCI_GETGAPPOSITION));
+    if (gap > length)
+        gap = length;
+    std::string text;
+    text.reserve(length);
+    if (gap > 0)
+        text.append(reinterpret_cast<const char*>(Call(view, SCI_GETRANGEPOINTER, 0, gap)), gap);
+    if (length > gap)
+        text.append(reinterpret_cast<const char*>(
+                        Call(view, SCI_GETRANGEPOINTER, gap, static_cast<sptr_t>(length - gap))),
+                    length - gap);
+    return text;
+}
+
+void CodeViewShowPlainChoices(HWND view, int entered, const std::vector<std::string>& names) {
+    std::string list = JoinedNames(names);
+    Call(view, SCI_AUTOCSETSEPARATOR, '\n');
+    Call(view, SCI_AUTOCSHOW, static_cast<uptr_t>(entered < 0 ? 0 : entered),
+         reinterpret_cast<sptr_t>(list.c_str()));
+}
+
+void CodeViewDo(HWND view, CodeViewCommand command) {
+    // In the order of CodeViewCommand.
+    constexpr unsigned int Messages[] = {SCI_UNDO,  SCI_REDO,  SCI_CUT,      SCI_COPY,
+                                         SCI_PASTE, SCI_CLEAR, SCI_SELECTALL};
+    static_assert(sizeof Messages / sizeof Messages[0] ==
+                      static_cast<size_t>(CodeViewCommand::SelectAll) + 1,
+                  "a message for each command");
+    Call(view, Messages[static_cast<size_t>(command)]);
+}
+
+void HearCodeView(const NMHDR* header, const CodeViewListener& listener) {
+    HWND view = static_cast<HWND>(header->hwndFrom);
+    const auto* note = reinterpret_cast<const SCNotification*>(header);
+    switch (header->code) {
+    case SCN_STYLENEEDED:
+        if (listener.styleNeeded)
+            listener.styleNeeded(view, static_cast<int>(note->position));
+        break;
+    case SCN_UPDATEUI:
+        if (listener.updated)
+            listener.updated(view);
+        break;
+    case SCN_PAINTED:
+        if (listener.painted)
+            listener.painted(view);
+        break;
+    case SCN_DWELLSTART:
+    case SCN_DWELLEND:
+        if (listener.dwell)
+            listener.dwell(view, static_cast<int>(note->position), header->code == SCN_DWELLSTART);
+        break;
+    case SCN_CHARADDED:
+        if (listener.characterAdded)
+            listener.characterAdded(view, note->ch);
+        break;
+    case SCN_MODIFIED:
+        if (listener.textChanged &&
+            (note->modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+            listener.textChanged(
+                view, static_cast<int>(note->position),
+                note->modificationType & SC_MOD_INSERTTEXT ? static_cast<int>(note->length) : 0);
+        break;
+    case SCN_SAVEPOINTLEFT:
+    case SCN_SAVEPOINTREACHED:
+        if (listener.savePointChanged)
+            listener.savePointChanged(view);
+        break;
+    case SCN_AUTOCSELECTIONCHANGE:
+        if (listener.listHighlighted)
+            listener.listHighlighted(view);
+        break;
+    case SCN_AUTOCSELECTION:
+    case SCN_AUTOCCANCELLED:
+        if (listener.listClosing)
+            listener.listClosing(view);
+        break;
+    default:
+        break;
+    }
 }
