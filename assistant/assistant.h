@@ -31,6 +31,9 @@ void NoteSessionPhrase(const char* text);
 const std::vector<NameItem>& SessionItems();
 // The module paths the session opened, oldest first.
 const std::vector<std::string>& SessionOpens();
+// The last `#cd` the session's phrases held, as RepeatedDirectives gives it again: the
+// session's working folder as far as its phrases tell; "" until one, and for a new toplevel.
+const std::string& SessionFolderDirective();
 // A new toplevel (restart, or another toplevel chosen): the session is forgotten, the
 // assistant ended, its answers still to come dropped, and completion is on again.
 void ForgetSession();

@@ -19,6 +19,7 @@ namespace {
 // The session's items and opens.
 std::vector<NameItem> SessionNames;
 std::vector<std::string> OpenedModules;
+std::string FolderDirective; // the last #cd the session was given
 // The user's toplevel's output since the last prompt.
 std::string SessionAnswer;
 // An answer larger than this is program output, not a signature: what passes it is dropped.
@@ -142,7 +143,13 @@ void NoteSessionPhrase(const char* text) {
         Answers.clear(); // a folder or an open may change any answer
         if (directive.text.compare(0, 5, "open ") == 0)
             OpenedModules.push_back(directive.text.substr(5, directive.text.size() - 5 - 3));
+        if (directive.text.compare(0, 4, "#cd ") == 0)
+            FolderDirective = directive.text;
     }
+}
+
+const std::string& SessionFolderDirective() {
+    return FolderDirective;
 }
 
 const std::vector<NameItem>& SessionItems() {
@@ -158,6 +165,7 @@ void ForgetSession() {
     ForgetDocFolders();
     SessionNames.clear();
     OpenedModules.clear();
+    FolderDirective.clear();
     SessionAnswer.clear();
     AssistantOff = false;
     LaunchGiven = false;

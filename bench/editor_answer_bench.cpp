@@ -3,8 +3,8 @@
 // (SendMessageTimeout, as another program would; a thread of its own is asked the same way)
 // and times each answer, while the window's thread runs the program's loop; worst and 99th
 // percentile beside the same figures while idle, in the same run. Opening and saving a 5 MB and
-// a 50 MB .ml file (one character typed at its top before the save), and Run file (F5) of a
-// 2,000-line file until its last answer.
+// a 50 MB .ml file (one character typed at its top before the save), Ctrl+End in a 20 MB one
+// until its end is coloured, and Run file (F5) of a 2,000-line file until its last answer.
 //
 //   editor_answer_bench.exe
 //
@@ -18,6 +18,8 @@
 #include "ground/code_view.h"
 #include "res/resource.h"
 #include "shell/frame.h"
+
+#include <Scintilla.h>
 
 #include <atomic>
 #include <cstdio>
@@ -67,7 +69,17 @@ void Measure(const char* what, const std::function<void()>& start,
     }
     double took = Milliseconds() - began;
     Sampling = false;
-    Sleep(10);
+    // The question asked last is answered, and counted, while the loop goes on a moment: one
+    // that waited out a long hold of the window is its worst.
+    double settle = Milliseconds() + 20;
+    while (Milliseconds() < settle) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
     std::vector<double> samples;
     {
         std::lock_guard<std::mutex> hold(SamplesLock);
@@ -106,6 +118,24 @@ void OpenAndSave(const char* size, size_t bytes) {
     SendMessageW(MdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(editor), 0);
 }
 
+// Ctrl+End in a long file whose top only is coloured, until the end is coloured: what is above
+// it is styled first.
+void JumpToTheEnd(const char* size, size_t bytes) {
+    std::string path = TempDir() + "\\end" + size + ".ml";
+    WriteTextFile(path, Source(bytes));
+    HWND editor = OpenEditorFileWhole(path);
+    if (!editor)
+        return;
+    HWND view = EditorControl(editor);
+    UpdateWindow(view);
+    int last = CodeViewLineIndex(view, CodeViewLineCount(view) - 1);
+    std::string what = std::string("Ctrl+End in ") + size + " .ml, until its end is coloured";
+    Measure(
+        what.c_str(), [&] { SendMessageW(view, SCI_DOCUMENTEND, 0, 0); },
+        [&] { return SendMessageW(view, SCI_GETENDSTYLED, 0, 0) >= last; });
+    SendMessageW(MdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(editor), 0);
+}
+
 } // namespace
 
 int main() {
@@ -127,6 +157,7 @@ int main() {
         [&] { return Milliseconds() > idleEnd; });
     OpenAndSave("5 MB", 5u << 20);
     OpenAndSave("50 MB", 50u << 20);
+    JumpToTheEnd("20 MB", 20u << 20);
 
     std::string file = TempDir() + "\\run.ml";
     std::string text;

@@ -11,6 +11,7 @@
 #include "tests/win/program.h"
 
 #include "editor/editor.h"
+#include "ground/app_window.h"
 #include "input/input_editor.h"
 #include "res/resource.h"
 
@@ -81,10 +82,18 @@ int main() {
     for (int i = 0; i < Rounds; ++i) {
         typed.push_back(TimeUntilAnswered([&] { SubmitText(use.c_str()); }, answer));
         SendMessageW(GetParent(editor), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(editor), 0);
+        // F5 is pressed in a window the user sees: its repaint is not the run's.
+        RedrawWindow(FrameWindow, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         run.push_back(TimeUntilAnswered([] { Command(IDM_RUNFILE); }, answer));
     }
     StopProgram();
     Report("#use typed in the console:", typed);
     Report("Run file from its window:", run);
+    // Each Run file less the #use typed just before it: the machine's load, which drifts,
+    // weighs on both alike.
+    std::vector<double> more;
+    for (size_t i = 0; i < run.size(); ++i)
+        more.push_back(run[i] - typed[i]);
+    Report("Run file less its #use typed:", more);
     return 0;
 }

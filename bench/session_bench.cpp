@@ -170,6 +170,7 @@ int BenchFlood() {
     // The window's answer: a message sent to the frame from another thread, as the system
     // and other programs do, timed to its return.
     std::atomic<bool> flooding{true};
+    std::atomic<bool> probed{false};
     std::vector<double> answers;
     std::thread prober([&] {
         while (flooding) {
@@ -179,6 +180,7 @@ int BenchFlood() {
             answers.push_back(Milliseconds() - start);
             Sleep(10);
         }
+        probed = true;
     });
     int64_t before = SessionBytes();
     std::vector<double> marks;
@@ -204,6 +206,10 @@ int BenchFlood() {
     }
     double consoleSeconds = Seconds() - start;
     flooding = false;
+    // The window answers until the prober has stopped: its last message would otherwise wait
+    // out its 10 s for a thread that only waits for it.
+    while (!probed)
+        DispatchFor(5);
     prober.join();
     int64_t floodBytes = SessionBytes() - before;
 
@@ -328,36 +334,82 @@ int BenchFind() {
         plain("no such needle"));
     row("Find, found at the end from the start, median / worst (ms)", find("END MARKER", 0),
         plain("end marker"));
-    // A trim of the full console: it keeps the newest half and hands the rest to the kept text.
-    std::vector<double> trims;
-    for (int run = 0; run < 5; ++run) {
-        while (CodeViewTextLength(edit) + static_cast<int>(lines.size()) < ConsoleTextLimit) {
+    // The trim, at the console's two bounds as output reaches them: 32 MB of lines long enough
+    // for the bound of bytes to come first (100 bytes: 335,000 lines), and 400,000 lines of 65
+    // bytes (26 MB, the gigabyte's lines). Each fill goes in at the start, then a line at the
+    // end, as output goes in, so that the control's text stands as it does when a trim comes.
+    auto fillTo = [&](const std::string& block, int bytes, int lineCount) {
+        while (CodeViewTextLength(edit) + static_cast<int>(block.size()) < bytes &&
+               CodeViewLineCount(edit) < lineCount) {
             CodeViewSetSelection(edit, 0, 0);
-            CodeViewReplaceSelection(edit, lines.c_str(), false);
+            CodeViewReplaceSelection(edit, block.c_str(), false);
         }
-        double start = Milliseconds();
-        TrimTranscript();
-        trims.push_back(Milliseconds() - start);
+        int end = CodeViewTextLength(edit);
+        CodeViewSetSelection(edit, end, end);
+        CodeViewReplaceSelection(edit, "the end\r\n", false);
+    };
+    auto numbered = [](int width) {
+        std::string block;
+        for (int i = 0; block.size() < 64 * 1024; ++i) {
+            std::string line = std::to_string(1000000 + i) + " ";
+            while (line.size() + 2 < static_cast<size_t>(width))
+                line += static_cast<char>('a' + line.size() % 26);
+            block += line + "\r\n";
+        }
+        return block;
+    };
+    const struct {
+        const char* figure;
+        std::string block;
+        int bytes, lines;
+    } bounds[] = {
+        {"Trim of a full console (32 MB of 100-byte lines), median / worst of 5 (ms)",
+         numbered(100), ConsoleTextLimit, ConsoleLineLimit},
+        {"Trim at the bound of lines (400,000 of 65 bytes), median / worst of 5 (ms)", numbered(65),
+         ConsoleTextLimit, ConsoleLineLimit + 1},
+    };
+    for (const auto& bound : bounds) {
+        CodeViewSetSelection(edit, 0, CodeViewTextLength(edit));
+        CodeViewReplaceSelection(edit, "", false);
+        std::vector<double> trims;
+        std::vector<double> after;
+        int32_t removed = 0;
+        for (int run = 0; run < 5; ++run) {
+            fillTo(bound.block, bound.bytes, bound.lines);
+            int32_t before = CodeViewTextLength(edit);
+            double start = Milliseconds();
+            TrimTranscript();
+            trims.push_back(Milliseconds() - start);
+            removed = before - CodeViewTextLength(edit);
+            // The next output's insertion at the end, which moves the control's gap back.
+            start = Milliseconds();
+            int end = CodeViewTextLength(edit);
+            CodeViewSetSelection(edit, end, end);
+            CodeViewReplaceSelection(edit, "the end\r\n", false);
+            after.push_back(Milliseconds() - start);
+        }
+        Row(bound.figure,
+            Format("%.1f / %.1f, %.1f MB a trim", Percentile(trims, 0.5), Percentile(trims, 1.0),
+                   removed / MB) +
+                Format("; the next insertion %.1f ms", Percentile(after, 0.5)),
+            "", "<= 10");
     }
-    Row("Trim of a full console, median / worst (ms)",
-        Format("%.1f / %.1f", Percentile(trims, 0.5), Percentile(trims, 1.0)), "", "<= 10");
-    // Its parts, once: the dropped half written to the kept text from the control, then taken
-    // out of the control.
-    while (CodeViewTextLength(edit) + static_cast<int>(lines.size()) < ConsoleTextLimit) {
-        CodeViewSetSelection(edit, 0, 0);
-        CodeViewReplaceSelection(edit, lines.c_str(), false);
-    }
+    // Its parts, once, on the full console: the cut found, the dropped piece written to the kept
+    // text from the control, then taken out of the control.
+    fillTo(bounds[0].block, bounds[0].bytes, bounds[0].lines);
     double start = Milliseconds();
     const char* whole = CodeViewTextInPlace(edit, 0, -1);
-    int32_t kept = TrimKeepPosition(whole, CodeViewTextLength(edit));
+    int32_t length = CodeViewTextLength(edit);
+    int32_t kept =
+        BoundedTrimCut(whole, length, TrimKeepPosition(whole, length), 0, TrimPieceBytes);
     double found = Milliseconds();
     KeepTrimmedText(CodeViewTextInPlace(edit, 0, kept), kept);
     double written = Milliseconds();
     CodeViewSetSelection(edit, 0, kept);
     CodeViewReplaceSelection(edit, "", false);
-    double removed = Milliseconds();
+    double removedAt = Milliseconds();
     Row("  its parts: find the cut / write the kept text / remove it (ms)",
-        Format("%.1f / %.1f / %.1f", found - start, written - found, removed - written), "", "");
+        Format("%.1f / %.1f / %.1f", found - start, written - found, removedAt - written), "", "");
     StopProgram();
     return 0;
 }

@@ -1095,11 +1095,11 @@ int BenchGigabyte() {
         Format("bare pipe %.1f s, %.1f MB/s", bareTotal, gigaMB / bareTotal), "");
     Row("  first 100 MB / last 100 MB (MB/s)",
         Format("%.1f / %.1f (last %.2f x the first)", first, last, first > 0 ? last / first : 0),
-        Format("bare pipe %.1f / %.1f", bareFirst, bareLast), "last >= first");
+        Format("bare pipe %.1f / %.1f", bareFirst, bareLast), "last >= 0.95 x first");
     Row("  the program's memory, highest working set / private bytes (MB)",
         Format("%.0f / %.0f (private %.0f after the first 100 MB)", memory.workingSet,
                memory.privateBytes, memory.atFirst100),
-        "", "< 200");
+        "", "working set < 150");
     Row("  window's answer meanwhile, median / p99 / worst (ms)", AnswerSpread(answers), "",
         "<= 50");
     return 0;

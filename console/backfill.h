@@ -12,11 +12,15 @@
 // Whether output waits in the backfill, and how many bytes.
 bool BackfillWaiting();
 int64_t BackfillBytes();
-// The backfill becomes `older` then output[0..length), to go in at console position `at`;
-// `olderStyles` are the styles of `older` (nothing while they are all plain). The polls run
-// fast until it is in.
-void StartBackfill(const std::string& older, const std::string& olderStyles, const char* output,
-                   int32_t length, int at);
+// The most that waits: output that comes faster than the console shows it would pile up in
+// the backfill without end, since it goes in only at polls that bring nothing new. Past it,
+// what waits and the console's output go to the kept text, as a flood's older part does.
+constexpr int64_t BackfillCapBytes = 8 << 20;
+// The backfill becomes *older then output[0..length), to go in at console position `at`;
+// *olderStyles are the styles of *older (nothing while they are all plain). Both are taken,
+// not copied: they may hold megabytes. The polls run fast until it is in.
+void StartBackfill(std::string* older, std::string* olderStyles, const char* output, int32_t length,
+                   int at);
 // Bytes [from, from + length) of the backfill take `style`.
 void StyleBackfill(int64_t from, int64_t length, uint8_t style);
 // The backfill's place follows an insertion of `inserted` bytes at `at`, or a trim of the

@@ -35,11 +35,13 @@ int64_t BackfillBytes() {
     return static_cast<int64_t>(Backfill.size());
 }
 
-void StartBackfill(const std::string& older, const std::string& olderStyles, const char* output,
-                   int32_t length, int at) {
-    Backfill = older;
+void StartBackfill(std::string* older, std::string* olderStyles, const char* output, int32_t length,
+                   int at) {
+    Backfill.clear();
+    Backfill.swap(*older);
     Backfill.append(output, static_cast<size_t>(length));
-    BackfillStyles = olderStyles;
+    BackfillStyles.clear();
+    BackfillStyles.swap(*olderStyles);
     if (!BackfillStyles.empty())
         BackfillStyles.resize(Backfill.size(), '\0');
     BackfillAt = at;
@@ -102,7 +104,9 @@ bool TakeBackShownBackfill(HWND edit, std::string* older, std::string* olderStyl
     };
     CodeViewSetSelection(edit, after(userStart), after(userEnd));
     OutputEnd = from;
-    *older = Backfill + shown;
+    // Moved, not copied: the backfill may hold megabytes.
+    older->swap(Backfill);
+    older->append(shown);
     Backfill.clear();
     BackfillStyles.clear();
     return true;

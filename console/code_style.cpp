@@ -47,8 +47,8 @@ bool AtLineStart(const Lexer& lex, int32_t at) {
     return true;
 }
 
-// Styles the token at `i` and returns where the next one starts.
-int32_t StyleToken(Lexer* lex, int32_t i) {
+// The style of the token at `i`, and where the next one starts.
+int32_t TokenAt(const Lexer* lex, int32_t i, ConsoleStyle* styled) {
     unsigned char c = lex->At(i);
     unsigned char next = lex->At(i + 1);
     int32_t end = i + 1;
@@ -95,7 +95,7 @@ int32_t StyleToken(Lexer* lex, int32_t i) {
     } else if (std::strchr("()[]{};,", c) && c != '\0') {
         style = ConsoleStyle::Operator;
     }
-    lex->Paint(i, end, style);
+    *styled = style;
     return end > i ? end : i + 1;
 }
 
@@ -127,20 +127,56 @@ bool IsBracketAt(const char* text, int32_t length, const uint8_t* styles, int32_
            styles[at] == static_cast<uint8_t>(ConsoleStyle::Operator);
 }
 
+// Where a token ends may depend on this many bytes after it (a character literal such as
+// '\u{10FFFF}' against a lone quote), and on any number for a '{' before the name of a quoted
+// string.
+constexpr int32_t TokenLookahead = 16;
+
+// Whether the token text[i..end) might be another, or longer, were the text to go on.
+bool MayGoOn(const Lexer& lex, int32_t i, int32_t end) {
+    if (end + TokenLookahead > lex.length)
+        return true;
+    if (lex.text[i] != '{')
+        return false;
+    for (int32_t at = i + 1; at < lex.length; ++at)
+        if (!((lex.text[at] >= 'a' && lex.text[at] <= 'z') || lex.text[at] == '_'))
+            return false;
+    return true;
+}
+
 } // namespace
 
 void StyleCode(const char* text, int32_t length, uint8_t* styles) {
-    if (!text || !styles || length <= 0)
-        return;
+    if (text && styles && length > 0)
+        StyleCodePiece(text, length, 0, length, true, styles[0], styles);
+}
+
+int32_t StyleCodePiece(const char* text, int32_t length, int32_t from, int32_t stop, bool atEnd,
+                       uint8_t before, uint8_t* styles) {
+    if (!text || !styles || from < 0 || from >= length)
+        return from < 0 ? 0 : from;
     Lexer lex = {text, length, styles};
-    for (int32_t i = 0; i < length;)
-        i = StyleToken(&lex, i);
+    int32_t i = from;
+    while (i < length && i < stop) {
+        ConsoleStyle style = ConsoleStyle::Code;
+        int32_t end = TokenAt(&lex, i, &style);
+        if (!atEnd && MayGoOn(lex, i, end))
+            break; // the text after it decides
+        lex.Paint(i, end, style);
+        i = end;
+    }
     // A blank shows no colour: it goes with the token before it, so that the control draws
-    // fewer pieces.
-    for (int32_t i = 1; i < length; ++i)
-        if ((text[i] == ' ' || text[i] == '\t') &&
-            styles[i] == static_cast<uint8_t>(ConsoleStyle::Code))
-            styles[i] = styles[i - 1];
+    // fewer pieces. The first byte of the whole text keeps its own.
+    for (int32_t at = from; at < i; ++at) {
+        if ((text[at] != ' ' && text[at] != '\t') ||
+            styles[at] != static_cast<uint8_t>(ConsoleStyle::Code))
+            continue;
+        if (at > from)
+            styles[at] = styles[at - 1];
+        else if (from > 0)
+            styles[at] = before;
+    }
+    return i;
 }
 
 BracketMatch MatchBracketAt(const char* text, int32_t length, const uint8_t* styles,

@@ -114,7 +114,8 @@ void ShowOutput(HWND edit, const char* output, int32_t length) {
     }
     int64_t console = OutputEnd + BackfillBytes();
     int32_t shown = 0;
-    if (console + length > ConsoleTextLimit && length > ConsoleFloodShown) {
+    if (console + length > ConsoleTextLimit &&
+        (length > ConsoleFloodShown || BackfillBytes() + length > BackfillCapBytes)) {
         KeepConsoleOutput(edit);
         shown = NewestPartStart(output, length, ConsoleFloodShown, true);
         KeepTrimmedText(output, shown);
@@ -125,15 +126,16 @@ void ShowOutput(HWND edit, const char* output, int32_t length) {
     if (piece > 0 && BackfillWaiting() && !TakeBackShownBackfill(edit, &older, &olderStyles))
         piece = 0; // the output then goes in whole after what is shown, still in order
     int inserted = InsertText(edit, OutputEnd, output + shown + piece, length - shown - piece);
+    int64_t olderBytes = static_cast<int64_t>(older.size());
     if (piece > 0)
-        StartBackfill(older, olderStyles, output + shown, piece, OutputEnd - inserted);
+        StartBackfill(&older, &olderStyles, output + shown, piece, OutputEnd - inserted);
     if (!PumpRuns.empty()) {
         OutputPlace place = {};
         place.streamStart = streamStart;
         place.kept = shown;
         place.waiting = piece;
         place.shown = inserted;
-        place.backfillFrom = static_cast<int64_t>(older.size());
+        place.backfillFrom = olderBytes;
         place.shownAt = OutputEnd - inserted;
         ApplyOutputRuns(edit, PumpRuns, place);
     }

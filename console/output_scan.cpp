@@ -3,6 +3,8 @@
 // arbitrary (the pipe is read every poll), so nothing here depends on where one chunk ends.
 #include "console/output_scan.h"
 
+#include <cstring>
+
 namespace {
 
 bool IsWhiteSpace(char c) {
@@ -72,6 +74,25 @@ int32_t TrimKeepPosition(const char* text, int32_t length) {
     while (position < length && text[position] != '\r')
         ++position;
     return position;
+}
+
+int32_t BoundedTrimCut(const char* text, int32_t length, int32_t wanted, int32_t least,
+                       int32_t most) {
+    if (!text || length <= 0)
+        return 0;
+    int32_t cut = wanted;
+    if (most < cut) {
+        int32_t from = most > 0 ? most : 0;
+        const void* found = from < length
+                                ? std::memchr(text + from, '\r', static_cast<size_t>(length - from))
+                                : nullptr;
+        int32_t end = found ? static_cast<int32_t>(static_cast<const char*>(found) - text) : length;
+        if (end < cut)
+            cut = end;
+    }
+    if (cut < least)
+        cut = least;
+    return cut < 0 ? 0 : (cut > length ? length : cut);
 }
 
 int32_t PositionAfterTrim(int32_t position, int32_t kept) {

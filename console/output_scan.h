@@ -45,6 +45,12 @@ bool OutputEndsWithPrompt(const OutputScan* scan);
 // Only text[0..length) is read. 0 for length <= 0.
 int32_t TrimKeepPosition(const char* text, int32_t length);
 
+// Where a trim that asks to cut at `wanted` cuts: there, but no further than the first CR at or
+// after `most` (or `length`), so that one trim stays short, and never before `least`. Both
+// `wanted` and `least` stand on a line's start or its CR; the result lies within 0..length.
+int32_t BoundedTrimCut(const char* text, int32_t length, int32_t wanted, int32_t least,
+                       int32_t most);
+
 // A character position after the text before `kept` was removed: on the same character, or 0
 // when that character was removed.
 int32_t PositionAfterTrim(int32_t position, int32_t kept);
@@ -54,12 +60,15 @@ int32_t PositionAfterTrim(int32_t position, int32_t kept);
 int32_t PositionAfterInsertion(int32_t position, int32_t at, int32_t inserted);
 
 // The console's bound: an insertion that would take it past this many bytes, or past
-// ConsoleLineLimit lines, trims first. A trim keeps the newest half of the bytes, and at least
-// ConsoleLinesKept lines: the console holds the newest 200,000 lines or 16 MB, whichever is
-// less.
+// ConsoleLineLimit lines, trims first. A trim removes the oldest lines: half of the bytes, or
+// enough for ConsoleLinesKept lines to stay, but at most about TrimPieceBytes at once (the
+// control's removal from the start costs about 3 ms and a millisecond a MB more, and the
+// window waits for it), so a full console is trimmed a piece at a time. It always holds at
+// least the newest 200,000 lines or 16 MB, whichever is less.
 constexpr int32_t ConsoleTextLimit = 32 << 20;
 constexpr int32_t ConsoleLineLimit = 400000;
 constexpr int32_t ConsoleLinesKept = 250000;
+constexpr int32_t TrimPieceBytes = 2 << 20;
 // What an output larger than it leaves in the console: its newest bytes, this many; the
 // console's older output and the output's older part go straight to the kept text.
 constexpr int32_t ConsoleFloodShown = 16 << 20;

@@ -35,10 +35,12 @@ void ListenToOutput(OutputListener onChunk, AnswerListener onAnswerBegins);
 // unless the caret was in the input. At most ConsolePieceBytes go in at once, the output's
 // newest; the older rest goes in front of it, a piece a poll without new output (in
 // ShowPendingOutput, all at once). Output that would pass the console's bound,
-// ConsoleTextLimit or ConsoleLineLimit, trims first; an output larger than ConsoleFloodShown
-// that would pass it sends the console's output and all but its newest ConsoleFloodShown bytes
-// straight to the kept text. When the output then ends with a prompt, PromptShown is set. The
-// output listener is given the whole output. The poll's period is told how much came.
+// ConsoleTextLimit or ConsoleLineLimit, trims first; an output larger than ConsoleFloodShown,
+// or one that finds 8 MB of older output still waiting to go in (output coming faster than the
+// console shows it), that would pass it sends the console's output, what waits, and all but
+// its newest ConsoleFloodShown bytes straight to the kept text. When the output then ends with
+// a prompt, PromptShown is set. The output listener is given the whole output. The poll's
+// period is told how much came.
 void PumpOutput();
 // MSG_OUTPUT_ARRIVED, posted by the output reader: the wake is taken, then PumpOutput.
 void OnOutputArrived();
@@ -61,8 +63,10 @@ void AddConsoleNote(const char* line);
 // own at OutputEnd, before the user's unsent input; what follows is the new one's banner.
 void NoteToplevelRestarted(const char* line);
 // Keeps the text from the line break after the middle of a full transcript (or, of one full of
-// lines but not of bytes, its newest ConsoleLinesKept lines); what goes before it is appended
-// to the kept text, written there from the control's own copy of its text. OutputEnd and the
+// lines but not of bytes, its newest ConsoleLinesKept lines), but removes at most the oldest
+// TrimPieceBytes and the rest of their line (more only when the lines past ConsoleLineLimit
+// need it); what goes is appended to the kept text, written there from the control's own copy
+// of its text. OutputEnd and the
 // selection stay on the same text (on its start when their text went). Returns 0.
 int TrimTranscript();
 // Trims first when `characters` more would not fit in the console, so that a keystroke or a

@@ -186,8 +186,15 @@ void ConsoleDwell(HWND edit, int position, bool starts) {
         DwellHeard(edit, position, starts);
 }
 
-const CodeViewListener ConsoleListener = {
-    ConsoleStyleNeeded, ConsoleUpdated, ConsolePainted, ConsoleDwell, nullptr, nullptr, nullptr};
+const CodeViewListener ConsoleListener = {ConsoleStyleNeeded,
+                                          ConsoleUpdated,
+                                          ConsolePainted,
+                                          ConsoleDwell,
+                                          nullptr,
+                                          nullptr,
+                                          nullptr,
+                                          nullptr,
+                                          nullptr};
 
 LRESULT OnNotify(const NMHDR* header) {
     if (header->idFrom == static_cast<UINT_PTR>(TranscriptEditId))

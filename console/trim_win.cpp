@@ -62,17 +62,21 @@ int TrimTranscript() {
     if (!text)
         return 0;
     // Too many lines: the newest ConsoleLinesKept stay, and half the bytes go when they are
-    // too many too.
+    // too many too; but one trim takes at most a piece, and the console trims again when the
+    // next insertion would pass its bound. Past the bound of lines, enough go for it to hold.
     int lines = CodeViewLineCount(edit);
-    int32_t kept = 0;
+    int32_t wanted = 0;
+    int32_t least = 0;
     if (lines < ConsoleLineLimit ||
         static_cast<int64_t>(length) + ConsolePieceBytes > ByteBound(edit))
-        kept = TrimKeepPosition(text, length);
+        wanted = TrimKeepPosition(text, length);
     if (lines >= ConsoleLineLimit) {
         int oldestKept = CodeViewLineIndex(edit, lines - ConsoleLinesKept);
-        if (oldestKept > kept)
-            kept = oldestKept;
+        if (oldestKept > wanted)
+            wanted = oldestKept;
+        least = CodeViewLineIndex(edit, lines - ConsoleLineLimit + 1);
     }
+    int32_t kept = BoundedTrimCut(text, length, wanted, least, TrimPieceBytes);
     if (kept > 0)
         RemoveConsoleHead(edit, kept);
     InvalidateRect(edit, nullptr, TRUE);

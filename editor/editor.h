@@ -30,6 +30,11 @@ std::wstring EditorFilePath(HWND editor);
 // in a box, and the text and its unsaved mark stay; edits made meanwhile keep the mark). False
 // when nothing is written: the user cancelled, or the file is still loading or being saved.
 bool SaveEditorFile(HWND editor, std::function<void(HWND, bool)> then = nullptr);
+// The save before a run: as SaveEditorFile, but the file of a window without unsaved changes,
+// which is on disk as the window last read or wrote it, is not written again (`then` hears
+// true at once); one another program changed meanwhile is written, the window's text winning
+// as in any save.
+bool SaveEditorFileForRun(HWND editor, std::function<void(HWND, bool)> then);
 // The window's text, UTF-8 with its own line ends; the selection (empty when none); the caret.
 std::string EditorText(HWND editor);
 std::string EditorSelection(HWND editor);

@@ -6,15 +6,21 @@
 #include "editor/editor_names.h"
 
 #include "editor/file_names.h"
+#include "assistant/assistant.h"
 #include "ground/code_view.h"
 #include "input/completion.h"
-#include "assistant/assistant.h"
+#include "input/completion_ui.h"
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The module path the names of the list shown are members of ("" for bare names), or none when
+// they are no names with types (labels, directives, ...): one list at a time.
+std::string ListedPath;
+bool ListedNames;
 
 // The caret's line and the caret's byte column in it.
 std::string CaretLine(HWND view, int* column) {
@@ -76,34 +82,31 @@ bool CompleteInEditor(HWND view) {
     if (shared.size() > site.stem.size())
         CodeViewReplaceSelection(view, shared.c_str() + site.stem.size(),
                                  static_cast<int>(shared.size() - site.stem.size()), true);
-    if (names.size() > 1)
+    if (names.size() > 1) {
         CodeViewShowPlainChoices(
             view,
             static_cast<int>(shared.size() > site.stem.size() ? shared.size() : site.stem.size()),
             names);
+        ListedPath = site.path;
+        ListedNames = site.kind == SiteKind::Name;
+        FollowEditorList(view);
+    }
     return true;
+}
+
+void FollowEditorList(HWND view) {
+    if (ListedNames)
+        FollowListHighlight(view, ListedPath);
+    else
+        HideListHighlightTip();
 }
 
 bool ShowEditorNameHelp(HWND view) {
     int column = 0;
     std::string line = CaretLine(view, &column);
-    std::string name = NameAtColumn(line.data(), static_cast<int32_t>(line.size()), column);
-    if (name.empty())
+    if (NameAtColumn(line.data(), static_cast<int32_t>(line.size()), column).empty())
         return false;
-    const std::vector<NameItem>* items = nullptr;
-    std::string described;
-    std::vector<const NameItem*> own = ItemsNamed(SessionItems(), name);
-    if (!own.empty()) {
-        described = DescribeItem(*own.back());
-    } else if (AssistantShow(name, &items) == AssistantLookup::Found && items && !items->empty()) {
-        for (const NameItem& item : *items)
-            described += (described.empty() ? "" : "\n") + DescribeItem(item);
-    } else {
-        return true;
-    }
-    int caret = 0;
-    int end = 0;
-    CodeViewSelection(view, &caret, &end);
-    CodeViewShowTip(view, caret, described.c_str());
+    // The console's own F1: the same words and doc wherever the name is typed.
+    ShowNameHelp(view);
     return true;
 }

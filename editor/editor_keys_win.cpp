@@ -9,6 +9,7 @@
 #include "ground/code_view.h"
 #include "ground/modal_dialog.h"
 #include "ground/wide_text.h"
+#include "input/type_tip.h"
 
 #include "res/resource.h"
 
@@ -67,9 +68,13 @@ void GoToLineInEditor(HWND editor) {
 }
 
 bool TakeEditorKey(MSG* message) {
-    if (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN)
+    if (GetDlgCtrlID(message->hwnd) == 0 ||
+        EditorControl(GetParent(message->hwnd)) != message->hwnd)
         return false;
-    if (GetDlgCtrlID(message->hwnd) == 0 || !EditorControl(GetParent(message->hwnd)))
+    // F1's tip first, as in the console: F1 pages its doc, Esc closes it.
+    if (TypeTipTakesMessage(message->hwnd, message->message, message->wParam))
+        return true;
+    if (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN)
         return false;
     bool modified = (GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU) | GetKeyState(VK_SHIFT)) < 0;
     if (message->wParam == VK_TAB && !modified && !CodeViewChoicesShown(message->hwnd))

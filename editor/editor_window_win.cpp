@@ -4,6 +4,7 @@
 #include "editor/editor.h"
 
 #include "editor/editor_file_io.h"
+#include "editor/editor_names.h"
 #include "editor/editor_text.h"
 #include "editor/editor_view.h"
 #include "editor/recent_files_menu.h"
@@ -14,6 +15,8 @@
 #include "ground/path_capacity.h"
 #include "ground/status_bar.h"
 #include "ground/wide_text.h"
+#include "input/completion_ui.h"
+#include "input/type_tip.h"
 
 #include "res/resource.h"
 
@@ -32,6 +35,25 @@ constexpr const char* SourceFilters =
 // whichever lets go last frees it, so a window closed meanwhile loses nothing but the result.
 // The worker posts the window its message with the job's address, which the window compares
 // with the job it waits for: the result of a job it no longer waits for is dropped.
+// A file on disk as a window last read or wrote it: a change by another program changes it.
+struct FileStamp {
+    bool known;
+    FILETIME written;
+    ULONGLONG size;
+};
+
+FileStamp StampOf(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return {false, {0, 0}, 0};
+    return {true, data.ftLastWriteTime,
+            (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
+}
+
+bool SameStamp(const FileStamp& a, const FileStamp& b) {
+    return a.known && b.known && CompareFileTime(&a.written, &b.written) == 0 && a.size == b.size;
+}
+
 struct FileJob {
     HWND window;
     std::wstring path;
@@ -42,6 +64,7 @@ struct FileJob {
     FileEncoding encoding;
     bool succeeded;
     DWORD error;
+    FileStamp stamp; // the file as read or written, taken just after
 };
 
 // Posted by the workers, and by a window to itself between the pieces of a long text.
@@ -66,6 +89,7 @@ struct EditorRecord {
     std::function<void(HWND, bool)> whenSaved;
     unsigned edits;      // changes of the text, counted to know whether a save is still true
     unsigned editsSaved; // the count when the text being written was copied
+    FileStamp disk;      // the file as this window last read or wrote it
 };
 
 DWORD WINAPI ReadOnWorker(void* parameter) {
@@ -73,6 +97,7 @@ DWORD WINAPI ReadOnWorker(void* parameter) {
     FileJob* job = held->get();
     job->succeeded = ReadOpenedEditorFile(job->file, job->size, &job->decoded, &job->error);
     job->file = nullptr;
+    job->stamp = StampOf(job->path);
     PostMessageW(job->window, FileReadMessage, 0, reinterpret_cast<LPARAM>(job));
     delete held;
     return 0;
@@ -86,6 +111,7 @@ DWORD WINAPI WriteOnWorker(void* parameter) {
     job->bytes = EncodeEditorFile(text, &job->encoding);
     std::string().swap(text);
     job->succeeded = WriteEditorFileQuietly(job->path.c_str(), job->bytes, &job->error);
+    job->stamp = StampOf(job->path);
     std::string().swap(job->bytes);
     PostMessageW(job->window, FileWrittenMessage, 0, reinterpret_cast<LPARAM>(job));
     delete held;
@@ -216,6 +242,7 @@ bool WriteNow(HWND editor, const std::wstring& path) {
     if (!WriteEditorFile(path.c_str(), bytes))
         return false;
     NoteWritten(editor, path, encoding, true);
+    record->disk = StampOf(record->path);
     return true;
 }
 
@@ -253,9 +280,10 @@ void OnFileWritten(HWND editor, FileJob* done) {
         CloseHandle(record->saveThread);
         record->saveThread = nullptr;
     }
-    if (job->succeeded)
+    if (job->succeeded) {
         NoteWritten(editor, job->path, job->encoding, record->edits == record->editsSaved);
-    else
+        record->disk = job->stamp;
+    } else
         TellSaveFailure(job->path.c_str(), job->error);
     if (then)
         then(editor, job->succeeded);
@@ -308,6 +336,7 @@ void OnFileRead(HWND editor, FileJob* done) {
     }
     record->encoding = job->decoded.encoding;
     record->lineEnds = job->decoded.lineEnds;
+    record->disk = job->stamp;
     BeginEditorLoad(record->view, record->lineEnds, job->decoded.text.size());
     record->loadedBytes = 0;
     OnTextPiece(editor);
@@ -377,10 +406,20 @@ void FollowSavePoint(HWND view) {
         ShowTitle(window);
 }
 
+// A tip whose caret moved closes; the tip beside the completion list follows its highlight.
+void TipsFollowView(HWND view) {
+    OnConsoleUpdate(view);
+}
+
+void ListClosing(HWND) {
+    HideListHighlightTip();
+}
+
 // The window's own part of its view's notifications: the edits counted, the title following
-// the saved state.
-const CodeViewListener WindowListener = {nullptr, nullptr,   nullptr,        nullptr,
-                                         nullptr, CountEdit, FollowSavePoint};
+// the saved state, the tips following the caret and the list.
+const CodeViewListener WindowListener = {nullptr,         TipsFollowView,   nullptr,
+                                         nullptr,         nullptr,          CountEdit,
+                                         FollowSavePoint, FollowEditorList, ListClosing};
 
 LRESULT OnNotify(HWND window, const NMHDR* header) {
     EditorRecord* record = RecordOf(window);
@@ -551,6 +590,17 @@ bool SaveEditorFile(HWND editor, std::function<void(HWND, bool)> then) {
     if (record->path.empty())
         return SaveEditorFileAs(editor, false, std::move(then));
     return StartWrite(editor, record->path, std::move(then));
+}
+
+bool SaveEditorFileForRun(HWND editor, std::function<void(HWND, bool)> then) {
+    EditorRecord* record = IsEditor(editor) ? RecordOf(editor) : nullptr;
+    if (record && !record->path.empty() && !record->load && !record->save &&
+        !EditorViewChanged(record->view) && SameStamp(record->disk, StampOf(record->path))) {
+        if (then)
+            then(editor, true);
+        return true;
+    }
+    return SaveEditorFile(editor, std::move(then));
 }
 
 bool SaveEditorFileAs(HWND editor, bool now, std::function<void(HWND, bool)> then) {

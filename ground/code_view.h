@@ -245,7 +245,9 @@ void CodeViewDo(HWND view, CodeViewCommand command);
 // painted. `dwell`: the mouse rests at `position` (`starts`) or moved on. `characterAdded`: a
 // character was typed. `textChanged`: text was inserted (`inserted` bytes) or removed at
 // `position`, in a view that reports its changes. `savePointChanged`: the text came to differ
-// from the state marked saved, or back to it.
+// from the state marked saved, or back to it. `listHighlighted`: the completion list
+// highlights another name. `listClosing`: the list is about to close (a name taken or the
+// list cancelled).
 struct CodeViewListener {
     void (*styleNeeded)(HWND view, int upTo);
     void (*updated)(HWND view);
@@ -254,6 +256,8 @@ struct CodeViewListener {
     void (*characterAdded)(HWND view, int character);
     void (*textChanged)(HWND view, int position, int inserted);
     void (*savePointChanged)(HWND view);
+    void (*listHighlighted)(HWND view);
+    void (*listClosing)(HWND view);
 };
 // Tells `listener` of the notification `header` from a view.
 void HearCodeView(const NMHDR* header, const CodeViewListener& listener);

@@ -1046,6 +1046,15 @@ void HearCodeView(const NMHDR* header, const CodeViewListener& listener) {
         if (listener.savePointChanged)
             listener.savePointChanged(view);
         break;
+    case SCN_AUTOCSELECTIONCHANGE:
+        if (listener.listHighlighted)
+            listener.listHighlighted(view);
+        break;
+    case SCN_AUTOCSELECTION:
+    case SCN_AUTOCCANCELLED:
+        if (listener.listClosing)
+            listener.listClosing(view);
+        break;
     default:
         break;
     }

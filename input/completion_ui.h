@@ -19,6 +19,7 @@
 void CompleteAtCaret(HWND edit);
 // F1: a tip under the caret (type_tip.h) showing the type or signature of the name under the
 // caret, or saying that none is known; after the assistant's answer when it must be asked.
+// `edit` is the console's control or an editor's view.
 void ShowNameHelp(HWND edit);
 // The type or signature of the name at `position` of the console, as F1 shows it: "" when no
 // name stands there, none is known, or the assistant is still asked about it. *docName is the
@@ -51,5 +52,12 @@ std::string CompletionTipShown();
 // list completes in, or a bare name): its type or signature, "" when none is known; under it, a
 // library name's first sentence of its doc, once its interface is read (assistant/doc_index.h).
 std::string HighlightedNameTip(const std::string& name);
+// The same of `name` as a member of module `path` ("" for a bare name).
+std::string ListedNameTip(const std::string& path, const std::string& name);
 // More interfaces are read: the tip beside the list says its name's doc line, if it has come.
 void RefreshListTip();
+// The list of another view of code (an editor's, shown by its own control): the tip beside it
+// says of its highlighted name, a member of `path`, what the console's says; none when nothing
+// is known of it. Hidden again when the list closes.
+void FollowListHighlight(HWND edit, const std::string& path);
+void HideListHighlightTip();

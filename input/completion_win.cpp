@@ -46,6 +46,7 @@ int StemStart;
 struct WaitingQuestion {
     bool waiting;
     bool help; // F1, else Tab
+    HWND edit; // F1's view: the console's, or an editor's
     int start;
     int end;
     int length;
@@ -167,6 +168,7 @@ std::string CaretLineText(HWND edit, int caret, int* column, int* lineStart) {
 void Await(HWND edit, bool help) {
     Waiting.waiting = true;
     Waiting.help = help;
+    Waiting.edit = edit;
     CodeViewSelection(edit, &Waiting.start, &Waiting.end);
     Waiting.length = CodeViewTextLength(edit);
     int column = 0;
@@ -295,8 +297,14 @@ void ShowListTip(HWND edit, const std::string& text) {
     InvalidateRect(ListTip, nullptr, TRUE);
 }
 
+// A list of another view's (an editor's), whose tip follows its highlight too: the view and
+// the module path its names are members of.
+HWND OtherListEdit;
+std::string OtherListPath;
+
 // The tip beside the list follows its highlighted name.
 void FollowHighlight(HWND edit) {
+    OtherListEdit = nullptr;
     std::string tip =
         CodeViewChoicesShown(edit) ? HighlightedNameTip(CodeViewHighlightedChoice(edit)) : "";
     if (tip.empty())
@@ -362,13 +370,17 @@ std::vector<std::string> LabelsOf(const std::string& owner, bool* pending) {
 
 std::string HighlightedNameTip(const std::string& name) {
     // Names and members have types; directives, labels, fields and packages none to show.
-    if (name.empty() || ListedKind != SiteKind::Name)
+    return ListedKind == SiteKind::Name ? ListedNameTip(ListedPath, name) : std::string();
+}
+
+std::string ListedNameTip(const std::string& path, const std::string& name) {
+    if (name.empty())
         return std::string();
     // The members the list was made of are known already: nothing is asked.
     bool pending = false;
     std::vector<const std::vector<NameItem>*> levels;
-    if (!ListedPath.empty()) {
-        levels.push_back(MembersOf(ListedPath, &pending));
+    if (!path.empty()) {
+        levels.push_back(MembersOf(path, &pending));
     } else {
         levels.push_back(&SessionItems());
         for (const std::string& opened : SessionOpens())
@@ -376,16 +388,14 @@ std::string HighlightedNameTip(const std::string& name) {
         levels.push_back(AssistantMembers("Stdlib", &pending));
     }
     const std::vector<NameItem>* own =
-        ListedPath.empty() ? &SessionItems() : ModuleMembers(SessionItems(), ListedPath);
+        path.empty() ? &SessionItems() : ModuleMembers(SessionItems(), path);
     for (const std::vector<NameItem>* level : levels) {
         std::string text = level ? Joined(ItemsNamed(*level, name)) : "";
         if (text.empty())
             continue;
         // A library name's doc: its first sentence under the type, once its interface is read.
         std::string sentence =
-            level == own
-                ? ""
-                : NameDocFirstSentence(ListedPath.empty() ? name : ListedPath + "." + name);
+            level == own ? "" : NameDocFirstSentence(path.empty() ? name : path + "." + name);
         return sentence.empty() ? text : text + "\n" + WrapDocText(sentence, TipDocWidth);
     }
     return std::string();
@@ -393,8 +403,28 @@ std::string HighlightedNameTip(const std::string& name) {
 
 void RefreshListTip() {
     HWND edit = GetTranscriptEdit();
-    if (edit && CodeViewChoicesShown(edit))
+    if (OtherListEdit && IsWindow(OtherListEdit))
+        FollowListHighlight(OtherListEdit, OtherListPath);
+    else if (edit && CodeViewChoicesShown(edit))
         FollowHighlight(edit);
+}
+
+void FollowListHighlight(HWND edit, const std::string& path) {
+    std::string tip =
+        CodeViewChoicesShown(edit) ? ListedNameTip(path, CodeViewHighlightedChoice(edit)) : "";
+    if (tip.empty()) {
+        HideListTip();
+        OtherListEdit = nullptr;
+        return;
+    }
+    ShowListTip(edit, tip);
+    OtherListEdit = edit;
+    OtherListPath = path;
+}
+
+void HideListHighlightTip() {
+    HideListTip();
+    OtherListEdit = nullptr;
 }
 
 void CompleteAtCaret(HWND edit) {
@@ -485,8 +515,8 @@ void ResumeNameQuestion(AssistantEvent event) {
     if (!Waiting.waiting)
         return;
     Waiting.waiting = false;
-    HWND edit = GetTranscriptEdit();
-    if (!edit || !AsWhenAsked(edit) || event == AssistantEvent::Failed ||
+    HWND edit = Waiting.help ? Waiting.edit : GetTranscriptEdit();
+    if (!edit || !IsWindow(edit) || !AsWhenAsked(edit) || event == AssistantEvent::Failed ||
         event == AssistantEvent::Dropped)
         return;
     if (Waiting.help)

@@ -237,6 +237,9 @@ LRESULT CALLBACK FrameWndProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
     case MSG_OUTPUT_CLOSED:
         OnOutputClosed(wParam);
         return 0;
+    case MSG_RUN_STEP_READY:
+        SubmitRunSteps();
+        return 0;
     case MSG_ASSISTANT_ANSWERED:
         TakeAssistantAnswers();
         return 0;

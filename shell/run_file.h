@@ -14,7 +14,8 @@
 // Ctrl+Enter for a line break.
 
 // Run file (F5): saves the active editor window's file, then the session's working folder
-// becomes the file's (#cd) and the file is loaded (#use), each said in the console. Nothing
+// becomes the file's (#cd, unless the last #cd the session was given is that one already) and
+// the file is loaded (#use), each said in the console. Nothing
 // but a note in the status bar without an editor window.
 void RunEditorFile();
 // Send phrase (Ctrl+Enter): the selection of the active editor window, or else the top-level

@@ -11,10 +11,13 @@
 #include "ground/app_window.h"
 #include "ground/errors.h"
 #include "ground/files.h"
+#include "ground/messages.h"
 #include "ground/status_bar.h"
 #include "ground/wide_text.h"
 #include "input/input_editor.h"
 #include "input/input_text.h"
+#include "assistant/assistant.h"
+#include "assistant/repeated_directives.h"
 #include "interp/interp.h"
 #include "shell/frame.h"
 #include "shell/open_directive.h"
@@ -162,7 +165,7 @@ void RunEditorFile() {
     // The run waits for the file's text, then for the save's result: the toplevel reads the
     // file from disk.
     WhenEditorLoaded(editor, [](HWND loaded) {
-        SaveEditorFile(loaded, [](HWND saved, bool written) {
+        SaveEditorFileForRun(loaded, [](HWND saved, bool written) {
             if (written)
                 RunSavedFile(saved);
         });
@@ -186,13 +189,19 @@ void RunSavedFile(HWND editor) {
         return;
     }
     SessionFolder = folder;
-    // The answers go to the console: it comes to the front.
+    // The session is in the folder already when the last #cd its phrases held was this one
+    // (a Run file's before, or one typed): the #use alone then, which answers as fast as one
+    // typed does. Another #cd since, typed or run, and the folder is said again.
+    std::vector<AssistantDirective> same = RepeatedDirectives(cd);
+    if (same.empty() || same.front().text != SessionFolderDirective())
+        QueueStep({StepKind::Folder, cd, std::string(), nullptr, {}});
+    QueueStep({StepKind::File, use, path, nullptr, {}});
+    // The answers go to the console: it comes to the front while the toplevel, given the #cd
+    // already when it was waiting, changes its folder.
     if (TranscriptWindow)
         ChangeFrameUnpainted([] {
             SendMessageW(MdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(TranscriptWindow), 0);
         });
-    QueueStep({StepKind::Folder, cd, std::string(), nullptr, {}});
-    QueueStep({StepKind::File, use, path, nullptr, {}});
 }
 
 } // namespace
@@ -254,6 +263,10 @@ void MarkFileReports(const char* chunk, int32_t length, bool promptArrived) {
         MarkGatheredReports();
     GatheredOutput.clear();
     AnswerAwaited = false;
+    // The next text goes as soon as the pump is done, not at the poll's next tick: Run file's
+    // #use then follows its #cd as closely as a #use typed follows its Enter.
+    if (!RunSteps.empty())
+        PostMessageW(FrameWindow, MSG_RUN_STEP_READY, 0, 0);
 }
 
 void ForgetFileReports() {

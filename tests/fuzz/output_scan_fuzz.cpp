@@ -98,6 +98,26 @@ void CheckTrim(const std::string& bytes, int32_t position) {
         FUZZ_CHECK(moved == position - kept);
 }
 
+// The bounded cut stays in the text, never before what must go, and no further than the wanted
+// cut or the first CR from the piece's end on.
+void CheckBoundedTrim(const std::string& bytes, int32_t wanted, int32_t least, int32_t most) {
+    int32_t length = static_cast<int32_t>(bytes.size());
+    std::vector<char> block(bytes.begin(), bytes.end());
+    int32_t cut = BoundedTrimCut(block.data(), length, wanted, least, most);
+    FUZZ_CHECK(cut >= 0 && cut <= length);
+    if (length == 0)
+        return;
+    if (least >= 0 && least <= length)
+        FUZZ_CHECK(cut >= least);
+    if (cut > least && cut > 0) {
+        FUZZ_CHECK(cut <= wanted || cut == length);
+        if (cut < wanted && cut < length)
+            FUZZ_CHECK(bytes[static_cast<size_t>(cut)] == '\r' && cut >= most);
+        for (int32_t i = most > 0 ? most : 0; i < cut && cut <= wanted; ++i)
+            FUZZ_CHECK(cut == wanted || bytes[static_cast<size_t>(i)] != '\r');
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -105,6 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string whole(reinterpret_cast<const char*>(data), size);
     int32_t position = static_cast<int32_t>(FuzzInput{data, size}.Word());
     CheckTrim(whole, position);
+    int32_t length = static_cast<int32_t>(size);
+    CheckBoundedTrim(whole, position % (length + 2), (position / 7) % (length + 2) - 1,
+                     (position / 3) % (length + 2));
     int32_t at = position / 2;
     FUZZ_CHECK(PositionAfterInsertion(position, at, 7) == position + 7);
     FUZZ_CHECK(PositionAfterInsertion(at - 1, at, 7) == at - 1);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -139,3 +142,113 @@ TEST(CodeStyle, ABracketWithoutAMatchIsSaidSo) {
 }
 
 } // namespace
+
+namespace {
+
+// Styles `text` the way the editor's view does, a piece at a time: each piece starts where the
+// last stopped, its text from the start of that line to `reach` bytes past the piece's end (or
+// to the end, when a token runs past that).
+std::vector<uint8_t> StyledInPieces(const std::string& text, int32_t piece, int32_t reach) {
+    int32_t length = static_cast<int32_t>(text.size());
+    std::vector<uint8_t> styles(text.size(), 0xFF);
+    int32_t at = 0;
+    while (at < length) {
+        int32_t lineStart = at;
+        while (lineStart > 0 && text[lineStart - 1] != '\n')
+            --lineStart;
+        int32_t stop = std::min(length, at + piece);
+        int32_t end = std::min(length, stop + reach);
+        uint8_t before = at > 0 ? styles[at - 1] : 0;
+        int32_t next = lineStart + StyleCodePiece(text.data() + lineStart, end - lineStart,
+                                                  at - lineStart, stop - lineStart, end == length,
+                                                  before, styles.data() + lineStart);
+        if (next == at)
+            next = lineStart + StyleCodePiece(text.data() + lineStart, length - lineStart,
+                                              at - lineStart, stop - lineStart, true, before,
+                                              styles.data() + lineStart);
+        EXPECT_GT(next, at) << "no progress at " << at;
+        if (next <= at)
+            break;
+        at = next;
+    }
+    return styles;
+}
+
+std::vector<uint8_t> StyledWhole(const std::string& text) {
+    std::vector<uint8_t> styles(text.size(), 0xFF);
+    StyleCode(text.data(), static_cast<int32_t>(text.size()), styles.data());
+    return styles;
+}
+
+const char* const PieceTexts[] = {
+    "let x = 1\nlet s = \"a\nb (* not *)\" ^ {id|x|} ^ {|q|}\n(* a (* nested \"*)\" *)\n"
+    " still *)\n#use \"f.ml\";;\n  #directory \"d\";;\nlet c = '\\n' and d = 'x' and 'a t = `Tag\n"
+    "let n = 3.5e-2 + 0x1F   (* end *)   \n",
+    "(* opened at the top and never closed\nlet x = 1\n",
+    "let s = {long|\n(* no comment *)\n\"no string\n|long} let after = 1\n",
+    "x' + y'a' '\\u{E9}' '\\\\' '\n' '\n",
+    "let unclosed = \"runs on\nto the end (* of it *)\n",
+};
+
+} // namespace
+
+TEST(CodeStyle, StyledAPieceAtATimeATextIsStyledAsAWhole) {
+    std::vector<std::string> texts(std::begin(PieceTexts), std::end(PieceTexts));
+    std::string far = "(* a long comment\n";
+    for (int i = 0; i < 200; ++i)
+        far += "let inside" + std::to_string(i) + " = \"*)\" (* nested *)\n";
+    far += "*)\nlet after = \"a string\n";
+    for (int i = 0; i < 200; ++i)
+        far += "of many lines (* not a comment *)\n";
+    far += "\"\nlet last = 1\n";
+    texts.push_back(far);
+    for (const std::string& text : texts) {
+        std::vector<uint8_t> whole = StyledWhole(text);
+        for (int32_t piece : {1, 2, 3, 7, 16, 100, 1000}) {
+            for (int32_t reach : {0, 1, 5, 64, 100000}) {
+                EXPECT_EQ(whole, StyledInPieces(text, piece, reach))
+                    << "pieces of " << piece << ", reach " << reach << " of\n"
+                    << text;
+            }
+        }
+    }
+}
+
+TEST(CodeStyle, StylingGoesOnFromAnyStartOfARunOfOneStyle) {
+    // The view goes on from the start of a run of one style after an edit below it: a token
+    // starts there, and the rule reads on as from the top.
+    std::string text = PieceTexts[0];
+    std::vector<uint8_t> whole = StyledWhole(text);
+    int32_t length = static_cast<int32_t>(text.size());
+    for (int32_t at = 1; at < length; ++at) {
+        if (whole[at] == whole[at - 1])
+            continue;
+        int32_t lineStart = at;
+        while (lineStart > 0 && text[lineStart - 1] != '\n')
+            --lineStart;
+        std::vector<uint8_t> styles = whole;
+        std::fill(styles.begin() + at, styles.end(), 0xFF);
+        int32_t end =
+            StyleCodePiece(text.data() + lineStart, length - lineStart, at - lineStart,
+                           length - lineStart, true, styles[at - 1], styles.data() + lineStart);
+        EXPECT_EQ(length - lineStart, end);
+        EXPECT_EQ(whole, styles) << "from byte " << at;
+    }
+}
+
+TEST(CodeStyle, APieceLeavesTheTokensThatWhatFollowsMayChange) {
+    // The comment runs to the end of what was read, and the tokens just before it stand too
+    // near that end to be sure of: none of them is styled, and styling goes on from the first.
+    std::string text = "let a = 1 + 2 + 3 + 4 + 5 (* open";
+    int32_t length = static_cast<int32_t>(text.size());
+    std::vector<uint8_t> styles(text.size(), 0xFF);
+    int32_t stopped = StyleCodePiece(text.data(), length, 0, length, false, 0, styles.data());
+    EXPECT_GT(stopped, 0);
+    EXPECT_LE(stopped, 26);
+    for (int32_t i = stopped; i < length; ++i)
+        EXPECT_EQ(0xFF, styles[i]) << i;
+    // At the file's end all of it is what it is.
+    EXPECT_EQ(length, StyleCodePiece(text.data(), length, stopped, length, true,
+                                     styles[stopped - 1], styles.data()));
+    EXPECT_EQ(StyledWhole(text), styles);
+}

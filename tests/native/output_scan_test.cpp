@@ -188,6 +188,32 @@ TEST(OutputScan, TrimKeepsFromTheBreakAfterTheMiddle) {
     EXPECT_EQ(0, TrimKeepPosition("abc", -1));
 }
 
+// A trim cuts where it is asked, but never past the first CR from its piece's end on, nor
+// before what must go.
+TEST(OutputScan, ATrimCutsAtMostAPieceButAtLeastWhatMustGo) {
+    const std::string text = "AAAA\r\nBBBB\r\nCCCC\r\nDDDD"; // CRs at 4, 10, 16
+    const struct {
+        const char* name;
+        int32_t wanted, least, most, cut;
+    } cases[] = {
+        {"the wanted cut within the piece", 10, 0, 12, 10},
+        {"a piece short of the wanted cut ends at its next CR", 16, 0, 5, 10},
+        {"a piece ending on a CR stops there", 16, 0, 4, 4},
+        {"what must go wins over the piece", 16, 13, 5, 13},
+        {"no CR after the piece: the wanted cut", 22, 0, 17, 22},
+        {"a piece past the text changes nothing", 16, 0, 100, 16},
+        {"nothing wanted", 0, 0, 5, 0},
+        {"the result stays within the text", 99, 99, 100, 22},
+    };
+    std::vector<char> block(text.begin(), text.end()); // no terminator to read
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.cut, BoundedTrimCut(block.data(), static_cast<int32_t>(block.size()), c.wanted,
+                                        c.least, c.most));
+    }
+    EXPECT_EQ(0, BoundedTrimCut(nullptr, 5, 3, 0, 1));
+}
+
 TEST(OutputScan, TheNewestPartStartsOnALineOrACharacter) {
     // "\xC3\xA9" is one character (e with an acute accent) in two bytes.
     const struct {

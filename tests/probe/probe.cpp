@@ -14,7 +14,8 @@
 //   probe editor NAME          print the editor window whose title holds NAME: "active 1" when
 //                              it is the active window (else 0), "caret LINE COLUMN" (line from
 //                              1, byte column), and a line "error LINE FROM-TO" (or "warning")
-//                              for each run of a squiggle
+//                              for each run of a squiggle; "tip HEIGHT" (pixels) while
+//                              its view shows a tip
 //   probe window               print the title of the frame's active child window
 //   probe selection            print the console's selected text
 //   probe shown CLASS [MS]     wait until a window of class CLASS is shown (a popup such as
@@ -201,6 +202,12 @@ int PrintEditor(HWND console, const std::string& name) {
     LRESULT line = SendMessageW(view, SCI_LINEFROMPOSITION, caret, 0);
     std::printf("caret %ld %ld\n", static_cast<long>(line + 1),
                 static_cast<long>(caret - SendMessageW(view, SCI_POSITIONFROMLINE, line, 0)));
+    DWORD pid = 0;
+    GetWindowThreadProcessId(view, &pid);
+    HWND tip = SendMessageW(view, SCI_CALLTIPACTIVE, 0, 0) ? FindCallTip(pid) : nullptr;
+    RECT box = {};
+    if (tip && GetWindowRect(tip, &box))
+        std::printf("tip %ld\n", static_cast<long>(box.bottom - box.top));
     LRESULT length = SendMessageW(view, SCI_GETLENGTH, 0, 0);
     for (int indicator : {ErrorMarkIndicator, WarningMarkIndicator}) {
         for (LRESULT at = 0; at < length;) {

@@ -4,7 +4,7 @@
 # definition under the caret; a line typed with an error and F5 save the file and bring the
 # window back with the squiggle and the caret on that line; and a double click on the
 # report in the console goes to that place again after the caret moved away; an error in a
-# phrase sent is marked on the file's line.
+# phrase sent is marked on the file's line; F1 on a library's name shows its doc under its type.
 # Usage: run_and_send.sh BUILD_DIR   (needs KESTRUNE_OCAML: the Windows ocaml.exe)
 . "$(dirname "$0")/common.sh" "${1:-}"
 
@@ -71,4 +71,34 @@ xdotool type --delay 30 '  side + missing'
 xdotool key ctrl+Return
 poll console_holds 'Line 2, characters 9-16:' || fail "no error for the phrase: $(console_text)"
 poll editor_says 'error 5 9-16' || fail "the phrase's error is not on line 5: $(editor)"
-echo "ran, sent and went back to the error"
+
+# F1 in the file says what it says in the console: under the type of a library's name, the
+# lines of its doc comment; a name without a comment has its type alone.
+# F1 until a tip shows, then its height once it has stayed the same a while (the doc comes when
+# the interface is read).
+f1_tip_height() {
+  local height=0 same=0 now tries
+  for tries in $(seq 1 100); do
+    now=$(editor | sed -n 's/^tip //p')
+    if [ -z "$now" ]; then
+      xdotool key F1
+    elif [ "$now" = "$height" ]; then
+      same=$((same + 1))
+      [ $same -ge 4 ] && echo "$height" && return 0
+    else
+      same=0
+    fi
+    height=${now:-0}
+    sleep 0.3
+  done
+  return 1
+}
+xdotool key Escape ctrl+End Return
+xdotool type --delay 30 'Lexing.sub_lexeme'
+bare=$(f1_tip_height) || fail "F1 showed no tip for Lexing.sub_lexeme: $(editor)"
+xdotool key Escape Return
+xdotool type --delay 30 'List.sort'
+documented=$(f1_tip_height) || fail "F1 showed no tip for List.sort: $(editor)"
+[ "$documented" -ge $((4 * bare)) ] ||
+  fail "F1's tip in the file holds no doc: $bare then $documented pixels high"
+echo "ran, sent, went back to the error and showed a name's doc"

@@ -12,6 +12,8 @@
 #include "editor/editor.h"
 #include "ground/app_window.h"
 #include "ground/code_view.h"
+#include "input/completion_ui.h"
+#include "input/type_tip.h"
 #include "res/resource.h"
 #include "shell/find.h"
 #include "shell/frame.h"
@@ -381,6 +383,48 @@ TEST_F(Editor, TheViewColoursAsOneFileWhereverItIsEdited) {
     ExpectStyledAsAWhole(view);
 }
 
+// Ctrl+End in a long file: the view shows its end at once and styles what is above a piece
+// at a time, the window answering between pieces; the colours are those of the whole file,
+// a string and a comment opened far above included.
+TEST_F(Editor, AJumpToTheEndOfALongFileColoursItAsAWholeAPieceAtATime) {
+    std::string path = TempDir() + "\\long_styled.ml";
+    std::string text = "let top = 1\nlet s = \"\n";
+    for (int i = 0; i < 40000; ++i)
+        text += "(* not a comment *) let fake = " + std::to_string(i) + "\n";
+    text += "\"\n(* a comment opened far above\n";
+    for (int i = 0; i < 40000; ++i)
+        text += "let inside = \"*)\" (* nested *) " + std::to_string(i) + "\n";
+    text += "*)\nlet last = {id|raw|id} ^ \"end\"\n";
+    ASSERT_TRUE(WriteTextFile(path, text));
+    HWND editor = OpenEditorFileWhole(path);
+    ASSERT_NE(nullptr, editor);
+    HWND view = EditorControl(editor);
+    ASSERT_EQ(static_cast<int>(text.size()), CodeViewTextLength(view));
+    SendMessageW(view, SCI_DOCUMENTEND, 0, 0);
+    UpdateWindow(view);
+    // One paint styled one piece of what is above the end, not all of it.
+    EXPECT_LT(SendMessageW(view, SCI_GETENDSTYLED, 0, 0), static_cast<LRESULT>(text.size() / 2));
+    int lastLine = CodeViewLineCount(view) - 1;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return SendMessageW(view, SCI_GETENDSTYLED, 0, 0) >= CodeViewLineIndex(view, lastLine);
+        },
+        30000));
+    std::vector<uint8_t> whole(text.size(), 0);
+    StyleCode(text.data(), static_cast<int32_t>(text.size()), whole.data());
+    std::string styles;
+    CodeViewStyles(view, 0, static_cast<int>(text.size()), &styles);
+    ASSERT_EQ(text.size(), styles.size());
+    size_t shownFrom = static_cast<size_t>(CodeViewLineIndex(view, lastLine - 3));
+    size_t styledEnd = static_cast<size_t>(CodeViewLineIndex(view, lastLine));
+    for (size_t i = 0; i < styledEnd; ++i)
+        ASSERT_EQ(whole[i], static_cast<uint8_t>(styles[i]))
+            << "byte " << i << ": " << text.substr(i < 40 ? 0 : i - 40, 80);
+    EXPECT_EQ(static_cast<uint8_t>(ConsoleStyle::Comment), static_cast<uint8_t>(styles[shownFrom]));
+    EXPECT_EQ(static_cast<uint8_t>(ConsoleStyle::Keyword),
+              static_cast<uint8_t>(styles[CodeViewLineIndex(view, lastLine - 1)]));
+}
+
 TEST_F(Editor, EnterFollowsTheIndentationAndFindGoToLineAndMarksActOnTheFile) {
     Command(IDM_NEWFILE);
     HWND editor = ActiveEditorWindow();
@@ -477,6 +521,88 @@ TEST_F(Editor, TabCompletesTheFilesOwnNamesAndTheLibrarysAndIndentsElsewhere) {
             return SendMessageW(view, SCI_AUTOCACTIVE, 0, 0) != 0;
         },
         30000));
+}
+
+// A key as the message loop gets it: the editor's own keys first, else the view's; Esc with
+// its character, as the keyboard gives it.
+void PressEditorKey(HWND view, WPARAM key) {
+    MSG down = {view, WM_KEYDOWN, key, 1, 0, {0, 0}};
+    if (!TakeEditorKey(&down))
+        SendMessageW(view, WM_KEYDOWN, key, 1);
+    if (key == VK_ESCAPE) {
+        MSG character = {view, WM_CHAR, 27, 1, 0, {0, 0}};
+        if (!TakeEditorKey(&character))
+            SendMessageW(view, WM_CHAR, 27, 1);
+    }
+    SendMessageW(view, WM_KEYUP, key, 0xC0000001);
+}
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n')
+            c = ' ';
+    return text;
+}
+
+TEST_F(Editor, F1AndTheListsTipSayOfALibrarysNameWhatTheConsoleSays) {
+    Command(IDM_NEWFILE);
+    HWND editor = ActiveEditorWindow();
+    ASSERT_NE(nullptr, editor);
+    HWND view = EditorControl(editor);
+    Type(editor, "let sorted = List.sort");
+    // The type, then the first paragraph of the doc once the interface is read.
+    std::string tip;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            if (TypeTipShown(view).empty())
+                PressEditorKey(view, VK_F1);
+            Pump(100);
+            tip = TypeTipShown(view);
+            return tip.find("Sort a list in increasing order") != std::string::npos;
+        },
+        30000))
+        << tip;
+    EXPECT_EQ(0u, tip.find("val sort : ('a -> 'a -> int) -> 'a list -> 'a list\n")) << tip;
+    EXPECT_EQ(std::string::npos, tip.find("Merge Sort")) << tip;
+    EXPECT_NE(std::string::npos, tip.find("(F1: more)")) << tip;
+    // F1 again: the whole comment.
+    PressEditorKey(view, VK_F1);
+    tip = TypeTipShown(view);
+    EXPECT_NE(std::string::npos, OneLine(tip).find("The current implementation uses Merge Sort."))
+        << tip;
+    // Esc closes it and types nothing.
+    PressEditorKey(view, VK_ESCAPE);
+    EXPECT_EQ("", TypeTipShown(view));
+    EXPECT_EQ("let sorted = List.sort", EditorText(editor));
+    // A name the file only defines has no known type: said so, as in the console.
+    Type(editor, "\rlet x = sorted");
+    PressEditorKey(view, VK_F1);
+    EXPECT_TRUE(WaitFor([&] { return !TypeTipShown(view).empty(); }, 30000));
+    EXPECT_EQ("No type or signature is known for sorted.", TypeTipShown(view));
+    PressEditorKey(view, VK_ESCAPE);
+
+    // Tab's list: beside it the highlighted name's type and the first sentence of its doc.
+    Type(editor, "\rlet m = List.ma");
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            if (SendMessageW(view, SCI_AUTOCACTIVE, 0, 0) == 0)
+                PressTab(view);
+            Pump(100);
+            tip = CompletionTipShown();
+            return tip.find("applies function") != std::string::npos;
+        },
+        30000))
+        << tip;
+    EXPECT_EQ(0u, tip.find("val map : ('a -> 'b) -> 'a list -> 'b list\n")) << tip;
+    EXPECT_EQ(std::string::npos, tip.find("Not tail-recursive")) << "the first sentence only";
+    // It follows the highlight, and goes with the list.
+    SendMessageW(view, WM_KEYDOWN, VK_DOWN, 1);
+    std::string next = CodeViewHighlightedChoice(view);
+    EXPECT_NE("map", next);
+    EXPECT_EQ(0u, CompletionTipShown().find("val " + next + " :")) << CompletionTipShown();
+    PressEditorKey(view, VK_ESCAPE);
+    EXPECT_EQ(0, SendMessageW(view, SCI_AUTOCACTIVE, 0, 0));
+    EXPECT_EQ("", CompletionTipShown());
 }
 
 } // namespace

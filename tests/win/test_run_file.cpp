@@ -100,6 +100,64 @@ TEST_F(RunFile, ARelativeNameCountsFromTheFolderOfTheFileRun) {
     EXPECT_EQ(helperWindow, ActiveChild());
 }
 
+// The folder is said once: a second run from the same folder is its #use alone, which answers
+// as a #use typed does; after a #cd typed elsewhere, the next run says the folder again.
+TEST_F(RunFile, TheFolderChangesOnlyWhenTheSessionIsElsewhere) {
+    std::string file = TempDir() + "\\once.ml";
+    ASSERT_TRUE(WriteTextFile(file, "let once = 1\n"));
+    HWND editor = OpenEditorFileWhole(file);
+    ASSERT_NE(nullptr, editor);
+    auto run = [&] {
+        SendMessageW(MdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(editor), 0);
+        size_t from = ConsoleTextNow().size();
+        Command(IDM_RUNFILE);
+        EXPECT_TRUE(WaitForPromptAfter("val once : int = 1", from))
+            << ConsoleTextNow().substr(from);
+        return ConsoleTextNow().substr(from);
+    };
+    std::string first = run();
+    EXPECT_EQ(0u, first.find("#cd \"")) << first;
+    EXPECT_NE(std::string::npos, first.find("\";;\r\n# #use \"")) << first;
+    std::string second = run();
+    EXPECT_EQ(std::string::npos, second.find("#cd")) << second;
+    EXPECT_NE(std::string::npos, second.find("#use \"")) << second;
+
+    size_t from = ConsoleTextNow().size();
+    SubmitText("#cd \"..\";;");
+    ASSERT_TRUE(WaitForPromptAfter("#cd \"..\";;", from)) << ConsoleTextNow().substr(from);
+    std::string third = run();
+    EXPECT_EQ(first, third);
+}
+
+FILETIME LastWritten(const std::string& file) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    GetFileAttributesExW(WideFromUtf8(file).c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+// Run file saves what the window shows: a file without unsaved changes that is on disk as the
+// window read it is run as it is, not written again; one another program changed meanwhile is
+// written with the window's text, as before.
+TEST_F(RunFile, AnUnchangedFileRunsAsItIsAndOneChangedOnDiskIsWrittenFirst) {
+    std::string file = TempDir() + "\\kept.ml";
+    ASSERT_TRUE(WriteTextFile(file, "let kept = 1\n"));
+    FILETIME before = LastWritten(file);
+    HWND editor = OpenEditorFileWhole(file);
+    ASSERT_NE(nullptr, editor);
+    size_t from = ConsoleTextNow().size();
+    Command(IDM_RUNFILE);
+    ASSERT_TRUE(WaitForPromptAfter("val kept : int = 1", from)) << ConsoleTextNow().substr(from);
+    FILETIME after = LastWritten(file);
+    EXPECT_EQ(0, CompareFileTime(&before, &after));
+
+    ASSERT_TRUE(WriteTextFile(file, "let kept = 22\n"));
+    SendMessageW(MdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(editor), 0);
+    from = ConsoleTextNow().size();
+    Command(IDM_RUNFILE);
+    ASSERT_TRUE(WaitForPromptAfter("val kept : int = 1", from)) << ConsoleTextNow().substr(from);
+    EXPECT_EQ("let kept = 1\n", ReadTextFile(file));
+}
+
 // The selection goes alone, with the ";;" it lacks; its error is marked where the selection
 // stands in the file, its first line's columns counted from the selection's start.
 TEST_F(RunFile, ASelectionIsSentAloneAndItsErrorMarkedWhereItStands) {

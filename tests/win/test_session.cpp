@@ -84,6 +84,38 @@ TEST(ConsoleBound, FloodsTrimUnderTheBoundAndSaveWritesEveryLineOnceInOrder) {
     StopProgram();
 }
 
+// Output that comes faster than the console shows it: every poll brings more, so what waits
+// to go in front of the newest piece never goes in. It must not pile up past the console's
+// bound (it once grew until the program ran out of memory); the session stays whole.
+TEST(ConsoleBound, OutputFasterThanTheConsoleWaitsNoMoreThanTheBound) {
+    const size_t size = 3 * static_cast<size_t>(ConsoleTextLimit);
+    UseStandinScript("out OCaml\\r\\n# \nexpect go\nflood " + std::to_string(size) +
+                     " s\nout \\r\\n# \n");
+    ASSERT_TRUE(StartProgram(StandinExe()));
+    ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
+    const std::string session = "OCaml\r\n# " + StandinFlood(size, "s") + "\r\n# ";
+    SendToInterpreter("go");
+    // Polls far apart, with no message handled between them: each brings megabytes.
+    // Until the prompt after the flood (the banner's still stands before it).
+    const int64_t before = SessionBytes();
+    DWORD start = GetTickCount();
+    while (!(PromptShown && SessionBytes() > before) && GetTickCount() - start < 90000) {
+        Sleep(150);
+        PumpOutput();
+    }
+    ASSERT_TRUE(PromptShown);
+    EXPECT_LE(static_cast<int64_t>(session.size()) - SessionBytes(), ConsoleTextLimit)
+        << "waiting at the prompt";
+    ShowPendingOutput();
+    EXPECT_EQ(static_cast<int64_t>(session.size()), SessionBytes());
+    std::string saved = SavedSession();
+    ASSERT_EQ(session.size() + 2, saved.size());
+    EXPECT_TRUE(session + "\r\n" == saved)
+        << "the saved session differs at "
+        << std::mismatch(session.begin(), session.end(), saved.begin()).first - session.begin();
+    StopProgram();
+}
+
 TEST(ConsoleBound, WithoutATemporaryFileOutputShowsAndSaveSaysWhatWasLost) {
     // More than the console holds: the older part goes to the kept text, past its memory cap.
     const size_t size =
