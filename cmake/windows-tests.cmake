@@ -63,14 +63,4 @@ file(WRITE ${CMAKE_BINARY_DIR}/long-tests.cmake
   "set_tests_properties(\"Faults.LargePhraseOfManyDefinitionsIsAnsweredWhileTheWindowAnswers\"\n"
   "  PROPERTIES TIMEOUT 400)\n")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/long-tests.cmake)
-# The tests that hold the window to answering a WM_NULL from another process within 50 ms run
-# alone: their clock leaves out the time the threads waited for a core, but not the time Wine
-# kept the window's thread blocked while other tests churned the disk and the page cache.
-file(WRITE ${CMAKE_BINARY_DIR}/serial-tests.cmake
-  "set_tests_properties(\"NeverWaits.TabAndF1WithAnAssistantThatNeverAnswersLeaveTheWindowAnswering\"\n"
-  "  \"NeverWaits.TheChooserOpensAtOnceWithAToplevelThatNeverTellsItsVersion\"\n"
-  "  \"NeverWaits.AHugeInterfaceIsReadWhileTheWindowAnswers\"\n"
-  "  \"Editor.ALongFileLoadsAndSavesWhileTheWindowAnswers\"\n"
-  "  PROPERTIES RUN_SERIAL TRUE)\n")
-set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/serial-tests.cmake)
 include(cmake/user-tests.cmake)

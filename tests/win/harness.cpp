@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <map>
 
 // Paths the build compiles in (a program built without them finds them empty).
 #ifndef KESTRUNE_EXE_PATH
@@ -302,7 +303,19 @@ bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        Sleep(20);
+        SleepAnswering(20);
+    }
+}
+
+void SleepAnswering(DWORD milliseconds) {
+    DWORD start = GetTickCount();
+    for (DWORD gone = 0; gone < milliseconds; gone = GetTickCount() - start) {
+        if (MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds - gone, QS_SENDMESSAGE, 0) ==
+            WAIT_OBJECT_0) {
+            // Answers what was sent; what was posted waits for the caller's own turn.
+            MSG message;
+            PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
     }
 }
 
@@ -643,6 +656,31 @@ std::vector<std::string> UnixProcessesWith(const std::string& entry, const char*
     return found;
 }
 
+// A Linux system call of this thread with no arguments, as the i386 kernel interface takes it
+// (the test program is 32-bit, and Wine runs each Windows thread on a Unix thread of its own).
+long UnixCall(long number) {
+    long result = -1;
+#if defined(__i386__)
+    __asm__ volatile("int $0x80" : "=a"(result) : "a"(number) : "memory");
+#else
+    (void)number;
+#endif
+    return result;
+}
+
+constexpr long GetPid = 20, GetTid = 224;
+
+// The threads' folder of this process. Not Z:\proc\self: Wine opens a file in the wineserver,
+// so that would name the server.
+std::string ThisProcessTasks() {
+    return "Z:\\proc\\" + std::to_string(UnixCall(GetPid)) + "\\task";
+}
+
+// The schedstat file of the calling thread.
+std::string ThisThreadSchedstat() {
+    return ThisProcessTasks() + "\\" + std::to_string(UnixCall(GetTid)) + "\\schedstat";
+}
+
 // The nanoseconds a thread has waited for a core (the second figure of its schedstat), or -1;
 // 0 for no file. `cpu`, when given, receives the nanoseconds it ran (the first).
 long long RunDelay(const std::string& schedstat, long long* cpu = nullptr) {
@@ -661,23 +699,58 @@ long long RunDelay(const std::string& schedstat, long long* cpu = nullptr) {
 struct ClockReading {
     long long caller = 0, window = 0, server = 0;
     long long windowRan = 0, serverRan = 0;
+    std::map<std::string, long long> others; // the other threads of the window's process
 };
 
-ClockReading ReadClock(const AnswerClock& clock) {
+void ReadOtherThreads(const AnswerClock& clock, const std::string& caller, ClockReading* reading) {
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA((clock.tasks + "\\*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        std::string file = clock.tasks + "\\" + data.cFileName + "\\schedstat";
+        if (data.cFileName[0] >= '1' && data.cFileName[0] <= '9' && file != clock.window &&
+            file != caller)
+            reading->others[file] = RunDelay(file);
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+}
+
+// Read the other threads farthest from the answer: before the three, and after them.
+ClockReading ReadClockBefore(const AnswerClock& clock, const std::string& caller) {
     ClockReading reading;
-    reading.caller = RunDelay(clock.caller);
+    ReadOtherThreads(clock, caller, &reading);
+    reading.caller = RunDelay(caller);
     reading.window = RunDelay(clock.window, &reading.windowRan);
     reading.server = RunDelay(clock.server, &reading.serverRan);
     return reading;
 }
 
+ClockReading ReadClockAfter(const AnswerClock& clock, const std::string& caller) {
+    ClockReading reading;
+    reading.caller = RunDelay(caller);
+    reading.window = RunDelay(clock.window, &reading.windowRan);
+    reading.server = RunDelay(clock.server, &reading.serverRan);
+    ReadOtherThreads(clock, caller, &reading);
+    return reading;
+}
+
+// The three threads' waits, and the longest wait of one other thread of the window's process:
+// the window's thread, blocked on a lock that such a thread holds (the heap's, one of the
+// program's), waits as long as that thread waits for a core. The longest, not their sum:
+// threads wait side by side.
 long long WaitedBetween(const ClockReading& before, const ClockReading& after) {
-    long long waited = 0;
+    long long waited = 0, other = 0;
     auto add = [&](long long from, long long to) { waited += to > from ? to - from : 0; };
     add(before.caller, after.caller);
     add(before.window, after.window);
     add(before.server, after.server);
-    return waited;
+    for (const auto& thread : after.others) {
+        auto then = before.others.find(thread.first);
+        if (then != before.others.end() && thread.second - then->second > other)
+            other = thread.second - then->second;
+    }
+    return waited + other;
 }
 
 } // namespace
@@ -686,15 +759,17 @@ namespace {
 
 // The clock's files are there to read.
 bool AnswerClockReads(const AnswerClock& clock) {
-    if (RunDelay(clock.caller) < 0 || RunDelay(clock.window) < 0 || RunDelay(clock.server) < 0) {
-        std::fprintf(stderr, "answer clock: no schedstat in %s, %s or %s\n", clock.caller.c_str(),
+    std::string caller = ThisThreadSchedstat();
+    if (RunDelay(caller) < 0 || RunDelay(clock.window) < 0 || RunDelay(clock.server) < 0) {
+        std::fprintf(stderr, "answer clock: no schedstat in %s, %s or %s\n", caller.c_str(),
                      clock.window.c_str(), clock.server.c_str());
         return false;
     }
     return true;
 }
 
-// "WINEPREFIX=..." as this process's Unix environment has it, or "".
+// "WINEPREFIX=..." as the prefix's wineserver has it (which is what Z:\proc\self names, as
+// above), or "".
 std::string PrefixEntry() {
     for (const std::string& entry : NulSeparated(ReadTextFile("Z:\\proc\\self\\environ")))
         if (entry.rfind("WINEPREFIX=", 0) == 0)
@@ -719,11 +794,8 @@ std::string PrefixServer() {
 } // namespace
 
 bool StartOwnAnswerClock(AnswerClock* clock) {
-    clock->caller = "Z:\\proc\\thread-self\\schedstat";
-    // The first figure of /proc/self/stat is the process's number, its main thread's too.
-    std::string pid = ReadTextFile("Z:\\proc\\self\\stat");
-    pid = pid.substr(0, pid.find(' '));
-    clock->window = "Z:\\proc\\" + pid + "\\task\\" + pid + "\\schedstat";
+    clock->window = ThisThreadSchedstat();
+    clock->tasks = ThisProcessTasks();
     std::string server = PrefixServer();
     if (server.empty())
         return false;
@@ -732,7 +804,6 @@ bool StartOwnAnswerClock(AnswerClock* clock) {
 }
 
 bool StartAnswerClock(AnswerClock* clock) {
-    clock->caller = "Z:\\proc\\thread-self\\schedstat";
     std::string server = PrefixServer();
     if (server.empty())
         return false;
@@ -745,7 +816,8 @@ bool StartAnswerClock(AnswerClock* clock) {
     }
     // The Unix process's own thread is Wine's main thread, which made the window.
     std::string pid = windows[0].substr(windows[0].rfind('\\') + 1);
-    clock->window = windows[0] + "\\task\\" + pid + "\\schedstat";
+    clock->tasks = windows[0] + "\\task";
+    clock->window = clock->tasks + "\\" + pid + "\\schedstat";
     clock->server = server + "\\schedstat";
     return AnswerClockReads(*clock);
 }
@@ -754,30 +826,41 @@ double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, doub
                         double* ran, double* serverRan) {
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
-    ClockReading before = ReadClock(clock);
+    std::string caller = ThisThreadSchedstat();
+    ClockReading before = ReadClockBefore(clock, caller);
     QueryPerformanceCounter(&start);
     DWORD_PTR result = 0;
     bool answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, limit,
                                         &result) != 0;
     QueryPerformanceCounter(&end);
-    ClockReading after = ReadClock(clock);
+    ClockReading after = ReadClockAfter(clock, caller);
     double took = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
                   static_cast<double>(frequency.QuadPart);
     if (raw)
         *raw = took;
+    double windowRan = static_cast<double>(after.windowRan - before.windowRan) / 1e6;
     if (ran)
-        *ran = static_cast<double>(after.windowRan - before.windowRan) / 1e6;
+        *ran = windowRan;
     if (serverRan)
         *serverRan = static_cast<double>(after.serverRan - before.serverRan) / 1e6;
     // A window that gave no answer (or one Windows calls hung) held it all its time.
     if (!answered)
         took = took > limit ? took : limit;
+    // At least what the window's thread itself ran: the other threads' waits stand for its
+    // being blocked, never for its own work.
     double held = took - static_cast<double>(WaitedBetween(before, after)) / 1e6;
-    return held > 0 ? held : 0;
+    return held > windowRan ? held : windowRan;
 }
 
 std::string ConsoleText(HWND edit) {
     return WindowText(edit);
+}
+
+std::string Slashed(std::string path) {
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
 }
 
 void PostCharacters(HWND window, const std::string& utf8) {

@@ -69,8 +69,12 @@ DWORD WaitForExit(Child* child, DWORD milliseconds);
 // The ids of the running processes whose file name is `exeName` (such as "ocaml.exe").
 std::vector<DWORD> ProcessesNamed(const char* exeName);
 
-// Polls `condition` every 20 ms; true as soon as it holds, false after `milliseconds`.
+// Polls `condition` every 20 ms; true as soon as it holds, false after `milliseconds`. In
+// between it dispatches this thread's messages and answers what is sent to its windows at once.
 bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds);
+// Sleeps `milliseconds`, answering meanwhile the messages other threads send to this thread's
+// windows, as a message loop would; posted ones are left for later.
+void SleepAnswering(DWORD milliseconds);
 
 // The same for a condition that waits on a computation whose length follows the machine's
 // speed (a phrase that runs for seconds of the toplevel's own time): waits for as long as the
@@ -117,17 +121,21 @@ HWND FindCallTip(DWORD pid);
 bool AnswersWithin(HWND window, DWORD milliseconds);
 // The wait a window of another process makes a message from this process bear, as that
 // process's own doing: from sending a WM_NULL to its answer, less the time the machine kept a
-// thread on the way (this one, the window's and the prefix's wineserver) waiting for a core,
-// as Linux counts it for each (/proc/.../schedstat, read through Wine's drive Z:). On a busy
-// machine a thread can wait for a core longer than a window may take to answer; that is not
-// the window waiting. The window's process is the one kestrune.exe of this test's prefix, its
-// window's thread its first (Wine runs a process's main thread on the Unix process's own).
+// thread on the way (the sending one, the window's and the prefix's wineserver) waiting for a
+// core, as Linux counts it for each (/proc/.../schedstat, read through Wine's drive Z:). On a
+// busy machine a thread can wait for a core longer than a window may take to answer; that is
+// not the window waiting. A window's thread blocked on a lock that another of its process's
+// threads holds waits for as long as that thread waits for a core: the longest such wait of
+// one other thread is left out too, but the window is held at least as long as its thread ran. The
+// window's process is the one kestrune.exe of this test's prefix, its window's thread its first
+// (Wine runs a process's main thread on the Unix process's own).
 struct AnswerClock {
-    std::string caller, window, server; // the schedstat files of the three threads
+    std::string window, server; // the schedstat files of the window's thread and the server
+    std::string tasks;          // the folder of the window's process's threads
 };
 // False, saying why on stderr, when the threads cannot be found or their counts read.
 bool StartAnswerClock(AnswerClock* clock);
-// The same for a window of this process's main thread (the program run in the test process).
+// The same for a window of the calling thread (the program run in the test process).
 bool StartOwnAnswerClock(AnswerClock* clock);
 // Sends the WM_NULL and waits up to `limit` for its answer; the milliseconds it was held by
 // the window's process (at least `limit` less the machine's waits when it did not answer).
@@ -136,6 +144,8 @@ bool StartOwnAnswerClock(AnswerClock* clock);
 double HeldMilliseconds(const AnswerClock& clock, HWND window, DWORD limit, double* raw = nullptr,
                         double* ran = nullptr, double* serverRan = nullptr);
 std::string ConsoleText(HWND edit); // UTF-8
+// `path` with forward slashes, as the program names a file in a #use.
+std::string Slashed(std::string path);
 // Types UTF-8 text into a window of any process as a keyboard or an IME delivers it: one
 // WM_CHAR per UTF-16 unit (a character outside the Basic Multilingual Plane as its two
 // surrogates, high first), posted, so that they pass through the owner's message loop. CR

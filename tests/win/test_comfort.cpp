@@ -3,6 +3,7 @@
 // prompt in sight, the completion list stands under the caret inside the frame, a ";;" in a
 // string ends no phrase, a paste's last line break leaves no blanks behind, and the Edit and
 // Workspace menus' Select All and Clear console.
+#include "tests/win/checked_steps.h"
 #include "tests/win/dialogs.h"
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
@@ -27,30 +28,18 @@ constexpr DWORD Patience = 30000;
 
 class Comfort : public RealToplevelTest {};
 
-// What stands after the prompt.
-std::string Input() {
-    return ConsoleTextNow().substr(static_cast<size_t>(PromptIndex()) + 2);
-}
-
-// Types the phrase, Enter, and waits for the prompt after `answer`.
-void Answer(const std::string& phrase, const std::string& answer) {
-    size_t from = ConsoleTextNow().size();
-    TypeText(phrase);
-    PressEnter();
-    ASSERT_TRUE(WaitForPromptAfter(answer, from, Patience)) << ConsoleTextNow().substr(from);
-}
-
 TEST_F(Comfort, EscapeAfterAnErrorsRecallEmptiesTheInputAndTheNextPhraseGoesAlone) {
-    Answer("let x = ;;", "Error");
-    ASSERT_TRUE(WaitFor([] { return Input() == "let x = ;;"; }, Patience)) << Input();
+    EnterAwaitingAnswer("let x = ;;", "Error");
+    ASSERT_TRUE(WaitFor([] { return InputAfterPrompt() == "let x = ;;"; }, Patience))
+        << InputAfterPrompt();
     std::string transcript = ConsoleTextNow().substr(0, static_cast<size_t>(PromptIndex()) + 2);
     TypeText("\x1b");
-    EXPECT_EQ("", Input());
+    EXPECT_EQ("", InputAfterPrompt());
     EXPECT_EQ(transcript, ConsoleTextNow()) << "the prompt and the transcript stay";
     Command(IDM_UNDO);
-    EXPECT_EQ("let x = ;;", Input()) << "Undo brings the input back";
+    EXPECT_EQ("let x = ;;", InputAfterPrompt()) << "Undo brings the input back";
     TypeText("\x1b");
-    Answer("1 + 2;;", "- : int = 3");
+    EnterAwaitingAnswer("1 + 2;;", "- : int = 3");
     char* sent = PhraseToRecall();
     ASSERT_NE(nullptr, sent);
     EXPECT_STREQ("1 + 2;;", sent) << "the phrase went alone";
@@ -80,13 +69,13 @@ TEST_F(Comfort, ShiftCtrlHomeThenDeleteEmptiesTheInputAndKeepsTheTranscript) {
 }
 
 TEST_F(Comfort, AfterAVeryWideLineThePromptsFirstColumnIsInView) {
-    Answer("String.make 200000 'x';;", "- : string =");
+    EnterAwaitingAnswer("String.make 200000 'x';;", "- : string =");
     EXPECT_EQ(0, SendMessageA(Console(), SCI_GETXOFFSET, 0, 0)) << "the view is at column 0";
     EXPECT_TRUE(CodeViewCaretInView(Console()));
 }
 
 TEST_F(Comfort, AfterAFontChangeTheCaretIsInView) {
-    Answer("for i = 1 to 60 do print_endline \"a line\" done;;", "- : unit = ()");
+    EnterAwaitingAnswer("for i = 1 to 60 do print_endline \"a line\" done;;", "- : unit = ()");
     ASSERT_TRUE(CodeViewCaretInView(Console()));
     WhileModal([] { Command(IDM_FONT); },
                [](HWND dialog) {
@@ -140,7 +129,7 @@ TEST_F(Comfort, TheCompletionListStandsUnderTheCaretInsideTheFrame) {
 
     // With the caret on the last line of a full window, the list goes above it.
     TypeText("\x1b");
-    Answer("for i = 1 to 80 do print_endline \"a line\" done;;", "- : unit = ()");
+    EnterAwaitingAnswer("for i = 1 to 80 do print_endline \"a line\" done;;", "- : unit = ()");
     TypeText("String.");
     TypeText("\t");
     ASSERT_TRUE(WaitFor([] { return CompletionListShown(); }, Patience));
@@ -155,8 +144,8 @@ TEST_F(Comfort, ADoubleSemicolonInAStringIsNoPhraseEnd) {
     PressEnter();
     Pump(1000);
     EXPECT_EQ(std::string::npos, ConsoleTextNow().find("Error", from)) << "nothing was sent";
-    EXPECT_EQ("let s = \"x;;y\" in\r\n  ", Input()) << "the phrase goes on";
-    Answer("String.length s;;", "- : int = 4");
+    EXPECT_EQ("let s = \"x;;y\" in\r\n  ", InputAfterPrompt()) << "the phrase goes on";
+    EnterAwaitingAnswer("String.length s;;", "- : int = 4");
 }
 
 TEST_F(Comfort, APastedPhraseEndingWithALineBreakGoesAndLeavesNoBlanksAtTheNextPrompt) {
@@ -170,7 +159,7 @@ TEST_F(Comfort, APastedPhraseEndingWithALineBreakGoesAndLeavesNoBlanksAtTheNextP
 }
 
 TEST_F(Comfort, SelectAllAndClearConsole) {
-    Answer("1 + 2;;", "- : int = 3");
+    EnterAwaitingAnswer("1 + 2;;", "- : int = 3");
     TypeText("abc");
     Command(IDM_SELECTALL);
     DWORD start = 0, end = 0;
@@ -192,7 +181,7 @@ TEST_F(Comfort, SelectAllAndClearConsole) {
     EXPECT_EQ(before + "\r\n", saved) << "Save still writes the whole session";
     // The input typed before goes on ("abc" is unbound).
     PlaceCaret(static_cast<int>(ConsoleUnitsNow().size()));
-    Answer(";;", "Unbound value");
+    EnterAwaitingAnswer(";;", "Unbound value");
 }
 
 } // namespace

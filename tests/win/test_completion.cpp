@@ -2,6 +2,8 @@
 // the list under the caret, a name's type, the assistant toplevel that answers them (and never
 // the user's toplevel, whose input is logged through the relay), and an assistant that hangs,
 // is killed mid-question, or cannot start.
+#include "tests/win/dialogs.h"
+#include "tests/win/checked_steps.h"
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
 #include "tests/win/real_toplevel.h"
@@ -28,26 +30,6 @@
 
 namespace {
 
-// Runs `show` on this thread while another answers the modal window it opens.
-template <typename Show, typename Answer> void WithModalWindow(Show show, Answer answer) {
-    DWORD ui = GetCurrentThreadId();
-    std::thread watcher([&] {
-        HWND window = WaitForThreadWindow(ui, "#32770", 20000);
-        answer(window);
-    });
-    show();
-    watcher.join();
-}
-
-// Tab as the keyboard gives it: the key, its character, the key's release; then the messages
-// until the assistant's answers, if it had to be asked, have come and the Tab went on.
-void PressTab() {
-    SendMessageA(Console(), WM_KEYDOWN, VK_TAB, 1);
-    SendMessageA(Console(), WM_CHAR, '\t', 1);
-    SendMessageA(Console(), WM_KEYUP, VK_TAB, 0xC0000001);
-    EXPECT_TRUE(WaitFor([] { return !NameQuestionWaits(); }, 30000)) << "the Tab still waits";
-}
-
 // The control's list: the list box of its popup, while one shows.
 HWND CompletionList() {
     HWND popup = FindWindowW(L"ListBoxX", nullptr);
@@ -70,13 +52,6 @@ bool Holds(const std::vector<std::string>& names, const char* name) {
 // The input area's text: from just after the prompt (a position in UTF-16 units) to the end.
 std::string InputText() {
     return Utf8FromWide(ConsoleUnitsNow().substr(static_cast<size_t>(PromptIndex()) + 2));
-}
-
-// Replaces the whole input with `text` (typed).
-void RetypeInput(const std::string& text) {
-    CodeViewSetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
-    CodeViewReplaceSelection(Console(), "", false);
-    TypeText(text);
 }
 
 // F1's tip for the caret's name: its text, and where the control shows it. The tip shows once
@@ -122,16 +97,10 @@ bool ProcessEnded(DWORD id) {
 
 class Completion : public RealToplevelTest {
   protected:
-    void Enter(const std::string& phrase) {
-        size_t before = ConsoleTextNow().size();
-        TypeText(phrase);
-        PressEnter();
-        ASSERT_TRUE(WaitForPrompt(before + phrase.size() + 2)) << ConsoleTextNow();
-    }
     // Types `text` after the prompt and presses Tab.
     void TypeAndTab(const std::string& text) {
         TypeText(text);
-        PressTab();
+        PressConsoleTab();
     }
 };
 
@@ -153,11 +122,11 @@ TEST_F(Completion, ListDotMaListsMapAndMapiAndTheArrowsAndEnterTakeOne) {
     EXPECT_EQ(nullptr, PhraseHistory) << "Enter in the list sends nothing";
     // Esc dismisses, changing nothing; a character typed goes on as usual.
     TypeText(" List.");
-    PressTab();
+    PressConsoleTab();
     ASSERT_NE(nullptr, CompletionList());
     PressKey(VK_ESCAPE);
     EXPECT_EQ(nullptr, CompletionList());
-    PressTab();
+    PressConsoleTab();
     ASSERT_NE(nullptr, CompletionList());
     TypeText("x");
     EXPECT_EQ(nullptr, CompletionList());
@@ -165,13 +134,13 @@ TEST_F(Completion, ListDotMaListsMapAndMapiAndTheArrowsAndEnterTakeOne) {
 }
 
 TEST_F(Completion, SessionValuesAndModulesCompleteAndTabWithNothingIndents) {
-    Enter("let twice_it x = 2 * x;;");
-    Enter("module Geo = struct let origin = 0 let offset = 1 end;;");
+    EnterAwaitingPrompt("let twice_it x = 2 * x;;");
+    EnterAwaitingPrompt("module Geo = struct let origin = 0 let offset = 1 end;;");
     TypeAndTab("twice_");
     EXPECT_EQ("twice_it", InputText()) << "a unique completion goes in";
     TypeAndTab(" (Geo.o");
     EXPECT_EQ((std::vector<std::string>{"offset", "origin"}), ListedNames());
-    PressTab(); // Tab takes the first
+    PressConsoleTab(); // Tab takes the first
     EXPECT_EQ("twice_it (Geo.offset", InputText());
     // After a blank, and with no name that fits: two blanks.
     TypeAndTab(" ");
@@ -216,7 +185,7 @@ TEST_F(Completion, TheListNarrowsAsLettersAreTypedAndItsTipGivesTheHighlightedNa
     EXPECT_EQ("List.mapx", InputText());
     // Enter takes the highlighted name and sends nothing.
     RetypeInput("List.ma");
-    PressTab();
+    PressConsoleTab();
     PressKey(VK_DOWN);
     SendMessageA(Console(), WM_KEYDOWN, VK_RETURN, 1);
     PressEnter();
@@ -225,10 +194,10 @@ TEST_F(Completion, TheListNarrowsAsLettersAreTypedAndItsTipGivesTheHighlightedNa
 }
 
 TEST_F(Completion, DirectivesConstructorsFieldsLabelsAndPackagesComplete) {
-    Enter("type shape = Circle of float | Square of float;;");
-    Enter("type point = { px : float; py : float };;");
-    Enter("let pt = { px = 1.; py = 2. };;");
-    Enter("let scale ~factor ~offset x = factor * x + offset;;");
+    EnterAwaitingPrompt("type shape = Circle of float | Square of float;;");
+    EnterAwaitingPrompt("type point = { px : float; py : float };;");
+    EnterAwaitingPrompt("let pt = { px = 1.; py = 2. };;");
+    EnterAwaitingPrompt("let scale ~factor ~offset x = factor * x + offset;;");
     const struct {
         const char* typed;
         const char* completed;           // the input after Tab
@@ -244,7 +213,7 @@ TEST_F(Completion, DirectivesConstructorsFieldsLabelsAndPackagesComplete) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         RetypeInput(c.typed);
-        PressTab();
+        PressConsoleTab();
         EXPECT_EQ(c.completed, InputText());
         EXPECT_EQ(c.listed, ListedNames());
         HideCompletionList();
@@ -259,17 +228,19 @@ TEST_F(Completion, DirectivesConstructorsFieldsLabelsAndPackagesComplete) {
     std::string library = WindowsPath(root + "\\lib\\ocaml");
     UseLibraryDir(library.c_str());
     RetypeInput("#require \"z");
-    PressTab();
+    PressConsoleTab();
     EXPECT_EQ((std::vector<std::string>{"zarith", "zed"}), ListedNames()) << "zoo has no META";
-    PressTab();
+    PressConsoleTab();
     EXPECT_EQ("#require \"zarith", InputText());
 }
 
 TEST_F(Completion, ASealedModulesNamesCompleteAndF1GivesTheirTypes) {
-    Enter("module type STACK = sig type 'a t val empty : 'a t val push_it : 'a -> 'a t -> 'a t "
-          "end;;");
-    Enter("module ListStack : STACK = struct type 'a t = 'a list let empty = [] let push_it x s "
-          "= x :: s end;;");
+    EnterAwaitingPrompt(
+        "module type STACK = sig type 'a t val empty : 'a t val push_it : 'a -> 'a t -> 'a t "
+        "end;;");
+    EnterAwaitingPrompt(
+        "module ListStack : STACK = struct type 'a t = 'a list let empty = [] let push_it x s "
+        "= x :: s end;;");
     ASSERT_NE(std::string::npos, ConsoleTextNow().find("module ListStack : STACK\r\n"))
         << "printed sealed: " << ConsoleTextNow();
     TypeAndTab("ListStack.pu");
@@ -278,13 +249,13 @@ TEST_F(Completion, ASealedModulesNamesCompleteAndF1GivesTheirTypes) {
     LRESULT shownAt = -1;
     EXPECT_EQ("val push_it : 'a -> 'a t -> 'a t", NameHelp(&shownAt));
     RetypeInput("ListStack.");
-    PressTab();
+    PressConsoleTab();
     EXPECT_EQ((std::vector<std::string>{"empty", "push_it"}), ListedNames());
     // A functor's result, sealed by the same signature.
     HideCompletionList();
     RetypeInput("");
-    Enter("module Make (X : sig end) : STACK = ListStack;;");
-    Enter("module Made = Make (struct end);;");
+    EnterAwaitingPrompt("module Make (X : sig end) : STACK = ListStack;;");
+    EnterAwaitingPrompt("module Made = Make (struct end);;");
     TypeAndTab("Made.pu");
     EXPECT_EQ("Made.push_it", InputText()) << ConsoleTextNow();
 }
@@ -310,23 +281,23 @@ TEST_F(Completion, NamesCompleteAfterWideCharactersAndWithAccentedLetters) {
     EXPECT_GE(list.left + 8, under.x) << "the list stands under the stem's first character";
     EXPECT_GT(list.top, under.y);
     PressKey(VK_DOWN);
-    PressTab();
+    PressConsoleTab();
     EXPECT_EQ(wide + names[1], InputText());
     TypeAndTab(pair + "ma");
-    PressTab();
+    PressConsoleTab();
     EXPECT_EQ(wide + names[1] + pair + names[0], InputText());
 
     if (OcamlVersion()[0] == '4')
         return; // 4.13 has no accented identifiers
     RetypeInput("");
-    Enter("let caf\xc3\xa9_cr\xc3\xa8me = 1;;");
-    Enter("let caf\xc3\xa9_noir = 2;;");
+    EnterAwaitingPrompt("let caf\xc3\xa9_cr\xc3\xa8me = 1;;");
+    EnterAwaitingPrompt("let caf\xc3\xa9_noir = 2;;");
     TypeAndTab("caf\xc3\xa9_n");
     EXPECT_EQ("caf\xc3\xa9_noir", InputText()) << "a unique completion after an accented stem";
     TypeAndTab(" + caf");
     EXPECT_EQ((std::vector<std::string>{"caf\xc3\xa9_cr\xc3\xa8me", "caf\xc3\xa9_noir"}),
               ListedNames());
-    PressTab();
+    PressConsoleTab();
     EXPECT_EQ("caf\xc3\xa9_noir + caf\xc3\xa9_cr\xc3\xa8me", InputText());
     PlaceCaret(PromptIndex() + 2 + 14);
     LRESULT shownAt = -1;
@@ -336,16 +307,16 @@ TEST_F(Completion, NamesCompleteAfterWideCharactersAndWithAccentedLetters) {
 // Tab during a history search keeps the phrase found and then does what Tab does; Find Next
 // moving the selection dismisses the list, whose range would no longer be the caret's.
 TEST_F(Completion, TabEndsAHistorySearchAndFindDismissesTheList) {
-    Enter("List.length [];;");
+    EnterAwaitingPrompt("List.length [];;");
     PressCtrlKey('R');
     TypeText("List.le");
     EXPECT_EQ("List.length [];;", InputText());
-    PressTab();
+    PressConsoleTab();
     EXPECT_EQ("Ready", StatusText()) << "the search ended";
     EXPECT_EQ("List.length [];;  ", InputText()) << "nothing to complete after it: two blanks";
 
     RetypeInput("List.ma");
-    PressTab();
+    PressConsoleTab();
     ASSERT_NE(nullptr, CompletionList());
     ASSERT_TRUE(FindInConsole("List.length", 0, false));
     EXPECT_EQ(nullptr, CompletionList());
@@ -355,12 +326,12 @@ TEST_F(Completion, TabEndsAHistorySearchAndFindDismissesTheList) {
 TEST_F(Completion, TabAtALinesStartIndents) {
     TypeText("let f x =");
     SendMessageA(Console(), WM_CHAR, '\n', 1); // Ctrl+Enter: a line of the phrase
-    PressTab();
+    PressConsoleTab();
     EXPECT_EQ("let f x =\r\n  ", InputText());
 }
 
 TEST_F(Completion, F1ShowsTheTypeOfALibraryValueAndOfTheSessionsOwn) {
-    Enter("let twice_it (x : int) ~times = x * times;;");
+    EnterAwaitingPrompt("let twice_it (x : int) ~times = x * times;;");
     const struct {
         const char* input;
         int caret; // in the input
@@ -453,7 +424,7 @@ TEST_F(Completion, AHungOrKilledAssistantLeavesTheSessionAndComesBack) {
 }
 
 TEST_F(Completion, ARestartEndsTheAssistantAndForgetsTheSession) {
-    Enter("let twice_it x = 2 * x;;");
+    EnterAwaitingPrompt("let twice_it x = 2 * x;;");
     TypeAndTab("twice_");
     EXPECT_EQ("twice_it", InputText());
     DWORD old = AssistantProcessId();
@@ -496,9 +467,9 @@ TEST(CompletionInput, TheUsersToplevelReceivesOnlyWhatTheUserSent) {
         ASSERT_TRUE(WaitForPrompt(before + 4)) << ConsoleTextNow();
     }
     TypeText("twice_");
-    PressTab();
+    PressConsoleTab();
     TypeText(" (List.ma");
-    PressTab();
+    PressConsoleTab();
     ASSERT_NE(nullptr, CompletionList());
     PressKey(VK_ESCAPE);
     PlaceCaret(PromptIndex() + 2 + 16); // in "map", which Tab made of "ma"
@@ -541,11 +512,11 @@ TEST(CompletionOff, AnAssistantThatCannotStartTurnsCompletionOff) {
     ASSERT_TRUE(StartProgram(StandinExe()));
     ASSERT_TRUE(WaitForPrompt()) << ConsoleTextNow();
     TypeText("pri");
-    PressTab();
+    PressConsoleTab();
     EXPECT_EQ("Completion is off: the assistant toplevel could not be started.", StatusText());
     EXPECT_EQ("pri  ", InputText());
     TypeText("nt");
-    PressTab();
+    PressConsoleTab();
     EXPECT_EQ("pri  nt  ", InputText());
     StopProgram();
 }

@@ -3,6 +3,7 @@
 // name without a comment, and the session's own, show the type alone; an opened module's name
 // and a `#require`d package's function show theirs; the first sentence the completion list can
 // show. And from outside, kestrune.exe's tip grows under the type by the lines of the doc.
+#include "tests/win/checked_steps.h"
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
 #include "tests/win/real_toplevel.h"
@@ -38,21 +39,6 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-// Tab as the keyboard gives it, then the messages until the assistant's answers have come.
-void PressTab() {
-    SendMessageA(Console(), WM_KEYDOWN, VK_TAB, 1);
-    SendMessageA(Console(), WM_CHAR, '\t', 1);
-    SendMessageA(Console(), WM_KEYUP, VK_TAB, 0xC0000001);
-    WaitFor([] { return !NameQuestionWaits(); }, Patience);
-}
-
-// Replaces the whole input with `text` (typed).
-void RetypeInput(const std::string& text) {
-    CodeViewSetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
-    CodeViewReplaceSelection(Console(), "", false);
-    TypeText(text);
-}
-
 // F1 at the caret, then the tip once it holds `words` (the doc may come a moment after the
 // type, when its interface is read for the first time).
 std::string HelpHolding(const std::string& words) {
@@ -75,15 +61,7 @@ DocLookup SettledDoc(const std::string& name) {
     return lookup;
 }
 
-class DocTips : public RealToplevelTest {
-  protected:
-    void Enter(const std::string& phrase) {
-        size_t before = ConsoleTextNow().size();
-        TypeText(phrase);
-        PressEnter();
-        ASSERT_TRUE(WaitForPrompt(before + phrase.size() + 2)) << ConsoleTextNow();
-    }
-};
+class DocTips : public RealToplevelTest {};
 
 TEST_F(DocTips, F1ShowsTheFirstParagraphUnderTheTypeAndF1AgainTheWholeComment) {
     TypeText("List.map");
@@ -148,7 +126,7 @@ TEST_F(DocTips, ANameWithoutACommentAndTheSessionsOwnShowTheirTypeAlone) {
 
     // The session's own `succ` shadows the standard library's, whose doc is read, and has none.
     RetypeInput("");
-    Enter("let succ s = String.length s + 1;;");
+    EnterAwaitingPrompt("let succ s = String.length s + 1;;");
     TypeText("succ");
     ASSERT_EQ(DocLookup::Found, SettledDoc("succ"));
     EXPECT_EQ("val succ : string -> int", HelpHolding("val succ"));
@@ -158,7 +136,7 @@ TEST_F(DocTips, AnInterfaceInADirectoryFolderIsReadAgainWhenItChanges) {
     std::string folder = TempDir() + "\\caf\xc3\xa9 lib";
     ASSERT_TRUE(MakeFolder(folder));
     ASSERT_TRUE(WriteTextFile(folder + "\\mine.mli", "val x : int\n(** The first. *)\n"));
-    Enter("#directory " + QuoteOcamlString(folder) + ";;");
+    EnterAwaitingPrompt("#directory " + QuoteOcamlString(folder) + ";;");
     std::string doc;
     EXPECT_TRUE(WaitFor([&] { return NameDoc("Mine.x", &doc) == DocLookup::Found; }, Patience));
     EXPECT_EQ(" The first. ", doc);
@@ -172,7 +150,7 @@ TEST_F(DocTips, AnInterfaceInADirectoryFolderIsReadAgainWhenItChanges) {
 }
 
 TEST_F(DocTips, AnOpenedModulesNameShowsItsDocAndTheFirstSentenceIsGiven) {
-    Enter("open List;;");
+    EnterAwaitingPrompt("open List;;");
     TypeText("exists");
     std::string tip = HelpHolding("checks if at least one element");
     EXPECT_EQ(0u, tip.find("val exists : ('a -> bool) -> 'a list -> bool\n")) << tip;
@@ -188,7 +166,7 @@ TEST_F(DocTips, AnOpenedModulesNameShowsItsDocAndTheFirstSentenceIsGiven) {
 
 TEST_F(DocTips, TheListsTipGivesTheHighlightedNamesFirstSentence) {
     TypeText("List.ma");
-    PressTab();
+    PressConsoleTab();
     std::string tip;
     // The tip beside the list gets the doc line once the interface is read.
     EXPECT_TRUE(WaitFor(
@@ -205,10 +183,10 @@ TEST_F(DocTips, TheListsTipGivesTheHighlightedNamesFirstSentence) {
 
     // The session's own names have no doc line.
     RetypeInput("");
-    Enter("let mine_a = 1;;");
-    Enter("let mine_b = 2;;");
+    EnterAwaitingPrompt("let mine_a = 1;;");
+    EnterAwaitingPrompt("let mine_b = 2;;");
     TypeText("mine_");
-    PressTab();
+    PressConsoleTab();
     EXPECT_TRUE(WaitFor([] { return !CompletionTipShown().empty(); }, Patience));
     EXPECT_EQ("val mine_a : int", CompletionTipShown());
 }

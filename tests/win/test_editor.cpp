@@ -165,7 +165,7 @@ TEST_F(Editor, AnOpenFileComesForwardAndAFileThatCannotBeReadGetsABoxNamingIt) {
 // A long file loads and saves while the window goes on answering: its title at once, no edit
 // taken until the text is in, the same window for the same file meanwhile, then the text whole,
 // and its save written whole. A watcher on another thread asks the window as another program
-// would, every few milliseconds, once the window is made. (Run alone: see windows-tests.cmake.)
+// would, every few milliseconds, once the window is made.
 TEST_F(Editor, ALongFileLoadsAndSavesWhileTheWindowAnswers) {
     std::string path = TempDir() + "\\long.ml";
     std::string text;
@@ -181,11 +181,16 @@ TEST_F(Editor, ALongFileLoadsAndSavesWhileTheWindowAnswers) {
     ASSERT_TRUE(StartOwnAnswerClock(&clock));
     std::atomic<bool> watching(true), asking(true);
     std::atomic<int> asked(0), missed(0);
+    double worst = 0, worstRaw = 0, worstRan = 0;
     HWND frame = FrameWindow;
     std::thread watcher([&] {
         while (watching) {
-            if (HeldMilliseconds(clock, frame, 5000) > 50)
+            double raw = 0, ran = 0;
+            double held = HeldMilliseconds(clock, frame, 5000, &raw, &ran);
+            if (held > 50)
                 ++missed;
+            if (held > worst)
+                worst = held, worstRaw = raw, worstRan = ran;
             ++asked;
             Sleep(5);
         }
@@ -195,11 +200,11 @@ TEST_F(Editor, ALongFileLoadsAndSavesWhileTheWindowAnswers) {
     Type(editor, "x");
     HWND again = OpenEditorFile(WideFromUtf8(path).c_str());
     bool loaded = WaitForEditorFile(editor, 60000);
-    std::string loadedText = EditorText(editor);
     // At the top: the caret at the end would colour the whole file first.
     CodeViewSetSelection(EditorControl(editor), 0, 0);
     Type(editor, "y");
     std::string changedTitle = WindowText(editor);
+    PumpPending(); // the key's turn of the message loop, then the save's
     bool saved = SaveEditorFile(editor) && WaitForEditorFile(editor, 60000);
     watching = false;
     WaitFor([&] { return !asking; }, 5000); // its last question answered as it came
@@ -209,8 +214,10 @@ TEST_F(Editor, ALongFileLoadsAndSavesWhileTheWindowAnswers) {
     EXPECT_EQ(editor, again);
     ASSERT_TRUE(loaded);
     EXPECT_GT(asked, 0);
-    EXPECT_EQ(0, missed) << "of " << asked << " questions";
-    EXPECT_TRUE(loadedText == text) << "the text whole, and nothing typed into it";
+    EXPECT_EQ(0, missed) << "of " << asked << " questions; the longest held " << worst << " ms of "
+                         << worstRaw << " ms, while the window's thread ran " << worstRan << " ms";
+    EXPECT_TRUE(EditorText(editor) == "y" + text)
+        << "the text whole, nothing typed into it while it loaded, then the y";
     EXPECT_EQ("long.ml *", changedTitle);
     ASSERT_TRUE(saved);
     EXPECT_TRUE(ReadTextFile(path) == "y" + text);

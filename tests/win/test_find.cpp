@@ -36,11 +36,6 @@ std::string Selected() {
     return ConsoleTextNow().substr(start, end - start);
 }
 
-// What follows the prompt.
-std::string Input() {
-    return ConsoleTextNow().substr(static_cast<size_t>(PromptIndex()) + 2);
-}
-
 // A double click on the first character of the `occurrence`-th line starting with `line`: the
 // first click puts the caret there, the second is the double click.
 void DoubleClickLine(const std::string& line, int occurrence = 0) {
@@ -176,12 +171,12 @@ TEST_F(Places, CtrlRFindsAnOlderPhraseAndCtrlGRestoresTheInput) {
     PressCtrlKey('R');
     EXPECT_EQ("History search: ", StatusText());
     TypeText("ap");
-    EXPECT_EQ("let apricot = 3;;", Input()) << "the newest holding it";
+    EXPECT_EQ("let apricot = 3;;", InputAfterPrompt()) << "the newest holding it";
     EXPECT_EQ("History search: ap", StatusText());
     PressCtrlKey('R');
-    EXPECT_EQ("let apple = 1;;", Input()) << "Ctrl+R again goes older";
+    EXPECT_EQ("let apple = 1;;", InputAfterPrompt()) << "Ctrl+R again goes older";
     PressCtrlKey('G');
-    EXPECT_EQ("half", Input());
+    EXPECT_EQ("half", InputAfterPrompt());
     EXPECT_EQ("Ready", StatusText());
 
     // Enter keeps the phrase found in the input, unsent.
@@ -190,11 +185,12 @@ TEST_F(Places, CtrlRFindsAnOlderPhraseAndCtrlGRestoresTheInput) {
     TypeText("ban");
     PressEnter();
     Pump(300);
-    EXPECT_EQ("let banana = 2;;", Input());
+    EXPECT_EQ("let banana = 2;;", InputAfterPrompt());
     EXPECT_EQ(before - 4 + std::string("let banana = 2;;").size(), ConsoleTextNow().size())
         << "nothing sent: " << ConsoleTextNow();
     TypeText(" (* kept *)");
-    EXPECT_EQ("let banana = 2;; (* kept *)", Input()) << "typing goes to the input again";
+    EXPECT_EQ("let banana = 2;; (* kept *)", InputAfterPrompt())
+        << "typing goes to the input again";
 }
 
 } // namespace

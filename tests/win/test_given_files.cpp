@@ -17,13 +17,6 @@ namespace {
 
 constexpr DWORD Patience = 30000;
 
-std::string Slashed(std::string path) {
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
-
 TEST(GivenFiles, CommandLineFilesLoadInOrderAndAMissingOneGetsABox) {
     std::string dir = TempDir();
     std::string a = dir + "\\a.ml", b = dir + "\\b b.ml", missing = dir + "\\missing.ml";

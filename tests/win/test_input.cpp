@@ -1,6 +1,7 @@
 // Typing into the real console with the real toplevel behind it: the prompt guard on every
 // path, phrases read whole at Enter, program input, pastes, lines of any length, and the
 // history with its keys and dialog.
+#include "tests/win/dialogs.h"
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
 #include "tests/win/typing.h"
@@ -342,48 +343,37 @@ TEST_F(Typing, AHundredKilobytePasteWithoutAPhraseEndStandsWholeAndSendsNothing)
     EXPECT_EQ(before + text.size() + lines.size() - 1, ConsoleTextNow().size()) << "CR LF each";
 }
 
-// Runs `show` on this thread while another answers the modal window it opens.
-template <typename Show, typename Answer> void WithModalWindow(Show show, Answer answer) {
-    DWORD ui = GetCurrentThreadId();
-    std::thread watcher([&] {
-        HWND window = WaitForThreadWindow(ui, "#32770", 20000);
-        answer(window);
-    });
-    show();
-    watcher.join();
-}
-
 TEST_F(Typing, HistoryDialogListsOldestFirstAndReturnsTheChoice) {
     int result = -1;
-    WithModalWindow([&] { result = ShowHistoryDialog(); },
-                    [](HWND dialog) {
-                        ASSERT_NE(nullptr, dialog);
-                        HWND list = GetDlgItem(dialog, 301);
-                        EXPECT_EQ(0, SendMessageA(list, LB_GETCOUNT, 0, 0));
-                        EXPECT_EQ(LB_ERR, SendMessageA(list, LB_GETCURSEL, 0, 0));
-                        PostMessageA(dialog, WM_CLOSE, 0, 0);
-                    });
+    WhileModal([&] { result = ShowHistoryDialog(); },
+               [](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   HWND list = GetDlgItem(dialog, 301);
+                   EXPECT_EQ(0, SendMessageA(list, LB_GETCOUNT, 0, 0));
+                   EXPECT_EQ(LB_ERR, SendMessageA(list, LB_GETCURSEL, 0, 0));
+                   PostMessageA(dialog, WM_CLOSE, 0, 0);
+               });
     EXPECT_EQ(0, result);
 
     Answer({"1;;"});
     Answer({"let x =", "2;;"});
     Answer({"3;;"});
-    WithModalWindow([&] { result = ShowHistoryDialog(); },
-                    [](HWND dialog) {
-                        ASSERT_NE(nullptr, dialog);
-                        EXPECT_EQ("Session History", WindowText(dialog));
-                        HWND list = GetDlgItem(dialog, 301);
-                        ASSERT_EQ(3, SendMessageA(list, LB_GETCOUNT, 0, 0));
-                        char line[64] = {};
-                        SendMessageA(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(line));
-                        EXPECT_STREQ("let x =   2;;", line);
-                        SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
-                        EXPECT_STREQ("1;;", line);
-                        EXPECT_EQ(2, SendMessageA(list, LB_GETCURSEL, 0, 0));
-                        SendMessageA(list, LB_SETCURSEL, 0, 0);
-                        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(301, LBN_DBLCLK),
-                                     reinterpret_cast<LPARAM>(list));
-                    });
+    WhileModal([&] { result = ShowHistoryDialog(); },
+               [](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   EXPECT_EQ("Session History", WindowText(dialog));
+                   HWND list = GetDlgItem(dialog, 301);
+                   ASSERT_EQ(3, SendMessageA(list, LB_GETCOUNT, 0, 0));
+                   char line[64] = {};
+                   SendMessageA(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(line));
+                   EXPECT_STREQ("let x =   2;;", line);
+                   SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+                   EXPECT_STREQ("1;;", line);
+                   EXPECT_EQ(2, SendMessageA(list, LB_GETCURSEL, 0, 0));
+                   SendMessageA(list, LB_SETCURSEL, 0, 0);
+                   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(301, LBN_DBLCLK),
+                                reinterpret_cast<LPARAM>(list));
+               });
     EXPECT_EQ(3, result);
 }
 
@@ -392,23 +382,23 @@ TEST_F(Typing, HistoryDialogFilterNarrowsTheList) {
     Answer({"let x =", "2;;"});
     Answer({"let xs = [3];;"});
     int result = 0;
-    WithModalWindow([&] { result = ShowHistoryDialog(); },
-                    [](HWND dialog) {
-                        ASSERT_NE(nullptr, dialog);
-                        HWND filter = GetDlgItem(dialog, IDC_HISTORY_FILTER);
-                        HWND list = GetDlgItem(dialog, IDC_HISTORY_LIST);
-                        ASSERT_NE(nullptr, filter);
-                        SendMessageA(filter, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("LET X"));
-                        ASSERT_EQ(2, SendMessageA(list, LB_GETCOUNT, 0, 0));
-                        SendMessageA(filter, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("X ="));
-                        ASSERT_EQ(1, SendMessageA(list, LB_GETCOUNT, 0, 0));
-                        char line[64] = {};
-                        SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
-                        EXPECT_STREQ("let x =   2;;", line);
-                        EXPECT_EQ(0, SendMessageA(list, LB_GETCURSEL, 0, 0));
-                        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_HISTORY_LIST, LBN_DBLCLK),
-                                     reinterpret_cast<LPARAM>(list));
-                    });
+    WhileModal([&] { result = ShowHistoryDialog(); },
+               [](HWND dialog) {
+                   ASSERT_NE(nullptr, dialog);
+                   HWND filter = GetDlgItem(dialog, IDC_HISTORY_FILTER);
+                   HWND list = GetDlgItem(dialog, IDC_HISTORY_LIST);
+                   ASSERT_NE(nullptr, filter);
+                   SendMessageA(filter, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("LET X"));
+                   ASSERT_EQ(2, SendMessageA(list, LB_GETCOUNT, 0, 0));
+                   SendMessageA(filter, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("X ="));
+                   ASSERT_EQ(1, SendMessageA(list, LB_GETCOUNT, 0, 0));
+                   char line[64] = {};
+                   SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+                   EXPECT_STREQ("let x =   2;;", line);
+                   EXPECT_EQ(0, SendMessageA(list, LB_GETCURSEL, 0, 0));
+                   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_HISTORY_LIST, LBN_DBLCLK),
+                                reinterpret_cast<LPARAM>(list));
+               });
     EXPECT_EQ(2, result) << "the entry's own index, whatever the filter left out";
 }
 

@@ -3,6 +3,7 @@
 // the user's `#load`, or `#require` through topfind, and Tab still completes its names, which
 // the assistant reads from the library's compiled interface. kestrune.exe driven from outside,
 // on a 4.13.1 toplevel: this pass's, or the other one the pass names.
+#include "tests/win/checked_steps.h"
 #include "tests/win/harness.h"
 
 #include <gtest/gtest.h>
@@ -103,12 +104,7 @@ class LibraryTrace : public testing::Test {
         EXPECT_TRUE(WaitForConsoleText(edit, "- : int = 44", Patience)) << ConsoleText(edit);
         // A text file's line end on Windows.
         EXPECT_EQ("initialised\r\n", ReadTextFile(trace)) << "the library ran once, the user's";
-        HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
-        PostMessageA(frame, WM_CLOSE, 0, 0);
-        HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
-        ASSERT_NE(nullptr, box);
-        PressButton(box, IDYES);
-        EXPECT_EQ(0u, WaitForExit(&program, Patience));
+        CloseWithYes(&program);
     }
 
     std::string dir;

@@ -3,13 +3,16 @@
 // second start on), and with a toplevel on the PATH that never tells its version; all the while
 // the window answers a WM_NULL from this process within 50 ms of its own (the time the machine
 // kept a thread waiting for a core taken out, harness.h), and typing goes on.
+#include "tests/win/checked_steps.h"
 #include "tests/win/harness.h"
 
 #include <Scintilla.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -65,14 +68,6 @@ class NeverWaits : public testing::Test {
                         "while the window's thread ran %.1f ms and the wineserver %.1f ms\n",
                         missed, Answer, worst, worstRaw, worstRan, worstServer);
         return missed;
-    }
-
-    void CloseWithYes() {
-        PostMessageA(frame, WM_CLOSE, 0, 0);
-        HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
-        ASSERT_NE(nullptr, box);
-        PressButton(box, IDYES);
-        EXPECT_EQ(0u, WaitForExit(&program, Patience));
     }
 
     Child program;
@@ -136,7 +131,7 @@ TEST_F(NeverWaits, TabAndF1WithAnAssistantThatNeverAnswersLeaveTheWindowAnswerin
     // The session is untouched: the phrase is answered.
     PostCharacters(edit, ";;\r");
     EXPECT_TRUE(WaitForConsoleText(edit, "Error", Patience)) << ConsoleText(edit);
-    CloseWithYes();
+    CloseWithYes(&program);
 }
 
 TEST_F(NeverWaits, AHugeInterfaceIsReadWhileTheWindowAnswers) {
@@ -177,7 +172,7 @@ TEST_F(NeverWaits, AHugeInterfaceIsReadWhileTheWindowAnswers) {
               }));
     EXPECT_GE(height, 3 * line) << "no doc under the type";
     EXPECT_EQ("List.map", InputOf(ConsoleText(edit)));
-    CloseWithYes();
+    CloseWithYes(&program);
 }
 
 TEST_F(NeverWaits, TheChooserOpensAtOnceWithAToplevelThatNeverTellsItsVersion) {
@@ -218,7 +213,7 @@ TEST_F(NeverWaits, TheChooserOpensAtOnceWithAToplevelThatNeverTellsItsVersion) {
     EXPECT_EQ(stored, entry(1));
     EXPECT_EQ(1, SendMessageW(list, LB_GETCURSEL, 0, 0)) << "the running one stays selected";
     PressButton(dialog, IDCANCEL);
-    CloseWithYes();
+    CloseWithYes(&program);
 }
 
 // The clock itself: a window whose thread is held (suspended here, as a wait on another
@@ -236,7 +231,51 @@ TEST_F(NeverWaits, AWindowWhoseThreadIsHeldIsCaught) {
     CloseHandle(thread);
     EXPECT_GE(held, 250) << "of " << raw << " ms in all";
     EXPECT_EQ(0, PingFor(500));
-    CloseWithYes();
+    CloseWithYes(&program);
+}
+
+// This thread's own processor time, in milliseconds.
+double ThreadMilliseconds() {
+    FILETIME created, ended, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
+    auto milliseconds = [](const FILETIME& time) {
+        return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
+                                   time.dwLowDateTime) /
+               1e4;
+    };
+    return milliseconds(kernel) + milliseconds(user);
+}
+
+// The clock reads the threads it means: a window of this thread that computes for 600 ms of
+// its own time before it answers is held for that time, and the clock saw this thread run
+// it, not another (the wineserver, which Z:\proc\self names under Wine). The loop asks the
+// server for its time only every 20 ms, which leaves the server all but idle.
+TEST(AnswerClock, AWindowWhoseThreadComputesIsHeldForItsOwnTime) {
+    HWND window =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    AnswerClock clock;
+    ASSERT_TRUE(StartOwnAnswerClock(&clock));
+    std::atomic<bool> asking(false), answered(false);
+    double held = 0, ran = 0;
+    std::thread watcher([&] {
+        asking = true;
+        held = HeldMilliseconds(clock, window, 20000, nullptr, &ran);
+        answered = true;
+    });
+    while (!asking)
+        Sleep(1);
+    double start = ThreadMilliseconds();
+    for (DWORD since = GetTickCount(); ThreadMilliseconds() - start < 600;) {
+        while (GetTickCount() - since < 20) {
+        }
+        since = GetTickCount();
+    }
+    WaitFor([&] { return answered.load(); }, 30000);
+    watcher.join();
+    DestroyWindow(window);
+    EXPECT_GE(ran, 300) << "the window's thread, as the clock read it";
+    EXPECT_GE(held, 300) << "held " << held << " ms while its thread ran " << ran << " ms";
 }
 
 } // namespace

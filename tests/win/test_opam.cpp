@@ -4,6 +4,7 @@
 // a broken switch is skipped with its line, the chooser lists the switches with their
 // versions and restarts into the one chosen, and a switch with a real findlib loads topfind
 // and a library through it.
+#include "tests/win/checked_steps.h"
 #include "tests/win/harness.h"
 
 #include "res/version.h"
@@ -128,16 +129,6 @@ class OpamSwitches : public testing::Test {
         WaitForConsolePrompt(edit, Patience);
     }
 
-    void CloseWithYes() {
-        HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
-        ASSERT_NE(nullptr, frame);
-        PostMessageA(frame, WM_CLOSE, 0, 0);
-        HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
-        ASSERT_NE(nullptr, box);
-        PressButton(box, IDYES);
-        EXPECT_EQ(0u, WaitForExit(&program, Patience));
-    }
-
     std::string local;
     std::string root;
     Child program;
@@ -168,7 +159,7 @@ TEST_F(OpamSwitches, TheRootsCurrentSwitchStartsInItsEnvironmentWithoutADialog) 
     std::string title = KESTRUNE_TITLE " - OCaml " + OcamlVersion();
     EXPECT_TRUE(WaitFor([&] { return WindowText(frame).rfind(title, 0) == 0; }, Patience))
         << WindowText(frame);
-    CloseWithYes();
+    CloseWithYes(&program);
 }
 
 TEST_F(OpamSwitches, OpamSwitchPrefixWinsOverTheRootsSwitch) {
@@ -179,7 +170,7 @@ TEST_F(OpamSwitches, OpamSwitchPrefixWinsOverTheRootsSwitch) {
     HWND edit = WaitForBanner(OcamlVersion());
     ASSERT_NE(nullptr, edit);
     Ask(edit, "Sys.getenv \"OPAM_SWITCH_PREFIX\";;", "project\\\\_opam\"");
-    CloseWithYes();
+    CloseWithYes(&program);
 }
 
 TEST_F(OpamSwitches, ABrokenSwitchIsSkippedWithItsLine) {
@@ -194,7 +185,7 @@ TEST_F(OpamSwitches, ABrokenSwitchIsSkippedWithItsLine) {
                                      " (OPAM_SWITCH_PREFIX) has no bin\\ocaml.exe: skipped.\r\n"))
         << ConsoleText(edit);
     Ask(edit, "Sys.getenv \"OPAM_SWITCH_PREFIX\";;", "main\"");
-    CloseWithYes();
+    CloseWithYes(&program);
 }
 
 TEST_F(OpamSwitches, AConfigNamingAMissingSwitchIsToldAndTheDialogAsks) {
@@ -291,7 +282,7 @@ TEST_F(OpamSwitches, TheChooserListsTheSwitchesAndRestartsIntoTheOneChosen) {
         EXPECT_EQ("Impossible to start ocaml.exe in:\n" + other, MessageBoxText(box));
         PressButton(box, IDOK);
         EXPECT_EQ(STILL_ACTIVE, WaitForExit(&program, 500));
-        CloseWithYes();
+        CloseWithYes(&program);
         return;
     }
     EXPECT_TRUE(WaitForConsoleText(edit, "--- toplevel restarted ---", Patience))
@@ -304,7 +295,7 @@ TEST_F(OpamSwitches, TheChooserListsTheSwitchesAndRestartsIntoTheOneChosen) {
     EXPECT_LT(ConsoleText(edit).find("val kept : int = 42"), restart);
     Ask(edit, "Sys.ocaml_version;;", "- : string = \"" + OtherOcamlVersion() + "\"");
     Ask(edit, "Sys.getenv \"OPAM_SWITCH_PREFIX\";;", "other\"");
-    CloseWithYes();
+    CloseWithYes(&program);
 }
 
 TEST_F(OpamSwitches, TopfindOfTheSwitchsFindlibLoadsALibrary) {
@@ -336,7 +327,7 @@ TEST_F(OpamSwitches, TopfindOfTheSwitchsFindlibLoadsALibrary) {
         },
         Patience))
         << text.substr(text.size() > 200 ? text.size() - 200 : 0);
-    CloseWithYes();
+    CloseWithYes(&program);
 }
 
 } // namespace

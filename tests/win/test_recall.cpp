@@ -2,6 +2,7 @@
 // the next phrase typed over its span, the setting that leaves the prompt empty instead, pasted
 // phrases sent one by one with an error laid on its own phrase, the History command's lines, the
 // arrows that recall, and the view back at the first column.
+#include "tests/win/checked_steps.h"
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
 #include "tests/win/real_toplevel.h"
@@ -27,22 +28,10 @@ constexpr DWORD Patience = 30000;
 
 class Recall : public RealToplevelTest {};
 
-// What stands after the prompt.
-std::string Input() {
-    return ConsoleTextNow().substr(static_cast<size_t>(PromptIndex()) + 2);
-}
-
-// Types the phrase, Enter, and waits for the prompt after `answer`.
-void Answer(const std::string& phrase, const std::string& answer) {
-    size_t from = ConsoleTextNow().size();
-    TypeText(phrase);
-    PressEnter();
-    ASSERT_TRUE(WaitForPromptAfter(answer, from, Patience)) << ConsoleTextNow().substr(from);
-}
-
 // The failed phrase `phrase` stands after the prompt with `selected` selected.
 void ExpectRecalled(const std::string& phrase, const std::string& selected) {
-    ASSERT_TRUE(WaitFor([&] { return Input() == phrase; }, Patience)) << Input();
+    ASSERT_TRUE(WaitFor([&] { return InputAfterPrompt() == phrase; }, Patience))
+        << InputAfterPrompt();
     EXPECT_EQ(selected, ConsoleSelectedText());
 }
 
@@ -76,7 +65,7 @@ bool ItemChecked(int id) {
 }
 
 TEST_F(Recall, AWholePhraseTypedOverTheRecalledSpanGoesAloneAndTheFailedOneStaysOneUpAway) {
-    Answer("foo;;", "Error");
+    EnterAwaitingAnswer("foo;;", "Error");
     ExpectRecalled("foo;;", "foo");
     EXPECT_TRUE(Tinted()) << "shown as recalled";
     EXPECT_NE(std::string::npos, StatusText().find("Esc")) << StatusText();
@@ -89,21 +78,21 @@ TEST_F(Recall, AWholePhraseTypedOverTheRecalledSpanGoesAloneAndTheFailedOneStays
     ASSERT_TRUE(WaitForPromptAfter("val y : int = 2", from, Patience)) << ConsoleTextNow();
     EXPECT_NE(std::string::npos, ConsoleTextNow().find("# let y = 2;;\r\nval y : int = 2\r\n# "))
         << "the phrase went alone: " << ConsoleTextNow();
-    EXPECT_EQ("", Input());
+    EXPECT_EQ("", InputAfterPrompt());
     EXPECT_EQ(2, HistoryCount(PhraseHistory));
     EXPECT_EQ("let y = 2;;", NewestEntry());
 
     PressKey(VK_UP);
-    EXPECT_EQ("let y = 2;;", Input());
+    EXPECT_EQ("let y = 2;;", InputAfterPrompt());
     PressKey(VK_UP);
     ExpectRecalled("foo;;", "foo");
     EXPECT_TRUE(Tinted()) << "the failed phrase shows as recalled again";
 }
 
 TEST_F(Recall, AMendTypedOverTheSpanSendsTheWholePhrase) {
-    Answer("let v = 1 + \"x\";;", "Error");
+    EnterAwaitingAnswer("let v = 1 + \"x\";;", "Error");
     ExpectRecalled("let v = 1 + \"x\";;", "\"x\"");
-    Answer("2", "val v : int = 3");
+    EnterAwaitingAnswer("2", "val v : int = 3");
     EXPECT_EQ("let v = 1 + 2;;", NewestEntry());
 }
 
@@ -114,9 +103,9 @@ TEST_F(Recall, TheEmptyPromptSettingIsKeptAndUpBringsTheFailedPhraseBack) {
     EXPECT_TRUE(ItemChecked(IDM_AFTERERROR_EMPTY));
     EXPECT_FALSE(ItemChecked(IDM_AFTERERROR_RECALL));
 
-    Answer("let w = B 3;;", "Error");
+    EnterAwaitingAnswer("let w = B 3;;", "Error");
     Pump(500);
-    EXPECT_EQ("", Input()) << "the prompt stays empty";
+    EXPECT_EQ("", InputAfterPrompt()) << "the prompt stays empty";
     PressKey(VK_UP);
     ExpectRecalled("let w = B 3;;", "B");
     EXPECT_TRUE(Tinted());
@@ -152,19 +141,20 @@ TEST_F(Recall, APasteLeavesItsUnfinishedLastLineInTheInputAndAFailedPhraseOneUpA
     ASSERT_TRUE(PutTextOnClipboard("foo;;\r\n1 + 1;;\r\nlet z ="));
     PressCtrlV();
     ASSERT_TRUE(WaitForPromptAfter("- : int = 2", 0, Patience)) << ConsoleTextNow();
-    ASSERT_TRUE(WaitFor([] { return Input() == "let z ="; }, Patience)) << Input();
+    ASSERT_TRUE(WaitFor([] { return InputAfterPrompt() == "let z ="; }, Patience))
+        << InputAfterPrompt();
     EXPECT_EQ(2, HistoryCount(PhraseHistory));
-    Answer("5;;", "val z : int = 5");
+    EnterAwaitingAnswer("5;;", "val z : int = 5");
     PressKey(VK_UP);
-    EXPECT_EQ("let z =5;;", Input());
+    EXPECT_EQ("let z =5;;", InputAfterPrompt());
     PressKey(VK_UP);
-    EXPECT_EQ("1 + 1;;", Input());
+    EXPECT_EQ("1 + 1;;", InputAfterPrompt());
     PressKey(VK_UP);
     ExpectRecalled("foo;;", "foo");
 }
 
 TEST_F(Recall, TheHistoryCommandSendsAPhraseWithItsLines) {
-    Answer("let s = \"a\rb\";;", "val s : string"); // Enter inside the string
+    EnterAwaitingAnswer("let s = \"a\rb\";;", "val s : string"); // Enter inside the string
     size_t first = ConsoleTextNow().rfind("val s");
     std::string answer = ConsoleTextNow().substr(first);
     size_t from = ConsoleTextNow().size();
@@ -186,44 +176,44 @@ TEST_F(Recall, TheHistoryCommandSendsAPhraseWithItsLines) {
 }
 
 TEST_F(Recall, UpAndDownRecallAtTheInputsEndsAndMoveInsideIt) {
-    Answer("1 + 1;;", "- : int = 2");
-    Answer("let m =\r2;;", "val m");
-    Answer("3 + 3;;", "- : int = 6");
+    EnterAwaitingAnswer("1 + 1;;", "- : int = 2");
+    EnterAwaitingAnswer("let m =\r2;;", "val m");
+    EnterAwaitingAnswer("3 + 3;;", "- : int = 6");
     PressKey(VK_UP);
-    EXPECT_EQ("3 + 3;;", Input());
+    EXPECT_EQ("3 + 3;;", InputAfterPrompt());
     PressKey(VK_UP);
-    EXPECT_EQ("let m =\r\n  2;;", Input());
+    EXPECT_EQ("let m =\r\n  2;;", InputAfterPrompt());
     PressKey(VK_DOWN); // from the first line to the last: the caret moves
-    EXPECT_EQ("let m =\r\n  2;;", Input());
+    EXPECT_EQ("let m =\r\n  2;;", InputAfterPrompt());
     int start = CodeViewLineIndex(Console(), CodeViewLineCount(Console()) - 1);
     DWORD caret = 0, end = 0;
     ConsoleSelection(&caret, &end);
     EXPECT_GE(static_cast<int>(caret), start) << "on the last line";
     PressKey(VK_UP); // back to the first line: the caret moves
-    EXPECT_EQ("let m =\r\n  2;;", Input());
+    EXPECT_EQ("let m =\r\n  2;;", InputAfterPrompt());
     PressKey(VK_UP);
-    EXPECT_EQ("1 + 1;;", Input());
+    EXPECT_EQ("1 + 1;;", InputAfterPrompt());
     PressKey(VK_UP);
-    EXPECT_EQ("1 + 1;;", Input()) << "nothing older";
+    EXPECT_EQ("1 + 1;;", InputAfterPrompt()) << "nothing older";
     PressKey(VK_DOWN);
-    EXPECT_EQ("let m =\r\n  2;;", Input());
+    EXPECT_EQ("let m =\r\n  2;;", InputAfterPrompt());
 }
 
 TEST_F(Recall, EscAndAHistorySearchLeaveTheViewAtTheFirstColumn) {
     std::string name(300, 'q');
-    Answer("let " + name + " = 1;;", "val");
-    Answer(name + " + undefined_name;;", "Error");
+    EnterAwaitingAnswer("let " + name + " = 1;;", "val");
+    EnterAwaitingAnswer(name + " + undefined_name;;", "Error");
     ExpectRecalled(name + " + undefined_name;;", "undefined_name");
     EXPECT_GT(CodeViewScroll(Console()).xOffset, 0) << "the span at the end is in view";
     TypeText("\x1b");
     EXPECT_EQ(0, CodeViewScroll(Console()).xOffset);
 
-    Answer("let two =\r2;;", "val two");
+    EnterAwaitingAnswer("let two =\r2;;", "val two");
     TypeText(name); // scrolls the view sideways
     ASSERT_GT(CodeViewScroll(Console()).xOffset, 0);
     PressCtrlKey('R');
     TypeText("two");
-    EXPECT_EQ("let two =\r\n  2;;", Input());
+    EXPECT_EQ("let two =\r\n  2;;", InputAfterPrompt());
     EXPECT_EQ(0, CodeViewScroll(Console()).xOffset);
 }
 

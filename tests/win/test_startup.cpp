@@ -1,5 +1,6 @@
 // Start-up as the user meets it: kestrune.exe finds the real interpreter through the
 // registry or the Open dialog, reports bad paths, starts ocaml.exe, and ends cleanly.
+#include "tests/win/checked_steps.h"
 #include "tests/win/children.h"
 
 #include <tlhelp32.h>
@@ -12,16 +13,8 @@ namespace {
 
 constexpr DWORD Patience = 30000;
 
-class StartUp : public testing::Test {
+class StartUp : public StoredPathTest {
   protected:
-    void SetUp() override {
-        ASSERT_FALSE(OcamlExe().empty()) << "KESTRUNE_OCAML names no interpreter";
-        ClearInterpreterPaths();
-    }
-    void TearDown() override {
-        ClearInterpreterPaths();
-    }
-
     // Starts kestrune.exe and waits for the banner's prompt in its console.
     HWND StartAndWaitForPrompt() {
         EXPECT_TRUE(StartChild(&program, KestruneExe()));
@@ -38,18 +31,6 @@ class StartUp : public testing::Test {
                 << ConsoleText(edit);
         }
         return edit;
-    }
-
-    // Answers the close question with Yes and expects a clean end.
-    void CloseWithYes() {
-        HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
-        ASSERT_NE(nullptr, frame);
-        PostMessageA(frame, WM_CLOSE, 0, 0);
-        HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
-        ASSERT_NE(nullptr, box);
-        EXPECT_EQ("Quit Kestrune?", MessageBoxText(box));
-        PressButton(box, IDYES);
-        EXPECT_EQ(0u, WaitForExit(&program, Patience));
     }
 
     // Expects an error box with `text`, answers it.
@@ -95,7 +76,7 @@ TEST_F(StartUp, InterpreterPathWithBlanksStartsThatFileWithItsLibrary) {
     // The banner needs the standard library: it came from the sibling "lib".
     EXPECT_TRUE(WaitForConsolePrompt(edit, Patience)) << ConsoleText(edit);
     EXPECT_EQ(std::string::npos, ConsoleText(edit).find("Unbound module"));
-    CloseWithYes();
+    CloseWithYes(&program);
 }
 
 TEST_F(StartUp, AnswerNoToQuitKeepsRunning) {
@@ -108,7 +89,7 @@ TEST_F(StartUp, AnswerNoToQuitKeepsRunning) {
     PressButton(box, IDNO);
     EXPECT_EQ(STILL_ACTIVE, WaitForExit(&program, 1000));
     EXPECT_TRUE(IsWindow(frame));
-    CloseWithYes();
+    CloseWithYes(&program);
 }
 
 TEST_F(StartUp, TheTranscriptsCloseBoxAsksAndYesEndsTheProgram) {
@@ -151,7 +132,7 @@ TEST_F(StartUp, AsksWhenNoPathIsStoredAndStoresTheAnswer) {
     std::string stored;
     EXPECT_TRUE(GetInterpreterPath(HKEY_CURRENT_USER, &stored));
     EXPECT_EQ(path, stored);
-    CloseWithYes();
+    CloseWithYes(&program);
 }
 
 // How many children of process `parent` started from ocaml.exe still run.
@@ -232,7 +213,7 @@ TEST_F(StartUp, FindsTheInterpreterWithoutAsking) {
         EXPECT_EQ(nullptr, FindWindowA("#32770", "Open Ocaml interpreter|ocaml.exe"));
         std::string stored;
         EXPECT_EQ(way.userValueAfter, GetInterpreterPath(HKEY_CURRENT_USER, &stored)) << stored;
-        CloseWithYes();
+        CloseWithYes(&program);
     }
 }
 
@@ -281,7 +262,7 @@ TEST_F(StartUp, UnstartablePathIsReportedAndTheFrameStays) {
     ExpectError("Impossible to start ocaml.exe in:\n" + folder);
     EXPECT_NE(nullptr, WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience));
     EXPECT_EQ(STILL_ACTIVE, WaitForExit(&program, 500));
-    CloseWithYes();
+    CloseWithYes(&program);
 }
 
 TEST_F(StartUp, QuitDirectiveFromTheInterpreterClosesWithoutQuestion) {

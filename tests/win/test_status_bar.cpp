@@ -2,6 +2,7 @@
 // its prompt "Ready" comes back with the time it took beside it (kestrune.exe driven from
 // outside, the bar read across processes); and a passing message shown during a restart gives
 // "Restarting..." back (the in-process program, a stand-in that is slow to end).
+#include "tests/win/checked_steps.h"
 #include "tests/win/harness.h"
 #include "tests/win/program.h"
 #include "tests/win/typing.h"
@@ -63,12 +64,7 @@ TEST(StatusBar, APhraseThatRunsShowsItsSecondsAndThenTheTimeItTook) {
     EXPECT_TRUE(WaitForConsoleText(edit, "- : int = 1", Patience));
     EXPECT_TRUE(WaitFor([&] { return StatusBarPart(bar, 1).empty(); }, Patience));
 
-    HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
-    ASSERT_NE(nullptr, box);
-    PressButton(box, IDYES);
-    EXPECT_EQ(0u, WaitForExit(&program, Patience));
+    CloseWithYes(&program);
 }
 
 // A phrase that prints while it runs, a line now and then or a flood, is busy all the while:
@@ -142,12 +138,7 @@ TEST(StatusBar, APhraseThatPrintsIsRunningUntilItsPrompt) {
         size_t ready = shown.find("[Ready]", first);
         EXPECT_TRUE(ready == std::string::npos || ready + 7 == shown.size()) << shown;
     }
-    HWND frame = WaitForWindow(program.Id(), "vastiWndClass", nullptr, Patience);
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    HWND box = WaitForWindow(program.Id(), "#32770", "Ocaml", Patience);
-    ASSERT_NE(nullptr, box);
-    PressButton(box, IDYES);
-    EXPECT_EQ(0u, WaitForExit(&program, Patience));
+    CloseWithYes(&program);
 }
 
 // The stand-in reads past the quit directive, so the restart lasts its grace time, and the

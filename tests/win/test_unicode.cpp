@@ -31,13 +31,6 @@ namespace {
 
 constexpr DWORD Patience = 30000;
 
-std::string Slashed(std::string path) {
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
-
 // Where `shown` first differs from `expected`, with a little of each from there.
 std::string FirstDifference(const std::string& expected, const std::string& shown) {
     size_t at = 0;
@@ -556,10 +549,14 @@ TEST_F(UnicodeSave, KeptTextIsWrittenAsUtf8Too) {
     TypeText("for i = 1 to " + std::to_string(lines) +
              " do Printf.printf \"%06d λ天😀é\\n\" i done;;");
     PressEnter();
+    // The prompt shows with the newest part of the output; the older part goes in behind it
+    // in pieces, and the console is trimmed as they go in: until the lines are all in.
     ASSERT_TRUE(WaitFor(
         [&] {
-            return PromptShown &&
-                   ConsoleTextNow().find("- : unit = ()\r\n# ", from) != std::string::npos;
+            std::string text = ConsoleTextNow();
+            return PromptShown && text.find("- : unit = ()\r\n# ", from) != std::string::npos &&
+                   KeptTextBytes() + static_cast<int64_t>(text.size()) >
+                       static_cast<int64_t>(expected.size());
         },
         60000));
     ASSERT_GT(KeptTextBytes(), 0) << "the console was never trimmed";

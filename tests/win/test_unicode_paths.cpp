@@ -4,6 +4,7 @@
 // still read, and a history file under such a profile folder with a line of an older 8-bit
 // file loads every phrase. The folders are made and the processes started through the wide
 // calls, with this process's own environment, so that nothing passes through a code page.
+#include "tests/win/checked_steps.h"
 #include "tests/win/children.h"
 #include "tests/win/harness.h"
 
@@ -81,26 +82,8 @@ HWND WaitForConsoleOf(const Child& program) {
     return edit;
 }
 
-// Exit, Yes to the question, and a clean end.
-void CloseWithYes(Child* program) {
-    HWND frame = WaitForWindow(program->Id(), "vastiWndClass", nullptr, Patience);
-    ASSERT_NE(nullptr, frame);
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    HWND box = WaitForWindow(program->Id(), "#32770", "Ocaml", Patience);
-    ASSERT_NE(nullptr, box);
-    PressButton(box, IDYES);
-    EXPECT_EQ(0u, WaitForExit(program, Patience));
-}
-
-class UnicodeInterpreterPath : public testing::Test {
+class UnicodeInterpreterPath : public StoredPathTest {
   protected:
-    void SetUp() override {
-        ASSERT_FALSE(OcamlExe().empty()) << "KESTRUNE_OCAML names no interpreter";
-        ClearInterpreterPaths();
-    }
-    void TearDown() override {
-        ClearInterpreterPaths();
-    }
     Child program;
 };
 

@@ -4,6 +4,7 @@
 #include "tests/win/program.h"
 
 #include "console/transcript.h"
+#include "ground/code_view.h"
 
 void TypeText(const std::string& text) {
     for (wchar_t unit : WideFromUtf8(text))
@@ -37,6 +38,16 @@ bool EnterPhrase(const std::vector<std::string>& lines) {
         30000);
     PumpPending();
     return answered;
+}
+
+std::string InputAfterPrompt() {
+    return ConsoleTextNow().substr(static_cast<size_t>(PromptIndex()) + 2);
+}
+
+void RetypeInput(const std::string& text) {
+    CodeViewSetSelection(Console(), PromptIndex() + 2, static_cast<int>(ConsoleTextNow().size()));
+    CodeViewReplaceSelection(Console(), "", false);
+    TypeText(text);
 }
 
 namespace {

@@ -18,6 +18,10 @@ void PressEnter();
 // Types the phrase's lines, each finished with Enter, and waits until the program has taken the
 // answer's prompt; false when none came within 30 s.
 bool EnterPhrase(const std::vector<std::string>& lines);
+// What stands after the prompt.
+std::string InputAfterPrompt();
+// Replaces the whole input with `text` (typed).
+void RetypeInput(const std::string& text);
 void HoldCtrl(bool held);
 void HoldShift(bool held);
 // Ctrl+key, then Ctrl released.
