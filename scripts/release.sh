@@ -138,9 +138,10 @@ probe=$build/windows/probe.exe
 wine "$probe" wait-prompt 60000 >/dev/null 2>&1 </dev/null || fail "the installed program showed no prompt"
 wine "$probe" wait 'val release_answer : int = 42' 60000 >/dev/null 2>&1 </dev/null ||
   fail "the installed program did not load the file given on its command line"
-frame_shown() { xdotool search --name "^Kestrune $version" >/dev/null 2>&1; }
+# Only a mapped window can take the focus: a window is found by its name before it is shown.
+frame_shown() { xdotool search --onlyvisible --name "^Kestrune $version" >/dev/null 2>&1; }
 poll 30 frame_shown || fail "no frame window whose title starts \"Kestrune $version\""
-frame=$(xdotool search --name "^Kestrune $version" | head -n 1)
+frame=$(xdotool search --onlyvisible --name "^Kestrune $version" | head -n 1)
 xdotool windowfocus --sync "$frame"
 xdotool mousemove --window "$frame" 300 200 click 1
 xdotool type --delay 30 '1 + 2;;'
@@ -195,7 +196,7 @@ echo "uninstalled: nothing of the install is left; the user's settings and histo
 wine "$installer" /S >/dev/null 2>&1 </dev/null || fail "the second silent install failed"
 settle "the second install"
 wine "$dir_win\\Uninstall.exe" >/dev/null 2>&1 </dev/null &
-uninstall_windows() { xdotool search --name "^Kestrune $version Uninstall" 2>/dev/null; }
+uninstall_windows() { xdotool search --onlyvisible --name "^Kestrune $version Uninstall" 2>/dev/null; }
 windows_shown() { [ "$(uninstall_windows | wc -l)" -ge "$1" ]; }
 poll 30 windows_shown 1 || fail "the uninstaller showed no window"
 main=$(uninstall_windows | head -n 1)
